@@ -1,0 +1,10 @@
+#pragma once
+// A fresh database from the shipped schema, as an installer would ship it.
+#include <QString>
+
+// The schema script db/schema.sql as built into the program.
+QString 資料庫結構();
+
+// Creates FOLDER/Quillane.db keyed with password (empty: a plain file), with the rows a fresh
+// installation needs. Refuses an existing file. Throws sqldb::Error; a half-made file is removed.
+QString 建立資料庫(const QString& folder, const QString& password);

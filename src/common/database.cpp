@@ -1,0 +1,20 @@
+#include "common/database.h"
+
+#include "common/mod一般.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+
+#include <QDir>
+
+QString 資料庫檔案路徑() { return QDir(settings::dataDir()).filePath("Quillane.db"); }
+
+std::unique_ptr<sqldb::Connection> 開啟資料庫() {
+    return std::make_unique<sqldb::Connection>(資料庫連線字串, 資料庫密碼);
+}
+
+void 顯示錯誤(const QString& title, const std::exception& e) {
+    QString text;
+    if (auto* d = dynamic_cast<const sqldb::Error*>(&e)) text = d->text();
+    else text = QString::fromUtf8(e.what());
+    dialogs::message(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, title);
+}

@@ -1,0 +1,15 @@
+#include "common/mod顏色.h"
+
+void 設定表格顏色() {
+    表格背景色 = "12632064";
+    表格底色 = "15728381";
+    表格標題底色 = "14221312";
+    表格標題字色 = "16777215";
+    表格選取底色 = "16747326";
+    表格選取字色 = "16777215";
+    表格格線色 = "4868863";
+}
+
+QColor 色彩(long long n) { return QColor(int(n & 0xff), int((n >> 8) & 0xff), int((n >> 16) & 0xff)); }
+
+QColor 色彩(const QString& text) { return 色彩(text.toLongLong()); }

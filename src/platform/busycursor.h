@@ -1,0 +1,20 @@
+#pragma once
+// The hourglass for the length of a database action; every way out restores the pointer once.
+#include <QApplication>
+#include <QCursor>
+
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { release(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+    // Back to the normal pointer before the action ends (before a message box, say).
+    void release() {
+        if (active_) QApplication::restoreOverrideCursor();
+        active_ = false;
+    }
+
+private:
+    bool active_ = true;
+};

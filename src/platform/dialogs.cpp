@@ -1,0 +1,84 @@
+#include "platform/dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace dialogs {
+namespace {
+
+Handler* g_handler = nullptr;
+
+QMessageBox::Icon qtIcon(Icon i) {
+    switch (i) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton qt;
+    Answer answer;
+};
+
+QVector<ButtonSpec> buttonsOf(Buttons b) {
+    switch (b) {
+    case Buttons::Ok: return {{QMessageBox::Ok, Ok}};
+    case Buttons::OkCancel: return {{QMessageBox::Ok, Ok}, {QMessageBox::Cancel, Cancel}};
+    case Buttons::YesNo: return {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}};
+    case Buttons::YesNoCancel:
+        return {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}, {QMessageBox::Cancel, Cancel}};
+    case Buttons::RetryCancel: return {{QMessageBox::Retry, Retry}, {QMessageBox::Cancel, Cancel}};
+    case Buttons::AbortRetryIgnore:
+        return {{QMessageBox::Abort, Abort}, {QMessageBox::Retry, Retry}, {QMessageBox::Ignore, Ignore}};
+    }
+    return {{QMessageBox::Ok, Ok}};
+}
+
+}  // namespace
+
+void setHandler(Handler* h) { g_handler = h; }
+Handler* handler() { return g_handler; }
+
+int message(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
+    Message m{text, icon, title.isEmpty() ? QString(kAppTitle) : title, buttons, defaultButton};
+    if (g_handler) return g_handler->message(m);
+    QMessageBox box(qtIcon(icon), m.title, text);
+    const auto specs = buttonsOf(buttons);
+    for (const auto& s : specs) box.addButton(s.qt);
+    const int d = qBound(1, defaultButton, int(specs.size())) - 1;
+    box.setDefaultButton(specs[d].qt);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto& s : specs)
+        if (s.qt == pressed) return s.answer;
+    // Closed by Esc or the close box: the old boxes answered Cancel, else No, else Ok.
+    for (Answer a : {Cancel, No, Ok})
+        for (const auto& s : specs)
+            if (s.answer == a) return a;
+    return Ok;
+}
+
+QString chooseFile(const FileRequest& r) {
+    if (g_handler) return g_handler->chooseFile(r);
+    return r.save ? QFileDialog::getSaveFileName(nullptr, r.title, r.directory, r.filter)
+                  : QFileDialog::getOpenFileName(nullptr, r.title, r.directory, r.filter);
+}
+
+bool choosePrinter(QPrinter& printer, QWidget* parent) {
+    if (g_handler) return g_handler->choosePrinter(printer);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int showModal(QDialog& dialog) {
+    if (g_handler) return g_handler->showModal(dialog);
+    return dialog.exec();
+}
+
+}  // namespace dialogs

@@ -1,0 +1,265 @@
+#include "platform/sqldb.h"
+
+#include <QFile>
+#include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
+#include <openssl/evp.h>
+#include <sqlcipher/sqlite3.h>
+
+namespace sqldb {
+
+Error::Error(const QString& text, int code, int extendedCode)
+    : std::runtime_error(text.toStdString()), text_(text), code_(code), extended_(extendedCode) {}
+
+bool Error::cannotOpen() const {
+    return code_ == SQLITE_CANTOPEN || code_ == SQLITE_NOTADB || code_ == SQLITE_CORRUPT;
+}
+
+bool Error::duplicateKey() const {
+    return extended_ == SQLITE_CONSTRAINT_PRIMARYKEY || extended_ == SQLITE_CONSTRAINT_UNIQUE;
+}
+
+bool Error::busy() const { return code_ == SQLITE_BUSY || code_ == SQLITE_LOCKED; }
+
+QVariant Rows::value(int r, const QString& column) const {
+    const int c = int(columns.indexOf(column));
+    if (c < 0 || r < 0 || r >= rows.size()) return {};
+    return rows[r].value(c);
+}
+
+namespace {
+
+// SQLCipher derives the page key from the password with PBKDF2-HMAC-SHA1 over the salt that
+// opens the file (64,000 rounds in this version), slow on purpose. We derive it once per
+// process and file salt and hand SQLCipher the raw key, so that every later open is cheap.
+constexpr int kKdfIterations = 64000;
+constexpr int kSaltBytes = 16;
+
+QByteArray rawKeyFor(const QString& password, const QByteArray& salt) {
+    static QMutex mutex;
+    static QHash<QByteArray, QByteArray> cache;
+    const QByteArray pass = password.toUtf8();
+    const QByteArray id = QCryptographicHash::hash(pass + '\0' + salt, QCryptographicHash::Sha256);
+    QMutexLocker lock(&mutex);
+    auto it = cache.find(id);
+    if (it != cache.end()) return *it;
+    unsigned char out[32];
+    PKCS5_PBKDF2_HMAC(pass.constData(), int(pass.size()),
+                      reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                      kKdfIterations, EVP_sha1(), sizeof out, out);
+    const QByteArray raw = "x'" + QByteArray(reinterpret_cast<char*>(out), sizeof out).toHex() + "'";
+    cache.insert(id, raw);
+    return raw;
+}
+
+QByteArray fileSalt(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray salt = f.read(kSaltBytes);
+    return salt.size() == kSaltBytes ? salt : QByteArray();
+}
+
+}  // namespace
+
+Connection::Connection(const QString& path, const QString& key, Mode mode) : path_(path) {
+    int flags = SQLITE_OPEN_READWRITE;
+    if (mode == Mode::Create) flags |= SQLITE_OPEN_CREATE;
+    const QByteArray file = path.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString("out of memory");
+        const int ext = db_ ? sqlite3_extended_errcode(db_) : rc;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw Error(text, rc, ext);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    try {
+        if (!key.isEmpty()) {
+            const QByteArray salt = mode == Mode::Create ? QByteArray() : fileSalt(path);
+            const QByteArray k = salt.isEmpty() ? key.toUtf8() : rawKeyFor(key, salt);
+            rc = sqlite3_key(db_, k.constData(), int(k.size()));
+            if (rc != SQLITE_OK) fail(rc);
+        }
+        // Reading the schema proves the key and the file; a wrong key fails here (SQLITE_NOTADB).
+        scalar("SELECT count(*) FROM sqlite_master");
+        script("PRAGMA foreign_keys = OFF; PRAGMA journal_mode = DELETE;");
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+Connection::~Connection() {
+    if (db_) sqlite3_close_v2(db_);
+}
+
+void Connection::fail(int rc) const {
+    throw Error(QString::fromUtf8(sqlite3_errmsg(db_)), rc & 0xff, sqlite3_extended_errcode(db_));
+}
+
+void Connection::script(const QString& sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString text = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_free(err);
+        throw Error(text, rc & 0xff, sqlite3_extended_errcode(db_));
+    }
+}
+
+int Connection::exec(const QString& sql, const QVariantList& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    while (st.step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+Rows Connection::query(const QString& sql, const QVariantList& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    Rows out;
+    const int n = st.columnCount();
+    for (int i = 0; i < n; ++i) out.columns << st.columnName(i);
+    while (st.step()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row << st.column(i);
+        out.rows << row;
+    }
+    return out;
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    return st.step() ? st.column(0) : QVariant();
+}
+
+qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+Statement::Statement(Connection& c, const QString& sql) : c_(&c) {
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(c.handle(), text.constData(), int(text.size()), &st_, nullptr);
+    if (rc != SQLITE_OK) c.fail(rc);
+}
+
+Statement::Statement(Statement&& o) noexcept : c_(o.c_), st_(o.st_) { o.st_ = nullptr; }
+
+Statement::~Statement() {
+    if (st_) sqlite3_finalize(st_);
+}
+
+void Statement::bind(int index, const QVariant& v) {
+    int rc;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(st_, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(st_, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st_, index, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(st_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(st_, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK) c_->fail(rc);
+}
+
+void Statement::bindAll(const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    c_->fail(rc);
+}
+
+void Statement::reset() {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(st_); }
+
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(st_, i)); }
+
+QVariant Statement::column(int i) const {
+    switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st_, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st_, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)),
+                                   sqlite3_column_bytes(st_, i)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
+                                          sqlite3_column_bytes(st_, i)));
+    }
+}
+
+Transaction::Transaction(Connection& c) : c_(c) { c_.script("BEGIN IMMEDIATE"); }
+
+Transaction::~Transaction() {
+    if (!done_) sqlite3_exec(c_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    c_.script("COMMIT");
+    done_ = true;
+}
+
+void exportCopy(Connection& source, const QString& targetPath, const QString& key) {
+    if (QFile::exists(targetPath))
+        throw Error(QString("file already exists: %1").arg(targetPath), SQLITE_CANTOPEN, SQLITE_CANTOPEN);
+    // The connection may not create files: an empty file is an empty database to attach.
+    {
+        QFile empty(targetPath);
+        if (!empty.open(QIODevice::WriteOnly))
+            throw Error(QString("unable to open database: %1").arg(targetPath), SQLITE_CANTOPEN,
+                        SQLITE_CANTOPEN);
+    }
+    // ATTACH takes the path and the key as bound values; nothing typed becomes SQL.
+    try {
+        source.exec("ATTACH DATABASE ?1 AS bk KEY ?2", {targetPath, key});
+    } catch (...) {
+        QFile::remove(targetPath);
+        throw;
+    }
+    try {
+        source.scalar("SELECT sqlcipher_export('bk')");
+        const QVariant version = source.scalar("PRAGMA main.user_version");
+        source.script(QString("PRAGMA bk.user_version = %1").arg(version.toLongLong()));
+        source.script("DETACH DATABASE bk");
+    } catch (...) {
+        sqlite3_exec(source.handle(), "DETACH DATABASE bk", nullptr, nullptr, nullptr);
+        QFile::remove(targetPath);
+        throw;
+    }
+}
+
+}  // namespace sqldb

@@ -1,0 +1,120 @@
+#pragma once
+// Thin C++ layer over SQLCipher: open without create, key, busy timeout, bound statements,
+// RAII transactions and one mapping of SQLite errors onto the cases the windows tell apart.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sqldb {
+
+// A failed database action. The text is SQLite's own description, shown to the clerk as the
+// error's description; the codes decide the cases below.
+class Error : public std::runtime_error {
+public:
+    Error(const QString& text, int code, int extendedCode);
+    QString text() const { return text_; }
+    int code() const { return code_; }
+    int extendedCode() const { return extended_; }
+    // The database file is missing, unreadable, not a database, damaged, or the key is wrong.
+    bool cannotOpen() const;
+    // A PRIMARY KEY or UNIQUE constraint refused the row.
+    bool duplicateKey() const;
+    // Another connection holds the lock longer than the busy timeout.
+    bool busy() const;
+
+private:
+    QString text_;
+    int code_;
+    int extended_;
+};
+
+// The rows of one query: column names and values (a NULL column is an invalid QVariant).
+struct Rows {
+    QStringList columns;
+    QVector<QVariantList> rows;
+    int count() const { return int(rows.size()); }
+    bool empty() const { return rows.isEmpty(); }
+    // Value of the named column in row r; an invalid QVariant when the column is NULL.
+    QVariant value(int r, const QString& column) const;
+};
+
+class Connection;
+
+// A prepared statement with bound parameters. Values are bound, never spliced into the SQL.
+class Statement {
+public:
+    Statement(Connection& c, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& o) noexcept;
+
+    void bind(int index, const QVariant& value);  // index counts from 1
+    void bindAll(const QVariantList& values);
+    bool step();  // true while a row is available
+    void reset();
+    int columnCount() const;
+    QString columnName(int i) const;
+    QVariant column(int i) const;
+
+private:
+    Connection* c_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+class Connection {
+public:
+    enum class Mode { ReadWrite, Create };
+    // Opens the file; a missing file is the "cannot open" case unless mode is Create.
+    // An empty key means a plain, unencrypted file.
+    Connection(const QString& path, const QString& key, Mode mode = Mode::ReadWrite);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    QString path() const { return path_; }
+
+    // Runs SQL without parameters (schema scripts, pragmas); several statements allowed.
+    void script(const QString& sql);
+    // Runs one statement with bound values; returns the number of rows it changed.
+    int exec(const QString& sql, const QVariantList& params = {});
+    Rows query(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    qint64 lastInsertRowId() const;
+
+    [[noreturn]] void fail(int rc) const;
+
+private:
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+// Write transaction: BEGIN IMMEDIATE on construction, rolled back on destruction unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& c_;
+    bool done_ = false;
+};
+
+// Copies the whole database into a new file with the same key (compaction, backup).
+// The target must not exist.
+void exportCopy(Connection& source, const QString& targetPath, const QString& key);
+
+// Milliseconds a connection waits for another workstation's lock.
+constexpr int kBusyTimeoutMs = 5000;
+
+}  // namespace sqldb

@@ -1,0 +1,136 @@
+#include "common/createdb.h"
+#include "platform/sqldb.h"
+#include "support/testdb.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using sqldb::Connection;
+
+TEST(Sqldb, KeyedDatabaseNeedsItsKey) {
+    TestDb db("s3cret");
+    QFile f(db.path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
+    EXPECT_NO_THROW(Connection(db.path(), "s3cret"));
+    for (const QString& wrong : {QString(), QString("other")}) {
+        try {
+            Connection c(db.path(), wrong);
+            FAIL() << "opened with a wrong key";
+        } catch (const sqldb::Error& e) {
+            EXPECT_TRUE(e.cannotOpen()) << e.code();
+        }
+    }
+}
+
+TEST(Sqldb, EmptyPasswordMakesAPlainFile) {
+    TestDb db;
+    QFile f(db.path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(16).startsWith("SQLite format 3"));
+}
+
+TEST(Sqldb, MissingFileIsNotCreated) {
+    TestDb db;
+    const QString missing = db.folder() + "/none.db";
+    try {
+        Connection c(missing, {});
+        FAIL();
+    } catch (const sqldb::Error& e) {
+        EXPECT_TRUE(e.cannotOpen());
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST(Sqldb, GarbageFileCannotBeOpened) {
+    TestDb db;
+    const QString junk = db.folder() + "/junk.db";
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    try {
+        Connection c(junk, "k");
+        FAIL();
+    } catch (const sqldb::Error& e) {
+        EXPECT_TRUE(e.cannotOpen());
+    }
+}
+
+TEST(Sqldb, TransactionRollsBackUnlessCommitted) {
+    TestDb db;
+    auto c = db.open();
+    c->script("CREATE TABLE t (k TEXT PRIMARY KEY, v TEXT)");
+    {
+        sqldb::Transaction t(*c);
+        c->exec("INSERT INTO t VALUES (?1, ?2)", {"a", "1"});
+    }
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM t").toInt(), 0);
+    {
+        sqldb::Transaction t(*c);
+        c->exec("INSERT INTO t VALUES (?1, ?2)", {"a", "1"});
+        t.commit();
+    }
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM t").toInt(), 1);
+}
+
+TEST(Sqldb, DuplicateKeyIsRecognised) {
+    TestDb db;
+    auto c = db.open();
+    c->script("CREATE TABLE t (k TEXT PRIMARY KEY); CREATE TABLE u (k TEXT UNIQUE)");
+    for (const char* table : {"t", "u"}) {
+        c->exec(QString("INSERT INTO %1 VALUES ('x')").arg(table));
+        try {
+            c->exec(QString("INSERT INTO %1 VALUES (?1)").arg(table), {"x"});
+            FAIL();
+        } catch (const sqldb::Error& e) {
+            EXPECT_TRUE(e.duplicateKey()) << table;
+            EXPECT_FALSE(e.cannotOpen());
+        }
+    }
+}
+
+TEST(Sqldb, BoundTextIsNeverSql) {
+    TestDb db;
+    auto c = db.open();
+    c->script("CREATE TABLE t (k TEXT)");
+    const QString evil = "x'); DROP TABLE t; --";
+    c->exec("INSERT INTO t VALUES (?1)", {evil});
+    EXPECT_EQ(c->scalar("SELECT k FROM t").toString(), evil);
+}
+
+TEST(Sqldb, NullReadsAsInvalidVariant) {
+    TestDb db;
+    auto c = db.open();
+    const auto rows = c->query("SELECT NULL AS a, 'x' AS b, 2 AS c");
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_FALSE(rows.value(0, "a").isValid());
+    EXPECT_EQ(rows.value(0, "b").toString(), "x");
+    EXPECT_EQ(rows.value(0, "c").toInt(), 2);
+    EXPECT_FALSE(c->scalar("SELECT 1 WHERE 0").isValid());
+}
+
+TEST(Sqldb, ExportCopyKeepsKeyAndRows) {
+    TestDb db("pw");
+    auto c = db.open();
+    c->exec("INSERT INTO 使用者資料 (使用者) VALUES ('second')");
+    const QString copy = db.folder() + "/copy.db";
+    sqldb::exportCopy(*c, copy, "pw");
+    Connection k(copy, "pw");
+    EXPECT_EQ(k.scalar("SELECT count(*) FROM 使用者資料").toInt(), 2);
+    EXPECT_THROW(Connection(copy, "other"), sqldb::Error);
+    // An existing target is refused, and left alone.
+    EXPECT_THROW(sqldb::exportCopy(*c, copy, "pw"), sqldb::Error);
+    EXPECT_TRUE(QFile::exists(copy));
+}
+
+TEST(Sqldb, ReopeningAKeyedFileIsCheap) {
+    TestDb db("pw");
+    { Connection warm(db.path(), "pw"); }
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 20; ++i) Connection c(db.path(), "pw");
+    // The key is derived once per process; later opens skip the slow derivation.
+    EXPECT_LT(t.elapsed(), 200);
+}
