@@ -52,3 +52,47 @@ void 清除輔助選取資料();
 inline QVector<QVariantList> 發票明細表公司列;
 inline QVector<double> 應稅張數, 零稅率張數, 免稅張數, 作廢張數, 空白張數, 應稅總計額, 應稅銷售額,
     應稅稅額, 零稅率銷售額, 免稅銷售額;
+
+class QWidget;
+class QLineEdit;
+
+// ---- Field and input procedures -------------------------------------------------------
+// The designer's tag of a control is the dynamic property "Tag"; "-1" marks a field that
+// 清除畫面欄位 and 解鎖畫面欄位 leave alone. Text boxes are QLineEdit, QTextEdit and
+// QPlainTextEdit; combo boxes QComboBox.
+inline constexpr const char* kTagProperty = "Tag";
+
+void 清除畫面欄位(QWidget* 視窗);
+void 鎖定畫面欄位(QWidget* 視窗);
+void 解鎖畫面欄位(QWidget* 視窗);
+void 鎖定欄位(QWidget* 控制項);
+void 開放欄位(QWidget* 控制項);
+void 設定唯讀欄位(QWidget* 控制項);
+void 設定輸入欄位(QWidget* 控制項);
+void 標示欄位底色(QWidget* 控制項);
+// Key codes: the character's code (ASCII for Latin characters); 0 means swallowed.
+short 過濾輸入字元(short 鍵碼, short 模式);
+short 轉換大寫字元(short 鍵碼);
+// Applies 過濾輸入字元 with the mode (or 轉換大寫字元 when 模式 is 0) to every character
+// typed into the box, input-method text included.
+void 設定按鍵過濾(QWidget* 欄位, short 模式);
+void 全選欄位文字(QLineEdit* 欄位);
+void 置中視窗(QWidget* 視窗);
+// Big5 (code page 950) bytes of a text: ASCII 1, a character Big5 holds 2, any other 1.
+int Big5位元組數(const QString& 文字);
+QString 依位元組截字(const QString& 文字, short 位元組數);
+// 陣列[field][record], the shape in which a record set's rows come all at once.
+using 記錄陣列 = QVector<QVector<QVariant>>;
+void 依條件搜尋陣列(const 記錄陣列& 陣列, const QString& 關鍵字);
+QString 格式化數字(const QString& 文字);
+
+// ---- ROC dates and invoice periods ---------------------------------------------------
+QString 取得民國日期();
+QString 取得民國日期文字();
+void 補足日期位數(QLineEdit* 欄位, short 寬度);
+short 檢查民國日期(const QString& 日期);
+QString 取得本月底日期();
+QString 取得六十天前日期();
+QString 取得本期發票月份();
+// Throws std::runtime_error for a date that is not a real calendar date.
+QString 換算發票月份(const QString& 發票日期);
