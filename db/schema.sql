@@ -1,7 +1,244 @@
 -- Quillane database schema.
+--
+-- Text that the old engine compared without regard to letter case (codes, keys, the user name,
+-- the Y/N flags the queries test) is COLLATE NOCASE. A text column refuses a value longer than
+-- its width. The stored queries come as views with the windows that read them.
+
+-- Login and workstations.
 CREATE TABLE 使用者資料 (
     使用者 TEXT COLLATE NOCASE,
-    密碼 TEXT,
+    密碼 TEXT CHECK (length(密碼) <= 20),
     備份時間 TEXT,
     重整時間 TEXT
+);
+
+CREATE TABLE SYSUSER (
+    ID TEXT COLLATE NOCASE,
+    IDATE TEXT,
+    ITIME TEXT
+);
+
+-- The company's own data, one row. The column order is free.
+CREATE TABLE 公司基本資料 (
+    公司名稱 TEXT CHECK (length(公司名稱) <= 50),
+    公司地址 TEXT CHECK (length(公司地址) <= 100),
+    電話 TEXT CHECK (length(電話) <= 20),
+    傳真 TEXT CHECK (length(傳真) <= 20),
+    統一編號 TEXT CHECK (length(統一編號) <= 15),
+    稅藉編號 TEXT CHECK (length(稅藉編號) <= 15),
+    啟用日期 TEXT CHECK (length(啟用日期) <= 7),
+    系統設定 TEXT CHECK (length(系統設定) <= 80),
+    請款名稱 TEXT,
+    選項 TEXT,
+    重整 TEXT
+);
+
+-- Customers and products. The customer columns' order is the customer file's format.
+CREATE TABLE 客戶資料 (
+    客戶代號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY
+        CHECK (客戶代號 <> '' AND length(客戶代號) <= 10),
+    客戶簡稱 TEXT COLLATE NOCASE CHECK (length(客戶簡稱) <= 20),
+    客戶全銜 TEXT CHECK (length(客戶全銜) <= 50),
+    建檔日期 TEXT CHECK (length(建檔日期) <= 7),
+    收款方式 TEXT CHECK (length(收款方式) <= 15),
+    負責人 TEXT CHECK (length(負責人) <= 20),
+    聯絡人 TEXT CHECK (length(聯絡人) <= 20),
+    發票稅率 REAL,
+    電話1 TEXT CHECK (length(電話1) <= 20),
+    電話2 TEXT CHECK (length(電話2) <= 20),
+    結帳日 TEXT CHECK (length(結帳日) <= 2),
+    行動電話 TEXT CHECK (length(行動電話) <= 20),
+    傳真號碼 TEXT CHECK (length(傳真號碼) <= 20),
+    統一編號 TEXT CHECK (length(統一編號) <= 15),
+    通訊地址 TEXT CHECK (length(通訊地址) <= 80),
+    送貨地址1 TEXT CHECK (length(送貨地址1) <= 80),
+    送貨地址2 TEXT CHECK (length(送貨地址2) <= 80),
+    送貨地址3 TEXT CHECK (length(送貨地址3) <= 80),
+    EMAIL TEXT CHECK (length(EMAIL) <= 80),
+    備註 TEXT CHECK (length(備註) <= 80),
+    內稅 INTEGER
+);
+
+CREATE TABLE 品名資料 (
+    品名代號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(品名代號) <= 20),
+    發票品名 TEXT COLLATE NOCASE CHECK (length(發票品名) <= 50),
+    單價 REAL,
+    建檔日期 TEXT CHECK (length(建檔日期) <= 7),
+    備註 TEXT CHECK (length(備註) <= 50)
+);
+
+-- Invoices. The first five detail columns are read by position.
+CREATE TABLE 發票列印作業 (
+    發票號碼 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(發票號碼) <= 10),
+    建檔日期 TEXT CHECK (length(建檔日期) <= 9),
+    建檔時間 TEXT,
+    發票月份 TEXT CHECK (length(發票月份) <= 7),
+    客戶代號 TEXT COLLATE NOCASE CHECK (length(客戶代號) <= 10),
+    統一編號 TEXT CHECK (length(統一編號) <= 15),
+    課稅別 TEXT,
+    作廢 TEXT COLLATE NOCASE,
+    內稅 INTEGER,
+    合計 REAL,
+    稅額 REAL,
+    總計 REAL,
+    備註1 TEXT CHECK (length(備註1) <= 50),
+    備註2 TEXT CHECK (length(備註2) <= 50),
+    備註3 TEXT CHECK (length(備註3) <= 50),
+    列印 TEXT COLLATE NOCASE
+);
+CREATE INDEX 發票列印作業_發票月份 ON 發票列印作業 (發票月份, 發票號碼);
+CREATE INDEX 發票列印作業_客戶代號 ON 發票列印作業 (客戶代號);
+
+CREATE TABLE 發票明細 (
+    品名代號 TEXT COLLATE NOCASE CHECK (length(品名代號) <= 20),
+    發票品名 TEXT CHECK (length(發票品名) <= 50),
+    數量 REAL,
+    單價 REAL,
+    金額 REAL,
+    發票號碼 TEXT COLLATE NOCASE,
+    序 INTEGER
+);
+CREATE INDEX 發票明細_發票號碼 ON 發票明細 (發票號碼, 序);
+
+-- The rows of the latest invoice print run, shared by all workstations.
+CREATE TABLE 發票明細報表 (
+    品名代號 TEXT COLLATE NOCASE,
+    發票品名 TEXT,
+    數量 REAL,
+    單價 REAL,
+    金額 REAL,
+    發票號碼 TEXT COLLATE NOCASE,
+    序 INTEGER
+);
+
+-- The books of invoice numbers of each period; no key.
+CREATE TABLE 發票月份資料 (
+    發票月份 TEXT CHECK (length(發票月份) <= 7),
+    發票號碼 TEXT COLLATE NOCASE CHECK (length(發票號碼) <= 10)
+);
+
+-- Invoice settings, one row each.
+CREATE TABLE 印表機設定 (
+    發票上邊界 TEXT CHECK (length(發票上邊界) <= 8),
+    發票左邊界 TEXT CHECK (length(發票左邊界) <= 8),
+    作業系統 TEXT,
+    不印時間 TEXT
+);
+
+CREATE TABLE 發票備註預設 (
+    備註1 TEXT CHECK (length(備註1) <= 50),
+    備註2 TEXT CHECK (length(備註2) <= 50),
+    備註3 TEXT CHECK (length(備註3) <= 50)
+);
+
+-- Scratch tables of the period invoice detail list.
+CREATE TABLE 發票列印作業報表 (
+    發票號碼 TEXT COLLATE NOCASE CHECK (length(發票號碼) <= 10),
+    建檔日期 TEXT CHECK (length(建檔日期) <= 9),
+    建檔時間 TEXT,
+    發票月份 TEXT CHECK (length(發票月份) <= 7),
+    客戶代號 TEXT COLLATE NOCASE CHECK (length(客戶代號) <= 10),
+    統一編號 TEXT CHECK (length(統一編號) <= 15),
+    作廢 TEXT COLLATE NOCASE,
+    課稅別 TEXT,
+    合計 REAL,
+    稅額 REAL,
+    總計 REAL
+);
+
+CREATE TABLE 發票明細表 (
+    年 TEXT,
+    月份 TEXT
+);
+
+-- Quotations. The first seven line columns are read by position.
+CREATE TABLE 報價作業 (
+    報價單號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(報價單號) <= 9),
+    報價日期 TEXT CHECK (length(報價日期) <= 7),
+    成交 TEXT COLLATE NOCASE CHECK (length(成交) <= 1),
+    客戶代號 TEXT COLLATE NOCASE CHECK (length(客戶代號) <= 10),
+    聯絡電話 TEXT CHECK (length(聯絡電話) <= 19),
+    傳真電話 TEXT CHECK (length(傳真電話) <= 19),
+    聯絡人 TEXT CHECK (length(聯絡人) <= 20),
+    印件名稱 TEXT CHECK (length(印件名稱) <= 50),
+    成品規格 TEXT CHECK (length(成品規格) <= 20),
+    數量 REAL,
+    成交單價 REAL,
+    成交總價 REAL,
+    合計 REAL,
+    稅額 REAL,
+    總計 REAL,
+    備註 TEXT
+);
+CREATE INDEX 報價作業_客戶代號 ON 報價作業 (客戶代號);
+
+CREATE TABLE 報價明細 (
+    代號 TEXT COLLATE NOCASE CHECK (length(代號) <= 4),
+    內容 TEXT CHECK (length(內容) <= 30),
+    規格 TEXT CHECK (length(規格) <= 20),
+    數量 REAL,
+    單位 TEXT CHECK (length(單位) <= 10),
+    單價 REAL,
+    金額 REAL,
+    報價單號 TEXT COLLATE NOCASE CHECK (length(報價單號) <= 9),
+    序 INTEGER
+);
+CREATE INDEX 報價明細_報價單號 ON 報價明細 (報價單號, 序);
+
+-- The lines of the quotations being printed, every value in its text form.
+CREATE TABLE 報價明細報表 (
+    代號 TEXT,
+    內容 TEXT,
+    規格 TEXT,
+    數量 TEXT,
+    單位 TEXT,
+    單價 TEXT,
+    金額 TEXT,
+    報價單號 TEXT COLLATE NOCASE,
+    序 INTEGER
+);
+
+-- The quotation item catalogue; its column order is read by position.
+CREATE TABLE 報價資料 (
+    代號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(代號) <= 4),
+    報價內容 TEXT COLLATE NOCASE CHECK (length(報價內容) <= 30),
+    單價 REAL,
+    單位 TEXT CHECK (length(單位) <= 4),
+    備註 TEXT CHECK (length(備註) <= 40)
+);
+
+-- The default quotation remark, one row.
+CREATE TABLE 備註預設值 (
+    備註 TEXT
+);
+
+-- Other income and expenses, and memos.
+CREATE TABLE 其他收支資料 (
+    單號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(單號) <= 10),
+    日期 TEXT CHECK (length(日期) <= 7),
+    內容 TEXT CHECK (length(內容) <= 20),
+    現金金額 REAL,
+    支票金額 REAL,
+    支票號碼 TEXT CHECK (length(支票號碼) <= 10),
+    到期日 TEXT CHECK (length(到期日) <= 7),
+    付款人 TEXT CHECK (length(付款人) <= 10),
+    付款銀行 TEXT CHECK (length(付款銀行) <= 10),
+    備註 TEXT CHECK (length(備註) <= 30)
+);
+
+CREATE TABLE 備忘錄 (
+    代號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(代號) <= 9),
+    日期 TEXT CHECK (length(日期) <= 7),
+    對象 TEXT CHECK (length(對象) <= 100),
+    摘要 TEXT CHECK (length(摘要) <= 255),
+    摘要2 TEXT CHECK (length(摘要2) <= 255),
+    摘要3 TEXT CHECK (length(摘要3) <= 255),
+    摘要4 TEXT CHECK (length(摘要4) <= 255),
+    摘要5 TEXT CHECK (length(摘要5) <= 255),
+    摘要6 TEXT CHECK (length(摘要6) <= 255),
+    摘要7 TEXT CHECK (length(摘要7) <= 255),
+    摘要8 TEXT CHECK (length(摘要8) <= 255),
+    摘要9 TEXT CHECK (length(摘要9) <= 255),
+    摘要10 TEXT CHECK (length(摘要10) <= 255),
+    摘要11 TEXT CHECK (length(摘要11) <= 255)
 );

@@ -1,0 +1,273 @@
+#include "common/createdb.h"
+#include "platform/sqldb.h"
+#include "support/testdb.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+struct TableColumns {
+    const char* table;
+    QStringList columns;  // "name TYPE", in table order
+};
+
+const TableColumns kTables[] = {
+    {"使用者資料", {"使用者 TEXT", "密碼 TEXT", "備份時間 TEXT", "重整時間 TEXT"}},
+    {"SYSUSER", {"ID TEXT", "IDATE TEXT", "ITIME TEXT"}},
+    {"公司基本資料",
+     {"公司名稱 TEXT", "公司地址 TEXT", "電話 TEXT", "傳真 TEXT", "統一編號 TEXT", "稅藉編號 TEXT",
+      "啟用日期 TEXT", "系統設定 TEXT", "請款名稱 TEXT", "選項 TEXT", "重整 TEXT"}},
+    {"客戶資料",
+     {"客戶代號 TEXT", "客戶簡稱 TEXT", "客戶全銜 TEXT", "建檔日期 TEXT", "收款方式 TEXT",
+      "負責人 TEXT", "聯絡人 TEXT", "發票稅率 REAL", "電話1 TEXT", "電話2 TEXT", "結帳日 TEXT",
+      "行動電話 TEXT", "傳真號碼 TEXT", "統一編號 TEXT", "通訊地址 TEXT", "送貨地址1 TEXT",
+      "送貨地址2 TEXT", "送貨地址3 TEXT", "EMAIL TEXT", "備註 TEXT", "內稅 INTEGER"}},
+    {"品名資料", {"品名代號 TEXT", "發票品名 TEXT", "單價 REAL", "建檔日期 TEXT", "備註 TEXT"}},
+    {"發票列印作業",
+     {"發票號碼 TEXT", "建檔日期 TEXT", "建檔時間 TEXT", "發票月份 TEXT", "客戶代號 TEXT",
+      "統一編號 TEXT", "課稅別 TEXT", "作廢 TEXT", "內稅 INTEGER", "合計 REAL", "稅額 REAL",
+      "總計 REAL", "備註1 TEXT", "備註2 TEXT", "備註3 TEXT", "列印 TEXT"}},
+    {"發票明細",
+     {"品名代號 TEXT", "發票品名 TEXT", "數量 REAL", "單價 REAL", "金額 REAL", "發票號碼 TEXT",
+      "序 INTEGER"}},
+    {"發票明細報表",
+     {"品名代號 TEXT", "發票品名 TEXT", "數量 REAL", "單價 REAL", "金額 REAL", "發票號碼 TEXT",
+      "序 INTEGER"}},
+    {"發票月份資料", {"發票月份 TEXT", "發票號碼 TEXT"}},
+    {"印表機設定", {"發票上邊界 TEXT", "發票左邊界 TEXT", "作業系統 TEXT", "不印時間 TEXT"}},
+    {"發票備註預設", {"備註1 TEXT", "備註2 TEXT", "備註3 TEXT"}},
+    {"發票列印作業報表",
+     {"發票號碼 TEXT", "建檔日期 TEXT", "建檔時間 TEXT", "發票月份 TEXT", "客戶代號 TEXT",
+      "統一編號 TEXT", "作廢 TEXT", "課稅別 TEXT", "合計 REAL", "稅額 REAL", "總計 REAL"}},
+    {"發票明細表", {"年 TEXT", "月份 TEXT"}},
+    {"報價作業",
+     {"報價單號 TEXT", "報價日期 TEXT", "成交 TEXT", "客戶代號 TEXT", "聯絡電話 TEXT",
+      "傳真電話 TEXT", "聯絡人 TEXT", "印件名稱 TEXT", "成品規格 TEXT", "數量 REAL",
+      "成交單價 REAL", "成交總價 REAL", "合計 REAL", "稅額 REAL", "總計 REAL", "備註 TEXT"}},
+    {"報價明細",
+     {"代號 TEXT", "內容 TEXT", "規格 TEXT", "數量 REAL", "單位 TEXT", "單價 REAL", "金額 REAL",
+      "報價單號 TEXT", "序 INTEGER"}},
+    // The print copy holds the text form of every value.
+    {"報價明細報表",
+     {"代號 TEXT", "內容 TEXT", "規格 TEXT", "數量 TEXT", "單位 TEXT", "單價 TEXT", "金額 TEXT",
+      "報價單號 TEXT", "序 INTEGER"}},
+    {"報價資料", {"代號 TEXT", "報價內容 TEXT", "單價 REAL", "單位 TEXT", "備註 TEXT"}},
+    {"備註預設值", {"備註 TEXT"}},
+    {"其他收支資料",
+     {"單號 TEXT", "日期 TEXT", "內容 TEXT", "現金金額 REAL", "支票金額 REAL", "支票號碼 TEXT",
+      "到期日 TEXT", "付款人 TEXT", "付款銀行 TEXT", "備註 TEXT"}},
+    {"備忘錄",
+     {"代號 TEXT", "日期 TEXT", "對象 TEXT", "摘要 TEXT", "摘要2 TEXT", "摘要3 TEXT", "摘要4 TEXT",
+      "摘要5 TEXT", "摘要6 TEXT", "摘要7 TEXT", "摘要8 TEXT", "摘要9 TEXT", "摘要10 TEXT",
+      "摘要11 TEXT"}},
+};
+
+// Inserts one row setting only the given columns; the error's extended code, or 0 on success.
+int insert(sqldb::Connection& c, const QString& table, const QVariantMap& values) {
+    QStringList marks;
+    for (int i = 1; i <= values.size(); ++i) marks << QString("?%1").arg(i);
+    try {
+        c.exec(QString("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(table, values.keys().join(", "), marks.join(", ")),
+               values.values());
+        return 0;
+    } catch (const sqldb::Error& e) {
+        return e.extendedCode();
+    }
+}
+
+}  // namespace
+
+TEST(Schema, TablesAndColumnsInOrder) {
+    TestDb db;
+    auto c = db.open();
+    QStringList expectedTables;
+    for (const auto& t : kTables) {
+        expectedTables << t.table;
+        const auto info = c->query(QString("PRAGMA table_info(%1)").arg(t.table));
+        QStringList actual;
+        for (int r = 0; r < info.count(); ++r)
+            actual << info.value(r, "name").toString() + " " + info.value(r, "type").toString();
+        EXPECT_EQ(actual, t.columns) << t.table;
+    }
+    const auto tables = c->query("SELECT name FROM sqlite_master WHERE type = 'table'");
+    QStringList actualTables;
+    for (int r = 0; r < tables.count(); ++r) actualTables << tables.value(r, "name").toString();
+    actualTables.sort();
+    expectedTables.sort();
+    EXPECT_EQ(actualTables, expectedTables);
+}
+
+TEST(Schema, FreshDatabaseHoldsOnlyTheDemoUser) {
+    TestDb db;
+    auto c = db.open();
+    const auto users = c->query("SELECT 使用者, 密碼, 備份時間, 重整時間 FROM 使用者資料");
+    ASSERT_EQ(users.count(), 1);
+    EXPECT_EQ(users.value(0, "使用者").toString(), "demo");
+    EXPECT_FALSE(users.value(0, "密碼").isValid());
+    EXPECT_FALSE(users.value(0, "備份時間").isValid());
+    for (const auto& t : kTables) {
+        if (QString(t.table) == "使用者資料") continue;
+        EXPECT_EQ(c->scalar(QString("SELECT count(*) FROM %1").arg(t.table)).toInt(), 0) << t.table;
+    }
+}
+
+TEST(Schema, TextWidthsAcceptTheLimitAndRefuseMore) {
+    struct Case {
+        const char* table;
+        const char* column;
+        int limit;
+        const char* key;  // the table's key column when another column is tested
+    };
+    const Case cases[] = {
+        {"客戶資料", "客戶代號", 10, nullptr},
+        {"客戶資料", "結帳日", 2, "客戶代號"},
+        {"客戶資料", "送貨地址3", 80, "客戶代號"},
+        {"品名資料", "品名代號", 20, nullptr},
+        {"公司基本資料", "公司地址", 100, nullptr},
+        {"發票列印作業", "發票號碼", 10, nullptr},
+        {"發票列印作業", "建檔日期", 9, "發票號碼"},
+        {"發票列印作業", "備註3", 50, "發票號碼"},
+        {"發票明細", "發票品名", 50, nullptr},
+        {"發票月份資料", "發票月份", 7, nullptr},
+        {"報價作業", "報價單號", 9, nullptr},
+        {"報價作業", "聯絡電話", 19, "報價單號"},
+        {"報價明細", "代號", 4, nullptr},
+        {"報價資料", "備註", 40, "代號"},
+        {"其他收支資料", "單號", 10, nullptr},
+        {"備忘錄", "代號", 9, nullptr},
+        {"備忘錄", "摘要11", 255, "代號"},
+    };
+    TestDb db;
+    auto c = db.open();
+    int n = 0;
+    for (const Case& k : cases) {
+        // Chinese characters: the width counts characters, not bytes.
+        for (int length : {k.limit, k.limit + 1}) {
+            QVariantMap row{{k.column, QString(length, QChar(0x7532))}};
+            if (k.key) row[k.key] = QString("K%1").arg(++n);
+            const int rc = insert(*c, k.table, row);
+            if (length == k.limit)
+                EXPECT_EQ(rc, 0) << k.table << "." << k.column;
+            else
+                EXPECT_EQ(rc, SQLITE_CONSTRAINT_CHECK) << k.table << "." << k.column;
+        }
+    }
+}
+
+TEST(Schema, KeysRefuseDuplicatesWhateverTheCase) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"客戶資料", "客戶代號"}, {"品名資料", "品名代號"}, {"發票列印作業", "發票號碼"},
+        {"報價作業", "報價單號"}, {"報價資料", "代號"},     {"其他收支資料", "單號"},
+        {"備忘錄", "代號"},
+    };
+    TestDb db;
+    auto c = db.open();
+    for (const auto& [table, key] : keys) {
+        ASSERT_EQ(insert(*c, table, {{key, "ab01"}}), 0) << table;
+        for (const char* again : {"ab01", "AB01"}) {
+            try {
+                c->exec(QString("INSERT INTO %1 (%2) VALUES (?1)").arg(table, key), {again});
+                ADD_FAILURE() << table << " took " << again << " twice";
+            } catch (const sqldb::Error& e) {
+                EXPECT_TRUE(e.duplicateKey()) << table << " " << e.code();
+            }
+        }
+        EXPECT_EQ(insert(*c, table, {{key, QVariant()}}), SQLITE_CONSTRAINT_NOTNULL) << table;
+    }
+}
+
+TEST(Schema, EmptyCustomerCodeIsRefused) {
+    TestDb db;
+    auto c = db.open();
+    EXPECT_EQ(insert(*c, "客戶資料", {{"客戶代號", ""}}), SQLITE_CONSTRAINT_CHECK);
+    EXPECT_EQ(insert(*c, "品名資料", {{"品名代號", ""}}), 0);
+}
+
+TEST(Schema, TablesWithoutKeyTakeRepeatedRows) {
+    TestDb db;
+    auto c = db.open();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(insert(*c, "發票月份資料", {{"發票月份", "1130506"}, {"發票號碼", "AB00000001"}}), 0);
+        EXPECT_EQ(insert(*c, "發票明細", {{"發票號碼", "AB00000001"}, {"序", 1}}), 0);
+        EXPECT_EQ(insert(*c, "SYSUSER", {{"ID", "PC01\\clerk"}}), 0);
+    }
+}
+
+TEST(Schema, CodesCompareAndSortWithoutRegardToCase) {
+    TestDb db;
+    auto c = db.open();
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 使用者資料 WHERE 使用者 = ?1", {"DEMO"}).toInt(), 1);
+
+    for (const char* code : {"B1", "a2", "A3"}) ASSERT_EQ(insert(*c, "客戶資料", {{"客戶代號", code}}), 0);
+    const auto rows = c->query("SELECT 客戶代號 FROM 客戶資料 ORDER BY 客戶代號");
+    QStringList order;
+    for (int r = 0; r < rows.count(); ++r) order << rows.value(r, "客戶代號").toString();
+    EXPECT_EQ(order, (QStringList{"a2", "A3", "B1"}));
+
+    ASSERT_EQ(insert(*c, "發票列印作業", {{"發票號碼", "AB00000001"}, {"客戶代號", "a2"}}), 0);
+    ASSERT_EQ(insert(*c, "發票明細", {{"發票號碼", "ab00000001"}, {"序", 1}}), 0);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 發票明細 d JOIN 發票列印作業 h ON h.發票號碼 = d.發票號碼 "
+                        "JOIN 客戶資料 k ON k.客戶代號 = h.客戶代號 WHERE h.客戶代號 = ?1",
+                        {"A2"})
+                  .toInt(),
+              1);
+}
+
+TEST(Schema, NumbersAreStoredAsNumbers) {
+    TestDb db;
+    auto c = db.open();
+    ASSERT_EQ(insert(*c, "報價明細", {{"報價單號", "113050001"}, {"數量", "12.50"}, {"序", "1"}}), 0);
+    ASSERT_EQ(insert(*c, "報價明細報表", {{"報價單號", "113050001"}, {"數量", "12.50"}, {"序", 1}}), 0);
+    EXPECT_EQ(c->scalar("SELECT typeof(數量) FROM 報價明細").toString(), "real");
+    EXPECT_EQ(c->scalar("SELECT typeof(序) FROM 報價明細").toString(), "integer");
+    // The print copy keeps the text as written.
+    EXPECT_EQ(c->scalar("SELECT 數量 FROM 報價明細報表").toString(), "12.50");
+}
+
+TEST(Schema, CreationRefusesAnExistingFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Quillane.db");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep me");
+    f.close();
+    EXPECT_THROW(建立資料庫(dir.path(), "pw"), sqldb::Error);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+}
+
+TEST(Schema, CreationToolMakesAKeyedDatabaseOnce) {
+    const QString tool = QCoreApplication::applicationDirPath() + "/quillane-createdb";
+    if (!QFile::exists(tool)) GTEST_SKIP() << "quillane-createdb not built";
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("data");
+    auto run = [&](QProcess& p) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUILLANE_DB_PASSWORD", "tool-pw");
+        p.setProcessEnvironment(env);
+        p.start(tool, {folder});
+        return p.waitForFinished(30000);
+    };
+    QProcess first;
+    ASSERT_TRUE(run(first));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    const QString path = folder + "/Quillane.db";
+    {
+        sqldb::Connection c(path, "tool-pw");
+        EXPECT_EQ(c.scalar("SELECT 使用者 FROM 使用者資料").toString(), "demo");
+    }
+    EXPECT_THROW(sqldb::Connection(path, {}), sqldb::Error);
+
+    QProcess second;
+    ASSERT_TRUE(run(second));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(second.readAllStandardError()).contains("already exists"));
+    sqldb::Connection c(path, "tool-pw");
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM 使用者資料").toInt(), 1);
+}
