@@ -61,6 +61,9 @@ class QLineEdit;
 // 清除畫面欄位 and 解鎖畫面欄位 leave alone. Text boxes are QLineEdit, QTextEdit and
 // QPlainTextEdit; combo boxes QComboBox.
 inline constexpr const char* kTagProperty = "Tag";
+// A combo box has no read-only setting of its own: a locked one carries the dynamic property
+// "Locked" = true (its edit part read-only, its list closed to mouse, wheel and keys).
+inline constexpr const char* kLockedProperty = "Locked";
 
 void 清除畫面欄位(QWidget* 視窗);
 void 鎖定畫面欄位(QWidget* 視窗);
