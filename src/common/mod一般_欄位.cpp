@@ -46,11 +46,12 @@ bool isComboBox(const QWidget* w) { return qobject_cast<const QComboBox*>(w) != 
 
 bool tagged(const QWidget* w) { return w->property(kTagProperty).toString() == "-1"; }
 
-// The text boxes and combo boxes of a window, in the order the window created them.
+// The text boxes and combo boxes of a window, in the order the window created them; those of
+// a dialog that the window owns are not its own.
 QList<QWidget*> fields(QWidget* window) {
     QList<QWidget*> out;
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (isTextBox(w) || isComboBox(w)) out << w;
+        if ((isTextBox(w) || isComboBox(w)) && w->window() == window->window()) out << w;
     return out;
 }
 

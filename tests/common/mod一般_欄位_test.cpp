@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -172,6 +173,8 @@ struct Window {
     QLabel* label = new QLabel("label", &w);
     QCheckBox* check = new QCheckBox("check", &w);
     QSpinBox* spin = new QSpinBox(&w);
+    QDialog* dialog = new QDialog(&w);
+    QLineEdit* dialogBox = new QLineEdit("dialog", dialog);
     Window() {
         kept->setProperty(kTagProperty, "-1");
         kind->setEditable(true);
@@ -194,6 +197,7 @@ TEST(WholeWindow, ClearSkipsTaggedBoxesAndOtherControls) {
     EXPECT_EQ(f.label->text(), "label");
     EXPECT_EQ(f.check->text(), "check");
     EXPECT_EQ(f.spin->value(), 5);
+    EXPECT_EQ(f.dialogBox->text(), "dialog");
 }
 
 TEST(WholeWindow, LockLocksEveryBoxUnlockSkipsTaggedOnes) {
