@@ -1,0 +1,233 @@
+#pragma once
+// A small band report engine on QPainter, standing in for the old report component.
+//
+// A report is a set of sections (report header/footer, page header/footer, group headers and
+// footers, detail) holding items (label, field, line, box) placed in twips relative to their
+// section. Running it lays out one band per section occurrence from top to bottom, starting
+// a new page when a band does not fit or after a band that asks for a page break. The laid-out
+// pages then go to a preview, a printer, a PDF file or, for tests, a record of what was drawn.
+//
+// Order of a run: onReportStart; the data are read (a query on a connection of 開啟資料庫(),
+// or the rows handed over); then bands. Before each band its bound fields take the current
+// row's values, summaries and page numbers their values, and then the section's onFormat hook
+// runs, which may change item texts and visibility, the band's height, its visibility and its
+// page break. The page header is formatted when its page begins but drawn with its items'
+// texts as they stand when the page ends, so that the rows of a page may fill it.
+//
+// Coordinates on the paper are twips from the paper's edge: margins included.
+#include "platform/sqldb.h"
+
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <deque>
+#include <functional>
+
+class QPagedPaintDevice;
+class QPainter;
+
+struct ReportItem {
+    enum class Kind { Label, Field, Line, Box };
+    enum class Summary { None, Sum, Count };
+    enum class Scope { Group, Page, Report };
+
+    Kind kind = Kind::Label;
+    QString name;
+    // Twips from the section's top-left corner. A line runs from (left, top) to
+    // (left + width, top + height).
+    double left = 0, top = 0, width = 0, height = 0;
+    QString text;       // a label's caption, a field's current text
+    QString dataField;  // a field bound to this column of the current row
+    QString fontFamily = QStringLiteral("新細明體");
+    double fontSize = 12;  // points
+    bool bold = false;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool visible = true;
+    bool wordWrap = true;
+    // A summary field shows the sum of dataField or the count of rows laid out so far in its
+    // scope (a group: since its section's group began, or the innermost group for other
+    // sections); its text is vb::format(total, summaryFormat), or the plain number.
+    Summary summary = Summary::None;
+    Scope scope = Scope::Report;
+    QString summaryFormat;
+    bool pageNumber = false;  // shows the current page number
+
+    // Chainable settings.
+    ReportItem& font(const QString& family, double size, bool isBold = false);
+    ReportItem& align(Qt::Alignment a);
+    ReportItem& hidden();
+    ReportItem& sum(const QString& field, Scope s, const QString& format = {});
+    ReportItem& count(Scope s, const QString& format = {});
+    ReportItem& showPageNumber();
+};
+
+class ReportSection {
+public:
+    enum class Kind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+
+    ReportSection(Kind kind, QString name, int group = -1);
+    Kind kind() const { return kind_; }
+    QString name() const { return name_; }
+    int group() const { return group_; }  // the group index of a group header or footer
+
+    double height = 0;  // twips
+    bool visible = true;
+    bool pageBreakAfter = false;  // a new page begins after this band (never an empty last page)
+    std::function<void()> onFormat;
+
+    ReportItem& label(const QString& name, const QString& text, double left, double top,
+                      double width, double height);
+    ReportItem& field(const QString& name, const QString& dataField, double left, double top,
+                      double width, double height);
+    ReportItem& line(const QString& name, double x1, double y1, double x2, double y2);
+    ReportItem& box(const QString& name, double left, double top, double width, double height);
+
+    // The item of that name; nullptr when there is none.
+    ReportItem* find(const QString& name);
+    std::deque<ReportItem>& items() { return items_; }
+
+private:
+    Kind kind_;
+    QString name_;
+    int group_;
+    std::deque<ReportItem> items_;  // stable addresses: hooks keep references
+};
+
+// A text as drawn: rectangle in twips from the paper's edge, page from 1.
+struct DrawnText {
+    QString name;
+    QString text;
+    QRectF rect;
+    int page = 0;
+};
+
+// A line (rect from its first to its second point) or a box as drawn.
+struct DrawnShape {
+    ReportItem::Kind kind = ReportItem::Kind::Line;
+    QString name;
+    QRectF rect;
+    int page = 0;
+};
+
+class Report {
+public:
+    enum Paper { PrinterDefault = 0, Letter = 1, A4 = 9, Custom = 256 };
+
+    explicit Report(const QString& name);
+    virtual ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    QString name() const { return name_; }
+
+    // ---- Page settings (set them before the run, or in onReportStart) ----
+    void setOrientation(QPageLayout::Orientation o) { orientation_ = o; }
+    QPageLayout::Orientation orientation() const { return orientation_; }
+    // Paper code 1 Letter, 9 A4, 256 custom (width and height in twips, as for portrait),
+    // 0 the default printer's paper (A4 when there is none).
+    void setPaper(int code, double widthTwips = 0, double heightTwips = 0);
+    int paper() const { return paper_; }
+    // The paper as laid out, in twips, orientation applied.
+    QSizeF paperSize() const;
+    void setMargins(double left, double top, double right, double bottom);
+    QMarginsF margins() const { return margins_; }
+    // The printable width between the left and right margins.
+    double printWidth() const { return paperSize().width() - margins_.left() - margins_.right(); }
+
+    // ---- Sections ----
+    ReportSection& reportHeader() { return reportHeader_; }
+    ReportSection& pageHeader() { return pageHeader_; }
+    ReportSection& detail() { return detail_; }
+    ReportSection& pageFooter() { return pageFooter_; }
+    ReportSection& reportFooter() { return reportFooter_; }
+    // Adds a group, nested inside the ones added before; a new group begins whenever the
+    // text of keyColumn changes (or an outer group begins). An empty key makes one group of
+    // all rows. Returns the group's index.
+    int addGroup(const QString& keyColumn);
+    ReportSection& groupHeader(int group = 0);
+    ReportSection& groupFooter(int group = 0);
+    // The item of that name in any section; throws std::out_of_range when there is none.
+    ReportItem& item(const QString& name);
+
+    // ---- Data ----
+    // A query run on a connection of 開啟資料庫() when the report runs; values are bound.
+    void setQuery(const QString& sql, const QVariantList& params = {});
+    // Rows handed over: one detail band per row, in order. Columns may be unnamed.
+    void setRows(sqldb::Rows rows);
+
+    std::function<void()> onReportStart;
+
+    // ---- While running (hooks) ----
+    const sqldb::Rows& rows() const { return rows_; }
+    int row() const { return row_; }  // the current row, -1 before the first
+    QVariant value(const QString& column) const;
+    QVariant value(int column) const;
+    int pageNumber() const { return int(pages_.size()); }
+
+    // ---- Outputs. The first of them runs the report; its pages are kept for the others. ----
+    // Throws what the query throws (sqldb::Error).
+    void run();
+    int pageCount();
+    // A modal preview window (dialogs::showModal).
+    void preview();
+    // Prints; with promptUser the printer dialog comes first (false when cancelled). With
+    // QUILLANE_PRINTER=pdf:FOLDER writes a PDF file into FOLDER instead, without a dialog.
+    bool print(bool promptUser);
+    void exportPdf(const QString& path);
+    // Every text drawn, in drawing order (empty texts and hidden items are not drawn).
+    QVector<DrawnText> record();
+    QVector<DrawnShape> recordShapes();
+    // Draws the pages on a device whose painter starts at the paper's edge.
+    void render(QPagedPaintDevice& device);
+    QPageLayout pageLayout() const;
+
+private:
+    struct Op {
+        ReportItem item;  // a copy, geometry in twips from the paper's edge
+        int page;
+    };
+    struct Group {
+        QString key;
+        ReportSection header, footer;
+    };
+    void newPage();
+    void finishPage();
+    void place(ReportSection& s);
+    void format(ReportSection& s);
+    void snapshot(ReportSection& s, double y);
+    void resetTotals(ReportItem::Scope scope, int fromGroup = 0);
+    double bodyBottom() const;
+    QString groupKey(int g, int row) const;
+    std::vector<ReportSection*> sections();
+
+    QString name_;
+    QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
+    int paper_ = PrinterDefault;
+    QSizeF customSize_;
+    QMarginsF margins_;
+    ReportSection reportHeader_, pageHeader_, detail_, pageFooter_, reportFooter_;
+    std::deque<Group> groups_;
+
+    QString sql_;
+    QVariantList params_;
+    bool hasQuery_ = false;
+    sqldb::Rows rows_;
+    int row_ = -1;
+
+    bool laidOut_ = false;
+    QVector<QVector<Op>> pages_;
+    double y_ = 0;
+    double pageHeaderY_ = 0;
+    bool breakPending_ = false;
+    double pageBodyTop_ = 0;
+    bool pageHeaderShown_ = false;
+    // Summary fields: their group (-1 none) and running total.
+    struct Total {
+        ReportItem* item;
+        int group;
+        double value;
+    };
+    std::vector<Total> totals_;
+};

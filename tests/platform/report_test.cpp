@@ -1,0 +1,284 @@
+#include "platform/report.h"
+#include "common/vb.h"
+#include "platform/settings.h"
+#include "support/dialogrecorder.h"
+#include "support/testdb.h"
+
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+sqldb::Rows rowsOf(const QStringList& columns, const QVector<QVariantList>& rows) {
+    sqldb::Rows r;
+    r.columns = columns;
+    r.rows = rows;
+    return r;
+}
+
+// The drawn texts of one item, in drawing order.
+QVector<DrawnText> named(const QVector<DrawnText>& all, const QString& name) {
+    QVector<DrawnText> out;
+    for (const auto& t : all)
+        if (t.name == name) out << t;
+    return out;
+}
+
+const DrawnText* findText(const QVector<DrawnText>& all, const QString& text) {
+    for (const auto& t : all)
+        if (t.text == text) return &t;
+    return nullptr;
+}
+
+QString runTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A small report on a 2 × 2 inch paper: page header 300, detail 500, page footer 200, margins
+// 100 all round, so that four detail bands fit on a page (400 + 4 × 500 = 2400 ≤ 2580).
+struct SmallReport : Report {
+    explicit SmallReport(int rows) : Report("small") {
+        setPaper(Custom, 2880, 2880);
+        setMargins(100, 100, 100, 100);
+        pageHeader().height = 300;
+        pageHeader().label("title", "Title", 0, 0, 1000, 250);
+        pageHeader().field("page", {}, 1500, 0, 500, 250).showPageNumber();
+        detail().height = 500;
+        detail().field("code", "code", 50, 75, 1000, 250);
+        pageFooter().height = 200;
+        pageFooter().label("foot", "End of page", 0, 0, 1500, 200);
+        QVector<QVariantList> data;
+        for (int i = 1; i <= rows; ++i) data << QVariantList{QString("C%1").arg(i)};
+        setRows(rowsOf({"code"}, data));
+    }
+};
+
+}  // namespace
+
+TEST(Report, ItemsAreDrawnInTwipsFromThePapersEdge) {
+    SmallReport r(2);
+    r.setMargins(400, 300, 200, 100);
+    r.detail().line("rule", 0, 450, 2000, 450);
+    const auto drawn = r.record();
+    struct Case {
+        QString text;
+        QRectF rect;
+    } cases[] = {
+        {"Title", QRectF(400, 300, 1000, 250)},
+        {"1", QRectF(1900, 300, 500, 250)},
+        {"C1", QRectF(450, 300 + 300 + 75, 1000, 250)},
+        {"C2", QRectF(450, 300 + 300 + 500 + 75, 1000, 250)},
+        {"End of page", QRectF(400, 2880 - 100 - 200, 1500, 200)},
+    };
+    for (const auto& c : cases) {
+        const DrawnText* t = findText(drawn, c.text);
+        ASSERT_TRUE(t) << c.text.toStdString();
+        EXPECT_EQ(t->rect, c.rect) << c.text.toStdString();
+        EXPECT_EQ(t->page, 1);
+    }
+    const auto shapes = r.recordShapes();
+    ASSERT_EQ(shapes.size(), 2);
+    EXPECT_EQ(shapes[1].rect, QRectF(QPointF(400, 600 + 500 + 450), QPointF(2400, 600 + 500 + 450)));
+}
+
+TEST(Report, NewPageWhenTheNextBandDoesNotFit) {
+    SmallReport r(10);
+    // The rows write into the page header: each page shows the last row it holds, not the row
+    // that did not fit any more.
+    r.detail().onFormat = [&r] { r.item("title").text = r.value("code").toString(); };
+    const auto drawn = r.record();
+    EXPECT_EQ(r.pageCount(), 3);
+    QStringList titles;
+    for (const auto& t : named(drawn, "title")) titles << t.text;
+    EXPECT_EQ(titles, QStringList({"C4", "C8", "C10"}));
+    const auto codes = named(drawn, "code");
+    ASSERT_EQ(codes.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(codes[i].page, i / 4 + 1) << i;
+        EXPECT_EQ(codes[i].rect.top(), 400 + (i % 4) * 500 + 75) << i;
+    }
+    // Page header and footer on every page, with the page's number.
+    const auto pages = named(drawn, "page");
+    ASSERT_EQ(pages.size(), 3);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(pages[p].text, QString::number(p + 1));
+        EXPECT_EQ(pages[p].page, p + 1);
+    }
+    EXPECT_EQ(named(drawn, "foot").size(), 3);
+}
+
+TEST(Report, PageBreakAfterAChosenBandButNoEmptyLastPage) {
+    SmallReport r(5);
+    // After the second row, and after the last one.
+    r.detail().onFormat = [&r] { r.detail().pageBreakAfter = r.row() == 1 || r.row() == 4; };
+    const auto codes = named(r.record(), "code");
+    ASSERT_EQ(codes.size(), 5);
+    const int expectedPage[] = {1, 1, 2, 2, 2};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(codes[i].page, expectedPage[i]) << i;
+    EXPECT_EQ(r.pageCount(), 2);
+}
+
+TEST(Report, BandsOfTheirOwnHeightWithItemsShownPerBand) {
+    // The array-fed pattern: band heights taken from two marker items, items hidden on some
+    // bands, the page header filled from the rows of its page.
+    Report r("array");
+    r.setPaper(Report::Custom, 12240, 7920);
+    r.setMargins(200, 450, 0, 0);
+    r.pageHeader().height = 500;
+    r.pageHeader().field("customer", {}, 0, 0, 3000, 250);
+    r.detail().label("lbl_D", {}, 0, 0, 100, 630).hidden();
+    r.detail().label("lbl_PF", {}, 0, 0, 100, 2365).hidden();
+    r.detail().field("name", {}, 0, 0, 3000, 250);
+    r.detail().label("unit", "元", 3000, 0, 300, 250);
+    r.detail().onFormat = [&r] {
+        const bool fourth = (r.row() + 1) % 4 == 0;
+        r.detail().height = r.item(fourth ? "lbl_PF" : "lbl_D").height;
+        r.detail().pageBreakAfter = fourth;
+        r.item("name").text = vb::text(r.value(1));
+        r.item("unit").visible = !r.value(1).toString().isEmpty();
+        r.item("customer").text = r.value(0).toString();
+    };
+    QVector<QVariantList> data;
+    for (const QString& customer : {"甲公司", "乙公司"})
+        for (const QString& item : {"紙", "筆", "", ""}) data << QVariantList{customer, item};
+    r.setRows(rowsOf({}, data));
+
+    const auto drawn = r.record();
+    EXPECT_EQ(r.pageCount(), 2);
+    const auto customers = named(drawn, "customer");
+    ASSERT_EQ(customers.size(), 2);
+    EXPECT_EQ(customers[0].text, "甲公司");
+    EXPECT_EQ(customers[1].text, "乙公司");
+    EXPECT_EQ(customers[1].page, 2);
+    const auto units = named(drawn, "unit");
+    ASSERT_EQ(units.size(), 4);  // only on the rows with an item
+    EXPECT_EQ(units[1].rect.top(), 450 + 500 + 630);
+    // The custom paper is wider than high and stays so in portrait.
+    EXPECT_EQ(r.paperSize(), QSizeF(12240, 7920));
+    QTemporaryDir dir;
+    r.exportPdf(dir.filePath("array.pdf"));
+    const QString info = runTool("pdfinfo", {dir.filePath("array.pdf")});
+    EXPECT_TRUE(info.contains("612 x 396 pts")) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
+}
+
+TEST(Report, GroupsAndSummariesPerGroupPageAndReport) {
+    Report r("sums");
+    r.setPaper(Report::Custom, 2880, 2880);
+    r.setMargins(0, 0, 0, 0);
+    const int g = r.addGroup("kind");
+    r.groupHeader(g).height = 200;
+    r.groupHeader(g).field("kind", "kind", 0, 0, 1000, 200);
+    r.detail().height = 500;
+    r.detail().field("amount", "amount", 0, 0, 1000, 200);
+    r.groupFooter(g).height = 200;
+    r.groupFooter(g).field("groupSum", {}, 0, 0, 1000, 200).sum("amount", ReportItem::Scope::Group, "#,##0.00");
+    r.groupFooter(g).field("groupCount", {}, 1000, 0, 500, 200).count(ReportItem::Scope::Group);
+    r.pageFooter().height = 200;
+    r.pageFooter().field("pageSum", {}, 0, 0, 1000, 200).sum("amount", ReportItem::Scope::Page);
+    r.reportFooter().height = 200;
+    r.reportFooter().field("total", {}, 0, 0, 1000, 200).sum("amount", ReportItem::Scope::Report);
+    r.reportFooter().field("rows", {}, 1000, 0, 500, 200).count(ReportItem::Scope::Report);
+    // A: 1000.5 + 2; B: 3, 4, 5 (Null counts, adds 0).
+    r.setRows(rowsOf({"kind", "amount"}, {{"A", 1000.5}, {"A", 2}, {"B", 3}, {"B", 4}, {"B", QVariant()}}));
+
+    const auto drawn = r.record();
+    QStringList order;
+    for (const auto& t : drawn) order << t.name + "=" + t.text;
+    // Page 1 (body 2680 high) holds A's header, two rows, A's footer, B's header and two
+    // rows (ending at 2600); B's last row goes to page 2.
+    EXPECT_EQ(order, QStringList({"kind=A", "amount=1000.5", "amount=2", "groupSum=1,002.50",
+                                  "groupCount=2", "kind=B", "amount=3", "amount=4",
+                                  "pageSum=1009.5", "groupSum=7.00", "groupCount=3",
+                                  "total=1009.5", "rows=5", "pageSum=0"}));
+    EXPECT_EQ(named(drawn, "pageSum")[1].page, 2);
+}
+
+TEST(Report, QueryRunsWhenTheReportStartsWithBoundValues) {
+    TestDb db;
+    auto c = db.open();
+    for (const QString& u : {"alice", "bob", "carol", "x' OR '1'='1"})
+        c->exec("INSERT INTO 使用者資料 (使用者) VALUES (?)", {u});
+    Report r("query");
+    r.setPaper(Report::A4);
+    r.detail().height = 300;
+    r.detail().field("user", "使用者", 0, 0, 2000, 250);
+    r.setQuery("SELECT 使用者 FROM 使用者資料 WHERE 使用者 >= ? ORDER BY 使用者", {"b"});
+    // Rows written after the query is set but before the report runs are seen.
+    c->exec("INSERT INTO 使用者資料 (使用者) VALUES ('dave')");
+    QStringList users;
+    for (const auto& t : named(r.record(), "user")) users << t.text;
+    EXPECT_EQ(users, QStringList({"bob", "carol", "dave", "demo", "x' OR '1'='1"}));
+
+    Report bad("bad");
+    bad.setQuery("SELECT * FROM 無此資料表");
+    EXPECT_THROW(bad.record(), sqldb::Error);
+}
+
+TEST(Report, PdfHoldsTheTextsOnTheChosenPaper) {
+    QTemporaryDir dir;
+    SmallReport r(6);
+    r.detail().field("name", "name", 1000, 75, 1500, 250);
+    r.setRows(rowsOf({"code", "name"}, {{"P001", "影印紙"}, {"P002", "原子筆"}}));
+    r.pageHeader().find("title")->font("標楷體", 14);
+    const QString path = dir.filePath("out.pdf");
+    r.exportPdf(path);
+    const QString text = runTool("pdftotext", {"-layout", path, "-"});
+    for (const char* s : {"Title", "P001", "影印紙", "P002", "原子筆", "End of page"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_TRUE(runTool("pdfinfo", {path}).contains("144 x 144 pts")) << runTool("pdfinfo", {path}).toStdString();
+
+    Report letter("letter");
+    letter.setPaper(Report::Letter);
+    letter.setOrientation(QPageLayout::Landscape);
+    letter.reportHeader().height = 300;
+    letter.reportHeader().label("x", "Landscape", 0, 0, 2000, 300);
+    EXPECT_EQ(letter.paperSize(), QSizeF(15840, 12240));
+    letter.exportPdf(dir.filePath("letter.pdf"));
+    EXPECT_TRUE(runTool("pdfinfo", {dir.filePath("letter.pdf")}).contains("792 x 612 pts"));
+}
+
+TEST(Report, PrintGoesToThePdfFolderWithoutADialog) {
+    TestDb db;  // QUILLANE_PRINTER=pdf:<its folder>
+    DialogRecorder rec;
+    SmallReport r(3);
+    EXPECT_TRUE(r.print(true));
+    EXPECT_TRUE(r.print(false));
+    EXPECT_EQ(rec.printerDialogs, 0);
+    const auto pdfs = QDir(db.folder()).entryList({"small-*.pdf"});
+    ASSERT_EQ(pdfs.size(), 2);
+    EXPECT_TRUE(runTool("pdftotext", {QDir(db.folder()).filePath(pdfs[0]), "-"}).contains("C3"));
+}
+
+TEST(Report, PrinterDialogComesFirstAndMayBeCancelled) {
+    TestDb db;
+    settings::override({}, db.folder(), {});  // a real printer
+    DialogRecorder rec;
+    rec.cancelPrinter();
+    SmallReport r(3);
+    EXPECT_FALSE(r.print(true));
+    EXPECT_EQ(rec.printerDialogs, 1);
+}
+
+TEST(Report, PreviewIsAModalWindowShowingEveryPage) {
+    DialogRecorder rec;
+    int pages = -1;
+    rec.onModal([&](QDialog& d) {
+        auto* w = d.findChild<QPrintPreviewWidget*>();
+        if (w) {
+            w->updatePreview();
+            pages = w->pageCount();
+        }
+        return int(QDialog::Rejected);
+    });
+    SmallReport r(10);
+    r.preview();
+    EXPECT_EQ(rec.modalTitles, QStringList({"small"}));
+    EXPECT_EQ(pages, 3);
+}
