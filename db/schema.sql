@@ -7,7 +7,7 @@
 -- Login and workstations.
 CREATE TABLE 使用者資料 (
     使用者 TEXT COLLATE NOCASE,
-    密碼 TEXT CHECK (length(密碼) <= 20),
+    密碼 TEXT,  -- a salted hash of the password (the box takes 20 characters, the hash is longer)
     備份時間 TEXT,
     重整時間 TEXT
 );

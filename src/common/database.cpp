@@ -8,6 +8,8 @@
 
 QString 資料庫檔案路徑() { return QDir(settings::dataDir()).filePath("Quillane.db"); }
 
+QString 暫存資料庫路徑() { return QDir(settings::dataDir()).filePath("Tmp.db"); }
+
 std::unique_ptr<sqldb::Connection> 開啟資料庫() {
     return std::make_unique<sqldb::Connection>(資料庫連線字串, 資料庫密碼);
 }

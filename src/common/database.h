@@ -8,6 +8,8 @@
 
 // The database file of the installation: QUILLANE_DATA_DIR/Quillane.db.
 QString 資料庫檔案路徑();
+// The scratch file of compaction and repair, beside the database: QUILLANE_DATA_DIR/Tmp.db.
+QString 暫存資料庫路徑();
 // Opens 資料庫連線字串 with 資料庫密碼. Throws sqldb::Error.
 std::unique_ptr<sqldb::Connection> 開啟資料庫();
 
