@@ -18,3 +18,7 @@ void 設定表格顏色();
 // A colour number (red in the lowest byte) as a QColor; QRgb would swap red and blue.
 QColor 色彩(long long colourNumber);
 QColor 色彩(const QString& colourNumberText);
+
+class FlexGrid;
+// Colours a result grid from the seven settings.
+void 套用表格顏色(FlexGrid& 表格);
