@@ -179,9 +179,14 @@ std::vector<ReportSection*> Report::sections() {
     return out;
 }
 
-ReportItem& Report::item(const QString& name) {
+ReportItem* Report::findItem(const QString& name) {
     for (ReportSection* s : sections())
-        if (ReportItem* i = s->find(name)) return *i;
+        if (ReportItem* i = s->find(name)) return i;
+    return nullptr;
+}
+
+ReportItem& Report::item(const QString& name) {
+    if (ReportItem* i = findItem(name)) return *i;
     throw std::out_of_range("no report item " + name.toStdString());
 }
 

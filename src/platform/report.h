@@ -150,6 +150,7 @@ public:
     ReportSection& groupFooter(int group = 0);
     // The item of that name in any section; throws std::out_of_range when there is none.
     ReportItem& item(const QString& name);
+    ReportItem* findItem(const QString& name);  // nullptr when there is none
 
     // ---- Data ----
     // A query run on a connection of 開啟資料庫() when the report runs; values are bound.

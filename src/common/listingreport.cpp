@@ -1,0 +1,40 @@
+#include "common/listingreport.h"
+
+#include "common/database.h"
+#include "common/mod一般.h"
+#include "common/vb.h"
+
+報表查詢 依報表條件查詢(const QString& 資料表, const QString& 代號欄, const QString& 起,
+                        const QString& 迄) {
+    const QString select = QString("SELECT * FROM %1").arg(資料表);
+    if (起 == 單筆列印碼) return {QString("%1 WHERE %2 = ?").arg(select, 代號欄), {迄}};
+    if (起 == 全部列印碼) return {QString("%1 ORDER BY %2").arg(select, 代號欄), {}};
+    return {QString("%1 WHERE %2 BETWEEN ? AND ? ORDER BY %2").arg(select, 代號欄), {起, 迄}};
+}
+
+void 讀取報表公司資訊(sqldb::Connection& 連線) {
+    const sqldb::Rows r = 連線.query("SELECT 公司名稱, 公司地址, 電話, 傳真, 統一編號 FROM 公司基本資料 ORDER BY rowid LIMIT 1");
+    auto column = [&](int c) { return r.empty() ? QString() : vb::trim(vb::text(r.rows[0].value(c))); };
+    報表公司名稱 = column(0);
+    報表公司地址 = column(1);
+    報表公司電話 = column(2);
+    報表公司傳真 = column(3);
+    報表公司統編 = column(4);
+}
+
+ListingReport::ListingReport(const QString& name, const QString& 資料表, const QString& 代號欄)
+    : Report(name) {
+    const 報表查詢 q = 依報表條件查詢(資料表, 代號欄, 報表條件一起, 報表條件一迄);
+    setQuery(q.sql, q.params);
+    onReportStart = [] { 讀取報表公司資訊(*開啟資料庫()); };
+    pageHeader().onFormat = [this] { 填入頁首(); };
+    reportFooter().onFormat = [this] {
+        if (ReportItem* i = findItem("txt筆數")) i->text = QString::number(rows().count());
+    };
+}
+
+void ListingReport::填入頁首() {
+    if (ReportItem* i = findItem("txt公司名稱")) i->text = 報表公司名稱;
+    if (ReportItem* i = findItem("txt印表日期")) i->text = 取得民國日期文字();
+    if (ReportItem* i = findItem("txt頁次")) i->text = QString::number(pageNumber());
+}
