@@ -347,7 +347,8 @@ void Report::render(QPagedPaintDevice& device) {
     run();
     device.setPageLayout(pageLayout());
     QPainter p;
-    if (!p.begin(&device)) throw std::runtime_error("cannot print " + name_.toStdString());
+    if (!p.begin(&device))
+        throw std::runtime_error(QString("無法列印報表 %1").arg(name_).toStdString());
     const double fx = device.logicalDpiX() / 1440.0, fy = device.logicalDpiY() / 1440.0;
     auto rect = [&](const ReportItem& i) {
         return QRectF(i.left * fx, i.top * fy, i.width * fx, i.height * fy);

@@ -242,6 +242,9 @@ TEST(Report, PdfHoldsTheTextsOnTheChosenPaper) {
     EXPECT_EQ(letter.paperSize(), QSizeF(15840, 12240));
     letter.exportPdf(dir.filePath("letter.pdf"));
     EXPECT_TRUE(runTool("pdfinfo", {dir.filePath("letter.pdf")}).contains("792 x 612 pts"));
+
+    // A file that cannot be written is a failure, not a silent success.
+    EXPECT_THROW(letter.exportPdf(dir.filePath("missing/out.pdf")), std::runtime_error);
 }
 
 TEST(Report, PrintGoesToThePdfFolderWithoutADialog) {
