@@ -20,5 +20,7 @@ QColor 色彩(long long colourNumber);
 QColor 色彩(const QString& colourNumberText);
 
 class FlexGrid;
-// Colours a result grid from the seven settings.
+class F1Book;
+// Colours a result grid or a spreadsheet grid from the seven settings.
 void 套用表格顏色(FlexGrid& 表格);
+void 套用表格顏色(F1Book& 表格);

@@ -43,6 +43,8 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->text = book_->displayText(index.column() + 1, index.data(Qt::DisplayRole).toString());
         option->displayAlignment = book_->alignment(index.column() + 1);
+        if (book_->colours_.cells.isValid() && !(option->state & QStyle::State_Selected))
+            option->backgroundBrush = book_->colours_.cells;
     }
 
 private:
@@ -133,6 +135,18 @@ void F1Book::setColumnFormat(int col, const QString& pattern) {
 void F1Book::setColumnAlignment(int col, Qt::Alignment a) {
     if (col < 1 || col > maxCol()) return;
     alignments_[col - 1] = a;
+    viewport()->update();
+}
+
+void F1Book::setColours(const GridColours& c) {
+    colours_ = c;
+    setStyleSheet(QString("QTableView { background-color: %1; gridline-color: %2;"
+                          " selection-background-color: %3; selection-color: %4; }"
+                          " QHeaderView::section { background-color: %5; color: %6;"
+                          " border: 0px; border-right: 1px solid %2; border-bottom: 1px solid %2;"
+                          " padding: 2px; }")
+                      .arg(c.background.name(), c.gridLines.name(), c.selectionBack.name(),
+                           c.selectionText.name(), c.headerBack.name(), c.headerText.name()));
     viewport()->update();
 }
 

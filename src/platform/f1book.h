@@ -24,6 +24,8 @@
 //             that changed them, after its handlers have run.
 //   selChange the active cell moved.
 //   gotFocus  the grid got the focus from outside.
+#include "platform/gridcolours.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -71,6 +73,8 @@ public:
     // shown as stored.
     void setColumnFormat(int col, const QString& pattern);
     void setColumnAlignment(int col, Qt::Alignment alignment);
+    void setColours(const GridColours& colours);
+    const GridColours& colours() const { return colours_; }
 
     // ---- cursor ----
     int curRow() const;
@@ -175,4 +179,5 @@ private:
     int rowHeightPx_ = 0;
     QStringList formats_;
     QVector<Qt::Alignment> alignments_;
+    GridColours colours_;
 };

@@ -4,6 +4,7 @@
 // column, so column 0 is the first column of the result. As in the old grid, setting the current
 // row (column) also moves the selection end row (column) onto it, and every change of the current
 // cell or of the selection is reported by selChange().
+#include "platform/gridcolours.h"
 #include "platform/sqldb.h"
 
 #include <QColor>
@@ -63,13 +64,7 @@ public:
     QString tag() const { return tag_; }
     void setTag(const QString& t) { tag_ = t; }
 
-    struct Colours {
-        QColor background;   // the area outside the cells
-        QColor cells;
-        QColor headerBack, headerText;
-        QColor selectionBack, selectionText;
-        QColor gridLines;
-    };
+    using Colours = GridColours;
     void setColours(const Colours& c);
     const Colours& colours() const { return colours_; }
 

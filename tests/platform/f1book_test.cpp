@@ -1,5 +1,6 @@
 #include "platform/f1book.h"
 
+#include "common/mod顏色.h"
 #include "platform/dialogs.h"
 #include "support/dialogrecorder.h"
 
@@ -484,6 +485,29 @@ TEST_F(F1BookTest, TopLeftOfTheView) {
     book->setTopLeft(1, 1);
     EXPECT_EQ(book->topRow(), 1);
     EXPECT_EQ(book->leftCol(), 1);
+}
+
+TEST_F(F1BookTest, ShowsTheGridColourSettings) {
+    設定表格顏色();
+    表格背景色 = "255";        // red in the low byte
+    表格底色 = "65280";        // green
+    表格標題底色 = "16711680";  // blue
+    表格選取底色 = "65535";    // yellow
+    套用表格顏色(*book);
+    設定表格顏色();
+    EXPECT_EQ(book->colours().headerText, QColor(255, 255, 255));
+    book->setMaxCol(2);
+    book->setActiveCell(1, 1);
+    const QImage shot = book->viewport()->grab().toImage();
+    const auto at = [&](int row, int col) {
+        return QColor(shot.pixel(book->visualRect(book->model()->index(row - 1, col - 1)).center()));
+    };
+    EXPECT_EQ(at(2, 2), QColor(0, 255, 0));
+    const QColor selected = at(1, 1);  // the style shades the selection slightly
+    EXPECT_TRUE(selected.red() > 240 && selected.green() > 240 && selected.blue() < 40) << selected.name().toStdString();
+    EXPECT_EQ(QColor(shot.pixel(shot.width() - 3, 5)), QColor(255, 0, 0));  // beyond the last column
+    const QImage header = book->horizontalHeader()->grab().toImage();
+    EXPECT_EQ(QColor(header.pixel(10, header.height() / 2)), QColor(0, 0, 255));
 }
 
 }  // namespace
