@@ -155,15 +155,15 @@ TEST_F(公司基本資料, 離開的方式) {
 
 TEST_F(公司基本資料, Enter移到下一欄而點系統設定換成字樣) {
     auto* w = windows::show<frm公司基本資料>();
-    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QStringList order;
     for (int i = 0; i < 6; ++i) {
-        order << QApplication::focusWidget()->objectName();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        order << w->focusWidget()->objectName();
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
     }
     EXPECT_EQ(order, QStringList({"txt公司名稱", "txt公司地址", "txt電話", "txt傳真", "txt統一編號",
                                   "txt稅藉編號"}));
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), "txt公司名稱");  // round again
+    EXPECT_EQ(w->focusWidget()->objectName(), "txt公司名稱");  // round again
 
     box(w, "txt電話")->setText("0912");
     box(w, "txt電話")->setFocus();

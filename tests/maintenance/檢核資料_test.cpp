@@ -84,11 +84,11 @@ TEST(檢核資料, 刪除單號含井字號的發票與報價及其明細) {
     auto c = db.open();
     for (const QString n : {"AB12345678", "AB1234#678", "#", "CD00000001"}) {
         c->exec("INSERT INTO 發票列印作業 (發票號碼) VALUES (?1)", {n});
-        c->exec("INSERT INTO 發票明細 (發票號碼, 品名) VALUES (?1, 'x'), (?1, 'y')", {n});
+        c->exec("INSERT INTO 發票明細 (發票號碼, 序) VALUES (?1, 1), (?1, 2)", {n});
     }
     for (const QString n : {"Q10004001", "Q1000400#"}) {
         c->exec("INSERT INTO 報價作業 (報價單號) VALUES (?1)", {n});
-        c->exec("INSERT INTO 報價明細 (報價單號, 品名) VALUES (?1, 'x'), (?1, 'y')", {n});
+        c->exec("INSERT INTO 報價明細 (報價單號, 序) VALUES (?1, 1), (?1, 2)", {n});
     }
     DialogRecorder rec;
     檢核資料();
