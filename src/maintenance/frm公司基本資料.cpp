@@ -4,8 +4,8 @@
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
 #include "common/vb.h"
+#include "common/狀態列.h"
 #include "platform/busycursor.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/keypreview.h"
 
@@ -47,44 +47,31 @@ frm公司基本資料::frm公司基本資料() {
     pic基本資料->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(pic基本資料);
     int row = 0;
-    auto 欄位 = [&](const QString& name, const QString& label, int maxLength, int column = 0) {
+    auto 欄位 = [&](const QString& name, const QString& label, int maxLength) {
         auto* box = new QLineEdit(pic基本資料);
         box->setObjectName(name);
         box->setMaxLength(maxLength);
         auto* caption = new QLabel(label, pic基本資料);
         caption->setBuddy(box);
-        grid->addWidget(caption, row, column);
-        grid->addWidget(box, row, column + 1);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(box, row++, 1);
         return box;
     };
     txt公司名稱 = 欄位("txt公司名稱", "公司名稱:", 50);
-    txt啟用日期 = 欄位("txt啟用日期", "啟用日期:", 7, 2);
+    // Kept from the row and written back; never shown.
+    txt啟用日期 = new QLineEdit(pic基本資料);
+    txt啟用日期->setObjectName("txt啟用日期");
+    txt啟用日期->setMaxLength(7);
     txt啟用日期->hide();
-    grid->itemAtPosition(row, 2)->widget()->hide();
-    ++row;
     txt公司地址 = 欄位("txt公司地址", "公司地址:", 100);
-    grid->addWidget(txt公司地址, row, 1, 1, 3);
-    ++row;
     txt電話 = 欄位("txt電話", "電　　話:", 20);
-    ++row;
     txt傳真 = 欄位("txt傳真", "傳　　真:", 20);
-    ++row;
     txt統一編號 = 欄位("txt統一編號", "統一編號:", 15);
-    ++row;
     txt稅藉編號 = 欄位("txt稅藉編號", "稅籍編號:", 15);
-    ++row;
     txt系統設定 = 欄位("txt系統設定", "系統設定:", 80);
-    grid->addWidget(txt系統設定, row, 1, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnMinimumWidth(1, 260);
+    grid->setColumnMinimumWidth(1, 400);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->addWidget(new QLabel(StatusBar1), 1);
-    StatusBar1->addPermanentWidget(new QLabel("系統日期", StatusBar1));
-    StatusBar1->addPermanentWidget(
-        new QLabel(clock_::today().toString("yyyy/MM/dd"), StatusBar1));
+    StatusBar1 = 建立系統日期狀態列(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +110,6 @@ void frm公司基本資料::showEvent(QShowEvent* event) {
 void frm公司基本資料::取得公司基本資料() {
     清除畫面欄位(this);
     設定唯讀欄位(txt系統設定);
-    txt系統設定->setFocusPolicy(Qt::ClickFocus);  // no tab stop, but a click still reaches it
     QPalette p = txt系統設定->palette();
     p.setColor(QPalette::Base, 色彩(12632256));
     txt系統設定->setPalette(p);
