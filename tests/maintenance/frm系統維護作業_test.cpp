@@ -1,0 +1,352 @@
+#include "maintenance/frm系統維護作業.h"
+
+#include "common/mod一般.h"
+#include "common/密碼雜湊.h"
+#include "platform/clock.h"
+#include "platform/windowregistry.h"
+#include "support/closebox.h"
+#include "support/dialogrecorder.h"
+#include "support/fileholder.h"
+#include "support/testdb.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T = QWidget>
+T* child(QWidget* w, const QString& name) {
+    auto* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << qPrintable(name);
+    return c;
+}
+
+QLineEdit* box(QWidget* w, const QString& name) { return child<QLineEdit>(w, name); }
+QString label(QWidget* w, const QString& name) { return child<QLabel>(w, name)->text(); }
+void click(QWidget* w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QDateTime 現在(QDate(2011, 4, 8), QTime(15, 4, 5));
+const QString 戳記 = "2011/04/08  下午 03:04:05";
+
+class 系統維護作業 : public testing::Test {
+protected:
+    explicit 系統維護作業(const QString& key = {}) : db(key) {
+        clock_::fix(現在);
+        報表公司名稱.clear();
+    }
+    ~系統維護作業() override {
+        delete windows::existing<frm系統維護作業>();
+        clock_::fix(std::nullopt);
+    }
+    frm系統維護作業* open() { return windows::show<frm系統維護作業>(); }
+    QVariant 使用者欄(const QString& column) {
+        return db.open()->scalar("SELECT " + column + " FROM 使用者資料");
+    }
+
+    TestDb db;
+    DialogRecorder rec;
+};
+
+// Customers, most of them deleted again, and an invoice whose number holds "#".
+class 有刪除資料 : public 系統維護作業 {
+protected:
+    有刪除資料() : 系統維護作業("金鑰") {
+        auto c = db.open();
+        sqldb::Transaction t(*c);
+        c->exec("INSERT INTO 公司基本資料 (公司名稱, 選項) VALUES ('甲乙公司', '11')");
+        for (int i = 0; i < 1500; ++i)
+            c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶全銜) VALUES (?1, ?2)",
+                    {QString("C%1").arg(i, 4, 10, QChar('0')), QString(40, QChar(u'字'))});
+        c->exec("DELETE FROM 客戶資料 WHERE 客戶代號 > 'C0002'");
+        c->exec("INSERT INTO 發票列印作業 (發票號碼) VALUES ('AB1#'), ('AB00000001')");
+        t.commit();
+    }
+    QStringList 客戶(const QString& path) {
+        sqldb::Connection c(path, "金鑰");
+        QStringList out;
+        for (const auto& r : c.query("SELECT 客戶代號 FROM 客戶資料 ORDER BY 1").rows) out << r[0].toString();
+        return out;
+    }
+    const QStringList 留下的客戶{"C0000", "C0001", "C0002"};
+};
+
+}  // namespace
+
+TEST_F(系統維護作業, 開啟時顯示上次時間與預設備份檔名) {
+    db.open()->exec("UPDATE 使用者資料 SET 備份時間 = ' 2011/01/02  上午 09:00:00 ', 重整時間 = NULL");
+    struct 例 {
+        QVariant 公司名稱;  // invalid: no company row
+        QString 檔名;
+    };
+    for (const 例& e : {例{"甲乙丙丁戊", "甲乙丙丁-1000408.db"}, 例{"甲乙", "甲乙-1000408.db"},
+                        例{QVariant(), "-1000408.db"}}) {
+        報表公司名稱.clear();  // without a company row it keeps what it had
+        auto c = db.open();
+        c->exec("DELETE FROM 公司基本資料");
+        if (e.公司名稱.isValid()) c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES (?1)", {e.公司名稱});
+        auto* w = open();
+        EXPECT_EQ(box(w, "txt資料備份目錄名稱")->text(), QDir(QDir::homePath()).filePath(e.檔名));
+        EXPECT_EQ(label(w, "lbl備份時間"), "2011/01/02  上午 09:00:00");
+        EXPECT_EQ(label(w, "lbl重整時間"), "");
+        delete w;
+    }
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(系統維護作業, 版面) {
+    auto* w = open();
+    EXPECT_EQ(w->windowTitle(), "系統維護作業");
+    for (const char* name : {"txt舊的密碼", "txt新的密碼", "txt確認新的密碼"}) {
+        QLineEdit* b = box(w, name);
+        EXPECT_EQ(b->maxLength(), 20);
+        EXPECT_EQ(b->echoMode(), QLineEdit::Password);
+        EXPECT_FALSE(b->testAttribute(Qt::WA_InputMethodEnabled));
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    child(w, "cmd資料重整")->setFocus();
+    QStringList order;
+    for (int i = 0; i < 11; ++i) {
+        order << w->focusWidget()->objectName();
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+    }
+    EXPECT_EQ(order, QStringList({"cmd資料重整", "txt資料備份目錄名稱", "cmd瀏覽", "cmd資料備份",
+                                  "txt舊的密碼", "txt新的密碼", "txt確認新的密碼", "cmd變更密碼",
+                                  "scmd資料匯入", "scmd資料轉檔", "scmd資料匯出"}));
+    EXPECT_TRUE(rec.messages.isEmpty());  // Enter on a button moved on, it did not click it
+}
+
+TEST_F(系統維護作業, 工具列與關閉鈕都直接關閉) {
+    open();
+    child<QAction>(windows::existing<frm系統維護作業>(), "exit")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows::existing<frm系統維護作業>(), nullptr);
+    auto* w = open();
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(windows::existing<frm系統維護作業>(), w);  // Esc is no key of this window
+    EXPECT_TRUE(clickCloseBox(w));
+    EXPECT_EQ(windows::existing<frm系統維護作業>(), nullptr);
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(有刪除資料, 資料重整縮小檔案並保留資料與金鑰) {
+    const QString tmp = QDir(db.folder()).filePath("Tmp.db");
+    QFile leftover(tmp);
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("leftover");
+    leftover.close();
+    const qint64 before = QFileInfo(db.path()).size();
+    auto* w = open();
+    click(w, "cmd資料重整");
+    ASSERT_EQ(rec.texts(), QStringList({"資料庫已重整成功!"}));
+    EXPECT_EQ(rec.last().title, "訊息");
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Information);
+    EXPECT_LT(QFileInfo(db.path()).size(), before / 2);
+    EXPECT_FALSE(QFile::exists(tmp));
+    EXPECT_EQ(客戶(db.path()), 留下的客戶);
+    EXPECT_EQ(label(w, "lbl重整時間"), 戳記);
+    EXPECT_EQ(使用者欄("重整時間").toString(), 戳記);
+    EXPECT_EQ(使用者欄("使用者").toString(), "demo");
+    EXPECT_EQ(db.open()->scalar("SELECT group_concat(發票號碼) FROM 發票列印作業").toString(), "AB00000001");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(有刪除資料, 資料重整在資料檢核失敗後照樣進行) {
+    db.open()->script("DROP TABLE 報價明細");
+    auto* w = open();
+    click(w, "cmd資料重整");
+    ASSERT_EQ(rec.messages.size(), 2);
+    EXPECT_EQ(rec.messages[0].title, "檢核資料錯誤");
+    EXPECT_EQ(rec.messages[1].text, "資料庫已重整成功!");
+    EXPECT_EQ(使用者欄("重整時間").toString(), 戳記);
+}
+
+TEST_F(有刪除資料, 其他程式開著資料庫時拒絕重整與備份) {
+    const QString backup = QDir(db.folder()).filePath("備份.db");
+    QFile old(backup);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older backup");
+    old.close();
+    db.open()->exec("DELETE FROM 發票列印作業 WHERE 發票號碼 = 'AB1#'");
+    const QByteArray before = contents(db.path());
+    auto* w = open();
+    box(w, "txt資料備份目錄名稱")->setText(backup);
+    FileHolder holder(db.path());
+    click(w, "cmd資料重整");
+    click(w, "cmd資料備份");
+    ASSERT_EQ(rec.messages.size(), 2);
+    for (const auto& m : rec.messages) {
+        EXPECT_EQ(m.title, "錯誤");
+        EXPECT_EQ(m.icon, dialogs::Icon::Critical);
+        EXPECT_TRUE(m.text.contains("使用中")) << qPrintable(m.text);
+    }
+    EXPECT_EQ(contents(db.path()), before);
+    EXPECT_EQ(contents(backup), "older backup");
+    EXPECT_FALSE(QFile::exists(QDir(db.folder()).filePath("Tmp.db")));
+    EXPECT_EQ(label(w, "lbl重整時間"), "");
+    EXPECT_EQ(label(w, "lbl備份時間"), "");
+    EXPECT_FALSE(使用者欄("重整時間").isValid());
+    EXPECT_FALSE(使用者欄("備份時間").isValid());
+}
+
+TEST_F(有刪除資料, 資料備份寫出以金鑰開啟的壓縮副本並取代舊檔) {
+    const QString backup = QDir(db.folder()).filePath("備份 [1].db");
+    QFile old(backup);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older backup");
+    old.close();
+    const QByteArray before = contents(db.path());
+    auto* w = open();
+    box(w, "txt資料備份目錄名稱")->setText(backup);
+    click(w, "cmd資料備份");
+    ASSERT_EQ(rec.texts(), QStringList({"資料庫已備份成功!"}));
+    EXPECT_EQ(rec.last().title, "訊息");
+    EXPECT_EQ(客戶(backup), 留下的客戶);
+    EXPECT_LT(QFileInfo(backup).size(), QFileInfo(db.path()).size() / 2);
+    EXPECT_THROW(sqldb::Connection(backup, ""), sqldb::Error);
+    // No data check before a backup.
+    EXPECT_EQ(sqldb::Connection(backup, "金鑰").scalar("SELECT count(*) FROM 發票列印作業").toInt(), 2);
+    EXPECT_EQ(label(w, "lbl備份時間"), 戳記);
+    EXPECT_EQ(使用者欄("備份時間").toString(), 戳記);
+    EXPECT_FALSE(使用者欄("重整時間").isValid());
+    EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files).size(), 2) << "no scratch file left";
+}
+
+TEST_F(系統維護作業, 備份檔名不可為資料庫本身或暫存檔) {
+    const QString tmp = QDir(db.folder()).filePath("Tmp.db");
+    QFile::copy(db.path(), tmp);
+    const QByteArray live = contents(db.path());
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(db.folder());
+    for (const QString& name : {db.path(), db.folder() + "/./Quillane.db", QString("Quillane.db"), tmp}) {
+        DialogRecorder r;
+        auto* w = open();
+        box(w, "txt資料備份目錄名稱")->setText(name);
+        click(w, "cmd資料備份");
+        ASSERT_EQ(r.messages.size(), 1) << qPrintable(name);
+        EXPECT_EQ(r.last().title, "錯誤");
+        EXPECT_EQ(r.last().icon, dialogs::Icon::Critical);
+        EXPECT_EQ(contents(db.path()), live);
+        EXPECT_TRUE(QFile::exists(tmp));
+        EXPECT_EQ(label(w, "lbl備份時間"), "");
+        delete w;
+    }
+    QDir::setCurrent(cwd);
+}
+
+TEST_F(系統維護作業, 備份到不存在的資料夾失敗且不記時間) {
+    auto* w = open();
+    box(w, "txt資料備份目錄名稱")->setText(db.folder() + "/沒有/備份.db");
+    click(w, "cmd資料備份");
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().title, "錯誤");
+    EXPECT_FALSE(使用者欄("備份時間").isValid());
+    EXPECT_EQ(label(w, "lbl備份時間"), "");
+}
+
+TEST_F(系統維護作業, 沒有使用者列時時間記在新的一列) {
+    db.open()->exec("DELETE FROM 使用者資料");
+    auto* w = open();
+    box(w, "txt資料備份目錄名稱")->setText(db.folder() + "/b.db");
+    click(w, "cmd資料備份");
+    const sqldb::Rows r = db.open()->query("SELECT * FROM 使用者資料");
+    ASSERT_EQ(r.count(), 1);
+    EXPECT_EQ(r.value(0, "備份時間").toString(), 戳記);
+    for (const char* c : {"使用者", "密碼", "重整時間"}) EXPECT_FALSE(r.value(0, c).isValid()) << c;
+}
+
+TEST_F(系統維護作業, 瀏覽選擇備份檔) {
+    auto* w = open();
+    const QString before = box(w, "txt資料備份目錄名稱")->text();
+    click(w, "cmd瀏覽");  // cancelled
+    EXPECT_EQ(box(w, "txt資料備份目錄名稱")->text(), before);
+    ASSERT_EQ(rec.fileRequests.size(), 1);
+    EXPECT_EQ(rec.fileRequests[0].filter, "資料庫(*.db)");
+    rec.chooseFile(db.folder() + "/選的.db");
+    click(w, "cmd瀏覽");
+    EXPECT_EQ(box(w, "txt資料備份目錄名稱")->text(), db.folder() + "/選的.db");
+}
+
+TEST_F(系統維護作業, 變更密碼) {
+    struct 例 {
+        const char* 說明;
+        QVariant 原密碼;  // what the row holds; "-" stands for no user row
+        QString 舊, 新, 確認;
+        QString 訊息;
+        bool 變更;
+    };
+    const QString 雜湊 = 密碼雜湊("舊密碼", 1000);
+    for (const 例& e : {
+             例{"Null: any old password", QVariant(), "隨便", "新密碼", "新密碼", "密碼變更成功!", true},
+             例{"Null: the empty one too", QVariant(), "", "新密碼", "新密碼", "密碼變更成功!", true},
+             例{"right old password", 雜湊, "舊密碼", "新密碼", "新密碼", "密碼變更成功!", true},
+             例{"old password is case-sensitive", 雜湊, "舊密碼 ", "新密碼", "新密碼", "密碼輸入錯誤!", false},
+             例{"empty stored password", "", "", "a B ", "a B ", "密碼變更成功!", true},
+             例{"to no password", 雜湊, "舊密碼", "", "", "密碼變更成功!", true},
+             例{"no user row", "-", "", "新密碼", "新密碼", "密碼輸入錯誤!", false},
+         }) {
+        auto c = db.open();
+        if (e.原密碼 == "-") c->exec("DELETE FROM 使用者資料");
+        else c->exec("UPDATE 使用者資料 SET 密碼 = ?1", {e.原密碼});
+        DialogRecorder r;
+        auto* w = open();
+        box(w, "txt舊的密碼")->setText(e.舊);
+        box(w, "txt新的密碼")->setText(e.新);
+        box(w, "txt確認新的密碼")->setText(e.確認);
+        click(w, "cmd變更密碼");
+        ASSERT_EQ(r.texts(), QStringList({e.訊息})) << e.說明;
+        EXPECT_EQ(r.last().title, "訊息");
+        EXPECT_EQ(r.last().icon, e.變更 ? dialogs::Icon::Information : dialogs::Icon::Critical);
+        for (const char* b : {"txt舊的密碼", "txt新的密碼", "txt確認新的密碼"}) EXPECT_EQ(box(w, b)->text(), "");
+        EXPECT_EQ(w->focusWidget(), box(w, "txt舊的密碼"));
+        const QVariant stored = c->scalar("SELECT 密碼 FROM 使用者資料");
+        if (e.變更) {
+            EXPECT_TRUE(核對密碼(e.新, stored)) << e.說明;
+            if (e.舊 != e.新) EXPECT_FALSE(核對密碼(e.舊, stored)) << e.說明;
+            EXPECT_FALSE(stored.toString().contains(e.新) && !e.新.isEmpty()) << "stored in clear";
+        } else if (e.原密碼 != "-") {
+            EXPECT_EQ(stored, e.原密碼) << e.說明;
+        }
+        delete w;
+    }
+}
+
+TEST_F(系統維護作業, 新密碼與確認不同) {
+    db.open()->exec("UPDATE 使用者資料 SET 密碼 = ''");
+    auto* w = open();
+    box(w, "txt舊的密碼")->setText("舊");
+    box(w, "txt新的密碼")->setText("abc");
+    box(w, "txt確認新的密碼")->setText("ABC");
+    click(w, "cmd變更密碼");
+    ASSERT_EQ(rec.texts(), QStringList({"新的密碼與確認新的密碼不一樣!請重新輸入!"}));
+    EXPECT_EQ(rec.last().title, "訊息");
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+    EXPECT_EQ(box(w, "txt舊的密碼")->text(), "舊");
+    EXPECT_EQ(box(w, "txt新的密碼")->text(), "");
+    EXPECT_EQ(box(w, "txt確認新的密碼")->text(), "");
+    EXPECT_EQ(w->focusWidget(), box(w, "txt新的密碼"));
+    EXPECT_EQ(使用者欄("密碼").toString(), "");
+}
+
+TEST_F(系統維護作業, 變更密碼失敗) {
+    db.open()->script("DROP TABLE 使用者資料");
+    auto* w = open();
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().title, "取得上次備份時間與重整時間錯誤");
+    click(w, "cmd變更密碼");
+    ASSERT_EQ(rec.messages.size(), 2);
+    EXPECT_EQ(rec.last().title, "變更密碼錯誤");
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
