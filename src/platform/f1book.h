@@ -7,7 +7,8 @@
 // Notifications run synchronously; each hands its argument by reference so that the handler
 // can change it:
 //   keyDown   every key going down (also while a cell is being edited: see editing());
-//             key 0 swallows it.
+//             key 0 swallows it. Keys the grid and its editor do not use (F8, Esc outside
+//             an edit) go on to the window as usual.
 //   keyPress  every character typed, one at a time, input-method text included; besides the
 //             printable characters Enter (13), Backspace (8) and Esc (27). Code 0 drops it;
 //             another code is typed in its place (9 acts as Tab, 13 as Enter).

@@ -150,6 +150,29 @@ TEST_F(F1BookTest, KeyDownSeesEveryKeyAndZeroSwallowsIt) {
     EXPECT_EQ(keys, (QVector<int>{Qt::Key_X, Qt::Key_Down, Qt::Key_Y, Qt::Key_F9}));
 }
 
+TEST_F(F1BookTest, AKeyDownHandlerCanEndTheEditAndFillTheRow) {
+    // The pick-list key: the typed text is kept, then a pick fills the row.
+    DialogRecorder recorder;
+    QString typed;
+    QObject::connect(book, &F1Book::keyDown, [&](F1KeyDown& k) {
+        if (k.key != Qt::Key_F9) return;
+        k.key = 0;
+        book->finishEdit();
+        typed = book->activeText();
+        QDialog pick;
+        dialogs::showModal(pick);
+        book->setText(book->curRow(), 2, "picked");
+        book->setActiveCell(book->curRow(), 3);
+    });
+    type("ab");
+    press(Qt::Key_F9);
+    EXPECT_EQ(typed, "ab");
+    EXPECT_FALSE(book->editing());
+    EXPECT_EQ(book->text(1, 2), "picked");
+    EXPECT_EQ(book->curCol(), 3);
+    EXPECT_EQ(recalcs, 1);
+}
+
 TEST_F(F1BookTest, KeysTheGridDoesNotUseGoOnToTheWindowOnce) {
     press(Qt::Key_F8);
     type("a");
