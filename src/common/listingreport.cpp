@@ -23,9 +23,10 @@ void 讀取報表公司資訊(sqldb::Connection& 連線) {
 }
 
 ListingReport::ListingReport(const QString& name, const QString& 資料表, const QString& 代號欄)
-    : Report(name) {
-    const 報表查詢 q = 依報表條件查詢(資料表, 代號欄, 報表條件一起, 報表條件一迄);
-    setQuery(q.sql, q.params);
+    : ListingReport(name, 依報表條件查詢(資料表, 代號欄, 報表條件一起, 報表條件一迄)) {}
+
+ListingReport::ListingReport(const QString& name, const 報表查詢& 查詢) : Report(name) {
+    setQuery(查詢.sql, 查詢.params);
     onReportStart = [] { 讀取報表公司資訊(*開啟資料庫()); };
     pageHeader().onFormat = [this] { 填入頁首(); };
     reportFooter().onFormat = [this] {

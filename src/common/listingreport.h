@@ -28,6 +28,8 @@ protected:
     // Reads 資料表 by 代號欄 with 報表條件一起 and 報表條件一迄 as they stand now; the company
     // data are read again when the report runs.
     ListingReport(const QString& name, const QString& 資料表, const QString& 代號欄);
+    // Reads the records of a query of the listing's own.
+    ListingReport(const QString& name, const 報表查詢& 查詢);
 
     // The page header's fill; a listing that shows more in its header extends it.
     virtual void 填入頁首();
