@@ -114,8 +114,9 @@ int FlexGrid::rows() const { return model_->rowCount() + 1; }
 
 void FlexGrid::setRows(int n) {
     model_->resize(qMax(0, n - 1));
-    const int last = rows() - 1;
-    setCell(qMin(row_, last), col_, qMin(rowSel_, last), colSel_);
+    // The current row is never the header while there is a data row.
+    const int last = rows() - 1, first = qMin(1, last);
+    setCell(qBound(first, row_, last), col_, qBound(first, rowSel_, last), colSel_);
 }
 
 int FlexGrid::cols() const { return model_->columnCount(); }

@@ -28,6 +28,7 @@ public:
     void setDataSource(const sqldb::Rows& result);
 
     // Rows including the header row; setting it drops rows from the end or adds blank ones.
+    // With a data row, the current row is a data row.
     int rows() const;
     void setRows(int n);
     int cols() const;

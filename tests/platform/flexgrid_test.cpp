@@ -52,6 +52,7 @@ TEST(FlexGrid, BindsAResultUnderItsColumnNames) {
     g.setRows(2);  // a blank data row
     EXPECT_EQ(g.rows(), 2);
     EXPECT_EQ(g.textMatrix(1, 0), "");
+    EXPECT_EQ(g.row(), 1);
 }
 
 TEST(FlexGrid, WidthsInTwipsAndZeroHides) {

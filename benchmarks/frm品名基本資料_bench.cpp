@@ -1,0 +1,81 @@
+// The product window on a table of 100,000 products: opening it (load and the first
+// activation, which shows the newest product), stepping to the next product, and listing
+// every product in the query pane.
+#include "masterdata/frm品名基本資料.h"
+#include "support/dialogrecorder.h"
+#include "support/testdb.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kProducts = 100000;
+
+struct Window : frm品名基本資料 {
+    void 開啟() {
+        首次啟動旗標 = false;
+        首次啟動();
+    }
+    using 資料維護視窗::移至第一筆;
+    using 資料維護視窗::移至下一筆;
+    using 資料維護視窗::進入查詢模式;
+};
+
+const TestDb& products() {
+    static TestDb* db = [] {
+        auto* d = new TestDb;
+        auto c = d->open();
+        sqldb::Transaction t(*c);
+        sqldb::Statement insert(*c, "INSERT INTO 品名資料 (品名代號, 發票品名, 單價, 建檔日期) VALUES (?1, ?2, ?3, ?4)");
+        for (int i = 0; i < kProducts; ++i) {
+            insert.bindAll({QString("P%1").arg(i, 6, 10, QChar('0')), QString("品名%1").arg(i), i * 1.5,
+                            "1130507"});
+            insert.step();
+            insert.reset();
+        }
+        t.commit();
+        return d;
+    }();
+    return *db;
+}
+
+void OpenWindow(benchmark::State& state) {
+    products();
+    DialogRecorder rec;
+    for (auto _ : state) {
+        Window w;
+        w.show();
+        w.開啟();
+        benchmark::DoNotOptimize(w.目前代號);
+    }
+}
+BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond);
+
+void NextRecord(benchmark::State& state) {
+    products();
+    DialogRecorder rec;
+    Window w;
+    w.show();
+    w.開啟();
+    w.移至第一筆();
+    for (auto _ : state) {
+        w.移至下一筆();
+        if (!rec.messages.isEmpty()) {  // past the last: start over
+            rec.messages.clear();
+            w.移至第一筆();
+        }
+    }
+}
+BENCHMARK(NextRecord)->Unit(benchmark::kMillisecond);
+
+void ListEveryProduct(benchmark::State& state) {
+    products();
+    DialogRecorder rec;
+    Window w;
+    w.show();
+    w.開啟();
+    for (auto _ : state) w.進入查詢模式();
+}
+BENCHMARK(ListEveryProduct)->Unit(benchmark::kMillisecond);
+
+}  // namespace

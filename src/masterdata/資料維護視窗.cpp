@@ -1,0 +1,882 @@
+#include "masterdata/資料維護視窗.h"
+
+#include "common/database.h"
+#include "common/mod一般.h"
+#include "common/mod顏色.h"
+#include "common/狀態列.h"
+#include "common/vb.h"
+#include "platform/busycursor.h"
+#include "platform/dialogs.h"
+#include "platform/flexgrid.h"
+#include "platform/keypreview.h"
+#include "platform/report.h"
+#include "platform/twips.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString k新增 = "新增", k修改 = "修改", k查詢 = "查詢", k列印 = "列印";
+const QStringList kRecordButtons = {"reload", "del", "save", "first", "previous", "next", "last"};
+
+// Option captions: the chosen one in its colour, the others grey.
+const QColor kGrey = 色彩(8421504);
+const QColor kLightGrey = 色彩(12632256);
+
+void setTextColour(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+QString arrayName(const QString& name, int i) { return QString("%1(%2)").arg(name).arg(i); }
+
+template <class W>
+W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+}  // namespace
+
+資料維護視窗::資料維護視窗(const QString& 標題) {
+    setWindowTitle(標題);
+    setFont(QFont("AR PL UMing TW", 12));
+    resize(twips::sizePx(9600, 6900));
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+
+    // Toolbar: the first four buttons are the mode group.
+    Toolbar1 = named(new QToolBar(this), "Toolbar1");
+    Toolbar1->setFont(QFont("AR PL UMing TW", 9));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto* modes = new QActionGroup(this);
+    struct Button {
+        const char* key;
+        const char* caption;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    };
+    const Button buttons[] = {
+        {"add", "新增  ", "新增(F1)", QStyle::SP_FileIcon},
+        {"edit", "修改  ", "修改", QStyle::SP_FileDialogDetailedView},
+        {"search", "查詢", "查詢(F2)", QStyle::SP_FileDialogContentsView},
+        {"print", "列印", "列印(F4)", QStyle::SP_ComputerIcon},
+        {"reload", "還原", "還原", QStyle::SP_BrowserReload},
+        {"del", "刪除", "刪除(F3)", QStyle::SP_TrashIcon},
+        {"first", "  第一筆  ", "第一筆(Ctrl-Home)", QStyle::SP_MediaSkipBackward},
+        {"previous", "上一筆", "上一筆(Page Up)", QStyle::SP_MediaSeekBackward},
+        {"next", "下一筆", "下一筆(Page Down)", QStyle::SP_MediaSeekForward},
+        {"last", "最末筆", "最末筆(Ctrl-End)", QStyle::SP_MediaSkipForward},
+        {"save", "儲存", "儲存(F8)", QStyle::SP_DialogSaveButton},
+        {"exit", "離開", "離開(ESC)", QStyle::SP_DialogCloseButton},
+    };
+    for (const Button& b : buttons) {
+        const QString key = b.key;
+        QAction* a = Toolbar1->addAction(style()->standardIcon(b.icon), b.caption);
+        a->setObjectName(key);
+        a->setToolTip(b.tip);
+        if (key == "add" || key == "edit" || key == "search" || key == "print") {
+            a->setCheckable(true);
+            modes->addAction(a);
+        }
+        Toolbar1->widgetForAction(a)->setFocusPolicy(Qt::NoFocus);
+        connect(a, &QAction::triggered, this, [this, key] { 工具列按下(key); });
+        按鈕_[key] = a;
+        if (key == "print" || key == "del" || key == "last" || key == "save") Toolbar1->addSeparator();
+    }
+    main->addWidget(Toolbar1);
+
+    // The three panes, one shown at a time.
+    auto* area = new QWidget(this);
+    auto* panes = new QStackedLayout(area);
+    pic基本資料 = named(new QWidget(area), "pic基本資料");
+    pic查詢明細表 = named(new QWidget(area), "pic查詢明細表");
+    pic列印 = named(new QWidget(area), "pic列印");
+    panes->addWidget(pic基本資料);
+    panes->addWidget(pic查詢明細表);
+    panes->addWidget(pic列印);
+    main->addWidget(area, 1);
+
+    // Query pane: the grid with the criteria panel behind it, and three buttons.
+    auto* query = new QVBoxLayout(pic查詢明細表);
+    auto* stack = new QWidget(pic查詢明細表);
+    auto* stacked = new QStackedLayout(stack);
+    stacked->setStackingMode(QStackedLayout::StackAll);
+    MSHFlexGrid1 = named(new FlexGrid(stack), "MSHFlexGrid1");
+    span查詢條件 = named(new QFrame(stack), "span查詢條件");
+    span查詢條件->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    span查詢條件->setAutoFillBackground(true);
+    stacked->addWidget(MSHFlexGrid1);
+    stacked->addWidget(span查詢條件);
+    query->addWidget(stack, 1);
+    auto* queryButtons = new QHBoxLayout;
+    scmd查詢條件 = named(new QPushButton("查詢條件", pic查詢明細表), "scmd查詢條件");
+    scmd看此資料 = named(new QPushButton("看此資料", pic查詢明細表), "scmd看此資料");
+    scmd回前畫面_查詢 = named(new QPushButton("回前畫面", pic查詢明細表), "scmd回前畫面_查詢");
+    queryButtons->addStretch();
+    for (QPushButton* b : {scmd查詢條件, scmd看此資料, scmd回前畫面_查詢}) queryButtons->addWidget(b);
+    query->addLayout(queryButtons);
+
+    auto* criteria = new QVBoxLayout(span查詢條件);
+    criteria->addWidget(new QLabel("選擇查詢條件", span查詢條件));
+    auto* options = named(new QWidget(span查詢條件), "查詢條件選項");
+    options->setLayout(new QHBoxLayout);
+    criteria->addWidget(options);
+    auto* criterion = new QHBoxLayout;
+    lbl查詢名稱 << named(new QLabel(span查詢條件), arrayName("lbl查詢名稱", 0));
+    txt查詢內容 << named(new QLineEdit(span查詢條件), arrayName("txt查詢內容", 0));
+    criterion->addWidget(lbl查詢名稱[0]);
+    criterion->addWidget(txt查詢內容[0], 1);
+    criteria->addLayout(criterion);
+    auto* confirm = new QHBoxLayout;
+    scmd確定 = named(new QPushButton(" 確 定     ", span查詢條件), "scmd確定");
+    scmd取消 = named(new QPushButton(" 取 消     ", span查詢條件), "scmd取消");
+    confirm->addStretch();
+    confirm->addWidget(scmd確定);
+    confirm->addWidget(scmd取消);
+    criteria->addLayout(confirm);
+    criteria->addStretch();
+    span查詢條件->lower();
+
+    // Print pane.
+    auto* print = new QVBoxLayout(pic列印);
+    print->addWidget(new QLabel("條件設定", pic列印));
+    auto* scopes = new QWidget(pic列印);
+    auto* scopeRow = new QHBoxLayout(scopes);
+    const QStringList scopeCaptions = {"列印單筆", "列印全部", "列印範圍"};
+    for (int i = 0; i < scopeCaptions.size(); ++i) {
+        auto* o = named(new QRadioButton(scopeCaptions[i], scopes), arrayName("sopt條件設定", i));
+        connect(o, &QRadioButton::clicked, this, [this, i] { 選擇列印條件(i); });
+        scopeRow->addWidget(o);
+        sopt條件設定 << o;
+    }
+    print->addWidget(scopes);
+    lbl列印單筆 = named(new QLabel(pic列印), "lbl列印單筆");
+    lbl列印單筆->setAutoFillBackground(true);
+    lbl列印單筆->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    print->addWidget(lbl列印單筆);
+    auto* range = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        txt列印範圍 << named(new QLineEdit(pic列印), arrayName("txt列印範圍", i));
+        range->addWidget(txt列印範圍[i], 1);
+        if (i == 0) range->addWidget(new QLabel("～", pic列印));
+    }
+    print->addLayout(range);
+    auto* printButtons = new QHBoxLayout;
+    ssc列印 = named(new QPushButton("列印", pic列印), "ssc列印");
+    ssc預覽列印 = named(new QPushButton("預覽列印", pic列印), "ssc預覽列印");
+    ssc回前畫面_列印 = named(new QPushButton("回前畫面", pic列印), "ssc回前畫面_列印");
+    printButtons->addStretch();
+    for (QPushButton* b : {ssc列印, ssc預覽列印, ssc回前畫面_列印}) printButtons->addWidget(b);
+    print->addLayout(printButtons);
+    print->addStretch();
+
+    // Status bar: four count panels before the shared wide, "系統日期" and date panels.
+    StatusBar1 = 建立系統日期狀態列(this);
+    StatusBar1->setFont(QFont("AR PL UMing TW", 9));
+    const QList<QLabel*> shared = StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    const QStringList captions = {"目前筆數", "", "總筆數", ""};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* p = new QLabel(captions[i], StatusBar1);
+        p->setMinimumWidth(twips::toPx(1100));
+        p->setFrameStyle(QFrame::Panel | (i % 2 ? QFrame::Sunken : QFrame::Raised));
+        StatusBar1->insertWidget(i, p);
+        狀態欄_ << p;
+    }
+    狀態欄_ << shared;
+    for (int i = 0; i < 狀態欄_.size(); ++i) 狀態欄_[i]->setObjectName(arrayName("StatusBar1.Panel", i + 1));
+    main->addWidget(StatusBar1);
+
+    // Events of the two panes.
+    connect(MSHFlexGrid1, &FlexGrid::mouseDown, this, [this](Qt::MouseButton b) {
+        if (b == Qt::RightButton) 開啟所選資料();
+    });
+    connect(MSHFlexGrid1, &FlexGrid::keyPress, this, [this](int ascii) {
+        if (ascii == 13) 開啟所選資料();
+    });
+    connect(MSHFlexGrid1, &FlexGrid::selChange, this, [this] {
+        if (MSHFlexGrid1->row() == 0) MSHFlexGrid1->setRow(1);
+        MSHFlexGrid1->setRowSel(MSHFlexGrid1->row());
+    });
+    connect(scmd看此資料, &QPushButton::clicked, this, [this] {
+        開啟此筆資料(MSHFlexGrid1->textMatrix(MSHFlexGrid1->row(), MSHFlexGrid1->cols() - 1));
+    });
+    connect(scmd查詢條件, &QPushButton::clicked, this, [this] { 查詢條件在前(true); });
+    connect(scmd確定, &QPushButton::clicked, this, [this] {
+        查詢條件在前(false);
+        開始查詢();
+        MSHFlexGrid1->setFocus();
+    });
+    connect(scmd取消, &QPushButton::clicked, this, [this] { 查詢條件在前(false); });
+    connect(scmd回前畫面_查詢, &QPushButton::clicked, this, [this] { 回前畫面(); });
+    connect(ssc回前畫面_列印, &QPushButton::clicked, this, [this] { 回前畫面(); });
+    connect(ssc列印, &QPushButton::clicked, this, [this] { 列印報表(false); });
+    connect(ssc預覽列印, &QPushButton::clicked, this, [this] { 列印報表(true); });
+}
+
+資料維護視窗::~資料維護視窗() = default;
+
+QAction* 資料維護視窗::按鈕(const QString& key) const { return 按鈕_.value(key); }
+
+QLabel* 資料維護視窗::狀態欄(int panel) const { return 狀態欄_.value(panel - 1); }
+
+int 資料維護視窗::查詢條件索引() const {
+    for (int i = 0; i < sopt查詢條件.size(); ++i)
+        if (sopt查詢條件[i]->isChecked()) return i;
+    return 0;
+}
+
+int 資料維護視窗::列印條件索引() const {
+    for (int i = 0; i < sopt條件設定.size(); ++i)
+        if (sopt條件設定[i]->isChecked()) return i;
+    return 1;
+}
+
+// ---- Load, activation, closing --------------------------------------------------------
+
+void 資料維護視窗::showEvent(QShowEvent* e) {
+    if (!已載入) 載入();
+    QWidget::showEvent(e);
+}
+
+void 資料維護視窗::載入() {
+    已載入 = true;
+    auto* options = span查詢條件->findChild<QWidget*>("查詢條件選項");
+    for (int i = 0; i < 設定.查詢條件表.size(); ++i) {
+        auto* o = named(new QRadioButton(設定.查詢條件表[i].選項, options), arrayName("sopt查詢條件", i));
+        connect(o, &QRadioButton::clicked, this, [this, i] { 選擇查詢條件(i); });
+        options->layout()->addWidget(o);
+        sopt查詢條件 << o;
+    }
+    for (QLineEdit* r : txt列印範圍) r->setMaxLength(設定.代號欄->maxLength());
+    查詢內容記憶 = QStringList(txt查詢內容.size());
+
+    置中視窗(this);
+    清除畫面欄位(this);
+    首次啟動旗標 = true;
+    套用表格顏色(*MSHFlexGrid1);
+    if (!sopt查詢條件.isEmpty()) {
+        sopt查詢條件[0]->setChecked(true);
+        選擇查詢條件(0);
+    }
+    sopt條件設定[1]->setChecked(true);
+    選擇列印條件(1);
+    載入時();
+
+    keypreview::install(this, [this](QKeyEvent* e) { return 按鍵(e); });
+    for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
+}
+
+bool 資料維護視窗::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::WindowActivate && 首次啟動旗標) {
+        首次啟動旗標 = false;
+        首次啟動();
+    }
+    return handled;
+}
+
+void 資料維護視窗::首次啟動() { 進入修改模式(); }
+
+void 資料維護視窗::closeEvent(QCloseEvent* e) {
+    // Only the close box asks; closing by the program (exit, a Yes to Esc) does not.
+    if (e->spontaneous() && !設定.離開詢問.isEmpty() && !dialogs::askYesNo(設定.離開詢問)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void 資料維護視窗::詢問離開() {
+    if (設定.離開詢問.isEmpty() || dialogs::askYesNo(設定.離開詢問)) close();
+}
+
+// ---- Keys, focus and mouse ------------------------------------------------------------
+
+// Every box selects its whole text when it gets the focus; a press on the key box may start
+// a rename.
+bool 資料維護視窗::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        if (auto* box = qobject_cast<QLineEdit*>(o)) 全選欄位文字(box);
+    } else if (e->type() == QEvent::MouseButtonPress && o == 設定.代號欄) {
+        代號欄按下();
+    }
+    return false;
+}
+
+// The window sees every key before its controls. A key acted on here is consumed and stays
+// accepted, so that it does not travel on to the control's parents.
+bool 資料維護視窗::按鍵(QKeyEvent* e) {
+    if (轉送中) return false;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrlOnly = mods == Qt::ControlModifier;
+    auto enabled = [this](const char* key) { return 按鈕(key)->isEnabled(); };
+    if (keypreview::isEnter(e)) {
+        // The control sees the Enter first; then the focus moves on as with Tab.
+        QPointer<QWidget> guard(this);
+        QWidget* target = focusWidget() ? focusWidget() : this;
+        轉送中 = true;
+        QApplication::sendEvent(target, e);
+        if (!guard) return true;
+        轉送中 = false;
+        keypreview::moveFocusOn(this);
+        e->accept();
+        return true;
+    }
+    switch (e->key()) {
+    case Qt::Key_F1: 進入新增模式(); return true;
+    case Qt::Key_F2: 進入查詢模式(); return true;
+    case Qt::Key_F3:
+        if (!enabled("del")) return false;
+        刪除此筆資料(目前代號);
+        return true;
+    case Qt::Key_F4: 進入列印模式(); return true;
+    case Qt::Key_F8:
+        if (!enabled("save")) return false;
+        儲存此筆資料();
+        return true;
+    case Qt::Key_Home:
+        if (!ctrlOnly || !enabled("first")) return false;
+        移至第一筆();
+        return true;
+    case Qt::Key_End:
+        if (!ctrlOnly || !enabled("last")) return false;
+        移至最末筆();
+        return true;
+    case Qt::Key_PageUp:
+        if (!enabled("previous")) return false;
+        移至上一筆();
+        return true;
+    case Qt::Key_PageDown:
+        if (!enabled("next")) return false;
+        移至下一筆();
+        return true;
+    case Qt::Key_Escape: 詢問離開(); return true;
+    default: return false;
+    }
+}
+
+void 資料維護視窗::代號欄按下() {
+    if (畫面模式 != k修改 || 代號修改旗標) return;
+    if (!dialogs::askYesNo(設定.改代號詢問, "詢問")) return;
+    代號修改旗標 = true;
+    設定輸入欄位(設定.代號欄);
+    設定.代號欄->setFocus();
+}
+
+// ---- Toolbar --------------------------------------------------------------------------
+
+void 資料維護視窗::工具列按下(const QString& key) {
+    Toolbar1->setEnabled(false);
+    前次畫面模式 = 畫面模式;
+    QWidget* focus = QApplication::focusWidget();
+    前次作用控制項 = focus && focus->window() == this ? focus : nullptr;
+    if (key == "exit") {
+        close();
+        return;
+    }
+    if (key == "add") 進入新增模式();
+    else if (key == "edit") 進入修改模式();
+    else if (key == "del") 刪除此筆資料(目前代號);
+    else if (key == "search") 進入查詢模式();
+    else if (key == "save") 儲存此筆資料();
+    else if (key == "reload") {
+        if (dialogs::askYesNo("確定要還原此筆資料?", "還原詢問")) 依代號顯示資料(目前代號);
+    } else if (key == "first") 移至第一筆();
+    else if (key == "previous") 移至上一筆();
+    else if (key == "next") 移至下一筆();
+    else if (key == "last") 移至最末筆();
+    else if (key == "print") 進入列印模式();
+    Toolbar1->setEnabled(true);
+}
+
+void 資料維護視窗::設定記錄按鈕(bool 可用) {
+    for (const QString& k : kRecordButtons) 按鈕(k)->setEnabled(可用);
+}
+
+// ---- Modes ----------------------------------------------------------------------------
+
+void 資料維護視窗::設定畫面模式(const QString& 模式) {
+    QString key;
+    QWidget* pane = nullptr;
+    if (模式 == k新增) key = "add", pane = pic基本資料;
+    else if (模式 == k修改) key = "edit", pane = pic基本資料;
+    else if (模式 == k列印) key = "print", pane = pic列印;
+    else if (模式 == k查詢) key = "search", pane = pic查詢明細表;
+    else return;
+    按鈕(key)->setChecked(true);
+    static_cast<QStackedLayout*>(pane->parentWidget()->layout())->setCurrentWidget(pane);
+    for (int i = 0; i < 4; ++i) {
+        狀態欄_[i]->setText({});
+        狀態欄_[i]->setFrameStyle(QFrame::NoFrame);
+    }
+    if (模式 == k查詢) {
+        狀態欄_[0]->setText("查詢筆數");
+        狀態欄_[0]->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        狀態欄_[1]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+}
+
+void 資料維護視窗::進入新增模式() {
+    畫面模式 = k新增;
+    if (設定.新增修改重設查詢條件) 查詢條件重設旗標 = true;
+    設定畫面模式(k新增);
+    設定記錄按鈕(false);
+    清除畫面欄位(this);
+    設定輸入欄位(設定.代號欄);
+    解鎖畫面欄位(this);
+    顯示目前筆數(畫面模式);
+    設定.代號欄->setText(取得代號流水號());
+    新增預設值();
+    按鈕("save")->setEnabled(true);
+    設定.代號欄->setFocus();
+    全選欄位文字(設定.代號欄);
+}
+
+void 資料維護視窗::進入修改模式() {
+    畫面模式 = k修改;
+    if (設定.新增修改重設查詢條件) 查詢條件重設旗標 = true;
+    設定畫面模式(k修改);
+    設定記錄按鈕(false);
+    清除畫面欄位(this);
+    解鎖畫面欄位(this);
+    switch (取得所有代號()) {
+    case 0:
+        設定記錄按鈕(true);
+        if (依代號顯示資料(目前代號) == 9) 顯示失敗();
+        else 顯示目前筆數(畫面模式);
+        break;
+    case 1:
+        鎖定畫面欄位(this);
+        dialogs::info("資料庫無任何資料, 請先新增資料!", "訊息");
+        break;
+    default: 鎖定畫面欄位(this);
+    }
+}
+
+void 資料維護視窗::開啟此筆資料(const QString& 代號) {
+    畫面模式 = k修改;
+    目前代號 = 代號;
+    設定畫面模式(k修改);
+    設定記錄按鈕(true);
+    解鎖畫面欄位(this);
+    if (依代號顯示資料(代號) == 9) 顯示失敗();
+    else 顯示目前筆數(畫面模式);
+}
+
+void 資料維護視窗::顯示失敗() {
+    鎖定畫面欄位(this);
+    dialogs::critical(設定.顯示錯誤訊息, "錯誤");
+}
+
+void 資料維護視窗::回前畫面() {
+    畫面模式 = 前次畫面模式;
+    QWidget* focus = QApplication::focusWidget();
+    if (畫面模式 == k新增 || 畫面模式 == k修改) {
+        設定畫面模式(畫面模式);
+        if (前次作用控制項) 前次作用控制項->setFocus();
+        if (畫面模式 == k新增) 按鈕("save")->setEnabled(true);
+        else 設定記錄按鈕(true);
+        顯示目前筆數(畫面模式);
+    } else if (畫面模式 == k查詢 || 畫面模式 == k列印) {
+        前次畫面模式 = 畫面模式 == k查詢 ? k列印 : k查詢;
+        前次作用控制項 = focus && focus->window() == this ? focus : nullptr;
+        設定畫面模式(畫面模式);
+    }
+}
+
+// ---- One record -----------------------------------------------------------------------
+
+short 資料維護視窗::依代號顯示資料(const QString& 代號) {
+    BusyCursor busy;
+    清除畫面欄位(this);
+    設定唯讀欄位(設定.代號欄);
+    代號修改旗標 = false;
+    try {
+        auto db = 開啟資料庫();
+        const sqldb::Rows r = db->query(
+            QString("SELECT * FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {vb::trim(代號)});
+        if (r.empty()) return 9;
+        填入畫面(r);
+    } catch (const std::exception&) {
+        return 9;
+    }
+    if (設定.首要欄位) {
+        設定.首要欄位->setFocus();
+        if (auto* box = qobject_cast<QLineEdit*>(設定.首要欄位)) 全選欄位文字(box);
+    }
+    return 0;
+}
+
+void 資料維護視窗::填入畫面(const sqldb::Rows& 記錄) {
+    for (const 欄位& f : 設定.欄位表) f.欄->setText(vb::trim(vb::text(記錄.value(0, f.欄名))));
+}
+
+QVector<QPair<QString, QVariant>> 資料維護視窗::欄位值() const {
+    QVector<QPair<QString, QVariant>> out;
+    for (const 欄位& f : 設定.欄位表) {
+        const QString text = f.欄->text();
+        out.append({f.欄名, f.數值 ? QVariant(vb::val(text)) : QVariant(vb::trim(text))});
+    }
+    return out;
+}
+
+bool 資料維護視窗::檢查必填欄位() {
+    for (QLineEdit* box : 設定.必填欄位) {
+        if (vb::trim(box->text()).isEmpty()) {
+            dialogs::critical(設定.必填訊息, "錯誤");
+            return false;
+        }
+    }
+    return true;
+}
+
+void 資料維護視窗::儲存此筆資料() {
+    儲存前準備();
+    if (!檢查必填欄位() || !檢查欄位()) return;
+    const bool 修改 = 畫面模式 == k修改;
+    if (修改 && !dialogs::askYesNo("確定更新此筆資料?", "詢問")) return;
+    {
+        BusyCursor busy;
+        try {
+            auto db = 開啟資料庫();
+            sqldb::Transaction t(*db);
+            寫入記錄(*db);
+            t.commit();
+        } catch (const std::exception& e) {
+            busy.release();
+            const QString title = 修改 ? "更新錯誤" : "儲存錯誤";
+            const auto* d = dynamic_cast<const sqldb::Error*>(&e);
+            if (d && d->duplicateKey()) dialogs::critical(設定.代號重複訊息, title);
+            else 顯示錯誤(title, e);
+            return;
+        }
+    }
+    if (!修改) {
+        dialogs::info("資料儲存完畢!", "資料儲存");
+        取得所有代號();
+        進入新增模式();
+    } else {
+        dialogs::info("資料更新完畢!", "資料更新");
+        if (代號修改旗標) {
+            取得所有代號();
+            移至第一筆();
+        }
+    }
+}
+
+void 資料維護視窗::寫入記錄(sqldb::Connection& 連線) {
+    const auto values = 欄位值();
+    QStringList columns, marks;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        columns << column;
+        params << value;
+        marks << QString("?%1").arg(params.size());
+    }
+    if (畫面模式 == k修改 && 設定.儲存 == 儲存方式::更新原記錄) {
+        QStringList sets;
+        for (int i = 0; i < columns.size(); ++i) sets << columns[i] + " = " + marks[i];
+        params << 目前代號;
+        const int changed = 連線.exec(QString("UPDATE %1 SET %2 WHERE %3 = ?%4")
+                                          .arg(設定.資料表, sets.join(", "), 設定.代號欄名)
+                                          .arg(params.size()),
+                                      params);
+        // Deleted meanwhile on another workstation.
+        if (changed == 0) throw std::runtime_error("此筆資料已不存在, 無法更新!");
+        return;
+    }
+    if (畫面模式 == k修改)
+        連線.exec(QString("DELETE FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {目前代號});
+    連線.exec(QString("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(設定.資料表, columns.join(", "), marks.join(", ")),
+              params);
+}
+
+void 資料維護視窗::刪除此筆資料(const QString& 代號) {
+    if (!dialogs::askYesNo("確定要刪除此筆資料?", "刪除詢問")) return;
+    {
+        BusyCursor busy;
+        try {
+            auto db = 開啟資料庫();
+            sqldb::Transaction t(*db);
+            刪除記錄(*db, 代號);
+            t.commit();
+        } catch (const std::exception& e) {
+            busy.release();
+            顯示錯誤("刪除錯誤", e);
+            return;
+        }
+    }
+    dialogs::info("資料刪除完畢!", "資料刪除");
+    取得所有代號();
+    進入修改模式();
+}
+
+void 資料維護視窗::刪除記錄(sqldb::Connection& 連線, const QString& 代號) {
+    連線.exec(QString("DELETE FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {代號});
+}
+
+QString 資料維護視窗::取得代號流水號() {
+    BusyCursor busy;
+    try {
+        auto db = 開啟資料庫();
+        const QVariant highest = db->scalar(
+            QString("SELECT %2 FROM %1 ORDER BY %2 DESC LIMIT 1").arg(設定.資料表, 設定.代號欄名));
+        return 下一個代號(vb::text(highest), 設定.空表代號);
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤(設定.流水號錯誤標題, e);
+        return {};
+    }
+}
+
+// ---- Navigation -----------------------------------------------------------------------
+
+short 資料維護視窗::取得所有代號() {
+    BusyCursor busy;
+    try {
+        auto db = 開啟資料庫();
+        const QVariant newest = db->scalar(
+            QString("SELECT %2 FROM %1 ORDER BY %2 DESC LIMIT 1").arg(設定.資料表, 設定.代號欄名));
+        if (!newest.isValid()) return 1;
+        目前代號 = vb::trim(vb::text(newest));
+        return 0;
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤(設定.取得所有代號錯誤標題, e);
+        return 9;
+    }
+}
+
+// Each move reads the neighbouring code afresh, so records added or deleted elsewhere take
+// part at once. A step from a code deleted elsewhere goes to its neighbour in code order.
+short 資料維護視窗::移動資料(const QString& 方向) {
+    const QString t = 設定.資料表, k = 設定.代號欄名;
+    QString sql;
+    QVariantList params;
+    if (方向 == "第一筆") sql = QString("SELECT %2 FROM %1 ORDER BY %2 LIMIT 1");
+    else if (方向 == "最末筆") sql = QString("SELECT %2 FROM %1 ORDER BY %2 DESC LIMIT 1");
+    else if (方向 == "上一筆") sql = QString("SELECT %2 FROM %1 WHERE %2 < ?1 ORDER BY %2 DESC LIMIT 1");
+    else if (方向 == "下一筆") sql = QString("SELECT %2 FROM %1 WHERE %2 > ?1 ORDER BY %2 LIMIT 1");
+    else return 0;
+    if (sql.contains("?1")) params << 目前代號;
+    BusyCursor busy;
+    try {
+        auto db = 開啟資料庫();
+        const QVariant code = db->scalar(sql.arg(t, k), params);
+        if (code.isValid()) {
+            目前代號 = vb::trim(vb::text(code));
+            return 0;
+        }
+        if (params.isEmpty()) return 0;
+        // Nothing that way: the end of the list, unless the table is empty.
+        return db->scalar(QString("SELECT 1 FROM %1 LIMIT 1").arg(t)).isValid() ? 1 : 0;
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤("移動資料錯誤", e);
+        return 9;
+    }
+}
+
+void 資料維護視窗::移至第一筆() { 移至端點("第一筆"); }
+void 資料維護視窗::移至最末筆() { 移至端點("最末筆"); }
+void 資料維護視窗::移至上一筆() { 移至相鄰("上一筆"); }
+void 資料維護視窗::移至下一筆() { 移至相鄰("下一筆"); }
+
+void 資料維護視窗::移至端點(const QString& 方向) {
+    解鎖畫面欄位(this);
+    if (移動資料(方向) == 0 && 依代號顯示資料(目前代號) == 9) {
+        顯示失敗();
+        return;
+    }
+    顯示目前筆數(畫面模式);
+}
+
+void 資料維護視窗::移至相鄰(const QString& 方向) {
+    解鎖畫面欄位(this);
+    if (移動資料(方向) != 0) {
+        設定唯讀欄位(設定.代號欄);
+        代號修改旗標 = false;
+        dialogs::info(方向 == "上一筆" ? "目前的資料錄位置在第一筆!" : "目前的資料錄位置在最後一筆!", "訊息");
+        return;
+    }
+    if (依代號顯示資料(目前代號) == 9) 顯示失敗();
+    else 顯示目前筆數(畫面模式);
+}
+
+// ---- Query pane -----------------------------------------------------------------------
+
+void 資料維護視窗::查詢條件在前(bool 在前) {
+    for (QPushButton* b : {scmd查詢條件, scmd看此資料, scmd回前畫面_查詢}) b->setEnabled(!在前);
+    if (在前) span查詢條件->raise();
+    else span查詢條件->lower();
+}
+
+void 資料維護視窗::選擇查詢條件(int 條件) {
+    for (int i = 0; i < sopt查詢條件.size(); ++i)
+        setTextColour(sopt查詢條件[i], i == 條件 ? QColor(255, 0, 0) : kGrey);
+    設定查詢名稱(條件);
+}
+
+void 資料維護視窗::設定查詢名稱(int 條件) {
+    if (條件 < 0 || 條件 >= 設定.查詢條件表.size()) return;
+    const 查詢條件& c = 設定.查詢條件表[條件];
+    lbl查詢名稱[0]->setText(c.標籤);
+    txt查詢內容[0]->clear();
+    txt查詢內容[0]->setMaxLength(c.長度);
+    txt查詢內容[0]->setFocus();
+}
+
+void 資料維護視窗::進入查詢模式() {
+    查詢條件在前(false);
+    畫面模式 = k查詢;
+    設定畫面模式(k查詢);
+    設定記錄按鈕(false);
+    if (查詢條件重設旗標) {
+        查詢條件重設旗標 = false;
+        sopt查詢條件[0]->setChecked(true);
+        選擇查詢條件(0);
+        for (int i = 0; i < txt查詢內容.size(); ++i) 查詢內容記憶[i] = vb::trim(txt查詢內容[i]->text());
+    } else {
+        for (int i = 0; i < txt查詢內容.size(); ++i) txt查詢內容[i]->setText(vb::trim(查詢內容記憶[i]));
+    }
+    開始查詢();
+    MSHFlexGrid1->setFocus();
+}
+
+void 資料維護視窗::組合查詢語法() {
+    const 查詢條件& c = 設定.查詢條件表[查詢條件索引()];
+    查詢語法.sql = QString("SELECT %1 FROM %2 WHERE %3 LIKE ?1 ORDER BY %4")
+                       .arg(設定.查詢欄位, 設定.資料表, c.欄名, 設定.代號欄名);
+    查詢語法.參數 = {比對樣式(vb::trim(txt查詢內容[0]->text()), c.方式)};
+    查詢欄寬 = 設定.查詢欄寬;
+}
+
+void 資料維護視窗::開始查詢() {
+    for (int i = 0; i < txt查詢內容.size(); ++i) 查詢內容記憶[i] = vb::trim(txt查詢內容[i]->text());
+    組合查詢語法();
+    BusyCursor busy;
+    try {
+        sqldb::Rows result = 開啟資料庫()->query(查詢語法.sql, 查詢語法.參數);
+        狀態欄_[1]->setText(QString::number(result.count()));
+        FlexGrid& g = *MSHFlexGrid1;
+        g.setTag(QString::number(g.row() == 0 ? 1 : g.row()));
+        g.setDataSource(result);
+        if (result.empty()) {
+            g.setHighlight(FlexGrid::Highlight::Never);
+            g.setRows(2);
+            g.setRowHeight(1, 0);
+            scmd看此資料->setEnabled(false);
+        } else {
+            g.setHighlight(FlexGrid::Highlight::Always);
+            int r = g.tag().toInt();
+            if (r + 1 > g.rows()) r = g.rows() - 1;
+            g.setRow(r);
+            g.setCol(0);
+            g.setColSel(g.cols() - 1);
+            scmd看此資料->setEnabled(true);
+        }
+        for (int c = 0; c < 查詢欄寬.size(); ++c) g.setColWidth(c, 查詢欄寬[c]);
+        for (int c : 設定.靠右欄) {
+            g.setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            g.setFixedAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤("開始查詢錯誤", e);
+    }
+}
+
+void 資料維護視窗::開啟所選資料() {
+    const QString code = vb::trim(MSHFlexGrid1->textMatrix(MSHFlexGrid1->row(), MSHFlexGrid1->cols() - 1));
+    if (!code.isEmpty()) 開啟此筆資料(code);
+}
+
+// ---- Print pane -----------------------------------------------------------------------
+
+void 資料維護視窗::進入列印模式() {
+    畫面模式 = k列印;
+    設定畫面模式(k列印);
+    設定記錄按鈕(false);
+    for (QLineEdit* r : txt列印範圍) 開放欄位(r);
+    lbl列印單筆->setText(目前代號);
+    txt列印範圍[0]->setText(目前代號);
+    txt列印範圍[1]->setText(QString(設定.代號欄->maxLength(), 'z'));
+}
+
+void 資料維護視窗::選擇列印條件(int 條件) {
+    for (int i = 0; i < sopt條件設定.size(); ++i)
+        setTextColour(sopt條件設定[i], i == 條件 ? QColor(0, 0, 255) : kGrey);
+    QPalette p = lbl列印單筆->palette();
+    const bool single = 條件 == 0;
+    p.setColor(QPalette::WindowText, single ? QColor(255, 0, 0) : kGrey);
+    p.setColor(QPalette::Window, single ? QApplication::palette().color(QPalette::Button) : kLightGrey);
+    lbl列印單筆->setPalette(p);
+    const bool range = 條件 == sopt條件設定.size() - 1;
+    for (QLineEdit* r : txt列印範圍) range ? 開放欄位(r) : 鎖定欄位(r);
+    if (range) txt列印範圍[0]->setFocus();
+}
+
+bool 資料維護視窗::列印範圍有資料(sqldb::Connection& 連線) {
+    const QString t = 設定.資料表, k = 設定.代號欄名;
+    if (報表條件一起 == 單筆列印碼)
+        return 連線.scalar(QString("SELECT 1 FROM %1 WHERE %2 = ?1").arg(t, k), {報表條件一迄}).isValid();
+    if (報表條件一起 == 全部列印碼) return 連線.scalar(QString("SELECT 1 FROM %1 LIMIT 1").arg(t)).isValid();
+    return 連線.scalar(QString("SELECT 1 FROM %1 WHERE %2 BETWEEN ?1 AND ?2").arg(t, k),
+                       {報表條件一起, 報表條件一迄})
+        .isValid();
+}
+
+void 資料維護視窗::列印報表(bool 預覽) {
+    switch (列印條件索引()) {
+    case 0:
+        報表條件一起 = 單筆列印碼;
+        報表條件一迄 = vb::trim(lbl列印單筆->text());
+        break;
+    case 1:
+        報表條件一起 = 全部列印碼;
+        報表條件一迄.clear();
+        break;
+    default:
+        報表條件一起 = vb::trim(txt列印範圍[0]->text());
+        報表條件一迄 = vb::trim(txt列印範圍[1]->text());
+    }
+    try {
+        BusyCursor busy;
+        {
+            auto db = 開啟資料庫();
+            if (!列印範圍有資料(*db)) {
+                busy.release();
+                dialogs::message("查無任何資料!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "訊息");
+                return;
+            }
+            const sqldb::Rows company = db->query("SELECT 公司名稱 FROM 公司基本資料 LIMIT 1");
+            if (company.empty()) throw std::runtime_error("公司基本資料沒有任何資料!");
+            報表公司名稱 = vb::trim(vb::text(company.value(0, "公司名稱")));
+        }
+        std::unique_ptr<Report> report = 建立報表();
+        busy.release();
+        if (預覽) report->preview();
+        else report->print(true);
+    } catch (const std::exception& e) {
+        顯示錯誤("印表錯誤", e);
+    }
+}

@@ -1,0 +1,213 @@
+#pragma once
+// The record window: the shape of every window that keeps one kind of record keyed by a text
+// code. It works in four modes (畫面模式 "新增", "修改", "查詢", "列印") over three panes: the
+// record pane pic基本資料, which the instance fills with its boxes; the query pane
+// pic查詢明細表, a result grid with its criteria panel; the print pane pic列印, the scope of
+// a listing. The toolbar, the function keys (F1 add, F2 search, F3 delete, F4 print, F8 save,
+// PgUp/PgDn, Ctrl+Home/Ctrl+End, Esc), Enter moving on, the back buttons and the status bar are
+// the template's.
+//
+// An instance builds its record pane in its constructor, fills 設定, and overrides the hooks
+// (the protected virtual functions) where it differs. Every hook's default is the plain
+// behaviour of the product window.
+#include "common/代號規則.h"
+#include "platform/sqldb.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class FlexGrid;
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QToolBar;
+class Report;
+
+class 資料維護視窗 : public QWidget {
+public:
+    ~資料維護視窗() override;
+
+    // ---- Controls. The objectName of each is its member name; an element of an array is
+    // named with its index, as "txt列印範圍(1)".
+    QToolBar* Toolbar1;
+    QStatusBar* StatusBar1;
+    QWidget* pic基本資料;
+    QWidget* pic查詢明細表;
+    QWidget* pic列印;
+
+    FlexGrid* MSHFlexGrid1;
+    QPushButton* scmd查詢條件;
+    QPushButton* scmd看此資料;
+    QPushButton* scmd回前畫面_查詢;
+    QFrame* span查詢條件;
+    QVector<QRadioButton*> sopt查詢條件;  // one per criterion, made at load
+    QVector<QLabel*> lbl查詢名稱;
+    QVector<QLineEdit*> txt查詢內容;
+    QPushButton* scmd確定;
+    QPushButton* scmd取消;
+
+    QVector<QRadioButton*> sopt條件設定;  // 列印單筆, 列印全部, 列印範圍
+    QLabel* lbl列印單筆;
+    QVector<QLineEdit*> txt列印範圍;
+    QPushButton* ssc列印;
+    QPushButton* ssc預覽列印;
+    QPushButton* ssc回前畫面_列印;
+
+    // The toolbar button with that key ("add", "edit", … "exit").
+    QAction* 按鈕(const QString& key) const;
+    // Status panel 1 to 7.
+    QLabel* 狀態欄(int panel) const;
+
+    // ---- Form variables.
+    QString 畫面模式;
+    QString 前次畫面模式;
+    QPointer<QWidget> 前次作用控制項;
+    QString 目前代號;
+    bool 首次啟動旗標 = false;
+    bool 代號修改旗標 = false;
+    bool 查詢條件重設旗標 = false;
+    struct 查詢 {
+        QString sql;
+        QVariantList 參數;
+    } 查詢語法;
+    QVector<int> 查詢欄寬;
+
+protected:
+    // How a save in 修改 mode writes the record: rewrite the row found by 目前代號, or delete
+    // that row and insert the record afresh (both in one transaction).
+    enum class 儲存方式 { 更新原記錄, 刪除後新增 };
+
+    // A box of the record pane and its column; a numeric column stores the number the box's
+    // text starts with (0 when none).
+    struct 欄位 {
+        QLineEdit* 欄;
+        QString 欄名;
+        bool 數值 = false;
+    };
+
+    // A criterion of the query pane: option caption, label of the criterion box, its
+    // character limit, the column searched and how.
+    struct 查詢條件 {
+        QString 選項;
+        QString 標籤;
+        int 長度;
+        QString 欄名;
+        比對方式 方式 = 比對方式::包含;
+    };
+
+    struct 記錄設定 {
+        QString 資料表;
+        QString 代號欄名;
+        QLineEdit* 代號欄 = nullptr;
+        QVector<欄位> 欄位表;        // the key box included; the order in which they are written
+        QWidget* 首要欄位 = nullptr;  // gets the focus when a record is shown
+        QString 空表代號;             // the code proposed on an empty table
+        QVector<QLineEdit*> 必填欄位;
+        QString 必填訊息;
+        儲存方式 儲存 = 儲存方式::更新原記錄;
+        bool 新增修改重設查詢條件 = true;  // 新增 and 修改 mode make the query pane start over
+        QString 離開詢問;                  // asked on Esc and the close box; empty: none
+        // Texts that name the kind of record.
+        QString 顯示錯誤訊息;   // "依品名代號顯示資料發生錯誤!"
+        QString 改代號詢問;     // "確定修改品名代號?"
+        QString 代號重複訊息;   // "品名代號重複!"
+        QString 取得所有代號錯誤標題;
+        QString 流水號錯誤標題;
+        // The query pane: criteria, the select list (its last column repeats the code), the
+        // column widths in twips (0 for that last column) and the right-aligned columns.
+        QVector<查詢條件> 查詢條件表;
+        QString 查詢欄位;
+        QVector<int> 查詢欄寬;
+        QVector<int> 靠右欄;
+    };
+
+    explicit 資料維護視窗(const QString& 標題);
+
+    記錄設定 設定;
+
+    // ---- Hooks.
+    // Load, after the template's steps.
+    virtual void 載入時() {}
+    // The first activation (default: 修改 mode on the newest record).
+    virtual void 首次啟動();
+    // Values of a new record besides its code.
+    virtual void 新增預設值() {}
+    // Shows the record (one row) in the boxes.
+    virtual void 填入畫面(const sqldb::Rows& 記錄);
+    // The columns to write and their values, from the boxes.
+    virtual QVector<QPair<QString, QVariant>> 欄位值() const;
+    // The code that 新增 mode proposes; empty after a failure.
+    virtual QString 取得代號流水號();
+    // Save: preparing the boxes, the required boxes, further checks (each shows its own
+    // message and returns false to stop), writing inside the open transaction.
+    virtual void 儲存前準備() {}
+    virtual bool 檢查必填欄位();
+    virtual bool 檢查欄位() { return true; }
+    virtual void 寫入記錄(sqldb::Connection& 連線);
+    // Delete inside the open transaction; throws to refuse.
+    virtual void 刪除記錄(sqldb::Connection& 連線, const QString& 代號);
+    // Navigation: 目前代號 to the newest code (0 found, 1 empty table, 9 failed); 目前代號 to
+    // the code in a direction (0 moved, 1 none that way, 9 failed); the status position.
+    virtual short 取得所有代號();
+    virtual short 移動資料(const QString& 方向);
+    virtual void 顯示目前筆數(const QString&) {}
+    // The query pane.
+    virtual void 設定查詢名稱(int 條件);
+    virtual void 組合查詢語法();
+    // The print pane: whether the scope in 報表條件 holds anything, and the listing.
+    virtual bool 列印範圍有資料(sqldb::Connection& 連線);
+    virtual std::unique_ptr<Report> 建立報表() = 0;
+
+    // ---- Roles.
+    void 進入新增模式();
+    void 進入修改模式();
+    void 開啟此筆資料(const QString& 代號);
+    short 依代號顯示資料(const QString& 代號);
+    void 儲存此筆資料();
+    void 刪除此筆資料(const QString& 代號);
+    void 移至第一筆();
+    void 移至上一筆();
+    void 移至下一筆();
+    void 移至最末筆();
+    void 設定畫面模式(const QString& 模式);
+    void 回前畫面();
+    void 進入查詢模式();
+    void 開始查詢();
+    void 進入列印模式();
+    void 列印報表(bool 預覽);
+
+    int 查詢條件索引() const;
+    int 列印條件索引() const;
+
+    bool eventFilter(QObject* 物件, QEvent* 事件) override;
+    bool event(QEvent* 事件) override;
+    void showEvent(QShowEvent* 事件) override;
+    void closeEvent(QCloseEvent* 事件) override;
+
+private:
+    void 載入();
+    void 工具列按下(const QString& key);
+    bool 按鍵(QKeyEvent* 事件);
+    void 代號欄按下();
+    void 設定記錄按鈕(bool 可用);
+    void 移至端點(const QString& 方向);
+    void 移至相鄰(const QString& 方向);
+    void 顯示失敗();
+    void 選擇查詢條件(int 條件);
+    void 選擇列印條件(int 條件);
+    void 開啟所選資料();
+    void 查詢條件在前(bool 在前);
+    void 詢問離開();
+
+    QHash<QString, QAction*> 按鈕_;
+    QVector<QLabel*> 狀態欄_;
+    QStringList 查詢內容記憶;  // the criterion of the last query, kept across record displays
+    bool 已載入 = false;
+    bool 轉送中 = false;
+};
