@@ -13,14 +13,14 @@ frm品名基本資料::frm品名基本資料() : 資料維護視窗("品名基�
     auto* grid = new QGridLayout(pic基本資料);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(5, 1);
+    int row = 0;
     auto box = [&](const char* name, const char* label, int limit, int widthTwips) {
         auto* b = new QLineEdit(pic基本資料);
         b->setObjectName(name);
         b->setMaxLength(limit);
         b->setFixedWidth(twips::toPx(widthTwips));
-        const int row = grid->rowCount() - (grid->count() == 0 ? 1 : 0);
         grid->addWidget(new QLabel(label, pic基本資料), row, 0);
-        grid->addWidget(b, row, 1);
+        grid->addWidget(b, row++, 1);
         return b;
     };
     txt品名代號 = box("txt品名代號", "品名代號:", 20, 3000);
