@@ -1,17 +1,43 @@
 #include "app/Main.h"
 
+#include "app/frm主畫面.h"
+#include "app/frm登入畫面.h"
+#include "app/登入人數.h"
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
+#include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/windowregistry.h"
 
 #include <QApplication>
+#include <QUrl>
+
+std::unique_ptr<QLockFile> 取得執行鎖(const QString& 資料夾) {
+    const QString name = QString::fromLatin1(QUrl::toPercentEncoding(工作站代號()));
+    auto lock = std::make_unique<QLockFile>(QDir(資料夾).filePath("Quillane-" + name + ".lock"));
+    // Held for as long as the program runs: only a lock whose process has gone is stale.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) return nullptr;
+    return lock;
+}
 
 int Main(QApplication& app) {
-    Q_UNUSED(app);
     登入成功 = false;
     資料庫密碼 = settings::dbPassword();
     資料庫連線字串 = 資料庫檔案路徑();
     設定表格顏色();
-    return 0;
+    const auto running = 取得執行鎖();
+    if (!running) return 0;
+
+    // The login window closes before the main window opens: that is no reason to quit.
+    app.setQuitOnLastWindowClosed(false);
+    {
+        frm登入畫面 login;
+        dialogs::showModal(login);
+    }
+    if (!登入成功) return 0;
+    windows::show<frm主畫面>();
+    app.setQuitOnLastWindowClosed(true);
+    return app.exec();
 }

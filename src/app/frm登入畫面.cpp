@@ -1,0 +1,248 @@
+#include "app/frm登入畫面.h"
+
+#include "app/版本.h"
+#include "app/登入人數.h"
+#include "common/database.h"
+#include "common/mod一般.h"
+#include "common/密碼雜湊.h"
+#include "common/資料庫壓縮.h"
+#include "platform/busycursor.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QString kTitle = "登入錯誤";
+const QString kFont = "AR PL UMing TW";
+
+// A button face as the background and the highlighted pictures draw it.
+void drawButton(QPainter& p, const QRectF& r, const QString& caption, bool highlighted) {
+    QPainterPath path;
+    path.addRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
+    QLinearGradient fill(r.topLeft(), r.bottomLeft());
+    fill.setColorAt(0, highlighted ? QColor(255, 236, 170) : QColor(250, 250, 252));
+    fill.setColorAt(1, highlighted ? QColor(245, 196, 80) : QColor(214, 222, 234));
+    p.fillPath(path, fill);
+    p.setPen(QPen(highlighted ? QColor(176, 120, 20) : QColor(120, 136, 160), highlighted ? 2 : 1));
+    p.drawPath(path);
+    QFont f(kFont);
+    f.setPixelSize(int(r.height() * (highlighted ? 0.5 : 0.55)));
+    f.setBold(highlighted);
+    p.setFont(f);
+    p.setPen(QColor(30, 40, 60));
+    p.drawText(r, Qt::AlignCenter, caption);
+}
+
+QPixmap background(const QRect& okZone, const QRect& cancelZone) {
+    QPixmap pm(twips::sizePx(11895, 8250));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, pm.height());
+    sky.setColorAt(0, QColor(38, 78, 130));
+    sky.setColorAt(1, QColor(120, 160, 200));
+    p.fillRect(pm.rect(), sky);
+    // The card that holds the password box and the two buttons.
+    const QRectF card = twips::rectPx(2400, 2100, 7100, 3800);
+    QPainterPath cardPath;
+    cardPath.addRoundedRect(card, 12, 12);
+    p.fillPath(cardPath, QColor(255, 255, 255, 235));
+    QFont title(kFont);
+    title.setPixelSize(44);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, twips::toPx(600), pm.width(), 60), Qt::AlignCenter, "統一發票管理系統");
+    QFont sub(kFont);
+    sub.setPixelSize(20);
+    p.setFont(sub);
+    p.setPen(QColor(225, 235, 245));
+    p.drawText(QRectF(0, twips::toPx(1400), pm.width(), 30), Qt::AlignCenter, "Quillane");
+    p.setFont(sub);
+    p.setPen(QColor(38, 78, 130));
+    p.drawText(card.adjusted(0, 16, 0, 0), Qt::AlignHCenter | Qt::AlignTop, "使用者登入");
+    drawButton(p, okZone, "確定", false);
+    drawButton(p, cancelZone, "取消", false);
+    return pm;
+}
+
+QPixmap highlightedButton(const QString& caption) {
+    QPixmap pm(twips::sizePx(1440, 630));
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawButton(p, QRectF(pm.rect()), caption, true);
+    return pm;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setMaxLength(20);
+    b->setGeometry(geometry);
+    return b;
+}
+
+}  // namespace
+
+short 檢查使用者密碼(const QString& 名稱, const QString& 密碼) {
+    BusyCursor busy;
+    try {
+        const sqldb::Rows rows =
+            開啟資料庫()->query("SELECT 密碼 FROM 使用者資料 WHERE 使用者 = ?1 ORDER BY rowid", {名稱});
+        return !rows.empty() && 核對密碼(密碼, rows.rows[0][0]) ? 0 : 9;
+    } catch (const sqldb::Error& e) {
+        busy.release();
+        if (e.cannotOpen()) return 8;
+        顯示錯誤("檢查使用者密碼錯誤", e);
+        return 9;
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤("檢查使用者密碼錯誤", e);
+        return 9;
+    }
+}
+
+frm登入畫面::frm登入畫面() {
+    setObjectName("frm登入畫面");
+    setWindowTitle("登入畫面");
+    setFixedSize(twips::sizePx(11895, 8250));
+
+    const QRect okZone = twips::rectPx(4680, 4860, 1380, 510);
+    const QRect cancelZone = twips::rectPx(6600, 4860, 1380, 510);
+    Picture3 = label(this, "Picture3", {}, rect());
+    Picture3->setPixmap(background(okZone, cancelZone));
+    Picture3->setMouseTracking(true);
+
+    QFont font(kFont);
+    font.setPixelSize(16);
+    Label4 = label(Picture3, "Label4", "請輸入名稱：", twips::rectPx(3300, 3000, 1800, 360));
+    txt名稱 = box(Picture3, "txt名稱", twips::rectPx(5100, 2960, 2880, 420));
+    Label4->hide();
+    txt名稱->hide();
+    Label3 = label(Picture3, "Label3", "請輸入密碼：", twips::rectPx(3300, 3740, 1800, 420));
+    txt密碼 = box(Picture3, "txt密碼", twips::rectPx(5100, 3740, 2880, 420));
+    txt密碼->setEchoMode(QLineEdit::Password);
+    txt密碼->setAttribute(Qt::WA_InputMethodEnabled, false);
+    for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(txt密碼)}) w->setFont(font);
+    lblVER = label(Picture3, "lblVER", 版本文字(), twips::rectPx(9000, 7700, 2700, 360));
+    lblVER->setStyleSheet("color: white;");
+
+    Label1 = label(Picture3, "Label1", {}, okZone);
+    Label2 = label(Picture3, "Label2", {}, cancelZone);
+    Picture1 = label(Picture3, "Picture1", {}, twips::rectPx(4680, 4860, 1440, 630));
+    Picture2 = label(Picture3, "Picture2", {}, twips::rectPx(6600, 4860, 1440, 630));
+    Picture1->setPixmap(highlightedButton("確定"));
+    Picture2->setPixmap(highlightedButton("取消"));
+    for (QLabel* l : {Label1, Label2}) l->setMouseTracking(true);
+    for (QLabel* p : {Picture1, Picture2}) {
+        p->setCursor(Qt::PointingHandCursor);
+        p->hide();
+    }
+    for (QObject* o : std::initializer_list<QObject*>{Picture3, Label1, Label2, Picture1, Picture2, txt名稱, txt密碼})
+        o->installEventFilter(this);
+
+    置中視窗(this);
+    清除畫面欄位(this);
+}
+
+void frm登入畫面::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    txt名稱->setText("demo");
+    txt密碼->setFocus();
+}
+
+bool frm登入畫面::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == txt密碼) 確定();
+            else focusNextChild();
+            return true;
+        }
+        // The window has no key of its own for Esc: it does not close.
+        return key->key() == Qt::Key_Escape;
+    }
+    case QEvent::FocusIn:
+        if (watched == txt密碼) 全選欄位文字(txt密碼);
+        break;
+    case QEvent::MouseMove:
+        if (watched == Label1 || watched == Label2) {
+            Picture1->setVisible(watched == Label1);
+            Picture2->setVisible(watched == Label2);
+            return true;  // not on to the background beneath
+        } else if (watched == Picture3) {
+            Picture1->hide();
+            Picture2->hide();
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* picture = qobject_cast<QWidget*>(watched);
+        if ((watched == Picture1 || watched == Picture2) && mouse->button() == Qt::LeftButton &&
+            picture->rect().contains(mouse->position().toPoint())) {
+            if (watched == Picture1) 確定();
+            else reject();  // Cancel ends the program: Main shows nothing more
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frm登入畫面::確定() {
+    ++登入嘗試次數;
+    const QString name = txt名稱->text(), password = txt密碼->text();
+    short code = 檢查使用者密碼(name, password);
+    if (code == 9) return 登入失敗("密碼己錯誤三次, 跳離!");
+    if (code == 8) {
+        if (修復資料庫() != 0) return;
+        code = 檢查使用者密碼(name, password);
+        if (code == 9) return 登入失敗("密碼已錯誤三次, 跳離!");
+        if (code != 0) return;
+    }
+    if (處理登入人數(true) != 0) return;
+    登入成功 = true;
+    accept();
+}
+
+void frm登入畫面::登入失敗(const QString& 第三次訊息) {
+    if (登入嘗試次數 == 3) {
+        dialogs::info(第三次訊息, kTitle);
+        reject();  // the third failure ends the program: Main shows nothing more
+        return;
+    }
+    dialogs::info("密碼錯誤, 請再試一次!", kTitle);
+    txt密碼->setFocus();
+    全選欄位文字(txt密碼);
+}
+
+short frm登入畫面::修復資料庫() {
+    BusyCursor busy;
+    try {
+        重整資料庫(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
+        return 0;
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤("修復資料庫錯誤", e);
+        return 9;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The login window: the password of the user "demo" (the name box is hidden), three tries,
+// the repair of a database that cannot be opened, and the registration of the workstation.
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+// 0 the name exists and the password matches; 8 the database cannot be opened (nothing shown);
+// 9 no such user, wrong password, or another error (already shown).
+short 檢查使用者密碼(const QString& 名稱, const QString& 密碼);
+
+class frm登入畫面 : public QDialog {
+public:
+    frm登入畫面();
+
+    // Compacts the database into Tmp.db and puts the copy in its place. 0 done, 9 failed (shown).
+    short 修復資料庫();
+
+    QLabel* Picture3;
+    QLabel* Label4;
+    QLineEdit* txt名稱;
+    QLabel* Label3;
+    QLineEdit* txt密碼;
+    QLabel* lblVER;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Picture1;
+    QLabel* Picture2;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void 確定();
+    void 登入失敗(const QString& 第三次訊息);
+
+    short 登入嘗試次數 = 0;
+};

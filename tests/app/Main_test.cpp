@@ -1,0 +1,121 @@
+#include "app/Main.h"
+
+#include "app/frm主畫面.h"
+#include "app/frm登入畫面.h"
+#include "app/登入人數.h"
+#include "common/mod一般.h"
+#include "support/dialogrecorder.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The lock folder of these tests, away from a copy of the program that may really run here.
+class Start : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(lockDir.path()));
+        windows::registry().clear();
+    }
+    void TearDown() override {
+        qputenv("TMPDIR", oldTmp);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windows::registry().clear();
+        qApp->setQuitOnLastWindowClosed(true);
+    }
+    int sysuserRows() { return db.open()->scalar("SELECT count(*) FROM SYSUSER").toInt(); }
+
+    QTemporaryDir lockDir;
+    QByteArray oldTmp;
+    TestDb db;
+    DialogRecorder rec;
+};
+
+TEST_F(Start, OneLockPerWorkstationAndUser) {
+    auto first = 取得執行鎖();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(取得執行鎖(), nullptr);
+    first.reset();
+    EXPECT_NE(取得執行鎖(), nullptr);
+}
+
+TEST_F(Start, SecondCopyEndsSilentlyBeforeTheLogin) {
+    auto running = 取得執行鎖();
+    EXPECT_EQ(Main(*qApp), 0);
+    EXPECT_TRUE(rec.modalTitles.isEmpty());
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(Start, CancelledLoginEndsWithoutTheMainWindow) {
+    rec.onModal([](QDialog& d) {
+        d.close();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(Main(*qApp), 0);
+    EXPECT_EQ(rec.modalTitles, QStringList{"登入畫面"});
+    EXPECT_FALSE(登入成功);
+    EXPECT_EQ(windows::existing<frm主畫面>(), nullptr);
+    EXPECT_EQ(sysuserRows(), 0);
+}
+
+TEST_F(Start, LoginThenMainWindowUntilTheExitButton) {
+    資料庫連線字串.clear();
+    rec.onModal([](QDialog& d) {
+        QTest::keyClick(dynamic_cast<frm登入畫面&>(d).txt密碼, Qt::Key_Return);
+        return d.result();
+    });
+    bool sawMain = false;
+    int rowsWhileRunning = -1;
+    QTimer::singleShot(0, [&] {
+        frm主畫面* w = windows::existing<frm主畫面>();
+        sawMain = w && w->isVisible() && w->windowTitle() == "Ostrevia";
+        rowsWhileRunning = sysuserRows();
+        if (w) w->btn離開系統->trigger();  // the recorder answers Yes
+        else QCoreApplication::exit(1);
+    });
+    EXPECT_EQ(Main(*qApp), 0);
+    EXPECT_EQ(資料庫連線字串, db.path());
+    EXPECT_TRUE(登入成功);
+    EXPECT_TRUE(sawMain);
+    EXPECT_EQ(rowsWhileRunning, 1);
+    EXPECT_EQ(sysuserRows(), 0);
+    EXPECT_EQ(rec.texts(), QStringList{"確定離開系統嗎?"});
+}
+
+// The real program, started twice: the second start ends at once, the first keeps its login.
+TEST_F(Start, SecondStartOfTheProgramEndsAtOnce) {
+    const QString program = QCoreApplication::applicationDirPath() + "/quillane";
+    ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", lockDir.path());
+    env.insert("QUILLANE_DATA_DIR", db.folder());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess first, second;
+    for (QProcess* p : {&first, &second}) p->setProcessEnvironment(env);
+    first.start(program, {});
+    ASSERT_TRUE(first.waitForStarted());
+    // The first copy holds its lock once it shows the login window.
+    QElapsedTimer waited;
+    waited.start();
+    while (QDir(lockDir.path()).entryList({"Quillane-*.lock"}).isEmpty() && waited.elapsed() < 10000)
+        QTest::qWait(20);
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+    second.start(program, {});
+    EXPECT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(5000);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include "app/frm登入畫面.h"
+
+#include "common/mod一般.h"
+#include "common/密碼雜湊.h"
+#include "support/damage.h"
+#include "support/dialogrecorder.h"
+#include "support/fileholder.h"
+#include "support/testdb.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Login : public ::testing::Test {
+protected:
+    void SetUp() override {
+        登入成功 = false;
+        w.show();
+    }
+    void setPassword(const QVariant& stored) {
+        db.open()->exec("UPDATE 使用者資料 SET 密碼 = ?1", {stored});
+    }
+    // One press of OK: Enter in the password box, with the given text typed.
+    void press(const QString& password) {
+        w.txt密碼->setText(password);
+        QTest::keyClick(w.txt密碼, Qt::Key_Return);
+    }
+    void moveOver(QWidget* widget) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    int sysuserRows() { return db.open()->scalar("SELECT count(*) FROM SYSUSER").toInt(); }
+    // Adds an index through which the login reads its user, and damages it.
+    void damageUserIndex() {
+        db.open()->exec("CREATE INDEX 使用者資料_使用者 ON 使用者資料 (使用者)");
+        damageIndex(db.path(), db.password(), "使用者資料_使用者");
+    }
+
+    TestDb db;
+    DialogRecorder rec;
+    frm登入畫面 w;
+};
+
+TEST_F(Login, WindowAsLoaded) {
+    EXPECT_EQ(w.windowTitle(), "登入畫面");
+    EXPECT_EQ(w.size(), QSize(793, 550));
+    EXPECT_EQ(w.lblVER->text(), "  v100.4.8");
+    EXPECT_EQ(w.Label3->text(), "請輸入密碼：");
+    EXPECT_EQ(w.Label4->text(), "請輸入名稱：");
+    EXPECT_FALSE(w.txt名稱->isVisible());
+    EXPECT_FALSE(w.Label4->isVisible());
+    EXPECT_EQ(w.txt名稱->text(), "demo");
+    EXPECT_EQ(w.txt名稱->maxLength(), 20);
+    EXPECT_EQ(w.txt密碼->maxLength(), 20);
+    EXPECT_EQ(w.txt密碼->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w.Label1->geometry(), QRect(312, 324, 92, 34));
+    EXPECT_EQ(w.Label2->geometry(), QRect(440, 324, 92, 34));
+    EXPECT_EQ(w.Picture1->geometry(), QRect(312, 324, 96, 42));
+    EXPECT_EQ(w.Picture2->geometry(), QRect(440, 324, 96, 42));
+    EXPECT_FALSE(w.Picture1->isVisible());
+    EXPECT_FALSE(w.Picture2->isVisible());
+    EXPECT_EQ(w.Picture1->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(Login, EmptyPasswordLogsInTheUserWithoutPasswordAndRegistersTheWorkstation) {
+    press("");
+    EXPECT_TRUE(登入成功);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(sysuserRows(), 1);
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(Login, PasswordCheckComparesThroughTheHash) {
+    struct Case {
+        QVariant stored;
+        QString name, typed;
+        short code;
+    } cases[] = {
+        {QVariant(), "demo", "", 0},
+        {QVariant(), "demo", "x", 9},
+        {密碼雜湊("Abc", 1000), "demo", "Abc", 0},
+        {密碼雜湊("Abc", 1000), "demo", "abc", 9},
+        {密碼雜湊("Abc", 1000), "demo", "Abc ", 9},
+        {密碼雜湊("Abc", 1000), "DEMO", "Abc", 0},   // the name ignores letter case
+        {密碼雜湊("Abc", 1000), "demo ", "Abc", 9},  // and is not trimmed
+        {密碼雜湊("Abc", 1000), "nobody", "Abc", 9},
+        {QString("Abc"), "demo", "Abc", 9},         // a password in clear is no hash
+    };
+    for (const auto& c : cases) {
+        setPassword(c.stored);
+        EXPECT_EQ(檢查使用者密碼(c.name, c.typed), c.code) << c.name.toStdString() << "/" << c.typed.toStdString();
+    }
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(Login, ThreeWrongPasswordsEndTheProgramAfterTheThirdMessage) {
+    setPassword(密碼雜湊("right", 1000));
+    press("wrong1");
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().text, "密碼錯誤, 請再試一次!");
+    EXPECT_EQ(rec.last().title, "登入錯誤");
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Information);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txt密碼->selectedText(), "wrong1");
+    press("wrong2");
+    EXPECT_TRUE(w.isVisible());
+    press("wrong3");
+    EXPECT_EQ(rec.texts(), (QStringList{"密碼錯誤, 請再試一次!", "密碼錯誤, 請再試一次!", "密碼己錯誤三次, 跳離!"}));
+    EXPECT_EQ(rec.last().title, "登入錯誤");
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Information);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(登入成功);
+    EXPECT_EQ(sysuserRows(), 0);
+}
+
+TEST_F(Login, RightPasswordAtTheThirdPressLogsIn) {
+    setPassword(密碼雜湊("right", 1000));
+    press("wrong");
+    press("Right");
+    press("right");
+    EXPECT_TRUE(登入成功);
+    EXPECT_EQ(rec.messages.size(), 2);
+}
+
+TEST_F(Login, HotZonesShowTheHighlightedButtonsAndTheirClicksAreOkAndCancel) {
+    moveOver(w.Label1);
+    EXPECT_TRUE(w.Picture1->isVisible());
+    EXPECT_FALSE(w.Picture2->isVisible());
+    moveOver(w.Label2);
+    EXPECT_FALSE(w.Picture1->isVisible());
+    EXPECT_TRUE(w.Picture2->isVisible());
+    moveOver(w.Picture3);
+    EXPECT_FALSE(w.Picture1->isVisible());
+    EXPECT_FALSE(w.Picture2->isVisible());
+
+    setPassword(密碼雜湊("right", 1000));
+    moveOver(w.Label1);
+    w.txt密碼->setText("wrong");
+    QTest::mouseClick(w.Picture1, Qt::LeftButton);
+    EXPECT_EQ(rec.texts(), QStringList{"密碼錯誤, 請再試一次!"});
+
+    moveOver(w.Label2);
+    QTest::mouseClick(w.Picture2, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(登入成功);
+    EXPECT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(sysuserRows(), 0);
+}
+
+TEST_F(Login, EscDoesNotCloseTheWindow) {
+    QTest::keyClick(w.txt密碼, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(Login, DamagedDatabaseIsRepairedAtTheFirstPressAndTheLoginGoesOn) {
+    damageUserIndex();
+    EXPECT_EQ(檢查使用者密碼("demo", ""), 8);
+    EXPECT_TRUE(rec.messages.isEmpty());
+    press("");
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
+    EXPECT_TRUE(登入成功);
+    EXPECT_EQ(檢查使用者密碼("demo", ""), 0);
+    EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
+}
+
+TEST_F(Login, FailedCheckAfterARepairEndsWithTheOtherThirdMessage) {
+    setPassword(密碼雜湊("right", 1000));
+    press("wrong");
+    press("wrong");
+    damageUserIndex();
+    press("wrong");
+    EXPECT_EQ(rec.texts().last(), "密碼已錯誤三次, 跳離!");
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Login, MissingDatabaseShowsTheRepairErrorAtEachPress) {
+    QFile::remove(db.path());
+    for (int i = 1; i <= 4; ++i) {
+        press("");
+        ASSERT_EQ(rec.messages.size(), i);
+        EXPECT_EQ(rec.last().title, "修復資料庫錯誤");
+        EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_FALSE(登入成功);
+    EXPECT_FALSE(QFile::exists(db.path()));
+}
+
+TEST_F(Login, PressesThatEndInAFailedRepairStillCount) {
+    setPassword(密碼雜湊("right", 1000));
+    press("wrong");
+    press("wrong");
+    const QString aside = db.folder() + "/aside.db";
+    ASSERT_TRUE(QFile::rename(db.path(), aside));
+    press("wrong");  // the third press: the database is gone, the repair fails
+    EXPECT_EQ(rec.last().title, "修復資料庫錯誤");
+    ASSERT_TRUE(QFile::rename(aside, db.path()));
+    press("wrong");  // the fourth: not exactly three, the window stays
+    EXPECT_EQ(rec.last().text, "密碼錯誤, 請再試一次!");
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(Login, RepairFailsAndReplacesNothingWhileAnotherProgramHoldsTheDatabase) {
+    damageUserIndex();
+    const QByteArray before = contents(db.path());
+    FileHolder other(db.path());
+    press("");
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().title, "修復資料庫錯誤");
+    EXPECT_TRUE(rec.last().text.contains("其他程式")) << rec.last().text.toStdString();
+    EXPECT_EQ(contents(db.path()), before);
+    EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(登入成功);
+}
+
+TEST_F(Login, OtherCheckErrorIsShownThenCountsAsAFailedAttempt) {
+    db.open()->exec("DROP TABLE 使用者資料");
+    press("");
+    ASSERT_EQ(rec.messages.size(), 2);
+    EXPECT_EQ(rec.messages[0].title, "檢查使用者密碼錯誤");
+    EXPECT_EQ(rec.messages[0].icon, dialogs::Icon::Critical);
+    EXPECT_EQ(rec.messages[1].text, "密碼錯誤, 請再試一次!");
+}
+
+TEST_F(Login, FailedRegistrationKeepsTheWindowOpenWithoutLogin) {
+    db.open()->exec("DROP TABLE SYSUSER");
+    press("");
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().title, "處理登入人數錯誤");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(登入成功);
+}
+
+TEST(LoginKeyed, RepairKeepsTheDatabaseKey) {
+    TestDb db("金鑰");
+    DialogRecorder rec;
+    登入成功 = false;
+    db.open()->exec("CREATE INDEX 使用者資料_使用者 ON 使用者資料 (使用者)");
+    damageIndex(db.path(), db.password(), "使用者資料_使用者");
+    frm登入畫面 w;
+    w.show();
+    QTest::keyClick(w.txt密碼, Qt::Key_Return);
+    EXPECT_TRUE(登入成功);
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_THROW(sqldb::Connection(db.path(), ""), sqldb::Error);
+}
+
+}  // namespace
