@@ -5,6 +5,9 @@
 #include "app/版本.h"
 #include "app/登入人數.h"
 #include "common/mod一般.h"
+#include "invoices/frm發票備註預設.h"
+#include "maintenance/frm公司基本資料.h"
+#include "maintenance/frm系統維護作業.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -50,7 +53,7 @@ const 功能面板 k功能面板[] = {
       {"統一發票明細", "img統一發票明細1", nullptr},        // frm統一發票明細
       {"依客戶排發票明細", "img依客戶排發票明細1", nullptr},  // frm依客戶排發票明細
       {"依單號排發票明細", "img依單號排發票明細1", nullptr},  // frm依單號排發票明細
-      {"發票備註預設", "img發票備註預設1", nullptr}}},      // frm發票備註預設
+      {"發票備註預設", "img發票備註預設1", &frm主畫面::開啟作業視窗<frm發票備註預設>}}},
     {"cmd報價作業", "Pic報價作業", "報價作業", "Img報價作業離開1", QColor(46, 125, 90),
      {{"報價作業系統", "img報價作業系統1", nullptr},  // frm報價作業系統
       {"報價基本資料", "Img報價基本資料1", nullptr},  // frm報價基本資料
@@ -66,8 +69,8 @@ const 功能面板 k功能面板[] = {
      {{"其他收支作業", "img其他收支作業1", nullptr},  // frm其他收支作業
       {"備忘錄及公告", "img備忘錄及公告1", nullptr}}},  // frm備忘錄及公告
     {"cmd系統維護", "Pic系統維護", "系統維護", "Img系統維護離開1", QColor(80, 90, 100),
-     {{"系統參數設定", "Img公司資料設定1", nullptr},  // frm公司基本資料
-      {"系統維護設定", "Img系統維護設定1", nullptr}}},  // frm系統維護作業
+     {{"系統參數設定", "Img公司資料設定1", &frm主畫面::開啟作業視窗<frm公司基本資料>},
+      {"系統維護設定", "Img系統維護設定1", &frm主畫面::開啟作業視窗<frm系統維護作業>}}},
 };
 
 const QString kFont = "AR PL UMing TW";

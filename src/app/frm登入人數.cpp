@@ -4,10 +4,10 @@
 #include "common/mod一般.h"
 #include "common/vb.h"
 #include "platform/busycursor.h"
+#include "platform/keypreview.h"
 #include "platform/twips.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -39,9 +39,12 @@ frm登入人數::frm登入人數() {
     lstUser->setFixedSize(twips::sizePx(4155, 3480));
     (new QVBoxLayout(Frame1))->addWidget(lstUser);
     (new QVBoxLayout(this))->addWidget(Frame1);
-    // The window sees every key first.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    keypreview::install(this, [this](QKeyEvent* key) {
+        if (keypreview::isEnter(key)) keypreview::moveFocusOn(this);
+        else if (key->key() == Qt::Key_Escape) close();
+        else return false;
+        return true;
+    });
     adjustSize();
 
     置中視窗(this);
@@ -56,21 +59,6 @@ void frm登入人數::showEvent(QShowEvent* event) {
     首次啟動旗標 = false;
     取得所有登入資料();
     setEnabled(true);
-}
-
-bool frm登入人數::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            close();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frm登入人數::取得所有登入資料() {

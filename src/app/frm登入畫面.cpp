@@ -8,6 +8,7 @@
 #include "common/資料庫壓縮.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
+#include "platform/keypreview.h"
 #include "platform/twips.h"
 
 #include <QKeyEvent>
@@ -153,8 +154,18 @@ frm登入畫面::frm登入畫面() {
         p->setCursor(Qt::PointingHandCursor);
         p->hide();
     }
-    for (QObject* o : std::initializer_list<QObject*>{Picture3, Label1, Label2, Picture1, Picture2, txt名稱, txt密碼})
+    for (QObject* o : std::initializer_list<QObject*>{Picture3, Label1, Label2, Picture1, Picture2, txt密碼})
         o->installEventFilter(this);
+    keypreview::install(this, [this](QKeyEvent* key) {
+        if (keypreview::isEnter(key)) {
+            // Enter in the password box is one press of OK; elsewhere it moves on.
+            if (focusWidget() == txt密碼) 確定();
+            else keypreview::moveFocusOn(this);
+            return true;
+        }
+        // The window has no key of its own for Esc: it does not close.
+        return key->key() == Qt::Key_Escape;
+    });
 
     置中視窗(this);
     清除畫面欄位(this);
@@ -168,16 +179,6 @@ void frm登入畫面::showEvent(QShowEvent* event) {
 
 bool frm登入畫面::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (watched == txt密碼) 確定();
-            else focusNextChild();
-            return true;
-        }
-        // The window has no key of its own for Esc: it does not close.
-        return key->key() == Qt::Key_Escape;
-    }
     case QEvent::FocusIn:
         if (watched == txt密碼) 全選欄位文字(txt密碼);
         break;

@@ -3,6 +3,9 @@
 #include "app/frm登入人數.h"
 #include "app/frm關於系統.h"
 #include "app/登入人數.h"
+#include "invoices/frm發票備註預設.h"
+#include "maintenance/frm公司基本資料.h"
+#include "maintenance/frm系統維護作業.h"
 #include "platform/clock.h"
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
@@ -188,6 +191,28 @@ TEST_F(MainWindow, WorkWindowHasOneInstanceBroughtToTheFront) {
     EXPECT_EQ(windows::existing<WorkWindow>(), nullptr);
     w->開啟作業視窗<WorkWindow>();
     EXPECT_NE(windows::existing<WorkWindow>(), nullptr);
+}
+
+TEST_F(MainWindow, ItemsOpenTheirWorkWindowsOnce) {
+    struct Item {
+        QPushButton* button;
+        const char* control;
+        std::function<QWidget*()> window;
+    } items[] = {
+        {w->cmd發票作業, "img發票備註預設1", [] { return windows::existing<frm發票備註預設>(); }},
+        {w->cmd系統維護, "Img公司資料設定1", [] { return windows::existing<frm公司基本資料>(); }},
+        {w->cmd系統維護, "Img系統維護設定1", [] { return windows::existing<frm系統維護作業>(); }},
+    };
+    for (const Item& item : items) {
+        QTest::mouseClick(item.button, Qt::LeftButton);
+        QTest::mouseClick(picture(item.control), Qt::LeftButton);
+        QWidget* opened = item.window();
+        ASSERT_NE(opened, nullptr) << item.control;
+        EXPECT_TRUE(opened->isVisible()) << item.control;
+        QTest::mouseClick(picture(item.control), Qt::LeftButton);
+        EXPECT_EQ(item.window(), opened) << item.control;
+        EXPECT_TRUE(w->isEnabled());
+    }
 }
 
 TEST_F(MainWindow, TimerFollowsOtherWorkstationsAndKeepsTheLastCountOnFailure) {
