@@ -4,6 +4,7 @@
 #include "app/frm關於系統.h"
 #include "app/登入人數.h"
 #include "invoices/frm發票備註預設.h"
+#include "invoices/frm發票月份資料.h"
 #include "maintenance/frm公司基本資料.h"
 #include "maintenance/frm系統維護作業.h"
 #include "masterdata/frm品名基本資料.h"
@@ -200,6 +201,7 @@ TEST_F(MainWindow, ItemsOpenTheirWorkWindowsOnce) {
         const char* control;
         std::function<QWidget*()> window;
     } items[] = {
+        {w->cmd發票作業, "img發票月份資料1", [] { return windows::existing<frm發票月份資料>(); }},
         {w->cmd發票作業, "img發票備註預設1", [] { return windows::existing<frm發票備註預設>(); }},
         {w->cmd基本資料, "img品名基本資料1", [] { return windows::existing<frm品名基本資料>(); }},
         {w->cmd系統維護, "Img公司資料設定1", [] { return windows::existing<frm公司基本資料>(); }},
