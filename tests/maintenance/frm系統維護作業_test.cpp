@@ -1,5 +1,6 @@
 #include "maintenance/frm系統維護作業.h"
 
+#include "app/frm登入畫面.h"
 #include "common/mod一般.h"
 #include "common/密碼雜湊.h"
 #include "platform/clock.h"
@@ -312,8 +313,9 @@ TEST_F(系統維護作業, 變更密碼) {
         EXPECT_EQ(w->focusWidget(), box(w, "txt舊的密碼"));
         const QVariant stored = c->scalar("SELECT 密碼 FROM 使用者資料");
         if (e.變更) {
-            EXPECT_TRUE(核對密碼(e.新, stored)) << e.說明;
-            if (e.舊 != e.新) EXPECT_FALSE(核對密碼(e.舊, stored)) << e.說明;
+            // The new password logs in, the old one no longer does.
+            EXPECT_EQ(檢查使用者密碼("demo", e.新), 0) << e.說明;
+            if (e.舊 != e.新) EXPECT_EQ(檢查使用者密碼("demo", e.舊), 9) << e.說明;
             EXPECT_FALSE(stored.toString().contains(e.新) && !e.新.isEmpty()) << "stored in clear";
         } else if (e.原密碼 != "-") {
             EXPECT_EQ(stored, e.原密碼) << e.說明;
