@@ -4,6 +4,7 @@
 #include "common/vb.h"
 #include "common/代號規則.h"
 #include "platform/flexgrid.h"
+#include "platform/keypreview.h"
 #include "platform/twips.h"
 
 #include <QEvent>
@@ -44,6 +45,7 @@ frm品名輔助視窗::frm品名輔助視窗(QWidget* parent)
     connect(txt篩選, &QLineEdit::returnPressed, this, 重新篩選);
     connect(scmd確定, &QPushButton::clicked, this, 重新篩選);
     txt篩選->installEventFilter(this);
+    scmd確定->installEventFilter(this);
 }
 
 QString frm品名輔助視窗::首次篩選條件() {
@@ -60,5 +62,11 @@ sqldb::Rows frm品名輔助視窗::查詢資料(sqldb::Connection& 連線, const
 
 bool frm品名輔助視窗::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txt篩選 && event->type() == QEvent::FocusIn) 全選欄位文字(txt篩選);
+    // Enter on the focused button presses it, as Space does.
+    if (watched == scmd確定 && event->type() == QEvent::KeyPress &&
+        keypreview::isEnter(static_cast<QKeyEvent*>(event))) {
+        scmd確定->click();
+        return true;
+    }
     return 輔助選取視窗::eventFilter(watched, event);
 }

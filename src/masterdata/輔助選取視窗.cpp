@@ -35,7 +35,7 @@ const QString 輔助選取視窗::篩選中提示 = "篩選資料中, 請稍等.
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setGeometry(twips::rectPx(0, 6300, 設定_.大小.width(), 360));
+    StatusBar1->setGeometry(twips::rectPx(0, 設定_.大小.height() - 360, 設定_.大小.width(), 360));
     狀態欄 = new QLabel(選取提示, StatusBar1);
     狀態欄->setObjectName("StatusBar1.Panel1");
     StatusBar1->addWidget(狀態欄, 1);

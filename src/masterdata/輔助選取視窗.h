@@ -49,7 +49,7 @@ protected:
     };
     struct 版面 {
         QString 標題;
-        QSize 大小;   // client area, twips
+        QSize 大小;   // client area, twips; StatusBar1 takes its bottom 360
         QRect 面板;   // SSPanel1 in the window, twips
         QRect 表格;   // MSHFlexGrid1 in SSPanel1, twips
         QVector<欄格式> 欄位;

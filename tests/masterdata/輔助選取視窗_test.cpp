@@ -322,11 +322,17 @@ TEST_F(ProductPickList, FiltersAgainFromItsBoxKeepingTheCurrentRowWhileItExists)
 
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.txt篩選->setText("P0");
+        w.scmd確定->setFocus();
+        QTest::keyClick(w.scmd確定, Qt::Key_Return);
+        EXPECT_EQ(column(g, 0), (QStringList{"P01", "P02", "P03"}));
+        EXPECT_EQ(g.row(), 2);
+
         w.txt篩選->setFocus(Qt::MouseFocusReason);
-        EXPECT_EQ(w.txt篩選->selectedText(), "Q");
+        EXPECT_EQ(w.txt篩選->selectedText(), "P0");
         QTest::keyClick(&g, Qt::Key_Return);
     });
-    EXPECT_EQ(輔助選取資料[0].toString(), "Q02");
+    EXPECT_EQ(輔助選取資料[0].toString(), "P02");
     EXPECT_EQ(輔助視窗篩選, "");
 }
 
