@@ -325,6 +325,7 @@ bool 資料維護視窗::eventFilter(QObject* o, QEvent* e) {
 // accepted, so that it does not travel on to the control's parents.
 bool 資料維護視窗::按鍵(QKeyEvent* e) {
     if (轉送中) return false;
+    if (預覽按鍵(e)) return true;
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const bool ctrlOnly = mods == Qt::ControlModifier;
     auto enabled = [this](const char* key) { return 按鈕(key)->isEnabled(); };
@@ -374,11 +375,11 @@ bool 資料維護視窗::按鍵(QKeyEvent* e) {
 }
 
 void 資料維護視窗::代號欄按下() {
-    if (畫面模式 != k修改 || 代號修改旗標) return;
+    if (畫面模式 != k修改 || 代號修改旗標 || !可修改代號()) return;
     if (!dialogs::askYesNo(設定.改代號詢問, "詢問")) return;
     代號修改旗標 = true;
     設定輸入欄位(設定.代號欄);
-    設定.代號欄->setFocus();
+    (設定.改代號焦點 ? 設定.改代號焦點 : 設定.代號欄)->setFocus();
 }
 
 // ---- Toolbar --------------------------------------------------------------------------
@@ -404,6 +405,7 @@ void 資料維護視窗::工具列按下(const QString& key) {
     else if (key == "next") 移至下一筆();
     else if (key == "last") 移至最末筆();
     else if (key == "print") 進入列印模式();
+    else 工具列其他按鈕(key);
     Toolbar1->setEnabled(true);
 }
 
@@ -439,12 +441,12 @@ void 資料維護視窗::進入新增模式() {
     if (設定.新增修改重設查詢條件) 查詢條件重設旗標 = true;
     設定畫面模式(k新增);
     設定記錄按鈕(false);
-    清除畫面欄位(this);
+    清除畫面();
     設定輸入欄位(設定.代號欄);
     解鎖畫面欄位(this);
     顯示目前筆數(畫面模式);
-    設定.代號欄->setText(取得代號流水號());
     新增預設值();
+    設定.代號欄->setText(取得代號流水號());
     按鈕("save")->setEnabled(true);
     設定.代號欄->setFocus();
     全選欄位文字(設定.代號欄);
@@ -455,7 +457,7 @@ void 資料維護視窗::進入修改模式() {
     if (設定.新增修改重設查詢條件) 查詢條件重設旗標 = true;
     設定畫面模式(k修改);
     設定記錄按鈕(false);
-    清除畫面欄位(this);
+    清除畫面();
     解鎖畫面欄位(this);
     switch (取得所有代號()) {
     case 0:
@@ -504,9 +506,11 @@ void 資料維護視窗::回前畫面() {
 
 // ---- One record -----------------------------------------------------------------------
 
+void 資料維護視窗::清除畫面() { 清除畫面欄位(this); }
+
 short 資料維護視窗::依代號顯示資料(const QString& 代號) {
     BusyCursor busy;
-    清除畫面欄位(this);
+    清除畫面();
     設定唯讀欄位(設定.代號欄);
     代號修改旗標 = false;
     try {
@@ -548,11 +552,15 @@ bool 資料維護視窗::檢查必填欄位() {
     return true;
 }
 
+bool 資料維護視窗::確認儲存() {
+    return 畫面模式 != k修改 || dialogs::askYesNo("確定更新此筆資料?", "詢問");
+}
+
 void 資料維護視窗::儲存此筆資料() {
     儲存前準備();
     if (!檢查必填欄位() || !檢查欄位()) return;
     const bool 修改 = 畫面模式 == k修改;
-    if (修改 && !dialogs::askYesNo("確定更新此筆資料?", "詢問")) return;
+    if (!確認儲存()) return;
     {
         BusyCursor busy;
         try {
@@ -571,6 +579,7 @@ void 資料維護視窗::儲存此筆資料() {
     }
     if (!修改) {
         dialogs::info("資料儲存完畢!", "資料儲存");
+        新增儲存後();
         取得所有代號();
         進入新增模式();
     } else {

@@ -21,6 +21,7 @@
 class FlexGrid;
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -107,6 +108,7 @@ protected:
         QLineEdit* 代號欄 = nullptr;
         QVector<欄位> 欄位表;        // the key box included; the order in which they are written
         QWidget* 首要欄位 = nullptr;  // gets the focus when a record is shown
+        QWidget* 改代號焦點 = nullptr;  // gets the focus after a confirmed rename; none: the key box
         QString 空表代號;             // the code proposed on an empty table
         QVector<QLineEdit*> 必填欄位;
         QString 必填訊息;
@@ -136,8 +138,10 @@ protected:
     virtual void 載入時() {}
     // The first activation (default: 修改 mode on the newest record).
     virtual void 首次啟動();
-    // Values of a new record besides its code.
+    // Values of a new record besides its code, set before the code is proposed.
     virtual void 新增預設值() {}
+    // Empties the record pane (新增 and 修改 mode, a record display).
+    virtual void 清除畫面();
     // Shows the record (one row) in the boxes.
     virtual void 填入畫面(const sqldb::Rows& 記錄);
     // The columns to write and their values, from the boxes.
@@ -149,6 +153,10 @@ protected:
     virtual void 儲存前準備() {}
     virtual bool 檢查必填欄位();
     virtual bool 檢查欄位() { return true; }
+    // The last question before writing (default: "確定更新此筆資料?" in 修改 mode); false stops.
+    virtual bool 確認儲存();
+    // After a new record was saved and announced, before the next new record starts.
+    virtual void 新增儲存後() {}
     virtual void 寫入記錄(sqldb::Connection& 連線);
     // Delete inside the open transaction; throws to refuse.
     virtual void 刪除記錄(sqldb::Connection& 連線, const QString& 代號);
@@ -157,6 +165,13 @@ protected:
     virtual short 取得所有代號();
     virtual short 移動資料(const QString& 方向);
     virtual void 顯示目前筆數(const QString&) {}
+    // Whether a mouse press on the key box in 修改 mode may ask for a rename.
+    virtual bool 可修改代號() const { return true; }
+    // A key the instance acts on before the template; true when it took the key (neither
+    // the template nor the control then sees it).
+    virtual bool 預覽按鍵(QKeyEvent*) { return false; }
+    // A toolbar button of the instance's own (added with 工具列按下 as its action).
+    virtual void 工具列其他按鈕(const QString&) {}
     // The query pane.
     virtual void 設定查詢名稱(int 條件);
     virtual void 組合查詢語法();
@@ -168,7 +183,7 @@ protected:
     void 進入新增模式();
     void 進入修改模式();
     void 開啟此筆資料(const QString& 代號);
-    short 依代號顯示資料(const QString& 代號);
+    virtual short 依代號顯示資料(const QString& 代號);
     void 儲存此筆資料();
     void 刪除此筆資料(const QString& 代號);
     void 移至第一筆();
@@ -177,10 +192,14 @@ protected:
     void 移至最末筆();
     void 設定畫面模式(const QString& 模式);
     void 回前畫面();
-    void 進入查詢模式();
+    virtual void 進入查詢模式();
     void 開始查詢();
-    void 進入列印模式();
+    virtual void 進入列印模式();
     void 列印報表(bool 預覽);
+
+    // A click on a toolbar button: the toolbar disabled meanwhile, the mode and the focused
+    // control recorded for the return, the button's action.
+    void 工具列按下(const QString& key);
 
     int 查詢條件索引() const;
     int 列印條件索引() const;
@@ -192,7 +211,6 @@ protected:
 
 private:
     void 載入();
-    void 工具列按下(const QString& key);
     bool 按鍵(QKeyEvent* 事件);
     void 代號欄按下();
     void 設定記錄按鈕(bool 可用);
