@@ -88,6 +88,9 @@ CREATE TABLE 發票列印作業 (
 );
 CREATE INDEX 發票列印作業_發票月份 ON 發票列印作業 (發票月份, 發票號碼);
 CREATE INDEX 發票列印作業_客戶代號 ON 發票列印作業 (客戶代號);
+-- The order of creation: the newest invoice, the latest of a period, browsing.
+CREATE INDEX 發票列印作業_建檔順序 ON 發票列印作業 (建檔日期, 建檔時間, 發票號碼);
+CREATE INDEX 發票列印作業_期別建檔順序 ON 發票列印作業 (發票月份, 建檔日期, 建檔時間, 發票號碼);
 
 CREATE TABLE 發票明細 (
     品名代號 TEXT COLLATE NOCASE CHECK (length(品名代號) <= 20),

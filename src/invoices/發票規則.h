@@ -1,0 +1,43 @@
+#pragma once
+// The rules of an invoice that need no window: its number, the date check, the detail cells,
+// the line amount and the totals at the fixed tax rate of 5 %.
+#include "common/modFml.h"
+
+#include <QString>
+
+namespace sqldb {
+class Connection;
+}
+
+// The number after the latest invoice of a period: its two letters, then the number written
+// from its third character on plus one, in at least eight digits (AB00000999 -> AB00001000).
+QString 下一個發票號碼(const QString& 最新發票號碼);
+
+// The number a new invoice of the period gets: the one after the period's latest invoice (the
+// one created last; of those created in the same minute the highest number), or, while the
+// period has none, the first number of the period's book stored first; empty without a book.
+QString 取得下一發票號碼(sqldb::Connection& 連線, const QString& 發票月份);
+
+// The invoice date YYY-MM-DD: 0 a valid date, 1 not exactly nine characters, 9 no valid date.
+// The separators (characters 4 and 7) are not examined.
+short 檢查建檔日期(const QString& 建檔日期);
+
+// A quantity or price as typed: rounded to the decimals, as plain decimal text ("0" for text
+// that does not start with a number).
+QString 正規化明細數字(const QString& 輸入, int 小數位數);
+
+// The line amount: quantity times price, rounded to a whole number.
+double 計算明細金額(double 數量, double 單價);
+
+struct 發票合計值 {
+    double 合計 = 0;
+    double 稅額 = 0;
+    double 總計 = 0;
+};
+// The totals of the line amounts' sum: taxable with the tax included in the sum or added to
+// it; zero-rated and exempt invoices carry no tax.
+發票合計值 計算發票合計(double 金額總和, bool 應稅, bool 內稅);
+
+// Rows 0 to 明細列數 - 1 of the grid array have no blank cell strictly between the first and
+// the last column; false also for an array with fewer rows.
+bool 檢查明細空白欄位(const 表格陣列& 明細陣列, short 明細列數);
