@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMutex>
 #include <openssl/evp.h>
+#include <vector>
 #include <sqlcipher/sqlite3.h>
 
 namespace sqldb {
@@ -53,11 +54,24 @@ QByteArray rawKeyFor(const QString& password, const QByteArray& salt) {
     return raw;
 }
 
+// The salt is read through SQLite's own file layer: a descriptor opened and closed behind its
+// back would drop the POSIX locks that other connections of this process hold on the file.
 QByteArray fileSalt(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QByteArray salt = f.read(kSaltBytes);
-    return salt.size() == kSaltBytes ? salt : QByteArray();
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs) return {};
+    std::vector<char> mem(size_t(vfs->szOsFile));
+    auto* file = reinterpret_cast<sqlite3_file*>(mem.data());
+    const QByteArray name = path.toUtf8();
+    int outFlags = 0;
+    if (vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY, &outFlags) !=
+        SQLITE_OK) {
+        if (file->pMethods) file->pMethods->xClose(file);
+        return {};
+    }
+    QByteArray salt(kSaltBytes, '\0');
+    const int rc = file->pMethods->xRead(file, salt.data(), kSaltBytes, 0);
+    file->pMethods->xClose(file);
+    return rc == SQLITE_OK ? salt : QByteArray();
 }
 
 }  // namespace

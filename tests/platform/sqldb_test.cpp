@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using sqldb::Connection;
@@ -133,4 +135,25 @@ TEST(Sqldb, ReopeningAKeyedFileIsCheap) {
     for (int i = 0; i < 20; ++i) Connection c(db.path(), "pw");
     // The key is derived once per process; later opens skip the slow derivation.
     EXPECT_LT(t.elapsed(), 200);
+}
+
+// Opening a keyed connection must not drop the locks another connection of this process holds:
+// a second program must still find the database locked.
+TEST(Sqldb, OpeningAKeyedConnectionKeepsTheLocksOfOthers) {
+    if (QStandardPaths::findExecutable("sqlcipher").isEmpty()) GTEST_SKIP() << "no sqlcipher shell";
+    TestDb db("pw");
+    auto writer = db.open();
+    sqldb::Transaction t(*writer);
+    writer->exec("INSERT INTO 使用者資料 (使用者) VALUES ('x')");
+    { Connection reader(db.path(), "pw"); }
+
+    QProcess other;
+    other.start("sqlcipher", {"-bail", db.path()});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write("PRAGMA key = 'pw';\nPRAGMA busy_timeout = 0;\nBEGIN IMMEDIATE;\nSELECT 'got-lock';\n");
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(10000));
+    const QString out = QString::fromUtf8(other.readAllStandardOutput() + other.readAllStandardError());
+    EXPECT_FALSE(out.contains("got-lock")) << out.toStdString();
+    EXPECT_TRUE(out.contains("locked")) << out.toStdString();
 }
