@@ -243,6 +243,10 @@ int 資料維護視窗::查詢條件索引() const {
     return 0;
 }
 
+void 資料維護視窗::標示選項(const QVector<QRadioButton*>& 選項, int 選擇, const QColor& 顏色) {
+    for (int i = 0; i < 選項.size(); ++i) setTextColour(選項[i], i == 選擇 ? 顏色 : kGrey);
+}
+
 int 資料維護視窗::列印條件索引() const {
     for (int i = 0; i < sopt條件設定.size(); ++i)
         if (sopt條件設定[i]->isChecked()) return i;
@@ -720,7 +724,7 @@ void 資料維護視窗::移至端點(const QString& 方向) {
 }
 
 void 資料維護視窗::移至相鄰(const QString& 方向) {
-    解鎖畫面欄位(this);
+    if (設定.相鄰移動前解鎖) 解鎖畫面欄位(this);
     if (移動資料(方向) != 0) {
         設定唯讀欄位(設定.代號欄);
         代號修改旗標 = false;
@@ -740,8 +744,7 @@ void 資料維護視窗::查詢條件在前(bool 在前) {
 }
 
 void 資料維護視窗::選擇查詢條件(int 條件) {
-    for (int i = 0; i < sopt查詢條件.size(); ++i)
-        setTextColour(sopt查詢條件[i], i == 條件 ? QColor(255, 0, 0) : kGrey);
+    標示選項(sopt查詢條件, 條件, QColor(255, 0, 0));
     設定查詢名稱(條件);
 }
 
@@ -832,15 +835,15 @@ void 資料維護視窗::進入列印模式() {
 }
 
 void 資料維護視窗::選擇列印條件(int 條件) {
-    for (int i = 0; i < sopt條件設定.size(); ++i)
-        setTextColour(sopt條件設定[i], i == 條件 ? QColor(0, 0, 255) : kGrey);
+    標示選項(sopt條件設定, 條件, QColor(0, 0, 255));
     QPalette p = lbl列印單筆->palette();
     const bool single = 條件 == 0;
     p.setColor(QPalette::WindowText, single ? QColor(255, 0, 0) : kGrey);
     p.setColor(QPalette::Window, single ? QApplication::palette().color(QPalette::Button) : kLightGrey);
     lbl列印單筆->setPalette(p);
     const bool range = 條件 == sopt條件設定.size() - 1;
-    for (QLineEdit* r : txt列印範圍) range ? 開放欄位(r) : 鎖定欄位(r);
+    if (設定.列印條件開關範圍欄)
+        for (QLineEdit* r : txt列印範圍) range ? 開放欄位(r) : 鎖定欄位(r);
     if (range) txt列印範圍[0]->setFocus();
 }
 
@@ -854,7 +857,7 @@ bool 資料維護視窗::列印範圍有資料(sqldb::Connection& 連線) {
         .isValid();
 }
 
-void 資料維護視窗::列印報表(bool 預覽) {
+void 資料維護視窗::設定報表條件() {
     switch (列印條件索引()) {
     case 0:
         報表條件一起 = 單筆列印碼;
@@ -868,6 +871,10 @@ void 資料維護視窗::列印報表(bool 預覽) {
         報表條件一起 = vb::trim(txt列印範圍[0]->text());
         報表條件一迄 = vb::trim(txt列印範圍[1]->text());
     }
+}
+
+void 資料維護視窗::列印報表(bool 預覽) {
+    設定報表條件();
     try {
         BusyCursor busy;
         {

@@ -114,6 +114,8 @@ protected:
         QString 必填訊息;
         儲存方式 儲存 = 儲存方式::更新原記錄;
         bool 新增修改重設查詢條件 = true;  // 新增 and 修改 mode make the query pane start over
+        bool 相鄰移動前解鎖 = true;        // 移至上一筆 and 移至下一筆 unlock the boxes first
+        bool 列印條件開關範圍欄 = true;    // the scope options lock and open the range boxes
         QString 離開詢問;                  // asked on Esc and the close box; empty: none
         // Texts that name the kind of record.
         QString 顯示錯誤訊息;   // "依品名代號顯示資料發生錯誤!"
@@ -175,7 +177,9 @@ protected:
     // The query pane.
     virtual void 設定查詢名稱(int 條件);
     virtual void 組合查詢語法();
-    // The print pane: whether the scope in 報表條件 holds anything, and the listing.
+    // The print pane: 報表條件 from the pane (default: pair one from the chosen scope),
+    // whether it holds anything, and the listing.
+    virtual void 設定報表條件();
     virtual bool 列印範圍有資料(sqldb::Connection& 連線);
     virtual std::unique_ptr<Report> 建立報表() = 0;
 
@@ -203,6 +207,8 @@ protected:
 
     int 查詢條件索引() const;
     int 列印條件索引() const;
+    // Option captions: the chosen one's text in its colour, the others grey.
+    static void 標示選項(const QVector<QRadioButton*>& 選項, int 選擇, const QColor& 顏色);
 
     bool eventFilter(QObject* 物件, QEvent* 事件) override;
     bool event(QEvent* 事件) override;
