@@ -10,6 +10,7 @@
 #include "maintenance/frm公司基本資料.h"
 #include "maintenance/frm系統維護作業.h"
 #include "masterdata/frm品名基本資料.h"
+#include "masterdata/frm客戶管理系統.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -63,7 +64,7 @@ const 功能面板 k功能面板[] = {
       {"已成交明細表", "img已成交明細表1", nullptr},  // frm已成交明細表
       {"未成交明細表", "img未成交明細表1", nullptr}}},  // frm未成交明細表
     {"cmd基本資料", "pic基本資料", "基本資料", "Img基本資料離開1", QColor(38, 78, 130),
-     {{"客戶管理系統", "Img客戶管理系統1", nullptr},  // frm客戶管理系統
+     {{"客戶管理系統", "Img客戶管理系統1", &frm主畫面::開啟作業視窗<frm客戶管理系統>},
       {"品名基本資料", "img品名基本資料1", &frm主畫面::開啟作業視窗<frm品名基本資料>}}},
     {"cmd帳務管理", "Pic帳務管理", "帳務管理", "Img帳務管理離開1", QColor(150, 96, 30),
      {{"營業額總表", "Img營業額總表1", nullptr}}},  // frm營業額總表

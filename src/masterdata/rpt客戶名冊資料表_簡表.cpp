@@ -50,6 +50,10 @@ rpt客戶名冊資料表_簡表::rpt客戶名冊資料表_簡表()
     f.label({}, "合　　計：", 90, 90, 1080, 270).font("新細明體", 字級);
     f.field("txt筆數", {}, 1170, 90, 540, 270).font("新細明體", 字級).align(Qt::AlignHCenter);
     f.label({}, "件", 1710, 90, 360, 270).font("新細明體", 字級);
+    // A caption wider than its box runs on beyond it rather than onto a second line.
+    for (ReportSection* s : {&pageHeader(), &detail(), &reportFooter()})
+        for (ReportItem& i : s->items())
+            if (i.kind == ReportItem::Kind::Label) i.wordWrap = false;
 }
 
 void rpt客戶名冊資料表_簡表::填入頁首() {

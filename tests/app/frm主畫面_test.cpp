@@ -8,6 +8,7 @@
 #include "maintenance/frm公司基本資料.h"
 #include "maintenance/frm系統維護作業.h"
 #include "masterdata/frm品名基本資料.h"
+#include "masterdata/frm客戶管理系統.h"
 #include "platform/clock.h"
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
@@ -203,6 +204,7 @@ TEST_F(MainWindow, ItemsOpenTheirWorkWindowsOnce) {
     } items[] = {
         {w->cmd發票作業, "img發票月份資料1", [] { return windows::existing<frm發票月份資料>(); }},
         {w->cmd發票作業, "img發票備註預設1", [] { return windows::existing<frm發票備註預設>(); }},
+        {w->cmd基本資料, "Img客戶管理系統1", [] { return windows::existing<frm客戶管理系統>(); }},
         {w->cmd基本資料, "img品名基本資料1", [] { return windows::existing<frm品名基本資料>(); }},
         {w->cmd系統維護, "Img公司資料設定1", [] { return windows::existing<frm公司基本資料>(); }},
         {w->cmd系統維護, "Img系統維護設定1", [] { return windows::existing<frm系統維護作業>(); }},
