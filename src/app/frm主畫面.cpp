@@ -6,6 +6,7 @@
 #include "app/登入人數.h"
 #include "common/mod一般.h"
 #include "invoices/frm發票備註預設.h"
+#include "invoices/frm發票列印作業.h"
 #include "invoices/frm發票月份資料.h"
 #include "maintenance/frm公司基本資料.h"
 #include "maintenance/frm系統維護作業.h"
@@ -51,7 +52,7 @@ struct 功能面板 {
 // &frm主畫面::開啟作業視窗<frm…>; the left column holds the first three panels.
 const 功能面板 k功能面板[] = {
     {"cmd發票作業", "Pic發票作業", "發票作業", "Img發票作業離開1", QColor(196, 72, 52),
-     {{"發票列印作業", "Img發票列印作業1", nullptr},        // frm發票列印作業
+     {{"發票列印作業", "Img發票列印作業1", &frm主畫面::開啟作業視窗<frm發票列印作業>},
       {"發票月份資料", "img發票月份資料1", &frm主畫面::開啟作業視窗<frm發票月份資料>},
       {"統一發票明細", "img統一發票明細1", nullptr},        // frm統一發票明細
       {"依客戶排發票明細", "img依客戶排發票明細1", nullptr},  // frm依客戶排發票明細

@@ -7,6 +7,7 @@
 #include "invoices/frm發票月份資料.h"
 #include "maintenance/frm公司基本資料.h"
 #include "maintenance/frm系統維護作業.h"
+#include "invoices/frm發票列印作業.h"
 #include "masterdata/frm品名基本資料.h"
 #include "masterdata/frm客戶管理系統.h"
 #include "platform/clock.h"
@@ -202,6 +203,7 @@ TEST_F(MainWindow, ItemsOpenTheirWorkWindowsOnce) {
         const char* control;
         std::function<QWidget*()> window;
     } items[] = {
+        {w->cmd發票作業, "Img發票列印作業1", [] { return windows::existing<frm發票列印作業>(); }},
         {w->cmd發票作業, "img發票月份資料1", [] { return windows::existing<frm發票月份資料>(); }},
         {w->cmd發票作業, "img發票備註預設1", [] { return windows::existing<frm發票備註預設>(); }},
         {w->cmd基本資料, "Img客戶管理系統1", [] { return windows::existing<frm客戶管理系統>(); }},

@@ -1,0 +1,871 @@
+#include "invoices/frm發票列印作業.h"
+
+#include "common/database.h"
+#include "common/mod一般.h"
+#include "common/mod顏色.h"
+#include "common/vb.h"
+#include "invoices/frm發票列印作業_邊界設定.h"
+#include "invoices/發票備註預設.h"
+#include "invoices/發票規則.h"
+#include "masterdata/frm品名輔助視窗.h"
+#include "masterdata/frm客戶輔助視窗.h"
+#include "platform/busycursor.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/keypreview.h"
+#include "platform/report.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <climits>
+
+namespace {
+
+const QString k新增 = "新增", k修改 = "修改";
+const QString k應稅 = "應稅";
+const QStringList k課稅別 = {"應稅", "零稅率", "免稅"};
+const QStringList k作廢 = {"N", "Y"};
+constexpr int kMaxRows = 4;
+enum 明細欄 { 品名代號欄 = 1, 發票品名欄, 數量欄, 單價欄, 金額欄 };
+
+// A tax kind other than 應稅 and the grid buttons' resting face.
+const QColor k警示色 = 色彩(12632319);
+const QColor k按鈕灰 = 色彩(12632256);
+
+const char* kOrderNewestFirst = " ORDER BY 建檔日期 DESC, 建檔時間 DESC, 發票號碼 DESC";
+
+template <class W>
+W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+// Today as the invoice's date text YYY-MM-DD.
+QString 今日發票日期() {
+    const QString d = 取得民國日期();
+    return d.left(3) + "-" + d.mid(3, 2) + "-" + d.mid(5, 2);
+}
+
+QString 一般數字(double x) { return vb::text(QVariant(x)); }
+
+void 設定按鈕底色(QPushButton* b, const QColor& c) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, c);
+    b->setPalette(p);
+}
+
+}  // namespace
+
+frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列印作業") {
+    resize(twips::sizePx(11400, 7800));
+
+    // The printer settings stand after the mode buttons; the customer window has a toolbar of
+    // its own under the first.
+    QAction* 設定鈕 = new QAction(style()->standardIcon(QStyle::SP_FileDialogListView), "設定", Toolbar1);
+    設定鈕->setObjectName("設定");
+    設定鈕->setToolTip("設定");
+    Toolbar1->insertAction(按鈕("reload"), 設定鈕);
+    Toolbar1->widgetForAction(設定鈕)->setFocusPolicy(Qt::NoFocus);
+    connect(設定鈕, &QAction::triggered, this, [this] { 工具列按下("設定"); });
+
+    Toolbar2 = named(new QToolBar(this), "Toolbar2");
+    Toolbar2->setFont(Toolbar1->font());
+    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QAction* 客戶鈕 = Toolbar2->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), "  客戶  ");
+    客戶鈕->setObjectName("客戶");
+    客戶鈕->setToolTip("客戶管理系統");
+    Toolbar2->widgetForAction(客戶鈕)->setFocusPolicy(Qt::NoFocus);
+    connect(客戶鈕, &QAction::triggered, this, [this] { 開啟客戶視窗(); });
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, Toolbar2);
+
+    // The header.
+    auto* pane = new QVBoxLayout(pic基本資料);
+    auto* head = new QGridLayout;
+    pane->addLayout(head);
+    auto label = [&](const QString& text, int row, int col) {
+        head->addWidget(new QLabel(text, pic基本資料), row, col, Qt::AlignRight);
+    };
+    auto box = [&](const QString& name, int limit, int widthTwips) {
+        auto* b = named(new QLineEdit(pic基本資料), name);
+        b->setMaxLength(limit);
+        b->setMinimumWidth(twips::toPx(widthTwips));
+        return b;
+    };
+    txt發票號碼 = box("txt發票號碼", 10, 1600);
+    txt建檔日期 = box("txt建檔日期", 10, 1300);
+    lbl建檔時間 = named(new QLabel(pic基本資料), "lbl建檔時間");
+    txt發票月份 = box("txt發票月份", 7, 1000);
+    txt客戶代號 = box("txt客戶代號", 10, 1500);
+    scmd客戶代號 = named(new QPushButton("...", pic基本資料), "scmd客戶代號");
+    scmd客戶代號->setFixedWidth(twips::toPx(400));
+    scmd客戶代號->setFocusPolicy(Qt::NoFocus);
+    lbl客戶簡稱 = named(new QLabel(pic基本資料), "lbl客戶簡稱");
+    lbl客戶簡稱->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lbl客戶簡稱->setMinimumWidth(twips::toPx(2400));
+    txt統一編號 = box("txt統一編號", 15, 1600);
+    cbo課稅別 = named(new QComboBox(pic基本資料), "cbo課稅別");
+    chk內稅 = named(new QCheckBox("內稅", pic基本資料), "chk內稅");
+    cbo作廢 = named(new QComboBox(pic基本資料), "cbo作廢");
+    txt備註1 = box("txt備註1", 50, 6000);
+    txt備註2 = box("txt備註2", 50, 6000);
+    txt備註3 = box("txt備註3", 50, 6000);
+
+    label("發票號碼:", 0, 0);
+    head->addWidget(txt發票號碼, 0, 1);
+    label("發票日期:", 0, 2);
+    auto* date = new QHBoxLayout;
+    date->addWidget(txt建檔日期);
+    date->addWidget(lbl建檔時間);
+    head->addLayout(date, 0, 3);
+    label("發票月份:", 0, 4);
+    head->addWidget(txt發票月份, 0, 5);
+    label("客戶代號:", 1, 0);
+    auto* customer = new QHBoxLayout;
+    customer->addWidget(txt客戶代號);
+    customer->addWidget(scmd客戶代號);
+    head->addLayout(customer, 1, 1);
+    head->addWidget(lbl客戶簡稱, 1, 2, 1, 2);
+    label("統一編號:", 1, 4);
+    head->addWidget(txt統一編號, 1, 5);
+    label("課稅別:", 2, 0);
+    head->addWidget(cbo課稅別, 2, 1);
+    head->addWidget(chk內稅, 2, 2);
+    label("作　　廢:", 2, 4);
+    head->addWidget(cbo作廢, 2, 5);
+    label("備　　註:", 3, 0);
+    head->addWidget(txt備註1, 3, 1, 1, 5);
+    head->addWidget(txt備註2, 4, 1, 1, 5);
+    head->addWidget(txt備註3, 5, 1, 1, 5);
+    head->setColumnStretch(3, 1);
+
+    // The detail grid with its two buttons, the totals under it.
+    auto* body = new QHBoxLayout;
+    pane->addLayout(body, 1);
+    fml明細 = named(new F1Book(kMaxRows, 5, pic基本資料), "fml明細");
+    const QStringList headings = {"品名代號", "發票品名", "數量", "單價", "金額"};
+    const double widths[] = {19, 40, 10.5, 10.5, 11};
+    for (int c = 1; c <= 5; ++c) {
+        fml明細->setHeading(c, headings[c - 1]);
+        fml明細->setColumnWidthChars(c, widths[c - 1]);
+        if (c >= 數量欄) fml明細->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    fml明細->setColumnFormat(數量欄, "0.00");
+    fml明細->setColumnFormat(單價欄, "0.00");
+    body->addWidget(fml明細, 1);
+    auto* gridButtons = new QVBoxLayout;
+    scmd輔助 = named(new QPushButton("輔助(F9)", pic基本資料), "scmd輔助");
+    scmd刪除 = named(new QPushButton("明細刪除", pic基本資料), "scmd刪除");
+    for (QPushButton* b : {scmd輔助, scmd刪除}) {
+        b->setAutoFillBackground(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        gridButtons->addWidget(b);
+    }
+    gridButtons->addStretch();
+    body->addLayout(gridButtons);
+
+    auto* totals = new QHBoxLayout;
+    pane->addLayout(totals);
+    totals->addStretch();
+    auto total = [&](const QString& caption, const QString& name) {
+        totals->addWidget(new QLabel(caption, pic基本資料));
+        auto* l = named(new QLabel(pic基本資料), name);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(twips::toPx(1500));
+        totals->addWidget(l);
+        return l;
+    };
+    lbl合計 = total("合計:", "lbl合計");
+    lbl稅額 = total("稅額:", "lbl稅額");
+    lbl總計 = total("總計:", "lbl總計");
+
+    QWidget* order[] = {txt發票號碼, txt建檔日期, txt發票月份, txt客戶代號, cbo課稅別, cbo作廢,
+                        txt備註1,   txt備註2,   txt備註3,   txt統一編號, chk內稅,   fml明細};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    // Typing filters; the date box takes any text.
+    設定按鍵過濾(txt發票號碼, 0);
+    設定按鍵過濾(txt發票月份, 1);
+    設定按鍵過濾(txt客戶代號, 0);
+
+    connect(txt客戶代號, &QLineEdit::textChanged, this, [this] { lbl客戶簡稱->clear(); });
+    connect(scmd客戶代號, &QPushButton::clicked, this, [this] { 客戶按鈕(); });
+    connect(cbo課稅別, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0) 課稅別變更();
+    });
+    connect(chk內稅, &QCheckBox::toggled, this, [this] { 重算發票合計(); });
+
+    connect(fml明細, &F1Book::startEdit, this, [this](F1StartEdit& e) { 明細開始編輯(e); });
+    connect(fml明細, &F1Book::endEdit, this, [this](F1EndEdit& e) { 明細結束編輯(e); });
+    connect(fml明細, &F1Book::keyDown, this, [this](F1KeyDown& k) { 明細按下鍵(k); });
+    connect(fml明細, &F1Book::keyPress, this, [this](F1KeyPress& k) { 明細按鍵(k); });
+    connect(fml明細, &F1Book::selChange, this, [this] { 明細選取變更(); });
+    connect(fml明細, &F1Book::recalc, this, [this] { 重算發票合計(); });
+    connect(fml明細, &F1Book::gotFocus, this, [this] {
+        if (fml明細->isEnabled() && fml明細->curCol() == 品名代號欄) fml明細->setActiveCell(fml明細->curRow(), 品名代號欄);
+    });
+    connect(scmd刪除, &QPushButton::clicked, this, [this] { 明細刪除列(); });
+    connect(scmd輔助, &QPushButton::clicked, this, [this] {
+        fml明細->setFocus();
+        F1KeyDown f9{Qt::Key_F9, Qt::NoModifier};
+        明細按下鍵(f9);
+    });
+
+    設定.資料表 = "發票列印作業";
+    設定.代號欄名 = "發票號碼";
+    設定.代號欄 = txt發票號碼;
+    設定.改代號焦點 = cbo課稅別;
+    設定.顯示錯誤訊息 = "依發票號碼顯示資料發生錯誤!";
+    設定.改代號詢問 = "確定修改發票號碼?";
+    設定.代號重複訊息 = "發票號碼重複!";
+    設定.取得所有代號錯誤標題 = "取得所有發票號碼錯誤";
+    設定.流水號錯誤標題 = "取得發票號碼流水號錯誤";
+}
+
+// ---- Load and first activation --------------------------------------------------------
+
+void frm發票列印作業::載入時() {
+    設定表格列高(500, *fml明細);
+    套用表格顏色(*fml明細);
+    清除表格(*fml明細);
+    fml明細->setMaxRow(kMaxRows);
+}
+
+void frm發票列印作業::首次啟動() {
+    setEnabled(false);
+    if (取得所有代號() == 9) 鎖定畫面欄位(this);
+    else 進入新增模式();
+    setEnabled(true);
+}
+
+// ---- The header fields ----------------------------------------------------------------
+
+QList<QWidget*> frm發票列印作業::表頭欄位() const {
+    return {txt建檔日期, txt發票月份, txt客戶代號, txt統一編號, cbo課稅別, txt備註1, txt備註2, txt備註3};
+}
+
+// Input fields, the customer button and 內稅 enabled; or all of them read-only and disabled.
+void frm發票列印作業::設定表頭欄位(bool 可輸入) {
+    for (QWidget* f : 表頭欄位()) 可輸入 ? 設定輸入欄位(f) : 設定唯讀欄位(f);
+    scmd客戶代號->setEnabled(可輸入);
+    chk內稅->setEnabled(可輸入);
+    標示課稅別(cbo課稅別->palette().color(QPalette::Base));
+}
+
+void frm發票列印作業::填入選項() {
+    cbo作廢->clear();
+    cbo作廢->addItems(k作廢);
+    cbo作廢->setCurrentIndex(0);
+    cbo課稅別->clear();
+    cbo課稅別->addItems(k課稅別);
+    cbo課稅別->setCurrentIndex(-1);
+}
+
+// A stored value outside the list is shown as an extra entry after the list's own.
+void frm發票列印作業::選取項目(QComboBox* 清單, const QString& 值) {
+    int i = 清單->findText(值);
+    if (i < 0) {
+        清單->addItem(值);
+        i = 清單->count() - 1;
+    }
+    清單->setCurrentIndex(i);
+}
+
+void frm發票列印作業::標示課稅別(const QColor& 顏色) {
+    QPalette p = cbo課稅別->palette();
+    p.setColor(QPalette::Base, 顏色);
+    p.setColor(QPalette::Button, 顏色);
+    cbo課稅別->setPalette(p);
+}
+
+void frm發票列印作業::課稅別變更() {
+    if (cbo課稅別->currentIndex() != 0)
+        標示課稅別(k警示色);
+    else if (!cbo課稅別->property(kLockedProperty).toBool())
+        標示課稅別(QApplication::palette(cbo課稅別).color(QPalette::Base));
+    重算發票合計();
+}
+
+// Enter in the date box: a nine-character valid date sets the period; otherwise the message,
+// and the focus stays.
+bool frm發票列印作業::建檔日期確認() {
+    switch (檢查建檔日期(txt建檔日期->text())) {
+    case 1:
+        dialogs::message("建檔日期不是9碼,請修改! 格式參考( 999-99-99 )", dialogs::Buttons::Ok,
+                         dialogs::Icon::Warning, "錯誤");
+        txt建檔日期->setFocus();
+        return false;
+    case 9:
+        dialogs::message("「建檔日期」輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
+        txt建檔日期->setFocus();
+        全選欄位文字(txt建檔日期);
+        return false;
+    default:
+        txt發票月份->setText(換算發票月份(vb::trim(txt建檔日期->text())));
+        return true;
+    }
+}
+
+void frm發票列印作業::取得請款備註預設() {
+    BusyCursor busy;
+    try {
+        auto db = 開啟資料庫();
+        if (const auto 備註 = 讀取發票備註預設(*db)) {
+            txt備註1->setText((*備註)[0]);
+            txt備註2->setText((*備註)[1]);
+            txt備註3->setText((*備註)[2]);
+        }
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤("取得請款備註預設錯誤", e);
+    }
+}
+
+void frm發票列印作業::依客戶代號取得客戶資料(const QString& 文字) {
+    BusyCursor busy;
+    清除輔助選取資料();
+    try {
+        const sqldb::Rows r = 開啟資料庫()->query(
+            "SELECT 客戶代號, 客戶簡稱, 電話1 AS 聯絡電話, 傳真號碼, 聯絡人, 發票稅率, 結帳日, 內稅, 統一編號"
+            " FROM 客戶資料 WHERE 客戶代號 = ?1 OR 客戶簡稱 = ?1 LIMIT 1",
+            {文字});
+        if (r.empty()) return;
+        for (int i = 0; i < r.columns.size(); ++i) 輔助選取資料[size_t(i)] = vb::trim(vb::text(r.rows[0][i]));
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤("依客戶代號取得客戶資料錯誤", e);
+    }
+}
+
+void frm發票列印作業::依品名代號取得品名資料(const QString& 文字) {
+    BusyCursor busy;
+    清除輔助選取資料();
+    try {
+        const sqldb::Rows r = 開啟資料庫()->query(
+            "SELECT 品名代號, 發票品名, 單價 FROM 品名資料 WHERE 品名代號 = ?1 OR 發票品名 = ?1 LIMIT 1",
+            {文字});
+        if (r.empty()) return;
+        for (int i = 0; i < r.columns.size(); ++i) 輔助選取資料[size_t(i)] = vb::trim(vb::text(r.rows[0][i]));
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤("依品名代號取得品名資料錯誤", e);
+    }
+}
+
+// The customer of 輔助選取資料 into the invoice; all empty when none was found or chosen. The
+// code goes first: its change empties the short name, which follows.
+void frm發票列印作業::填入客戶欄位() {
+    auto 元素 = [](int i) { return vb::trim(vb::text(輔助選取資料[size_t(i)])); };
+    txt客戶代號->setText(元素(0));
+    lbl客戶簡稱->setText(元素(1));
+    客戶發票稅率 = vb::val(元素(5));
+    chk內稅->setChecked(vb::round(vb::val(元素(7)), 0) == 1);
+    txt統一編號->setText(元素(8));
+}
+
+void frm發票列印作業::客戶代號確認() {
+    if (txt客戶代號->isReadOnly()) return;
+    const QString code = vb::trim(txt客戶代號->text());
+    依客戶代號取得客戶資料(code);
+    if (未選取資料()) {
+        輔助視窗篩選 = code;
+        frm客戶輔助視窗 pick(this);
+        dialogs::showModal(pick);
+    }
+    填入客戶欄位();
+}
+
+void frm發票列印作業::客戶按鈕() {
+    輔助視窗篩選 = vb::trim(txt客戶代號->text());
+    {
+        frm客戶輔助視窗 pick(this);
+        dialogs::showModal(pick);
+    }
+    if (未選取資料()) return;
+    填入客戶欄位();
+    txt建檔日期->setFocus();
+}
+
+// The second toolbar: the customer window on the invoice's customer. The invoice is not
+// changed.
+void frm發票列印作業::開啟客戶視窗() {
+    Toolbar2->setEnabled(false);
+    依客戶代號取得客戶資料(vb::trim(txt客戶代號->text()));
+    開啟客戶代號 = vb::trim(vb::text(輔助選取資料[0]));
+    Toolbar2->setEnabled(true);
+}
+
+// ---- Keys -----------------------------------------------------------------------------
+
+bool frm發票列印作業::預覽按鍵(QKeyEvent* e) {
+    if (!keypreview::isEnter(e)) return false;
+    QWidget* focus = focusWidget();
+    if (focus == txt建檔日期) return !建檔日期確認();
+    if (focus == txt客戶代號) {
+        客戶代號確認();
+        return false;
+    }
+    if (focus == txt備註3) {
+        fml明細->setFocus();
+        fml明細->setActiveCell(1, 品名代號欄);
+        return true;
+    }
+    if (focus == fml明細) {
+        // The grid's character handling first; Enter then moves on to the next cell.
+        F1KeyPress enter{13};
+        明細按鍵(enter);
+        if (enter.code != 0) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(fml明細, &tab);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool frm發票列印作業::可修改代號() const { return !txt客戶代號->isReadOnly(); }
+
+void frm發票列印作業::工具列其他按鈕(const QString& key) {
+    if (key != "設定") return;
+    frm發票列印作業_邊界設定 settings(this);
+    dialogs::showModal(settings);
+}
+
+// The search and print panes of this window are not there yet: the mode stays as it was.
+void frm發票列印作業::進入查詢模式() { 設定畫面模式(畫面模式); }
+void frm發票列印作業::進入列印模式() { 設定畫面模式(畫面模式); }
+std::unique_ptr<Report> frm發票列印作業::建立報表() { return nullptr; }
+
+// ---- New invoice, display -------------------------------------------------------------
+
+void frm發票列印作業::清除畫面() {
+    清除畫面欄位(this);
+    for (QLabel* l : {lbl建檔時間, lbl客戶簡稱, lbl合計, lbl稅額, lbl總計}) l->clear();
+    資料可修改旗標 = false;
+    明細列數 = 0;
+    明細陣列 = 表格陣列{QStringList{QString()}};
+    清除表格(*fml明細);
+    scmd輔助->setEnabled(false);
+    scmd刪除->setEnabled(false);
+}
+
+void frm發票列印作業::新增預設值() {
+    資料可修改旗標 = true;
+    設定表頭欄位(true);
+    取得請款備註預設();
+    txt建檔日期->setText(今日發票日期());
+    lbl建檔時間->setText(clock_::now().toString("HH:mm"));
+    txt發票月份->setText(取得本期發票月份());
+    填入選項();
+    cbo課稅別->setCurrentIndex(0);
+    chk內稅->setChecked(false);
+    明細選取變更();
+}
+
+QString frm發票列印作業::取得代號流水號() {
+    BusyCursor busy;
+    try {
+        auto db = 開啟資料庫();
+        return 取得下一發票號碼(*db, vb::trim(txt發票月份->text()));
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤(設定.流水號錯誤標題, e);
+        return {};
+    }
+}
+
+short frm發票列印作業::依代號顯示資料(const QString& 代號) {
+    BusyCursor busy;
+    const QString 號碼 = vb::trim(代號);
+    清除畫面();
+    設定唯讀欄位(txt發票號碼);
+    設定表頭欄位(false);
+    代號修改旗標 = false;
+    填入選項();
+    try {
+        auto db = 開啟資料庫();
+        const sqldb::Rows 客戶 = db->query(
+            "SELECT 客戶資料.客戶代號, 客戶資料.客戶簡稱, 客戶資料.發票稅率 FROM 發票列印作業"
+            " INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號"
+            " WHERE 發票列印作業.發票號碼 = ?1",
+            {號碼});
+        if (客戶.empty()) {
+            txt客戶代號->clear();
+            return 9;
+        }
+        txt客戶代號->setText(vb::trim(vb::text(客戶.rows[0][0])));
+        lbl客戶簡稱->setText(vb::trim(vb::text(客戶.rows[0][1])));
+        客戶發票稅率 = vb::number(客戶.rows[0][2]);
+
+        const sqldb::Rows 表頭 = db->query("SELECT * FROM 發票列印作業 WHERE 發票號碼 = ?1", {號碼});
+        if (表頭.empty()) return 9;
+        auto 值 = [&](const char* 欄) { return vb::text(表頭.value(0, 欄)); };
+        txt發票號碼->setText(值("發票號碼"));
+        txt建檔日期->setText(值("建檔日期"));
+        lbl建檔時間->setText(值("建檔時間"));
+        txt發票月份->setText(值("發票月份"));
+        txt統一編號->setText(值("統一編號"));
+        cbo課稅別->setEnabled(true);
+        選取項目(cbo課稅別, 值("課稅別"));
+        cbo作廢->setEnabled(true);
+        選取項目(cbo作廢, 值("作廢"));
+        chk內稅->setChecked(!值("內稅").isEmpty() && vb::round(vb::val(值("內稅")), 0) == 1);
+        lbl合計->setText(值("合計"));
+        lbl稅額->setText(值("稅額"));
+        lbl總計->setText(值("總計"));
+        txt備註1->setText(值("備註1"));
+        txt備註2->setText(值("備註2"));
+        txt備註3->setText(值("備註3"));
+
+        // A printed invoice stays read-only except for its void mark.
+        if (vb::trim(值("列印")) != "Y") {
+            資料可修改旗標 = true;
+            設定表頭欄位(true);
+        }
+        if (cbo課稅別->currentIndex() != 0) 標示課稅別(k警示色);
+
+        const sqldb::Rows 明細 = db->query(
+            "SELECT 品名代號, 發票品名, 數量, 單價, 金額 FROM 發票明細 WHERE 發票號碼 = ?1 ORDER BY 序", {號碼});
+        if (!明細.empty()) {
+            明細列數 = short(qMin(明細.count(), int(SHRT_MAX)));
+            記錄陣列 欄列(明細.columns.size(), QVector<QVariant>(明細.count()));
+            for (int r = 0; r < 明細.count(); ++r)
+                for (int f = 0; f < 明細.columns.size(); ++f) 欄列[f][r] = 明細.rows[r][f];
+            填入表格陣列(*fml明細, 欄列);
+            更新表格列數(明細列數, *fml明細);
+        }
+        設定刪除列按鈕(明細列數, *fml明細, *scmd刪除);
+        if (畫面模式 == k修改) {
+            scmd輔助->setEnabled(false);
+            scmd刪除->setEnabled(false);
+        }
+    } catch (const std::exception&) {
+        return 9;
+    }
+    if (資料可修改旗標) {
+        txt建檔日期->setFocus();
+        全選欄位文字(txt建檔日期);
+    } else {
+        cbo作廢->setFocus();
+    }
+    return 0;
+}
+
+// ---- Save and delete ------------------------------------------------------------------
+
+void frm發票列印作業::儲存前準備() {
+    fml明細->finishEdit();
+    重算發票合計();
+    if (lbl客戶簡稱->text().isEmpty()) txt客戶代號->clear();
+}
+
+bool frm發票列印作業::檢查必填欄位() {
+    const bool 空白 = vb::trim(txt發票號碼->text()).isEmpty() || vb::trim(lbl客戶簡稱->text()).isEmpty() ||
+                      vb::trim(txt建檔日期->text()).isEmpty() || vb::trim(txt發票月份->text()).isEmpty() ||
+                      vb::trim(txt統一編號->text()).isEmpty() || 明細列數 == 0;
+    if (!空白) return true;
+    dialogs::message("(1)「發票號碼」、「建檔日期」、「發票月份」、「客戶」、「統編」欄位不可為空白!\r\n"
+                     "(2)「發票明細」需至少有一筆資料!",
+                     dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
+    return false;
+}
+
+bool frm發票列印作業::檢查欄位() {
+    switch (檢查建檔日期(txt建檔日期->text())) {
+    case 1:
+        dialogs::message("建檔日期不是9碼,請修改! 格式參考( 999-99-99 ) ", dialogs::Buttons::Ok,
+                         dialogs::Icon::Warning, "錯誤");
+        txt建檔日期->setFocus();
+        return false;
+    case 9:
+        dialogs::message("「建檔日期」輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
+        txt建檔日期->setFocus();
+        全選欄位文字(txt建檔日期);
+        return false;
+    default: break;
+    }
+    if (vb::trim(txt發票月份->text()) != 換算發票月份(vb::trim(txt建檔日期->text())) &&
+        !dialogs::askYesNo("建檔日期與發票月份不符,是否繼續?", "詢問")) {
+        txt發票月份->setFocus();
+        return false;
+    }
+    if (txt統一編號->text().size() != 8 && !dialogs::askYesNo("統一編號不是8碼,是否繼續?", "詢問")) {
+        txt統一編號->setFocus();
+        return false;
+    }
+    取得表格陣列(*fml明細, 明細陣列);
+    if (!檢查明細空白欄位(明細陣列, 明細列數)) {
+        dialogs::message("發票明細中不可有空白欄位, 請補輸入空白欄位或刪除有空白欄位的明細資料!",
+                         dialogs::Buttons::Ok, dialogs::Icon::Warning, "訊息");
+        return false;
+    }
+    return true;
+}
+
+bool frm發票列印作業::確認儲存() {
+    if (cbo課稅別->currentText() != k應稅)
+        return dialogs::askYesNo("課稅別不是「應稅」確定儲存資料?", "詢問", dialogs::Icon::Warning);
+    return 資料維護視窗::確認儲存();
+}
+
+QVector<QPair<QString, QVariant>> frm發票列印作業::欄位值() const {
+    auto 文字 = [](const QString& s) { return QVariant(vb::trim(s)); };
+    QVector<QPair<QString, QVariant>> out = {
+        {"發票號碼", 文字(txt發票號碼->text())},
+        {"建檔日期", 文字(txt建檔日期->text())},
+        {"發票月份", 文字(txt發票月份->text())},
+        {"建檔時間", 文字(lbl建檔時間->text())},
+        {"客戶代號", 文字(txt客戶代號->text())},
+        {"統一編號", 文字(txt統一編號->text())},
+        {"課稅別", 文字(cbo課稅別->currentText())},
+        {"作廢", 文字(cbo作廢->currentText())},
+        {"合計", vb::val(lbl合計->text())},
+        {"稅額", vb::val(lbl稅額->text())},
+        {"總計", vb::val(lbl總計->text())},
+        {"備註1", 文字(txt備註1->text())},
+        {"備註2", 文字(txt備註2->text())},
+        {"備註3", 文字(txt備註3->text())},
+        {"內稅", chk內稅->isChecked() ? 1 : 0},
+    };
+    if (畫面模式 != k修改) out.append({QString("列印"), QVariant("N")});
+    return out;
+}
+
+// Header and rows in the one transaction the save has opened: an update replaces the stored
+// rows (found under the number the invoice had) and may renumber the header.
+void frm發票列印作業::寫入記錄(sqldb::Connection& 連線) {
+    if (畫面模式 == k修改) 連線.exec("DELETE FROM 發票明細 WHERE 發票號碼 = ?1", {目前代號});
+    資料維護視窗::寫入記錄(連線);
+    const QString 號碼 = vb::trim(txt發票號碼->text());
+    sqldb::Statement 新增列(連線,
+                            "INSERT INTO 發票明細 (品名代號, 發票品名, 數量, 單價, 金額, 發票號碼, 序)"
+                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    for (int i = 0; i < 明細列數; ++i) {
+        const QStringList& 列 = 明細陣列.at(i);
+        新增列.bindAll({vb::trim(列.value(0)), vb::trim(列.value(1)), vb::val(列.value(2)),
+                        vb::val(列.value(3)), vb::val(列.value(4)), 號碼, i + 1});
+        新增列.step();
+        新增列.reset();
+    }
+}
+
+// The offer to print the new invoice; the print run itself is not there yet.
+void frm發票列印作業::新增儲存後() { dialogs::askYesNo("確定要列印嗎?", "詢問"); }
+
+void frm發票列印作業::刪除記錄(sqldb::Connection& 連線, const QString& 代號) {
+    連線.exec("DELETE FROM 發票列印作業 WHERE 發票號碼 = ?1", {代號});
+    連線.exec("DELETE FROM 發票明細 WHERE 發票號碼 = ?1", {代號});
+}
+
+// ---- Navigation: in the order the invoices were created ---------------------------------
+
+short frm發票列印作業::取得所有代號() {
+    BusyCursor busy;
+    try {
+        const QVariant newest =
+            開啟資料庫()->scalar(QString("SELECT 發票號碼 FROM 發票列印作業") + kOrderNewestFirst + " LIMIT 1");
+        if (!newest.isValid()) return 1;
+        目前代號 = vb::trim(vb::text(newest));
+        return 0;
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤(設定.取得所有代號錯誤標題, e);
+        return 9;
+    }
+}
+
+// The list is read from the newest end until the invoice on screen is found: its neighbours
+// are the rows next to it. An invoice deleted meanwhile is not in the list: a step back then
+// goes to the newest invoice and there is no step forward.
+short frm發票列印作業::移動資料(const QString& 方向) {
+    if (方向 != "第一筆" && 方向 != "最末筆" && 方向 != "上一筆" && 方向 != "下一筆") return 0;
+    BusyCursor busy;
+    try {
+        auto db = 開啟資料庫();
+        if (方向 == "第一筆" || 方向 == "最末筆") {
+            const QString order = 方向 == "第一筆" ? " ORDER BY 建檔日期, 建檔時間, 發票號碼" : kOrderNewestFirst;
+            const QVariant code = db->scalar("SELECT 發票號碼 FROM 發票列印作業" + order + " LIMIT 1");
+            if (code.isValid()) 目前代號 = vb::trim(vb::text(code));
+            return 0;
+        }
+        sqldb::Statement list(*db, QString("SELECT 發票號碼 FROM 發票列印作業") + kOrderNewestFirst);
+        QString 最新, 較新;
+        bool 有資料 = false;
+        while (list.step()) {
+            const QString code = vb::text(list.column(0));
+            if (!有資料) 最新 = code;
+            有資料 = true;
+            if (code == 目前代號) {
+                if (方向 == "下一筆") {
+                    if (較新.isNull()) return 1;
+                    目前代號 = vb::trim(較新);
+                    return 0;
+                }
+                if (!list.step()) return 1;
+                目前代號 = vb::trim(vb::text(list.column(0)));
+                return 0;
+            }
+            較新 = code;
+        }
+        if (!有資料) return 0;
+        if (方向 == "下一筆") return 1;
+        目前代號 = vb::trim(最新);
+        return 0;
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤("移動資料錯誤", e);
+        return 9;
+    }
+}
+
+// ---- Totals ---------------------------------------------------------------------------
+
+void frm發票列印作業::重算發票合計() {
+    double 總和 = 0;
+    for (int r = 1; r <= 明細列數; ++r) 總和 += fml明細->number(r, 金額欄);
+    const bool 應稅 = cbo課稅別->currentText() == k應稅;
+    if (!應稅) chk內稅->setChecked(false);
+    const 發票合計值 t = 計算發票合計(總和, 應稅, chk內稅->isChecked());
+    lbl合計->setText(一般數字(t.合計));
+    lbl稅額->setText(一般數字(t.稅額));
+    lbl總計->setText(一般數字(t.總計));
+}
+
+// ---- The detail grid ------------------------------------------------------------------
+
+void frm發票列印作業::明細開始編輯(F1StartEdit& e) {
+    const int col = fml明細->curCol();
+    if (col == 品名代號欄 || col == 發票品名欄) e.text = fml明細->activeText();
+}
+
+// An entry over the column's limit is cut and the message names the limit.
+bool frm發票列印作業::截斷明細(F1EndEdit& e, int 位元組數) {
+    if (Big5位元組數(e.text) <= 位元組數) return false;
+    e.text = 依位元組截字(e.text, short(位元組數));
+    fml明細->setActiveText(e.text);
+    dialogs::message(QString("最多只可輸入%1個字!").arg(位元組數), dialogs::Buttons::Ok,
+                     dialogs::Icon::Warning, "訊息");
+    return true;
+}
+
+void frm發票列印作業::明細結束編輯(F1EndEdit& e) {
+    const int row = fml明細->curRow();
+    const QString heading = fml明細->heading(fml明細->curCol());
+    if (heading == "品名代號") {
+        if (!截斷明細(e, 20)) {
+            依品名代號取得品名資料(e.text);
+            if (未選取資料()) {
+                輔助視窗篩選 = e.text;
+                frm品名輔助視窗 pick(this);
+                dialogs::showModal(pick);
+            }
+            if (未選取資料()) {
+                e.cancel = true;
+            } else {
+                e.text = vb::trim(vb::text(輔助選取資料[0]));
+                fml明細->setText(row, 品名代號欄, e.text);
+                fml明細->setText(row, 發票品名欄, vb::trim(vb::text(輔助選取資料[1])));
+                fml明細->setText(row, 單價欄, vb::trim(vb::text(輔助選取資料[2])));
+            }
+        }
+    } else if (heading == "發票品名") {
+        截斷明細(e, 50);
+    } else if (heading == "數量" || heading == "單價") {
+        if (!截斷明細(e, 10)) {
+            e.text = 正規化明細數字(e.text, heading == "數量" ? 2 : 3);
+            fml明細->setActiveText(e.text);
+            fml明細->setNumber(row, 金額欄, 計算明細金額(fml明細->number(row, 數量欄), fml明細->number(row, 單價欄)));
+        }
+    } else if (heading == "金額") {
+        if (!截斷明細(e, 10) && vb::isNumeric(e.text)) e.text = vb::format(vb::val(e.text), "0");
+    } else {
+        return;
+    }
+    fml明細->setFocus();
+    if (e.cancel) return;
+    更新表格列數(明細列數, *fml明細);
+    設定刪除列按鈕(明細列數, *fml明細, *scmd刪除);
+}
+
+void frm發票列印作業::明細按下鍵(F1KeyDown& k) {
+    if (!資料可修改旗標) {
+        k.key = 0;
+        return;
+    }
+    const int row = fml明細->curRow(), col = fml明細->curCol();
+    if (k.key == Qt::Key_Delete && !fml明細->editing()) {
+        // Code and line text go together.
+        if (col == 品名代號欄) fml明細->setText(row, 發票品名欄, {});
+        else if (col == 發票品名欄) fml明細->setText(row, 品名代號欄, {});
+        return;
+    }
+    if (k.key != Qt::Key_F9 || !檢查前列資料(*fml明細)) return;
+    k.key = 0;
+    if (fml明細->heading(col) != "品名代號") return;
+    fml明細->cancelEdit();
+    輔助視窗篩選 = fml明細->activeText();
+    {
+        frm品名輔助視窗 pick(this);
+        dialogs::showModal(pick);
+    }
+    if (未選取資料()) return;
+    fml明細->setText(row, 品名代號欄, vb::trim(vb::text(輔助選取資料[0])));
+    fml明細->setText(row, 發票品名欄, vb::trim(vb::text(輔助選取資料[1])));
+    fml明細->setText(row, 單價欄, 一般數字(vb::val(vb::text(輔助選取資料[2]))));
+    更新表格列數(明細列數, *fml明細);
+    設定刪除列按鈕(明細列數, *fml明細, *scmd刪除);
+    fml明細->setActiveCell(row, 數量欄);
+}
+
+void frm發票列印作業::明細按鍵(F1KeyPress& k) {
+    if (!資料可修改旗標) {
+        k.code = 0;
+        return;
+    }
+    if (!檢查前列資料(*fml明細)) {
+        k.code = 0;
+        dialogs::message("前一列資料尚未輸入!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "警告");
+        return;
+    }
+    if (k.code == 13) {
+        k.code = 9;  // Enter moves on as Tab does
+        return;
+    }
+    const QString heading = fml明細->heading(fml明細->curCol());
+    const bool ascii = k.code >= 0 && k.code < 0x80;
+    if (heading == "品名代號") {
+        if (ascii) k.code = 轉換大寫字元(short(k.code));
+    } else if (heading == "數量" || heading == "單價" || heading == "金額") {
+        k.code = ascii ? 過濾輸入字元(short(k.code), heading == "金額" ? 1 : 3) : 0;
+    }
+}
+
+void frm發票列印作業::明細選取變更() {
+    scmd輔助->setEnabled(false);
+    scmd刪除->setEnabled(false);
+    if (!資料可修改旗標) return;
+    設定按鈕底色(scmd輔助, k按鈕灰);
+    設定按鈕底色(scmd刪除, k按鈕灰);
+    if (!檢查前列資料(*fml明細)) return;
+    scmd輔助->setEnabled(fml明細->heading(fml明細->curCol()) == "品名代號");
+    設定刪除列按鈕(明細列數, *fml明細, *scmd刪除);
+    重算發票合計();
+}
+
+void frm發票列印作業::明細刪除列() {
+    刪除表格列(*fml明細, short(fml明細->curRow()));
+    --明細列數;
+    設定刪除列按鈕(明細列數, *fml明細, *scmd刪除);
+    fml明細->setFocus();
+}
