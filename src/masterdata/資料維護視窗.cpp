@@ -771,7 +771,7 @@ void 資料維護視窗::進入查詢模式() {
         for (int i = 0; i < txt查詢內容.size(); ++i) txt查詢內容[i]->setText(vb::trim(查詢內容記憶[i]));
     }
     開始查詢();
-    MSHFlexGrid1->setFocus();
+    if (設定.查詢後焦點到表格) MSHFlexGrid1->setFocus();
 }
 
 void 資料維護視窗::組合查詢語法() {
@@ -819,7 +819,7 @@ void 資料維護視窗::開始查詢() {
 
 void 資料維護視窗::開啟所選資料() {
     const QString code = vb::trim(MSHFlexGrid1->textMatrix(MSHFlexGrid1->row(), MSHFlexGrid1->cols() - 1));
-    if (!code.isEmpty()) 開啟此筆資料(code);
+    if (!code.isEmpty() || !設定.開啟前檢查代號) 開啟此筆資料(code);
 }
 
 // ---- Print pane -----------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -631,12 +632,39 @@ TEST_F(CustomerPanes, LaterEntriesBringBackTheLastSearch) {
     EXPECT_EQ(criterion()->text(), "明");
     EXPECT_EQ(gridCodes(), (QStringList{"A001", "A002"}));
     EXPECT_EQ(w->MSHFlexGrid1->row(), 2);
-    // The grid has the focus: Enter opens its current row.
-    EXPECT_EQ(QApplication::focusWidget(), w->MSHFlexGrid1);
+    // Entering the pane leaves the focus alone; Enter in the grid opens its current row.
+    EXPECT_NE(QApplication::focusWidget(), w->MSHFlexGrid1);
     w->MSHFlexGrid1->setRow(1);
+    w->MSHFlexGrid1->setFocus();
     key(Qt::Key_Return);
     EXPECT_EQ(w->畫面模式, "修改");
     EXPECT_EQ(w->txt客戶代號->text(), "A001");
+}
+
+// An empty result still opens its hidden row's code, which no customer has.
+TEST_F(CustomerPanes, EnterOrTheRightButtonOnAnEmptyResultReportsThatNoCustomerCanBeShown) {
+    const struct {
+        const char* way;
+        std::function<void(FlexGrid&)> act;
+    } cases[] = {
+        {"Enter", [](FlexGrid& g) { QTest::keyClick(&g, Qt::Key_Return); }},
+        {"right button", [](FlexGrid& g) { QTest::mousePress(g.viewport(), Qt::RightButton, {}, QPoint(5, 5)); }},
+    };
+    for (const auto& c : cases) {
+        delete w.data();
+        open();
+        key(Qt::Key_F2);
+        search(0, "X");
+        ASSERT_EQ(gridCodes(), QStringList{});
+        rec.messages.clear();
+        w->MSHFlexGrid1->setFocus();
+        c.act(*w->MSHFlexGrid1);
+        ASSERT_EQ(rec.texts(), QStringList{"依客戶代號顯示資料發生錯誤!"}) << c.way;
+        EXPECT_EQ(rec.last().title, "錯誤");
+        EXPECT_EQ(w->畫面模式, "修改");
+        EXPECT_TRUE(w->pic基本資料->isVisible());
+        for (QLineEdit* b : recordBoxes()) EXPECT_TRUE(b->isReadOnly()) << c.way;
+    }
 }
 
 TEST_F(CustomerPanes, PrintPanePresetsTheCodesAndKeepsItsBoxesOpen) {
