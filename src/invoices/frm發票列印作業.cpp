@@ -242,10 +242,17 @@ void frm發票列印作業::載入時() {
     fml明細->setMaxRow(kMaxRows);
 }
 
+// A failed first read leaves the window without an invoice: fields locked, nothing to save or
+// browse, the mode buttons still there.
 void frm發票列印作業::首次啟動() {
     setEnabled(false);
-    if (取得所有代號() == 9) 鎖定畫面欄位(this);
-    else 進入新增模式();
+    if (取得所有代號() == 9) {
+        鎖定畫面欄位(this);
+        for (const char* key : {"reload", "del", "save", "first", "previous", "next", "last"})
+            按鈕(key)->setEnabled(false);
+    } else {
+        進入新增模式();
+    }
     setEnabled(true);
 }
 
@@ -451,11 +458,11 @@ std::unique_ptr<Report> frm發票列印作業::建立報表() { return nullptr; 
 
 void frm發票列印作業::清除畫面() {
     清除畫面欄位(this);
-    for (QLabel* l : {lbl建檔時間, lbl客戶簡稱, lbl合計, lbl稅額, lbl總計}) l->clear();
     資料可修改旗標 = false;
     明細列數 = 0;
     明細陣列 = 表格陣列{QStringList{QString()}};
     清除表格(*fml明細);
+    for (QLabel* l : {lbl建檔時間, lbl客戶簡稱, lbl合計, lbl稅額, lbl總計}) l->clear();
     scmd輔助->setEnabled(false);
     scmd刪除->setEnabled(false);
 }

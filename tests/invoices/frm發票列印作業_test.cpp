@@ -122,6 +122,14 @@ protected:
         key(Qt::Key_Return);
     }
     void tool(const char* k) { w->按鈕(k)->trigger(); }
+    // A new invoice ready to save: customer C001, one line 紙 1 × 100.
+    void 填妥() {
+        type(w->txt客戶代號, "C001");
+        key(Qt::Key_Return);
+        cell(1, 2, "紙");
+        cell(1, 3, "1");
+        cell(1, 4, "100");
+    }
     QString text(int row, int col) { return w->fml明細->text(row, col); }
     QStringList totals() { return {w->lbl合計->text(), w->lbl稅額->text(), w->lbl總計->text()}; }
 
@@ -278,4 +286,752 @@ TEST_F(發票列印作業, 客戶與品名由輔助視窗選取) {
     EXPECT_EQ(rows[0], QVariantList({"P01", "影印紙", 1.0, 120.0, 120.0, 1}));
     EXPECT_EQ(rows[1], QVariantList({"P02", "碳粉匣", 2.0, 1500.5, 3001.0, 2}));
     EXPECT_EQ(header("AB00000001").mid(8, 4), QVariantList({1, 2972.0, 149.0, 3121.0}));
+}
+
+TEST_F(發票列印作業, 客戶代號依代號或簡稱查詢否則開輔助視窗) {
+    open();
+    // By the exact short name: the code replaces the name in the box.
+    type(w->txt客戶代號, "乙商行");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(rec.modalTitles.isEmpty());
+    EXPECT_EQ(w->txt客戶代號->text(), "C002");
+    EXPECT_EQ(w->lbl客戶簡稱->text(), "乙商行");
+    EXPECT_TRUE(w->chk內稅->isChecked());
+    // One more letter unconfirms the customer.
+    w->txt客戶代號->setFocus();
+    w->txt客戶代號->end(false);
+    keys("x");
+    EXPECT_EQ(w->txt客戶代號->text(), "C002X");
+    EXPECT_EQ(w->lbl客戶簡稱->text(), "");
+    // Nothing found and nothing chosen: the customer fields are emptied and 內稅 unticked.
+    rec.onModal(pickNothing());
+    key(Qt::Key_Return);
+    EXPECT_EQ(rec.modalTitles, QStringList{"客戶輔助視窗"});
+    EXPECT_EQ(輔助視窗篩選, "C002X");
+    EXPECT_EQ(w->txt客戶代號->text(), "");
+    EXPECT_EQ(w->lbl客戶簡稱->text(), "");
+    EXPECT_EQ(w->txt統一編號->text(), "");
+    EXPECT_FALSE(w->chk內稅->isChecked());
+
+    // The button opens the pick-list at once, even on a valid code; no choice changes nothing.
+    type(w->txt客戶代號, "C001");
+    key(Qt::Key_Return);
+    rec.onModal(pickNothing());
+    QTest::mouseClick(w->scmd客戶代號, Qt::LeftButton);
+    EXPECT_EQ(rec.modalTitles.size(), 2);
+    EXPECT_EQ(輔助視窗篩選, "C001");
+    EXPECT_EQ(w->txt客戶代號->text(), "C001");
+    EXPECT_EQ(w->lbl客戶簡稱->text(), "甲公司");
+    // A choice fills the fields and the focus goes to the date.
+    type(w->txt客戶代號, "C");
+    rec.onModal(pickRow(2));
+    QTest::mouseClick(w->scmd客戶代號, Qt::LeftButton);
+    EXPECT_EQ(w->txt客戶代號->text(), "C002");
+    EXPECT_EQ(w->txt統一編號->text(), "87654321");
+    EXPECT_EQ(focus(), w->txt建檔日期);
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(發票列印作業, 建檔日期按Enter檢查日期並換算發票月份) {
+    open();
+    const struct {
+        const char* typed;
+        const char* message;  // empty: accepted
+        const char* period;
+    } cases[] = {
+        {"113-05-07", "", "1130506"},
+        {"113/11/30", "", "1131112"},
+        {"1130507", "建檔日期不是9碼,請修改! 格式參考( 999-99-99 )", "1131112"},
+        {"113-05-070", "建檔日期不是9碼,請修改! 格式參考( 999-99-99 )", "1131112"},
+        {"113-02-30", "「建檔日期」輸入錯誤!", "1131112"},
+    };
+    for (const auto& c : cases) {
+        rec.messages.clear();
+        type(w->txt建檔日期, c.typed);
+        key(Qt::Key_Return);
+        EXPECT_EQ(w->txt發票月份->text(), c.period) << c.typed;
+        if (QString(c.message).isEmpty()) {
+            EXPECT_TRUE(rec.messages.isEmpty()) << c.typed;
+            EXPECT_EQ(focus(), w->txt發票月份) << c.typed;
+        } else {
+            ASSERT_EQ(rec.messages.size(), 1) << c.typed;
+            EXPECT_EQ(rec.last().text, c.message);
+            EXPECT_EQ(rec.last().title, "錯誤");
+            EXPECT_EQ(rec.last().icon, Icon::Warning);
+            EXPECT_EQ(focus(), w->txt建檔日期) << c.typed;
+        }
+    }
+    EXPECT_EQ(w->txt建檔日期->selectedText(), "113-02-30");
+}
+
+TEST_F(發票列印作業, 明細的前列規則與按鍵過濾) {
+    open();
+    // Row 2 is blank: a character typed into row 3 is dropped with the warning; F9 opens nothing.
+    w->fml明細->setFocus();
+    w->fml明細->setActiveCell(3, 1);
+    keys("a");
+    ASSERT_EQ(rec.texts(), QStringList{"前一列資料尚未輸入!"});
+    EXPECT_EQ(rec.last().title, "警告");
+    EXPECT_EQ(rec.last().icon, Icon::Warning);
+    EXPECT_FALSE(w->fml明細->editing());
+    key(Qt::Key_F9);
+    EXPECT_TRUE(rec.modalTitles.isEmpty());
+    EXPECT_FALSE(w->scmd輔助->isEnabled());
+    EXPECT_FALSE(w->scmd刪除->isEnabled());
+    rec.messages.clear();
+
+    // Codes in upper case; quantity and price take digits and "."; the amount digits only.
+    const struct {
+        int col;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {2, "紙a1", "紙a1"}, {3, "1a.5-", "1.5"}, {4, "x2.25", "2.25"}, {5, "12.5", "125"},
+    };
+    for (const auto& c : cases) {
+        cell(1, c.col, c.typed);
+        EXPECT_EQ(text(1, c.col), c.stored) << c.typed;
+    }
+    rec.onModal(pickNothing());
+    cell(1, 1, "p9");
+    EXPECT_EQ(輔助視窗篩選, "P9");
+    EXPECT_EQ(text(1, 1), "");  // not found, nothing chosen: the entry is refused
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(w->明細列數, 1);
+}
+
+TEST_F(發票列印作業, 明細依Big5位元組截斷並提示) {
+    open();
+    const struct {
+        int col;
+        QString typed, stored, message;
+    } cases[] = {
+        {3, "12345678901", "1234567890", "最多只可輸入10個字!"},
+        {4, "1.23456789012", "1.23456789", "最多只可輸入10個字!"},
+        {5, "12345678901", "1234567890", "最多只可輸入10個字!"},
+        {1, QString(11, QChar(0x7D19)), QString(10, QChar(0x7D19)), "最多只可輸入20個字!"},
+        {2, "A" + QString(25, QChar(0x7D19)), "A" + QString(24, QChar(0x7D19)), "最多只可輸入50個字!"},
+    };
+    for (const auto& c : cases) {
+        rec.messages.clear();
+        cell(1, c.col, c.typed);
+        EXPECT_EQ(text(1, c.col), c.stored) << c.col;
+        ASSERT_EQ(rec.messages.size(), 1) << c.col;
+        EXPECT_EQ(rec.last().text, c.message);
+        EXPECT_EQ(rec.last().title, "訊息");
+        EXPECT_EQ(rec.last().icon, Icon::Warning);
+    }
+    // A cut quantity or price computes no amount.
+    EXPECT_EQ(text(1, 5), "1234567890");
+    EXPECT_TRUE(rec.modalTitles.isEmpty());
+}
+
+TEST_F(發票列印作業, 明細金額與數字正規化) {
+    open();
+    cell(1, 3, "3");
+    EXPECT_EQ(text(1, 5), "0");  // no price yet
+    cell(1, 4, "12.345");
+    EXPECT_EQ(text(1, 5), "37");
+    cell(2, 2, "紙");
+    cell(2, 3, "2.5");
+    cell(2, 4, "3");
+    EXPECT_EQ(text(2, 5), "8");  // 7.5 rounds up
+    cell(2, 3, "1.256");
+    EXPECT_EQ(text(2, 3), "1.26");
+    cell(2, 4, "12.3456");
+    EXPECT_EQ(text(2, 4), "12.346");
+    EXPECT_EQ(w->fml明細->formattedText(2, 4), "12.35");
+    EXPECT_EQ(text(2, 5), "16");
+    // Emptying a price stores 0; emptying an amount leaves it empty.
+    w->fml明細->setActiveCell(2, 4);
+    key(Qt::Key_F2);
+    for (int i = 0; i < 6; ++i) key(Qt::Key_Backspace);
+    key(Qt::Key_Return);
+    EXPECT_EQ(text(2, 4), "0");
+    EXPECT_EQ(text(2, 5), "0");
+    w->fml明細->setActiveCell(1, 5);
+    key(Qt::Key_F2);
+    for (int i = 0; i < 2; ++i) key(Qt::Key_Backspace);
+    key(Qt::Key_Return);
+    EXPECT_EQ(text(1, 5), "");
+    EXPECT_EQ(totals(), QStringList({"0", "0", "0"}));
+    EXPECT_EQ(w->明細列數, 2);
+}
+
+TEST_F(發票列印作業, 明細刪除鍵F9輔助與刪除列) {
+    open();
+    cell(1, 1, "P01");
+    cell(1, 3, "1");
+    cell(2, 1, "P02");
+    cell(2, 3, "1");
+    cell(3, 2, "手寫品名");
+    cell(3, 3, "2");
+    cell(3, 4, "10");
+    EXPECT_EQ(w->明細列數, 3);
+    EXPECT_EQ(totals(), QStringList({"1641", "82", "1723"}));  // 120 + 1501 (1500.5 rounded) + 20
+
+    // Delete in the code cell also empties the line text, and the other way round.
+    w->fml明細->setActiveCell(1, 1);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(text(1, 1), "");
+    EXPECT_EQ(text(1, 2), "");
+    EXPECT_EQ(text(1, 4), "120");
+    w->fml明細->setActiveCell(2, 2);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(text(2, 1), "");
+
+    // F9 in the code column: the pick-list filtered by the cell's text; the choice fills code,
+    // line text and price and the quantity cell becomes active. The amount waits.
+    w->fml明細->setActiveCell(1, 1);
+    EXPECT_TRUE(w->scmd輔助->isEnabled());
+    rec.onModal(pickRow(1));
+    key(Qt::Key_F9);
+    EXPECT_EQ(rec.modalTitles, QStringList{"品名輔助視窗"});
+    EXPECT_EQ(text(1, 1), "P01");
+    EXPECT_EQ(text(1, 2), "影印紙");
+    EXPECT_EQ(w->fml明細->curCol(), 3);
+    rec.onModal(pickRow(2));
+    w->fml明細->setActiveCell(1, 1);
+    key(Qt::Key_Delete);
+    QTest::mouseClick(w->scmd輔助, Qt::LeftButton);
+    EXPECT_EQ(輔助視窗篩選, "");
+    EXPECT_EQ(text(1, 1), "P02");
+    EXPECT_EQ(text(1, 4), "1500.5");
+    EXPECT_EQ(text(1, 5), "120");  // follows only the next quantity or price edit
+    EXPECT_EQ(w->fml明細->curCol(), 3);
+    w->fml明細->setActiveCell(1, 2);
+    EXPECT_FALSE(w->scmd輔助->isEnabled());
+
+    // The middle row deleted: the rows below move up and the count drops.
+    w->fml明細->setActiveCell(2, 3);
+    ASSERT_TRUE(w->scmd刪除->isEnabled());
+    QTest::mouseClick(w->scmd刪除, Qt::LeftButton);
+    EXPECT_EQ(w->明細列數, 2);
+    EXPECT_EQ(text(2, 2), "手寫品名");
+    EXPECT_EQ(text(3, 2), "");
+    EXPECT_EQ(w->fml明細->maxRow(), 4);  // an invoice has at most four lines
+}
+
+TEST_F(發票列印作業, 稅別與內稅改變合計) {
+    open();
+    cell(1, 2, "紙");
+    cell(1, 3, "1");
+    cell(1, 4, "1000");
+    EXPECT_EQ(totals(), QStringList({"1000", "50", "1050"}));
+    w->chk內稅->click();
+    EXPECT_EQ(totals(), QStringList({"952", "48", "1000"}));
+    const QColor normal = w->cbo課稅別->palette().color(QPalette::Base);
+    // 零稅率 clears 內稅, shows no tax and colours the box.
+    w->cbo課稅別->setCurrentIndex(1);
+    EXPECT_FALSE(w->chk內稅->isChecked());
+    EXPECT_EQ(totals(), QStringList({"1000", "0", "1000"}));
+    EXPECT_EQ(w->cbo課稅別->palette().color(QPalette::Base), QColor(255, 192, 192));
+    w->cbo課稅別->setCurrentIndex(2);
+    EXPECT_EQ(totals(), QStringList({"1000", "0", "1000"}));
+    w->cbo課稅別->setCurrentIndex(0);
+    EXPECT_EQ(w->cbo課稅別->palette().color(QPalette::Base), normal);
+    EXPECT_EQ(totals(), QStringList({"1000", "50", "1050"}));
+    cell(1, 4, "1050");
+    EXPECT_EQ(totals(), QStringList({"1050", "53", "1103"}));
+}
+
+TEST_F(發票列印作業, 儲存前的檢查依序拒絕且不寫入) {
+    book("1130102", "AB00000001");
+    open();
+    // No line yet.
+    type(w->txt客戶代號, "C001");
+    key(Qt::Key_Return);
+    key(Qt::Key_F8);
+    ASSERT_EQ(rec.texts(), QStringList{k必填訊息});
+    EXPECT_EQ(rec.last().title, "錯誤");
+    EXPECT_EQ(rec.last().icon, Icon::Warning);
+    填妥();
+    struct Case {
+        std::function<void()> prepare;
+        QString message;
+        QWidget* focus;
+    };
+    const QString date = w->txt建檔日期->text();
+    const Case cases[] = {
+        // A code typed but never looked up is emptied.
+        {[&] { type(w->txt客戶代號, "C001"); }, k必填訊息, nullptr},
+        {[&] { w->txt統一編號->clear(); }, k必填訊息, nullptr},
+        {[&] { w->txt發票號碼->clear(); }, k必填訊息, nullptr},
+        {[&] { w->txt建檔日期->setText("113-02-090"); }, "建檔日期不是9碼,請修改! 格式參考( 999-99-99 ) ",
+         w->txt建檔日期},
+        {[&] { w->txt建檔日期->setText("113-2-9"); }, "建檔日期不是9碼,請修改! 格式參考( 999-99-99 ) ",
+         w->txt建檔日期},
+        {[&] { w->txt建檔日期->setText("113-02-30"); }, "「建檔日期」輸入錯誤!", w->txt建檔日期},
+        {[&] { cell(2, 2, "筆"); }, "發票明細中不可有空白欄位, 請補輸入空白欄位或刪除有空白欄位的明細資料!", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        c.prepare();
+        rec.messages.clear();
+        key(Qt::Key_F8);
+        ASSERT_EQ(rec.texts(), QStringList{c.message});
+        EXPECT_EQ(rec.last().icon, Icon::Warning);
+        EXPECT_EQ(rec.last().title, c.message.startsWith("發票明細") ? "訊息" : "錯誤");
+        if (c.focus) EXPECT_EQ(focus(), c.focus);
+        EXPECT_EQ(count("發票列印作業"), 0);
+        // Put the field right again for the next case.
+        type(w->txt客戶代號, "C001");
+        key(Qt::Key_Return);
+        w->txt發票號碼->setText("AB00000001");
+        w->txt建檔日期->setText(date);
+    }
+    EXPECT_EQ(w->txt客戶代號->text(), "C001");
+    EXPECT_EQ(w->txt建檔日期->selectedText(), "");
+    EXPECT_EQ(count("發票明細"), 0);
+}
+
+TEST_F(發票列印作業, 儲存前的詢問答否不寫入答是照存) {
+    book("1130102", "AB00000001");
+    open();
+    填妥();
+    // A date of the next period: No keeps the invoice, Yes saves the period as it stands.
+    w->txt建檔日期->setText("113-03-01");
+    rec.answer(dialogs::No);
+    key(Qt::Key_F8);
+    ASSERT_EQ(rec.texts(), QStringList{"建檔日期與發票月份不符,是否繼續?"});
+    EXPECT_EQ(rec.last().icon, Icon::Question);
+    EXPECT_EQ(rec.last().buttons, dialogs::Buttons::YesNo);
+    EXPECT_EQ(rec.last().title, "詢問");
+    EXPECT_EQ(focus(), w->txt發票月份);
+    // A business number of nine characters.
+    w->txt統一編號->setText("123456789");
+    rec.messages.clear();
+    rec.answer(dialogs::Yes);
+    rec.answer(dialogs::No);
+    key(Qt::Key_F8);
+    EXPECT_EQ(rec.texts(), QStringList({"建檔日期與發票月份不符,是否繼續?", "統一編號不是8碼,是否繼續?"}));
+    EXPECT_EQ(focus(), w->txt統一編號);
+    // Exempt: one more question, with the exclamation icon.
+    w->cbo課稅別->setCurrentIndex(2);
+    rec.messages.clear();
+    rec.answer(dialogs::Yes);
+    rec.answer(dialogs::Yes);
+    rec.answer(dialogs::No);
+    key(Qt::Key_F8);
+    ASSERT_EQ(rec.texts().last(), "課稅別不是「應稅」確定儲存資料?");
+    EXPECT_EQ(rec.last().icon, Icon::Warning);
+    EXPECT_EQ(rec.last().title, "詢問");
+    EXPECT_EQ(count("發票列印作業"), 0);
+    rec.messages.clear();
+    key(Qt::Key_F8);  // every answer Yes
+    EXPECT_EQ(rec.texts(), QStringList({"建檔日期與發票月份不符,是否繼續?", "統一編號不是8碼,是否繼續?",
+                                        "課稅別不是「應稅」確定儲存資料?", "資料儲存完畢!", "確定要列印嗎?"}));
+    const QVariantList h = header("AB00000001");
+    ASSERT_FALSE(h.isEmpty());
+    EXPECT_EQ(h[1], "113-03-01");
+    EXPECT_EQ(h[3], "1130102");
+    EXPECT_EQ(h[5], "123456789");
+    EXPECT_EQ(h[6], "免稅");
+    EXPECT_EQ(h.mid(9, 3), QVariantList({100.0, 0.0, 100.0}));
+}
+
+TEST_F(發票列印作業, 已列印的發票只可改作廢) {
+    Invoice v{"AB00000007"};
+    v.printed = "Y";
+    v.lines = {{"P01", "影印紙", 2, 120, 240}, {"", "手寫", 1, 10, 10}};
+    invoice(v);
+    open();
+    tool("edit");
+    EXPECT_EQ(w->目前代號, "AB00000007");
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000007");
+    EXPECT_EQ(w->lbl客戶簡稱->text(), "甲公司");
+    EXPECT_EQ(w->明細列數, 2);
+    EXPECT_EQ(text(2, 2), "手寫");
+    EXPECT_FALSE(w->資料可修改旗標);
+    for (QLineEdit* b : {w->txt發票號碼, w->txt建檔日期, w->txt發票月份, w->txt客戶代號, w->txt統一編號,
+                         w->txt備註1, w->txt備註2, w->txt備註3})
+        EXPECT_TRUE(b->isReadOnly()) << b->objectName().toStdString();
+    EXPECT_TRUE(w->cbo課稅別->property("Locked").toBool());
+    EXPECT_FALSE(w->cbo作廢->property("Locked").toBool());
+    EXPECT_FALSE(w->scmd客戶代號->isEnabled());
+    EXPECT_FALSE(w->chk內稅->isEnabled());
+    EXPECT_EQ(focus(), w->cbo作廢);
+    // The grid takes no key and its buttons stay off.
+    w->fml明細->setFocus();
+    w->fml明細->setActiveCell(1, 1);
+    keys("x9");
+    key(Qt::Key_Delete);
+    key(Qt::Key_F9);
+    EXPECT_EQ(text(1, 1), "P01");
+    EXPECT_EQ(text(1, 2), "影印紙");
+    EXPECT_FALSE(w->fml明細->editing());
+    EXPECT_FALSE(w->scmd輔助->isEnabled());
+    EXPECT_FALSE(w->scmd刪除->isEnabled());
+    EXPECT_TRUE(rec.messages.isEmpty());
+    // Nor does a click on the number ask for a rename.
+    QTest::mousePress(w->txt發票號碼, Qt::LeftButton);
+    EXPECT_TRUE(rec.messages.isEmpty());
+
+    // Voiding: 作廢 Y and a save; amounts, rows and the print mark stay.
+    w->cbo作廢->setCurrentIndex(1);
+    key(Qt::Key_F8);
+    EXPECT_EQ(rec.texts(), QStringList({"確定更新此筆資料?", "資料更新完畢!"}));
+    EXPECT_EQ(rec.last().title, "資料更新");
+    const QVariantList h = header("AB00000007");
+    EXPECT_EQ(h[7], "Y");
+    EXPECT_EQ(h[15], "Y");
+    EXPECT_EQ(h.mid(9, 3), QVariantList({250.0, 13.0, 263.0}));
+    EXPECT_EQ(lines("AB00000007").size(), 2);
+    EXPECT_EQ(lines("AB00000007")[1], QVariantList({"", "手寫", 1.0, 10.0, 10.0, 2}));
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000007");
+}
+
+TEST_F(發票列印作業, 顯示發票的各種內容) {
+    const struct {
+        const char* printed;
+        const char* kind;
+        bool editable, red;
+    } cases[] = {
+        {"N", "應稅", true, false},  {"", "零稅率", true, true}, {"y", "免稅", true, true},
+        {"Y", "其他", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.printed) + c.kind);
+        db.open()->exec("DELETE FROM 發票列印作業");
+        Invoice v{"AB00000001"};
+        v.printed = c.printed;
+        v.kind = c.kind;
+        invoice(v);
+        db.open()->exec("UPDATE 發票列印作業 SET 內稅 = NULL");
+        delete w.data();
+        open();
+        tool("edit");
+        EXPECT_EQ(w->資料可修改旗標, c.editable);
+        EXPECT_EQ(w->cbo課稅別->currentText(), c.kind);
+        EXPECT_EQ(w->cbo課稅別->palette().color(QPalette::Base) == QColor(255, 192, 192), c.red);
+        EXPECT_EQ(focus(), c.editable ? static_cast<QWidget*>(w->txt建檔日期) : w->cbo作廢);
+        if (c.editable) EXPECT_EQ(w->txt建檔日期->selectedText(), "113-02-01");
+        EXPECT_FALSE(w->chk內稅->isChecked());
+        EXPECT_EQ(w->明細列數, 0);
+        EXPECT_EQ(w->fml明細->lastDataRow(), 0);
+        EXPECT_EQ(totals(), QStringList({"100", "5", "105"}));  // as stored: no row to add up
+        EXPECT_TRUE(w->txt發票號碼->isReadOnly());
+        EXPECT_FALSE(w->scmd輔助->isEnabled());
+        EXPECT_TRUE(rec.messages.isEmpty());
+    }
+}
+
+TEST_F(發票列印作業, 客戶已刪除的發票無法顯示) {
+    invoice({"AB00000001"});
+    invoice({"AB00000002", "113-02-02"});
+    db.open()->exec("UPDATE 發票列印作業 SET 客戶代號 = 'GONE' WHERE 發票號碼 = 'AB00000002'");
+    open();
+    tool("edit");
+    ASSERT_EQ(rec.texts(), QStringList{"依發票號碼顯示資料發生錯誤!"});
+    EXPECT_EQ(rec.last().title, "錯誤");
+    EXPECT_EQ(rec.last().icon, Icon::Critical);
+    EXPECT_EQ(w->txt客戶代號->text(), "");
+    EXPECT_TRUE(w->txt建檔日期->isReadOnly());
+    EXPECT_TRUE(w->txt備註1->isReadOnly());
+    // The others can still be reached.
+    rec.messages.clear();
+    key(Qt::Key_PageUp);
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000001");
+}
+
+TEST_F(發票列印作業, 瀏覽依建檔日期時間與號碼排序) {
+    invoice({"AB00000003", "113-02-01", "09:00"});
+    invoice({"AB00000001", "113-02-01", "09:00"});
+    invoice({"AB00000002", "113-02-02", "08:00"});
+    invoice({"AB00000009", "113-01-31", "23:59"});
+    open();
+    // In 新增 mode the moves are off.
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_TRUE(rec.messages.isEmpty());
+    tool("edit");
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000002");
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(rec.texts(), QStringList{"目前的資料錄位置在最後一筆!"});
+    EXPECT_EQ(rec.last().title, "訊息");
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+        key(Qt::Key_PageUp);
+        seen << w->txt發票號碼->text();
+    }
+    EXPECT_EQ(seen, QStringList({"AB00000003", "AB00000001", "AB00000009"}));
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(rec.texts().last(), "目前的資料錄位置在第一筆!");
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000009");
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000002");
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000009");
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000001");
+    // Deleted on another workstation: a step back goes to the newest, there is no step forward.
+    db.open()->exec("DELETE FROM 發票列印作業 WHERE 發票號碼 = 'AB00000001'");
+    rec.messages.clear();
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(rec.texts(), QStringList{"目前的資料錄位置在最後一筆!"});
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000002");
+}
+
+TEST_F(發票列印作業, 修改發票號碼連明細一起改) {
+    Invoice a{"AB00000001", "113-02-01"};
+    a.lines = {{"P01", "影印紙", 1, 120, 120}, {"", "手寫", 2, 5, 10}};
+    invoice(a);
+    invoice({"AB00000002", "113-02-02"});
+    open();
+    // In 新增 mode the click asks nothing.
+    QTest::mousePress(w->txt發票號碼, Qt::LeftButton);
+    EXPECT_TRUE(rec.messages.isEmpty());
+    tool("edit");
+    key(Qt::Key_PageUp);
+    ASSERT_EQ(w->txt發票號碼->text(), "AB00000001");
+    // A number that exists: the duplicate message, the invoice unchanged under its old number.
+    QTest::mousePress(w->txt發票號碼, Qt::LeftButton);
+    ASSERT_EQ(rec.texts(), QStringList{"確定修改發票號碼?"});
+    EXPECT_EQ(rec.last().title, "詢問");
+    EXPECT_EQ(focus(), w->cbo課稅別);
+    EXPECT_FALSE(w->txt發票號碼->isReadOnly());
+    type(w->txt發票號碼, "ab00000002");
+    key(Qt::Key_F8);
+    EXPECT_EQ(rec.texts().mid(1), QStringList({"確定更新此筆資料?", "發票號碼重複!"}));
+    EXPECT_EQ(rec.last().title, "更新錯誤");
+    EXPECT_EQ(rec.last().icon, Icon::Critical);
+    EXPECT_EQ(lines("AB00000001").size(), 2);
+    EXPECT_EQ(lines("AB00000002").size(), 0);
+    // A free number: header and rows move to it; the window then shows the first invoice.
+    type(w->txt發票號碼, "AB00000100");
+    rec.messages.clear();
+    key(Qt::Key_F8);
+    EXPECT_EQ(rec.texts(), QStringList({"確定更新此筆資料?", "資料更新完畢!"}));
+    EXPECT_TRUE(header("AB00000001").isEmpty());
+    EXPECT_EQ(lines("AB00000001").size(), 0);
+    EXPECT_EQ(header("AB00000100")[1], "113-02-01");
+    EXPECT_EQ(lines("AB00000100").size(), 2);
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000100");
+    EXPECT_TRUE(w->txt發票號碼->isReadOnly());
+    EXPECT_FALSE(w->代號修改旗標);
+}
+
+TEST_F(發票列印作業, 修改時明細整批重寫並重新編序) {
+    Invoice a{"AB00000001"};
+    a.lines = {{"P01", "影印紙", 1, 120, 120}, {"", "二", 1, 2, 2}, {"", "三", 1, 3, 3}};
+    invoice(a);
+    open();
+    tool("edit");
+    w->fml明細->setFocus();
+    w->fml明細->setActiveCell(2, 2);
+    QTest::mouseClick(w->scmd刪除, Qt::LeftButton);
+    EXPECT_EQ(w->明細列數, 2);
+    key(Qt::Key_F8);
+    EXPECT_EQ(rec.texts(), QStringList({"確定更新此筆資料?", "資料更新完畢!"}));
+    const auto rows = lines("AB00000001");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], QVariantList({"P01", "影印紙", 1.0, 120.0, 120.0, 1}));
+    EXPECT_EQ(rows[1], QVariantList({"", "三", 1.0, 3.0, 3.0, 2}));
+    EXPECT_EQ(header("AB00000001").mid(9, 3), QVariantList({123.0, 6.0, 129.0}));
+    // No: nothing is written.
+    cell(2, 3, "9");
+    rec.answer(dialogs::No);
+    key(Qt::Key_F8);
+    EXPECT_EQ(lines("AB00000001")[1][2], 1.0);
+}
+
+TEST_F(發票列印作業, 刪除發票連同明細) {
+    Invoice a{"AB00000001", "113-02-01"};
+    a.lines = {{"P01", "影印紙", 1, 120, 120}};
+    Invoice b{"AB00000002", "113-02-02"};
+    b.printed = "Y";
+    b.lines = {{"P01", "影印紙", 1, 120, 120}, {"", "二", 1, 2, 2}};
+    invoice(a);
+    invoice(b);
+    open();
+    key(Qt::Key_F3);  // nothing to delete in 新增 mode
+    EXPECT_TRUE(rec.messages.isEmpty());
+    tool("edit");
+    rec.answer(dialogs::No);
+    key(Qt::Key_F3);
+    EXPECT_EQ(rec.texts(), QStringList{"確定要刪除此筆資料?"});
+    EXPECT_EQ(rec.last().title, "刪除詢問");
+    EXPECT_EQ(count("發票明細"), 3);
+    // A printed invoice is deleted like any other.
+    key(Qt::Key_F3);
+    EXPECT_EQ(rec.texts().mid(1), QStringList({"確定要刪除此筆資料?", "資料刪除完畢!"}));
+    EXPECT_EQ(rec.last().title, "資料刪除");
+    EXPECT_TRUE(header("AB00000002").isEmpty());
+    EXPECT_EQ(lines("AB00000002").size(), 0);
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000001");
+    EXPECT_EQ(w->明細列數, 1);
+    // The last one: then the empty-table message, all fields locked and the grid empty.
+    rec.messages.clear();
+    tool("del");
+    EXPECT_EQ(rec.texts(), QStringList({"確定要刪除此筆資料?", "資料刪除完畢!", "資料庫無任何資料, 請先新增資料!"}));
+    EXPECT_EQ(count("發票明細"), 0);
+    EXPECT_EQ(count("發票列印作業"), 0);
+    EXPECT_TRUE(w->txt建檔日期->isReadOnly());
+    EXPECT_EQ(w->fml明細->lastDataRow(), 0);
+    EXPECT_EQ(totals(), QStringList({"", "", ""}));
+    EXPECT_FALSE(w->資料可修改旗標);
+    EXPECT_FALSE(w->按鈕("del")->isEnabled());
+    EXPECT_FALSE(w->scmd輔助->isEnabled());
+}
+
+TEST_F(發票列印作業, 儲存中途失敗不留半張發票) {
+    book("1130102", "AB00000001");
+    Invoice old{"AA00000001", "112-12-05", "09:00", "1121112"};
+    old.lines = {{"P01", "影印紙", 1, 120, 120}, {"", "二", 1, 2, 2}};
+    invoice(old);
+    db.open()->script(
+        "CREATE TRIGGER 第二列失敗 BEFORE INSERT ON 發票明細 WHEN NEW.序 = 2"
+        " BEGIN SELECT RAISE(ABORT, '明細寫入失敗'); END;");
+    open();
+    填妥();
+    cell(2, 2, "筆");
+    cell(2, 3, "1");
+    cell(2, 4, "5");
+    key(Qt::Key_F8);
+    ASSERT_EQ(rec.texts(), QStringList{"明細寫入失敗"});
+    EXPECT_EQ(rec.last().title, "儲存錯誤");
+    EXPECT_EQ(rec.last().icon, Icon::Critical);
+    EXPECT_TRUE(header("AB00000001").isEmpty());
+    EXPECT_EQ(lines("AB00000001").size(), 0);
+    // The screen keeps what was typed.
+    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000001");
+    EXPECT_EQ(text(2, 2), "筆");
+
+    // An update that fails leaves the stored header and its old rows.
+    tool("edit");
+    ASSERT_EQ(w->txt發票號碼->text(), "AA00000001");
+    cell(1, 3, "5");
+    w->txt備註1->setText("改過");
+    rec.messages.clear();
+    key(Qt::Key_F8);
+    EXPECT_EQ(rec.texts(), QStringList({"確定更新此筆資料?", "明細寫入失敗"}));
+    EXPECT_EQ(rec.last().title, "更新錯誤");
+    EXPECT_EQ(header("AA00000001")[12], "");
+    const auto rows = lines("AA00000001");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][2], 1.0);
+
+    // Deleted meanwhile on another workstation: the update fails and the rows it had already
+    // removed come back.
+    db.open()->script("DROP TRIGGER 第二列失敗");
+    db.open()->exec("DELETE FROM 發票列印作業 WHERE 發票號碼 = 'AA00000001'");
+    rec.messages.clear();
+    key(Qt::Key_F8);
+    ASSERT_EQ(rec.messages.size(), 2);
+    EXPECT_EQ(rec.last().title, "更新錯誤");
+    EXPECT_EQ(lines("AA00000001").size(), 2);
+    EXPECT_EQ(count("發票列印作業"), 0);
+}
+
+// Two workstations start an invoice of one period at once: both are offered the same number,
+// the later save is refused as a duplicate and writes nothing.
+TEST_F(發票列印作業, 兩台工作站同號時後存者被拒) {
+    book("1130102", "AB00000001");
+    std::unique_ptr<frm發票列印作業> first(new frm發票列印作業), second(new frm發票列印作業);
+    for (auto* x : {first.get(), second.get()}) {
+        x->show();
+        x->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(x));
+    }
+    EXPECT_EQ(first->txt發票號碼->text(), "AB00000001");
+    EXPECT_EQ(second->txt發票號碼->text(), "AB00000001");
+
+    w = first.get();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    填妥();
+    key(Qt::Key_F8);
+    EXPECT_EQ(rec.texts(), QStringList({"資料儲存完畢!", "確定要列印嗎?"}));
+
+    w = second.get();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    type(w->txt客戶代號, "C002");
+    key(Qt::Key_Return);
+    for (int r = 1; r <= 3; ++r) {
+        cell(r, 2, "乙");
+        cell(r, 3, "1");
+        cell(r, 4, "7");
+    }
+    rec.messages.clear();
+    key(Qt::Key_F8);
+    ASSERT_EQ(rec.texts(), QStringList{"發票號碼重複!"});
+    EXPECT_EQ(rec.last().title, "儲存錯誤");
+    EXPECT_EQ(rec.last().icon, Icon::Critical);
+    EXPECT_EQ(header("AB00000001")[4], "C001");
+    EXPECT_EQ(lines("AB00000001").size(), 1);
+    EXPECT_EQ(count("發票明細"), 1);
+    // The clerk changes the number and saves again.
+    type(w->txt發票號碼, "AB00000002");
+    rec.messages.clear();
+    key(Qt::Key_F8);
+    EXPECT_EQ(rec.texts(), QStringList({"資料儲存完畢!", "確定要列印嗎?"}));
+    EXPECT_EQ(lines("AB00000002").size(), 3);
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000003");
+    w = nullptr;
+}
+
+TEST_F(發票列印作業, 首次啟動讀取失敗時鎖住欄位不開新發票) {
+    db.open()->script("ALTER TABLE 發票列印作業 RENAME TO 別的表");
+    open();
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().title, "取得所有發票號碼錯誤");
+    EXPECT_EQ(rec.last().icon, Icon::Critical);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(w->txt發票號碼->text(), "");
+    EXPECT_TRUE(w->txt建檔日期->isReadOnly());
+    EXPECT_FALSE(w->按鈕("save")->isEnabled());
+}
+
+TEST_F(發票列印作業, 期別沒有發票本時號碼空白由人輸入) {
+    open();
+    EXPECT_EQ(w->txt發票號碼->text(), "");
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_FALSE(w->txt發票號碼->isReadOnly());
+    keys("ab12345678");
+    EXPECT_EQ(w->txt發票號碼->text(), "AB12345678");
+    // A period typed takes digits only.
+    type(w->txt發票月份, "11a30102");
+    EXPECT_EQ(w->txt發票月份->text(), "1130102");
+}
+
+TEST_F(發票列印作業, 工具列與離開) {
+    open();
+    QStringList keys;
+    for (QAction* a : w->Toolbar1->actions())
+        if (!a->isSeparator()) keys << a->objectName();
+    EXPECT_EQ(keys, QStringList({"add", "edit", "search", "print", "設定", "reload", "del", "first", "previous",
+                                 "next", "last", "save", "exit"}));
+    EXPECT_EQ(w->按鈕("設定") ? w->按鈕("設定")->text() : w->findChild<QAction*>("設定")->text(), "設定");
+    QAction* customer = w->findChild<QAction*>("客戶");
+    ASSERT_NE(customer, nullptr);
+    EXPECT_EQ(customer->text(), "  客戶  ");
+    EXPECT_EQ(customer->toolTip(), "客戶管理系統");
+
+    // The printer settings, modally.
+    w->findChild<QAction*>("設定")->trigger();
+    EXPECT_EQ(rec.modalTitles, QStringList{"設定"});
+    EXPECT_TRUE(w->Toolbar1->isEnabled());
+    // The customer button hands the invoice's customer on and changes nothing.
+    type(w->txt客戶代號, "甲公司");
+    customer->trigger();
+    EXPECT_EQ(開啟客戶代號, "C001");
+    EXPECT_EQ(w->txt客戶代號->text(), "甲公司");
+    EXPECT_TRUE(w->Toolbar2->isEnabled());
+    // Search and print are not there yet: the window stays on the invoice.
+    w->按鈕("search")->trigger();
+    key(Qt::Key_F4);
+    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_TRUE(w->按鈕("add")->isChecked());
+    EXPECT_TRUE(w->pic基本資料->isVisible());
+
+    // Esc closes at once, typed input or not.
+    key(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(windows::existing<frm發票列印作業>(), nullptr);
+    EXPECT_TRUE(rec.messages.isEmpty());
 }

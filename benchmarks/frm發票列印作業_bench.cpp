@@ -1,0 +1,152 @@
+// The invoice window on a database of 100,000 invoices with two rows each: opening it (load and
+// the first activation, which starts a new invoice with the period's next number), saving a new
+// invoice of four rows (through to the next new invoice), and stepping back and forth.
+#include "common/mod一般.h"
+#include "invoices/frm發票列印作業.h"
+#include "platform/clock.h"
+#include "support/dialogrecorder.h"
+#include "support/testdb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kInvoices = 100000;
+const QDate kFirstDay(2010, 8, 1);
+
+QString rocDate(const QDate& d) {
+    return QString("%1-%2-%3").arg(d.year() - 1911, 3, 10, QChar('0')).arg(d.month(), 2, 10, QChar('0'))
+        .arg(d.day(), 2, 10, QChar('0'));
+}
+
+struct Window : frm發票列印作業 {
+    void 開啟() {
+        首次啟動旗標 = false;
+        首次啟動();
+    }
+    using 資料維護視窗::儲存此筆資料;
+    using 資料維護視窗::移至上一筆;
+    using 資料維護視窗::移至下一筆;
+    using 資料維護視窗::移至第一筆;
+    using 資料維護視窗::移至最末筆;
+    using 資料維護視窗::進入修改模式;
+};
+
+// Twenty invoices a day; "today" is the day of the last ones.
+const TestDb& invoices() {
+    static TestDb* db = [] {
+        auto* d = new TestDb;
+        auto c = d->open();
+        sqldb::Transaction t(*c);
+        c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 統一編號) VALUES ('C001', '甲公司', '12345678')");
+        sqldb::Statement head(*c,
+                              "INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 統一編號,"
+                              " 課稅別, 作廢, 內稅, 合計, 稅額, 總計, 列印) VALUES (?1, ?2, ?3, ?4, 'C001',"
+                              " '12345678', '應稅', 'N', 0, 300, 15, 315, 'Y')");
+        sqldb::Statement line(*c,
+                              "INSERT INTO 發票明細 (品名代號, 發票品名, 數量, 單價, 金額, 發票號碼, 序)"
+                              " VALUES ('P01', '影印紙', 1, 150, 150, ?1, ?2)");
+        for (int i = 0; i < kInvoices; ++i) {
+            const QDate day = kFirstDay.addDays(i / 20);
+            const QString no = QString("AB%1").arg(i + 1, 8, 10, QChar('0'));
+            const int first = day.month() % 2 == 1 ? day.month() : day.month() - 1;
+            const QString period = QString("%1%2%3").arg(day.year() - 1911, 3, 10, QChar('0'))
+                                       .arg(first, 2, 10, QChar('0')).arg(first + 1, 2, 10, QChar('0'));
+            head.bindAll({no, rocDate(day), QString("%1:%2").arg(8 + i % 20 / 6, 2, 10, QChar('0'))
+                                                .arg(i % 6 * 10, 2, 10, QChar('0')),
+                          period});
+            head.step();
+            head.reset();
+            for (int r = 1; r <= 2; ++r) {
+                line.bindAll({no, r});
+                line.step();
+                line.reset();
+            }
+        }
+        t.commit();
+        clock_::fix(QDateTime(kFirstDay.addDays((kInvoices - 1) / 20), QTime(12, 0)));
+        return d;
+    }();
+    return *db;
+}
+
+void InvoiceOpenWindow(benchmark::State& state) {
+    invoices();
+    DialogRecorder rec;
+    for (auto _ : state) {
+        Window w;
+        w.show();
+        w.開啟();
+        benchmark::DoNotOptimize(w.txt發票號碼->text());
+    }
+    if (!rec.messages.isEmpty()) state.SkipWithError("a message was shown");
+}
+BENCHMARK(InvoiceOpenWindow)->Unit(benchmark::kMillisecond);
+
+void InvoiceSaveFourRows(benchmark::State& state) {
+    invoices();
+    DialogRecorder rec;
+    Window w;
+    w.show();
+    w.開啟();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.txt客戶代號->setText("C001");
+        w.lbl客戶簡稱->setText("甲公司");
+        w.txt統一編號->setText("12345678");
+        for (int r = 1; r <= 4; ++r) {
+            w.fml明細->setText(r, 1, "P01");
+            w.fml明細->setText(r, 2, "影印紙");
+            w.fml明細->setText(r, 3, "2");
+            w.fml明細->setText(r, 4, "150");
+            w.fml明細->setText(r, 5, "300");
+        }
+        w.明細列數 = 4;
+        rec.messages.clear();
+        state.ResumeTiming();
+        w.儲存此筆資料();
+        if (rec.texts() != QStringList({"資料儲存完畢!", "確定要列印嗎?"})) {
+            state.SkipWithError(rec.texts().join(" | ").toStdString().c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(InvoiceSaveFourRows)->Unit(benchmark::kMillisecond);
+
+// Browsing reads the list from the newest end: a step back from the newest is the usual case,
+// a step forward from the oldest the longest.
+void InvoicePreviousFromNewest(benchmark::State& state) {
+    invoices();
+    DialogRecorder rec;
+    Window w;
+    w.show();
+    w.開啟();
+    w.進入修改模式();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.移至最末筆();
+        state.ResumeTiming();
+        w.移至上一筆();
+    }
+}
+BENCHMARK(InvoicePreviousFromNewest)->Unit(benchmark::kMillisecond);
+
+void InvoiceNextFromOldest(benchmark::State& state) {
+    invoices();
+    DialogRecorder rec;
+    Window w;
+    w.show();
+    w.開啟();
+    w.進入修改模式();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.移至第一筆();
+        state.ResumeTiming();
+        w.移至下一筆();
+    }
+}
+BENCHMARK(InvoiceNextFromOldest)->Unit(benchmark::kMillisecond);
+
+}  // namespace
