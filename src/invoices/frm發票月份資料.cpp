@@ -21,7 +21,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <limits>
-#include <stdexcept>
 
 namespace {
 
@@ -34,12 +33,6 @@ constexpr int kSheetRows = 16384;
 // A period typed as a shorter run of digits gets its leading zeros; empty text stays empty.
 QString 補足發票月份(const QString& 文字) {
     return vb::isNumeric(文字) ? vb::format(vb::val(文字), "0000000") : 文字;
-}
-
-// Cell (列, 欄) of the sheet array, from 0; a row beyond the grid's used area is an error.
-QString 陣列值(const 表格陣列& 陣列, int 列, int 欄) {
-    if (列 >= 陣列.size() || 欄 >= 陣列[列].size()) throw std::out_of_range("陣列索引超出範圍");
-    return 陣列[列][欄];
 }
 
 }  // namespace
@@ -163,14 +156,17 @@ void frm發票月份資料::儲存發票月份資料() {
     fml明細->finishEdit();
     表格陣列 明細陣列;
     取得表格陣列(*fml明細, 明細陣列);
+    // Counted rows below the last filled one were emptied (Delete, or an entry typed and taken
+    // back): they hold no book and are not written.
+    const int 筆數 = qMin(int(明細列數), fml明細->lastDataRow());
     BusyCursor busy;
     try {
         auto c = 開啟資料庫();
         sqldb::Transaction t(*c);
         c->exec("DELETE FROM 發票月份資料");
         sqldb::Statement insert(*c, "INSERT INTO 發票月份資料 (發票月份, 發票號碼) VALUES (?1, ?2)");
-        for (int i = 0; i < 明細列數; ++i) {
-            insert.bindAll({vb::trim(陣列值(明細陣列, i, 0)), vb::trim(陣列值(明細陣列, i, 1))});
+        for (int i = 0; i < 筆數; ++i) {
+            insert.bindAll({vb::trim(明細陣列[i][0]), vb::trim(明細陣列[i][1])});
             insert.step();
             insert.reset();
         }

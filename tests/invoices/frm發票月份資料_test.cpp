@@ -342,17 +342,57 @@ TEST_F(發票月份資料視窗, 儲存失敗時資料表不變) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(發票月份資料視窗, 筆數超過表格已用範圍時儲存失敗而資料表不變) {
-    存入({{"1130102", "AB00000000"}, {"1130304", "CD00000000"}});
-    auto* w = 開啟();
-    // The last row is emptied with Delete rather than 明細刪除: it still counts.
-    w->fml明細->setActiveCell(2, 1);
-    按(Qt::Key_Delete);
-    w->fml明細->setActiveCell(2, 2);
-    按(Qt::Key_Delete);
-    QTest::keyClick(w->fml明細, Qt::Key_F8);
-    預期訊息("陣列索引超出範圍", "儲存錯誤", dialogs::Icon::Critical);
-    EXPECT_EQ(存檔(), (Rows{{"1130102", "AB00000000"}, {"1130304", "CD00000000"}}));
+TEST_F(發票月份資料視窗, 最後一本以下清空的列不存入) {
+    // Rows still counted but below the last filled row hold no book: the save writes the
+    // books above them and reports success.
+    const struct {
+        const char* 方式;
+        Rows 原有;
+        std::function<void(frm發票月份資料*)> act;
+        Rows 結果;
+    } cases[] = {
+        {"last row emptied with Delete",
+         {{"1130102", "AB00000000"}, {"1130304", "CD00000000"}, {"1130506", "EF00000000"}},
+         [](frm發票月份資料* w) {
+             w->fml明細->setActiveCell(3, 1);
+             按(Qt::Key_Delete);
+             w->fml明細->setActiveCell(3, 2);
+             按(Qt::Key_Delete);
+         },
+         {{"1130102", "AB00000000"}, {"1130304", "CD00000000"}}},
+        {"entry in the next row taken back",
+         {{"1130102", "AB00000000"}},
+         [](frm發票月份資料* w) {
+             ASSERT_EQ(w->fml明細->curRow(), 2);
+             輸入("1");
+             按(Qt::Key_Backspace);
+             按(Qt::Key_Return);
+             ASSERT_EQ(w->明細列數, 2);
+         },
+         {{"1130102", "AB00000000"}}},
+        {"every row emptied",
+         {{"1130102", "AB00000000"}},
+         [](frm發票月份資料* w) {
+             w->fml明細->setActiveCell(1, 1);
+             按(Qt::Key_Delete);
+             w->fml明細->setActiveCell(1, 2);
+             按(Qt::Key_Delete);
+         },
+         {}},
+    };
+    for (const auto& t : cases) {
+        db.open()->exec("DELETE FROM 發票月份資料");
+        存入(t.原有);
+        rec.messages.clear();
+        auto* w = 開啟();
+        const short 列數 = w->明細列數;
+        t.act(w);
+        QTest::keyClick(w->fml明細, Qt::Key_F8);
+        EXPECT_EQ(rec.texts(), QStringList{"資料儲存完畢!"}) << t.方式;
+        EXPECT_EQ(存檔(), t.結果) << t.方式;
+        EXPECT_GE(w->明細列數, 列數) << t.方式;  // the grid is left as it was
+        delete w;
+    }
 }
 
 TEST_F(發票月份資料視窗, 載入失敗仍可使用視窗) {
