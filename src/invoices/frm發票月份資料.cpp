@@ -104,15 +104,18 @@ frm發票月份資料::frm發票月份資料() {
     清除表格(*fml明細);
 }
 
-void frm發票月份資料::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    setEnabled(false);
-    if (首次啟動旗標) {
-        首次啟動旗標 = false;
-        載入發票月份資料();
+bool frm發票月份資料::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate) {
+        setEnabled(false);
+        if (首次啟動旗標) {
+            首次啟動旗標 = false;
+            載入發票月份資料();
+        }
+        setEnabled(true);
+        fml明細->setFocus();
     }
-    setEnabled(true);
-    fml明細->setFocus();
+    return handled;
 }
 
 void frm發票月份資料::載入發票月份資料() {

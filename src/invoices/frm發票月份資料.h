@@ -33,7 +33,7 @@ public:
     short 明細列數 = 0;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool 按鍵(QKeyEvent* event);

@@ -122,11 +122,19 @@ TEST_F(發票月份資料視窗, 載入依期別與號碼排序並停在下一�
     w->fml明細->setActiveCell(3, 2);
     EXPECT_TRUE(w->cmd刪除->isEnabled());
 
-    // Later activations keep the grid as edited.
+    // Later activations keep the grid as edited and give it the focus.
     w->fml明細->setText(1, 2, "edited");
-    w->hide();
-    w->show();
+    w->cmd刪除->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     EXPECT_EQ(w->fml明細->text(1, 2), "edited");
+    EXPECT_EQ(w->focusWidget(), w->fml明細);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(rec.messages.isEmpty());
 }
 
 TEST_F(發票月份資料視窗, 空白資料表從第一格開始) {
