@@ -8,6 +8,7 @@
 #include "invoices/發票備註預設.h"
 #include "invoices/發票規則.h"
 #include "masterdata/frm品名輔助視窗.h"
+#include "masterdata/frm客戶管理系統.h"
 #include "masterdata/frm客戶輔助視窗.h"
 #include "platform/busycursor.h"
 #include "platform/clock.h"
@@ -15,6 +16,7 @@
 #include "platform/keypreview.h"
 #include "platform/report.h"
 #include "platform/twips.h"
+#include "platform/windowregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -410,6 +412,7 @@ void frm發票列印作業::開啟客戶視窗() {
     Toolbar2->setEnabled(false);
     依客戶代號取得客戶資料(vb::trim(txt客戶代號->text()));
     開啟客戶代號 = vb::trim(vb::text(輔助選取資料[0]));
+    windows::show<frm客戶管理系統>();
     Toolbar2->setEnabled(true);
 }
 
@@ -806,6 +809,12 @@ void frm發票列印作業::明細結束編輯(F1EndEdit& e) {
 }
 
 void frm發票列印作業::明細按下鍵(F1KeyDown& k) {
+    // Esc closes the window, also from a cell being edited.
+    if (k.key == Qt::Key_Escape) {
+        k.key = 0;
+        close();
+        return;
+    }
     if (!資料可修改旗標) {
         k.key = 0;
         return;

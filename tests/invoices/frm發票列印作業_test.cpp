@@ -2,6 +2,7 @@
 
 #include "common/mod一般.h"
 #include "masterdata/frm品名輔助視窗.h"
+#include "masterdata/frm客戶管理系統.h"
 #include "masterdata/frm客戶輔助視窗.h"
 #include "platform/clock.h"
 #include "platform/f1book.h"
@@ -1000,12 +1001,13 @@ TEST_F(發票列印作業, 期別沒有發票本時號碼空白由人輸入) {
 
 TEST_F(發票列印作業, 工具列與離開) {
     open();
-    QStringList keys;
+    QStringList order;
     for (QAction* a : w->Toolbar1->actions())
-        if (!a->isSeparator()) keys << a->objectName();
-    EXPECT_EQ(keys, QStringList({"add", "edit", "search", "print", "設定", "reload", "del", "first", "previous",
+        if (!a->isSeparator()) order << a->objectName();
+    EXPECT_EQ(order, QStringList({"add", "edit", "search", "print", "設定", "reload", "del", "first", "previous",
                                  "next", "last", "save", "exit"}));
-    EXPECT_EQ(w->按鈕("設定") ? w->按鈕("設定")->text() : w->findChild<QAction*>("設定")->text(), "設定");
+    EXPECT_EQ(w->findChild<QAction*>("設定")->text(), "設定");
+    EXPECT_EQ(w->findChild<QAction*>("設定")->toolTip(), "設定");
     QAction* customer = w->findChild<QAction*>("客戶");
     ASSERT_NE(customer, nullptr);
     EXPECT_EQ(customer->text(), "  客戶  ");
@@ -1015,12 +1017,19 @@ TEST_F(發票列印作業, 工具列與離開) {
     w->findChild<QAction*>("設定")->trigger();
     EXPECT_EQ(rec.modalTitles, QStringList{"設定"});
     EXPECT_TRUE(w->Toolbar1->isEnabled());
-    // The customer button hands the invoice's customer on and changes nothing.
-    type(w->txt客戶代號, "甲公司");
+    // The customer button opens the customer window on the invoice's customer, found by code
+    // or short name; the invoice is not changed.
+    type(w->txt客戶代號, "乙商行");
     customer->trigger();
-    EXPECT_EQ(開啟客戶代號, "C001");
-    EXPECT_EQ(w->txt客戶代號->text(), "甲公司");
+    auto* customers = windows::existing<frm客戶管理系統>();
+    ASSERT_NE(customers, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(customers));
+    EXPECT_EQ(customers->txt客戶代號->text(), "C002");
+    EXPECT_EQ(w->txt客戶代號->text(), "乙商行");
     EXPECT_TRUE(w->Toolbar2->isEnabled());
+    delete customers;
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     // Search and print are not there yet: the window stays on the invoice.
     w->按鈕("search")->trigger();
     key(Qt::Key_F4);
@@ -1028,7 +1037,11 @@ TEST_F(發票列印作業, 工具列與離開) {
     EXPECT_TRUE(w->按鈕("add")->isChecked());
     EXPECT_TRUE(w->pic基本資料->isVisible());
 
-    // Esc closes at once, typed input or not.
+    // Esc closes at once, typed input or not, also from a cell being edited.
+    w->fml明細->setFocus();
+    w->fml明細->setActiveCell(1, 3);
+    keys("12");
+    ASSERT_TRUE(w->fml明細->editing());
     key(Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
