@@ -138,6 +138,7 @@ frm登入畫面::frm登入畫面() {
     Label3 = label(Picture3, "Label3", "請輸入密碼：", twips::rectPx(3300, 3740, 1800, 420));
     txt密碼 = box(Picture3, "txt密碼", twips::rectPx(5100, 3740, 2880, 420));
     txt密碼->setEchoMode(QLineEdit::Password);
+    txt密碼->setStyleSheet("lineedit-password-character: 42");  // "*"
     txt密碼->setAttribute(Qt::WA_InputMethodEnabled, false);
     for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(txt密碼)}) w->setFont(font);
     lblVER = label(Picture3, "lblVER", 版本文字(), twips::rectPx(9000, 7700, 2700, 360));

@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -41,6 +42,23 @@ QVector<ButtonSpec> buttonsOf(Buttons b) {
     return {{QMessageBox::Ok, Ok}};
 }
 
+// A message box shows the normal pointer, also when it comes up in the middle of an action whose
+// hourglass an outer action still holds; the hourglass returns when the box closes.
+class NormalPointer {
+public:
+    NormalPointer() : on_(QApplication::overrideCursor() != nullptr) {
+        if (on_) QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
+    ~NormalPointer() {
+        if (on_) QApplication::restoreOverrideCursor();
+    }
+    NormalPointer(const NormalPointer&) = delete;
+    NormalPointer& operator=(const NormalPointer&) = delete;
+
+private:
+    bool on_;
+};
+
 }  // namespace
 
 void setHandler(Handler* h) { g_handler = h; }
@@ -48,6 +66,7 @@ Handler* handler() { return g_handler; }
 
 int message(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
     Message m{text, icon, title.isEmpty() ? QString(kAppTitle) : title, buttons, defaultButton};
+    NormalPointer pointer;
     if (g_handler) return g_handler->message(m);
     QMessageBox box(qtIcon(icon), m.title, text);
     const auto specs = buttonsOf(buttons);

@@ -267,6 +267,7 @@ TEST_F(MainWindow, ExitButtonAsksThenRemovesTheWorkstationAndEndsTheProgram) {
     EXPECT_EQ(rec.last().text, "確定離開系統嗎?");
     EXPECT_EQ(rec.last().icon, dialogs::Icon::Question);
     EXPECT_EQ(rec.last().buttons, dialogs::Buttons::YesNo);
+    EXPECT_EQ(rec.last().title, "Quillane");
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(ownRows(), 1);
     EXPECT_EQ(ended, 0);
@@ -287,6 +288,8 @@ TEST_F(MainWindow, CloseBoxAsksWithTheFullWidthMarkAndLeavesWorkWindowsOpen) {
     EXPECT_FALSE(clickCloseBox(w.get()));
     EXPECT_EQ(rec.last().text, "確定離開系統嗎？");
     EXPECT_EQ(rec.last().icon, dialogs::Icon::Question);
+    EXPECT_EQ(rec.last().buttons, dialogs::Buttons::YesNo);
+    EXPECT_EQ(rec.last().title, "Quillane");
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->Timer1->isActive());
     EXPECT_EQ(ownRows(), 1);

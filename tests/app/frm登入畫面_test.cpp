@@ -64,6 +64,8 @@ TEST_F(Login, WindowAsLoaded) {
     EXPECT_EQ(w.txt名稱->maxLength(), 20);
     EXPECT_EQ(w.txt密碼->maxLength(), 20);
     EXPECT_EQ(w.txt密碼->echoMode(), QLineEdit::Password);
+    w.txt密碼->setText("abc");
+    EXPECT_EQ(w.txt密碼->displayText(), "***");
     EXPECT_EQ(w.Label1->geometry(), QRect(312, 324, 92, 34));
     EXPECT_EQ(w.Label2->geometry(), QRect(440, 324, 92, 34));
     EXPECT_EQ(w.Picture1->geometry(), QRect(312, 324, 96, 42));
