@@ -94,6 +94,17 @@ protected:
             "SELECT 品名代號, 發票品名, 單價, 建檔日期, 備註 FROM 品名資料 WHERE 品名代號 = ?1", {code});
         return r.empty() ? QVariantList() : r.rows[0];
     }
+    // An invoice line that uses a product; it keeps its own copy of the code and name.
+    void seedInvoiceLine(const QString& code) {
+        db.open()->exec("INSERT INTO 發票明細 (品名代號, 發票品名, 發票號碼, 序) VALUES (?1, '紙', 'AB00000001', 1)",
+                        {code});
+    }
+    QStringList invoiceLineCodes() {
+        QStringList out;
+        for (const auto& r : db.open()->query("SELECT 品名代號 FROM 發票明細 ORDER BY 序").rows)
+            out << r[0].toString();
+        return out;
+    }
     QStringList gridCodes() {
         QStringList out;
         const FlexGrid* g = w->MSHFlexGrid1;
@@ -283,6 +294,7 @@ TEST_F(ProductWindow, EditAsksThenUpdatesInPlace) {
 
 TEST_F(ProductWindow, RenameIsConfirmedOnTheKeyBoxAndWrittenByTheSave) {
     seed({{"P001", "紙", 3}, {"P002", "筆"}, {"P050", "墨"}});
+    seedInvoiceLine("P001");
     open();
     tool("first");
     rec.answer(dialogs::No);
@@ -313,6 +325,7 @@ TEST_F(ProductWindow, RenameIsConfirmedOnTheKeyBoxAndWrittenByTheSave) {
     EXPECT_EQ(row("P100"), (QVariantList{"P100", "紙", 3.0, "", ""}));
     EXPECT_EQ(w->目前代號, "P002");  // the first product in code order
     EXPECT_FALSE(w->代號修改旗標);
+    EXPECT_EQ(invoiceLineCodes(), QStringList{"P001"});  // a rename reaches no other table
 }
 
 TEST_F(ProductWindow, AStepPastTheEndCancelsAPendingRename) {
@@ -336,6 +349,7 @@ TEST_F(ProductWindow, AStepPastTheEndCancelsAPendingRename) {
 
 TEST_F(ProductWindow, DeleteAsksDeletesAndShowsTheNewest) {
     seed({{"P001", "紙"}, {"P002", "筆"}});
+    seedInvoiceLine("P001");
     open();
     rec.answer(dialogs::No);
     key(Qt::Key_F3);
@@ -348,6 +362,7 @@ TEST_F(ProductWindow, DeleteAsksDeletesAndShowsTheNewest) {
     EXPECT_EQ(rec.last().title, "資料刪除");
     EXPECT_EQ(codes(), QStringList{"P002"});
     EXPECT_EQ(w->txt品名代號->text(), "P002");
+    EXPECT_EQ(invoiceLineCodes(), QStringList{"P001"});  // invoice lines keep their copy
     key(Qt::Key_F3);
     EXPECT_TRUE(codes().isEmpty());
     EXPECT_EQ(rec.last().text, "資料庫無任何資料, 請先新增資料!");
@@ -694,4 +709,58 @@ TEST_F(ProductWindow, EditCanBeSavedAsDeleteThenInsert) {
     EXPECT_EQ(codes(), (QStringList{"P002", "P009"}));
     EXPECT_EQ(row("P009"), (QVariantList{"P009", "紙", 1.0, "1130101", "keep"}));
     delete r.data();
+}
+
+TEST_F(ProductWindow, DatabaseFailuresAreReportedUnderEachRolesTitle) {
+    seed({{"P001", "紙"}, {"P002", "筆"}});
+    open();
+    tool("first");
+    db.open()->exec("ALTER TABLE 品名資料 RENAME TO 品名資料舊");
+    const auto failed = [&](const QString& title) {
+        const bool ok = !rec.messages.isEmpty() && rec.last().title == title &&
+                        rec.last().icon == Icon::Critical && rec.last().text.contains("品名資料");
+        rec.messages.clear();
+        return ok;
+    };
+    key(Qt::Key_PageDown);  // the failure, then the end-of-list message
+    ASSERT_EQ(rec.messages.size(), 2);
+    EXPECT_EQ(rec.messages[0].title, "移動資料錯誤");
+    EXPECT_EQ(rec.last().text, "目前的資料錄位置在最後一筆!");
+    rec.messages.clear();
+    EXPECT_EQ(w->txt品名代號->text(), "P001");
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(failed("移動資料錯誤"));
+    EXPECT_EQ(w->目前代號, "P001");
+
+    type(w->txt發票品名, "typed");
+    key(Qt::Key_F3);
+    EXPECT_EQ(rec.messages.size(), 2);  // the question, then the failure
+    EXPECT_TRUE(failed("刪除錯誤"));
+    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->txt發票品名->text(), "typed");
+    key(Qt::Key_F8);
+    EXPECT_TRUE(failed("更新錯誤"));
+    EXPECT_EQ(w->txt發票品名->text(), "typed");
+
+    tool("reload");  // the record cannot be read: the boxes stay empty, no further message
+    EXPECT_EQ(rec.texts(), QStringList{"確定要還原此筆資料?"});
+    rec.messages.clear();
+    EXPECT_EQ(w->txt發票品名->text(), "");
+
+    key(Qt::Key_F2);
+    EXPECT_TRUE(failed("開始查詢錯誤"));
+    tool("edit");
+    EXPECT_TRUE(failed("取得所有品名代號錯誤"));
+    EXPECT_TRUE(w->txt發票品名->isReadOnly());
+    EXPECT_FALSE(enabled("next"));
+    key(Qt::Key_F1);
+    EXPECT_TRUE(failed("取得品名代號流水號錯誤"));
+    EXPECT_EQ(w->txt品名代號->text(), "");
+    EXPECT_TRUE(enabled("save"));
+    type(w->txt品名代號, "P003");
+    type(w->txt發票品名, "墨");
+    key(Qt::Key_F8);
+    EXPECT_TRUE(failed("儲存錯誤"));
+    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->txt品名代號->text(), "P003");
 }
