@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 
 QStatusBar* 建立系統日期狀態列(QWidget* 視窗) {
     auto* bar = new QStatusBar(視窗);
@@ -11,6 +12,14 @@ QStatusBar* 建立系統日期狀態列(QWidget* 視窗) {
     bar->setSizeGripEnabled(false);
     bar->addWidget(new QLabel(bar), 1);
     bar->addPermanentWidget(new QLabel("系統日期", bar));
-    bar->addPermanentWidget(new QLabel(clock_::today().toString("yyyy/MM/dd"), bar));
+    auto* date = new QLabel(bar);
+    auto showToday = [date] { date->setText(clock_::today().toString("yyyy/MM/dd")); };
+    showToday();
+    bar->addPermanentWidget(date);
+    // A window left open over midnight shows the new day.
+    auto* timer = new QTimer(bar);
+    timer->setObjectName("日期更新");
+    QObject::connect(timer, &QTimer::timeout, date, showToday);
+    timer->start(60 * 1000);
     return bar;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The status bar `StatusBar1` of the work windows: a wide empty panel, a panel reading
-// "系統日期" and one with today's date.
+// "系統日期" and one with today's date, kept current while the window stays open.
 class QStatusBar;
 class QWidget;
 
