@@ -58,10 +58,15 @@ frm公司基本資料::frm公司基本資料() {
         return box;
     };
     txt公司名稱 = 欄位("txt公司名稱", "公司名稱:", 50);
-    // Kept from the row and written back; never shown.
+    // Kept from the row and written back; never shown, nor is its label.
     txt啟用日期 = new QLineEdit(pic基本資料);
     txt啟用日期->setObjectName("txt啟用日期");
     txt啟用日期->setMaxLength(7);
+    auto* lbl啟用日期 = new QLabel("啟用日期:", pic基本資料);
+    lbl啟用日期->setBuddy(txt啟用日期);
+    grid->addWidget(lbl啟用日期, 0, 2);
+    grid->addWidget(txt啟用日期, 0, 3);
+    lbl啟用日期->hide();
     txt啟用日期->hide();
     txt公司地址 = 欄位("txt公司地址", "公司地址:", 100);
     txt電話 = 欄位("txt電話", "電　　話:", 20);

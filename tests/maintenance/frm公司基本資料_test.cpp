@@ -56,9 +56,11 @@ TEST_F(公司基本資料, 版面與欄位長度) {
     for (int i = 0; i < 欄位.size(); ++i) EXPECT_EQ(box(w, 欄位[i])->maxLength(), 長度[i]) << i;
     EXPECT_FALSE(box(w, "txt啟用日期")->isVisible());
     EXPECT_TRUE(box(w, "txt系統設定")->isReadOnly());
-    QStringList labels;
-    for (auto* l : w->findChildren<QLabel*>())
-        if (l->isVisible()) labels << l->text();
+    EXPECT_EQ(box(w, "txt系統設定")->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(box(w, "txt系統設定")->palette().color(QPalette::Base), QColor(192, 192, 192));
+    QStringList labels, hidden;
+    for (auto* l : w->findChildren<QLabel*>()) (l->isVisible() ? labels : hidden) << l->text();
+    EXPECT_TRUE(hidden.contains("啟用日期:"));
     for (const char* l : {"公司名稱:", "公司地址:", "電　　話:", "傳　　真:", "統一編號:", "稅籍編號:",
                           "系統設定:", "系統日期"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(l))) << l;

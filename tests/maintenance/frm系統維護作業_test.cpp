@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +116,23 @@ TEST_F(系統維護作業, 版面) {
         EXPECT_EQ(b->echoMode(), QLineEdit::Password);
         EXPECT_FALSE(b->testAttribute(Qt::WA_InputMethodEnabled));
     }
+    QStringList captions;
+    for (auto* b : w->findChildren<QPushButton*>()) captions << b->objectName() + "=" + b->text();
+    for (auto* l : w->findChildren<QLabel*>())
+        if (l->objectName().isEmpty()) captions << l->text();
+    for (auto* f : w->findChildren<QGroupBox*>()) captions << f->title();
+    for (const char* c : {"cmd資料重整=資料重整", "cmd瀏覽=...", "cmd資料備份=資料備份", "cmd變更密碼=變更密碼",
+                          "scmd資料轉檔=資料轉檔", "scmd資料匯入=資料匯入", "scmd資料匯出=資料匯出",
+                          "上次資料重整時間:", "資料備份目錄名稱:", "上次資料備份時間:", "舊的密碼:",
+                          "新的密碼:", "確認新的密碼:", "系統日期", "資料重整", "資料備份", "變更密碼",
+                          "資料維護"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
+    for (const char* name : {"lbl重整時間", "lbl備份時間"}) {
+        const QPalette p = child<QLabel>(w, name)->palette();
+        EXPECT_EQ(p.color(QPalette::Window), QColor(255, 255, 192)) << name;
+        EXPECT_EQ(p.color(QPalette::WindowText), QColor(255, 0, 0)) << name;
+    }
+    EXPECT_EQ(child<QAction>(w, "exit")->toolTip(), "離開(ESC)");
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     child(w, "cmd資料重整")->setFocus();
     QStringList order;
@@ -256,6 +274,21 @@ TEST_F(系統維護作業, 備份到不存在的資料夾失敗且不記時間) 
     EXPECT_EQ(label(w, "lbl備份時間"), "");
 }
 
+TEST_F(系統維護作業, 時間寫不進去時照樣報告備份成功) {
+    db.open()->script(
+        "CREATE TRIGGER 擋住 BEFORE UPDATE ON 使用者資料 BEGIN SELECT RAISE(ABORT, '擋住了'); END");
+    auto* w = open();
+    box(w, "txt資料備份目錄名稱")->setText(db.folder() + "/b.db");
+    click(w, "cmd資料備份");
+    ASSERT_EQ(rec.texts(), QStringList({"擋住了", "資料庫已備份成功!"}));
+    EXPECT_EQ(rec.messages[0].title, "儲存備份時間與重整時間錯誤");
+    EXPECT_EQ(rec.messages[0].icon, dialogs::Icon::Critical);
+    EXPECT_EQ(label(w, "lbl備份時間"), 戳記);
+    EXPECT_FALSE(使用者欄("備份時間").isValid());
+    EXPECT_TRUE(QFile::exists(db.folder() + "/b.db"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(系統維護作業, 沒有使用者列時時間記在新的一列) {
     db.open()->exec("DELETE FROM 使用者資料");
     auto* w = open();
@@ -346,9 +379,13 @@ TEST_F(系統維護作業, 變更密碼失敗) {
     auto* w = open();
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.last().title, "取得上次備份時間與重整時間錯誤");
+    box(w, "txt舊的密碼")->setText("舊");
+    box(w, "txt新的密碼")->setText("新");
+    box(w, "txt確認新的密碼")->setText("新");
     click(w, "cmd變更密碼");
-    ASSERT_EQ(rec.messages.size(), 2);
+    ASSERT_EQ(rec.messages.size(), 2);  // the error only, no further message
     EXPECT_EQ(rec.last().title, "變更密碼錯誤");
     EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+    for (const char* b : {"txt舊的密碼", "txt新的密碼", "txt確認新的密碼"}) EXPECT_EQ(box(w, b)->text(), "");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
