@@ -114,6 +114,32 @@ CREATE TABLE 發票明細報表 (
     序 INTEGER
 );
 
+-- The print rows with their invoice and its customer, in the positions the invoice layouts
+-- read (0 to 16), then 序 and 品名代號. An invoice whose customer is gone still prints.
+CREATE VIEW 發票列印作業查詢 AS
+SELECT 發票明細報表.發票號碼 AS 發票號碼,
+       發票列印作業.建檔日期 AS 建檔日期,
+       發票列印作業.建檔時間 AS 建檔時間,
+       發票列印作業.客戶代號 AS 客戶代號,
+       客戶資料.客戶全銜 AS 客戶全銜,
+       發票列印作業.統一編號 AS 統一編號,
+       發票列印作業.課稅別 AS 課稅別,
+       發票明細報表.發票品名 AS 發票品名,
+       發票明細報表.數量 AS 數量,
+       發票明細報表.單價 AS 單價,
+       發票明細報表.金額 AS 金額,
+       發票列印作業.備註1 AS 備註1,
+       發票列印作業.備註2 AS 備註2,
+       發票列印作業.備註3 AS 備註3,
+       發票列印作業.合計 AS 合計,
+       發票列印作業.稅額 AS 稅額,
+       發票列印作業.總計 AS 總計,
+       發票明細報表.序 AS 序,
+       發票明細報表.品名代號 AS 品名代號
+FROM 發票明細報表
+INNER JOIN 發票列印作業 ON 發票列印作業.發票號碼 = 發票明細報表.發票號碼
+LEFT JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號;
+
 -- The books of invoice numbers of each period; no key.
 CREATE TABLE 發票月份資料 (
     發票月份 TEXT CHECK (length(發票月份) <= 7),
