@@ -39,6 +39,10 @@ short 尋找位置(const QString& 地址, const QStringList& 名單) {
 }
 
 const QStringList 地址欄位 = {"通訊地址", "送貨地址1", "送貨地址2", "送貨地址3"};
+// The width of the address columns. "北縣" becoming "新北市" makes an address one character
+// longer; a full-width address that would no longer fit is left as it was, so that one address
+// cannot make the whole conversion fail at every check.
+constexpr int 地址長度 = 80;
 
 }  // namespace
 
@@ -100,7 +104,7 @@ void 修正資料1() {
         for (const QVariantList& row : rows.rows) {
             for (int i = 0; i < 地址欄位.size(); ++i) {
                 const std::optional<QString> 新地址 = 轉換地址(vb::text(row[i + 1]));
-                if (新地址)
+                if (新地址 && 新地址->size() <= 地址長度)
                     c->exec("UPDATE 客戶資料 SET " + 地址欄位[i] + " = ?1 WHERE rowid = ?2",
                             {*新地址, row[0]});
             }

@@ -190,3 +190,17 @@ TEST(檢核資料, 轉換失敗時地址與旗標都不變) {
     // The purge is a transaction of its own and stays done.
     EXPECT_EQ(c->scalar("SELECT count(*) FROM 發票列印作業").toInt(), 0);
 }
+
+TEST(檢核資料, 放不下的地址保持原樣其餘照轉) {
+    TestDb db;
+    auto c = db.open();
+    const QString 長地址 = "北縣" + QString(78, QChar(u'路'));  // 80 characters; 81 once converted
+    新增客戶(*c, "A001", {長地址, "北縣中和市", QVariant(), QVariant()});
+    DialogRecorder rec;
+    檢核資料();
+    EXPECT_TRUE(rec.messages.isEmpty()) << qPrintable(rec.texts().join("|"));
+    const QVariantList a = 地址(*c, "A001");
+    EXPECT_EQ(a.value(0).toString(), 長地址);
+    EXPECT_EQ(a.value(1).toString(), "新北市中和區");
+    EXPECT_EQ(選項(*c).toString(), "11");
+}
