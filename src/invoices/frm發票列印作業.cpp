@@ -70,7 +70,7 @@ void 設定按鈕底色(QPushButton* b, const QColor& c) {
 }  // namespace
 
 frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列印作業") {
-    resize(twips::sizePx(11400, 7800));
+    resize(twips::sizePx(14100, 7800));
 
     // The printer settings stand after the mode buttons; the customer window has a toolbar of
     // its own under the first.
@@ -107,6 +107,7 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
     txt發票號碼 = box("txt發票號碼", 10, 1600);
     txt建檔日期 = box("txt建檔日期", 10, 1300);
     lbl建檔時間 = named(new QLabel(pic基本資料), "lbl建檔時間");
+    lbl建檔時間->setMinimumWidth(twips::toPx(900));
     txt發票月份 = box("txt發票月份", 7, 1000);
     txt客戶代號 = box("txt客戶代號", 10, 1500);
     scmd客戶代號 = named(new QPushButton("...", pic基本資料), "scmd客戶代號");
@@ -269,7 +270,7 @@ void frm發票列印作業::設定表頭欄位(bool 可輸入) {
     for (QWidget* f : 表頭欄位()) 可輸入 ? 設定輸入欄位(f) : 設定唯讀欄位(f);
     scmd客戶代號->setEnabled(可輸入);
     chk內稅->setEnabled(可輸入);
-    標示課稅別(cbo課稅別->palette().color(QPalette::Base));
+    標示課稅別(cbo課稅別->palette().color(QPalette::Base));  // the list's face follows its box
 }
 
 void frm發票列印作業::填入選項() {
@@ -306,24 +307,28 @@ void frm發票列印作業::課稅別變更() {
     重算發票合計();
 }
 
-// Enter in the date box: a nine-character valid date sets the period; otherwise the message,
-// and the focus stays.
-bool frm發票列印作業::建檔日期確認() {
+// The date box holds no valid nine-character date: the message (the length message in the
+// caller's wording) and the focus in the box.
+bool frm發票列印作業::建檔日期有誤(const QString& 長度訊息) {
     switch (檢查建檔日期(txt建檔日期->text())) {
     case 1:
-        dialogs::message("建檔日期不是9碼,請修改! 格式參考( 999-99-99 )", dialogs::Buttons::Ok,
-                         dialogs::Icon::Warning, "錯誤");
+        dialogs::message(長度訊息, dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
         txt建檔日期->setFocus();
-        return false;
+        return true;
     case 9:
         dialogs::message("「建檔日期」輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
         txt建檔日期->setFocus();
         全選欄位文字(txt建檔日期);
-        return false;
-    default:
-        txt發票月份->setText(換算發票月份(vb::trim(txt建檔日期->text())));
         return true;
+    default: return false;
     }
+}
+
+// Enter in the date box: a valid date sets the period; otherwise the focus stays.
+bool frm發票列印作業::建檔日期確認() {
+    if (建檔日期有誤("建檔日期不是9碼,請修改! 格式參考( 999-99-99 )")) return false;
+    txt發票月份->setText(換算發票月份(vb::trim(txt建檔日期->text())));
+    return true;
 }
 
 void frm發票列印作業::取得請款備註預設() {
@@ -592,19 +597,7 @@ bool frm發票列印作業::檢查必填欄位() {
 }
 
 bool frm發票列印作業::檢查欄位() {
-    switch (檢查建檔日期(txt建檔日期->text())) {
-    case 1:
-        dialogs::message("建檔日期不是9碼,請修改! 格式參考( 999-99-99 ) ", dialogs::Buttons::Ok,
-                         dialogs::Icon::Warning, "錯誤");
-        txt建檔日期->setFocus();
-        return false;
-    case 9:
-        dialogs::message("「建檔日期」輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
-        txt建檔日期->setFocus();
-        全選欄位文字(txt建檔日期);
-        return false;
-    default: break;
-    }
+    if (建檔日期有誤("建檔日期不是9碼,請修改! 格式參考( 999-99-99 ) ")) return false;
     if (vb::trim(txt發票月份->text()) != 換算發票月份(vb::trim(txt建檔日期->text())) &&
         !dialogs::askYesNo("建檔日期與發票月份不符,是否繼續?", "詢問")) {
         txt發票月份->setFocus();

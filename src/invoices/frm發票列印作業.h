@@ -83,6 +83,7 @@ private:
     void 選取項目(QComboBox* 清單, const QString& 值);
     void 課稅別變更();
     void 標示課稅別(const QColor& 顏色);
+    bool 建檔日期有誤(const QString& 長度訊息);
     bool 建檔日期確認();
     void 客戶代號確認();
     void 客戶按鈕();
