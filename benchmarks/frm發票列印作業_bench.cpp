@@ -1,6 +1,7 @@
 // The invoice window on a database of 100,000 invoices with two rows each: opening it (load and
 // the first activation, which starts a new invoice with the period's next number), saving a new
-// invoice of four rows (through to the next new invoice), and stepping back and forth.
+// invoice of four rows (through to the next new invoice, without the offered preview), and
+// stepping back and forth.
 #include "common/mod一般.h"
 #include "invoices/frm發票列印作業.h"
 #include "platform/clock.h"
@@ -105,6 +106,8 @@ void InvoiceSaveFourRows(benchmark::State& state) {
         }
         w.明細列數 = 4;
         rec.messages.clear();
+        rec.answer(dialogs::Ok);
+        rec.answer(dialogs::No);  // no preview: the save alone is measured
         state.ResumeTiming();
         w.儲存此筆資料();
         if (rec.texts() != QStringList({"資料儲存完畢!", "確定要列印嗎?"})) {

@@ -6,6 +6,7 @@
 #include "common/vb.h"
 #include "invoices/frm發票列印作業_邊界設定.h"
 #include "invoices/發票備註預設.h"
+#include "invoices/發票列印.h"
 #include "invoices/發票規則.h"
 #include "masterdata/frm品名輔助視窗.h"
 #include "masterdata/frm客戶管理系統.h"
@@ -663,8 +664,11 @@ void frm發票列印作業::寫入記錄(sqldb::Connection& 連線) {
     }
 }
 
-// The offer to print the new invoice; the print run itself is not there yet.
-void frm發票列印作業::新增儲存後() { dialogs::askYesNo("確定要列印嗎?", "詢問"); }
+// The offer to preview the new invoice, which marks it printed; a voided one is not printed.
+void frm發票列印作業::新增儲存後() {
+    if (dialogs::askYesNo("確定要列印嗎?", "詢問"))
+        列印發票({發票列印範圍::發票號碼, vb::trim(txt發票號碼->text())}, true);
+}
 
 void frm發票列印作業::刪除記錄(sqldb::Connection& 連線, const QString& 代號) {
     連線.exec("DELETE FROM 發票列印作業 WHERE 發票號碼 = ?1", {代號});

@@ -230,19 +230,40 @@ TEST_F(發票列印作業, 一張發票從輸入到儲存) {
     EXPECT_EQ(w->明細列數, 1);
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 
+    // Saved, then previewed from the question, which marks it printed.
+    rec.answer(dialogs::Ok);
+    rec.answer(dialogs::Yes);
     key(Qt::Key_F8);
     EXPECT_EQ(rec.texts(), QStringList({"資料儲存完畢!", "確定要列印嗎?"}));
     EXPECT_EQ(rec.messages[0].title, "資料儲存");
     EXPECT_EQ(rec.messages[1].title, "詢問");
+    EXPECT_EQ(rec.messages[1].icon, Icon::Question);
+    EXPECT_EQ(rec.modalTitles.size(), 1);  // the preview
     EXPECT_EQ(header("AB00000001"),
               QVariantList({"AB00000001", "113-02-09", "10:15", "1130102", "C001", "12345678", "應稅", "N", 0,
-                            360.0, 18.0, 378.0, "", "", "", "N"}));
+                            360.0, 18.0, 378.0, "", "", "", "Y"}));
     ASSERT_EQ(lines("AB00000001").size(), 1);
     EXPECT_EQ(lines("AB00000001")[0], QVariantList({"P01", "影印紙", 3.0, 120.0, 360.0, 1}));
     EXPECT_EQ(w->畫面模式, "新增");
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000002");
     EXPECT_EQ(w->fml明細->text(1, 1), "");
     EXPECT_EQ(w->明細列數, 0);
+
+    // Not printed on No; a voided invoice is not printed on Yes.
+    填妥();
+    rec.answer(dialogs::Ok);
+    rec.answer(dialogs::No);
+    key(Qt::Key_F8);
+    EXPECT_EQ(header("AB00000002")[15], "N");
+    填妥();
+    w->cbo作廢->setCurrentIndex(1);
+    rec.messages.clear();
+    key(Qt::Key_F8);
+    EXPECT_EQ(rec.texts(), QStringList({"資料儲存完畢!", "確定要列印嗎?", "查無任何資料!"}));
+    EXPECT_EQ(header("AB00000003")[7], "Y");
+    EXPECT_EQ(header("AB00000003")[15], "N");
+    EXPECT_EQ(rec.modalTitles.size(), 1);
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000004");
 }
 
 // The customer and the products picked from the pick-lists when the typed text finds nothing.
