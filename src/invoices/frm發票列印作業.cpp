@@ -202,6 +202,7 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
     設定按鍵過濾(txt發票號碼, 0);
     設定按鍵過濾(txt發票月份, 1);
     設定按鍵過濾(txt客戶代號, 0);
+    for (QLineEdit* r : txt列印範圍) 設定按鍵過濾(r, 0);
 
     connect(txt客戶代號, &QLineEdit::textChanged, this, [this] { lbl客戶簡稱->clear(); });
     connect(scmd客戶代號, &QPushButton::clicked, this, [this] { 客戶按鈕(); });
@@ -244,6 +245,7 @@ void frm發票列印作業::載入時() {
     套用表格顏色(*fml明細);
     清除表格(*fml明細);
     fml明細->setMaxRow(kMaxRows);
+    sopt條件設定[0]->click();
 }
 
 // A failed first read leaves the window without an invoice: fields locked, nothing to save or
@@ -458,9 +460,35 @@ void frm發票列印作業::工具列其他按鈕(const QString& key) {
     dialogs::showModal(settings);
 }
 
-// The search and print panes of this window are not there yet: the mode stays as it was.
+// The search pane of this window is not there yet: the mode stays as it was.
 void frm發票列印作業::進入查詢模式() { 設定畫面模式(畫面模式); }
-void frm發票列印作業::進入列印模式() { 設定畫面模式(畫面模式); }
+
+// ---- Print pane -----------------------------------------------------------------------
+
+// The range boxes open only when 列印範圍 is clicked, also when it is the chosen scope.
+void frm發票列印作業::進入列印模式() {
+    資料維護視窗::進入列印模式();
+    for (QLineEdit* r : txt列印範圍) 鎖定欄位(r);
+}
+
+void frm發票列印作業::列印報表(bool 預覽) { 列印報表(預覽, {}); }
+
+void frm發票列印作業::列印報表(bool 預覽, const QString& 發票號碼) {
+    發票列印範圍 範圍{發票列印範圍::發票號碼, 發票號碼, {}};
+    if (發票號碼.isEmpty()) {
+        switch (列印條件索引()) {
+        case 0: 範圍 = {發票列印範圍::單筆, lbl列印單筆->text(), {}}; break;
+        case 1: 範圍 = {發票列印範圍::全部, {}, {}}; break;
+        default: 範圍 = {發票列印範圍::範圍, txt列印範圍[0]->text(), txt列印範圍[1]->text()};
+        }
+    }
+    if (!列印發票(範圍, 預覽)) return;
+    資料可修改旗標 = false;
+    設定唯讀欄位(txt發票號碼);
+    for (QWidget* f : 表頭欄位()) 設定唯讀欄位(f);
+}
+
+// The invoices print through their own run (列印報表), not through a listing.
 std::unique_ptr<Report> frm發票列印作業::建立報表() { return nullptr; }
 
 // ---- New invoice, display -------------------------------------------------------------
@@ -664,10 +692,9 @@ void frm發票列印作業::寫入記錄(sqldb::Connection& 連線) {
     }
 }
 
-// The offer to preview the new invoice, which marks it printed; a voided one is not printed.
+// The offer to preview the new invoice, which marks it printed.
 void frm發票列印作業::新增儲存後() {
-    if (dialogs::askYesNo("確定要列印嗎?", "詢問"))
-        列印發票({發票列印範圍::發票號碼, vb::trim(txt發票號碼->text())}, true);
+    if (dialogs::askYesNo("確定要列印嗎?", "詢問")) 列印報表(true, vb::trim(txt發票號碼->text()));
 }
 
 void frm發票列印作業::刪除記錄(sqldb::Connection& 連線, const QString& 代號) {

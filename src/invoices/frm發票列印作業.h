@@ -51,6 +51,9 @@ public:
     void 依品名代號取得品名資料(const QString& 文字);
     // 合計, 稅額 and 總計 from the amounts of the filled rows, the tax kind and 內稅.
     void 重算發票合計();
+    // Prints or previews the invoices of the print pane's scope, or with a number that one
+    // invoice; they are marked printed first. Afterwards the invoice on screen is read-only.
+    void 列印報表(bool 預覽, const QString& 發票號碼);
 
 protected:
     void 載入時() override;
@@ -74,6 +77,7 @@ protected:
     void 工具列其他按鈕(const QString& key) override;
     void 進入查詢模式() override;
     void 進入列印模式() override;
+    void 列印報表(bool 預覽) override;
     std::unique_ptr<Report> 建立報表() override;
 
 private:

@@ -201,7 +201,8 @@ protected:
     virtual void 進入查詢模式();
     void 開始查詢();
     virtual void 進入列印模式();
-    void 列印報表(bool 預覽);
+    // The print pane's 列印 and 預覽列印 (default: the listing of 建立報表 for 報表條件).
+    virtual void 列印報表(bool 預覽);
 
     // A click on a toolbar button: the toolbar disabled meanwhile, the mode and the focused
     // control recorded for the return, the button's action.

@@ -1,6 +1,7 @@
 #include "invoices/frm發票列印作業.h"
 
 #include "common/mod一般.h"
+#include "invoices/frm發票列印作業_邊界設定.h"
 #include "masterdata/frm品名輔助視窗.h"
 #include "masterdata/frm客戶管理系統.h"
 #include "masterdata/frm客戶輔助視窗.h"
@@ -15,9 +16,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -1051,9 +1056,8 @@ TEST_F(發票列印作業, 工具列與離開) {
     delete customers;
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    // Search and print are not there yet: the window stays on the invoice.
+    // Search is not there yet: the window stays on the invoice.
     w->按鈕("search")->trigger();
-    key(Qt::Key_F4);
     EXPECT_EQ(w->畫面模式, "新增");
     EXPECT_TRUE(w->按鈕("add")->isChecked());
     EXPECT_TRUE(w->pic基本資料->isVisible());
@@ -1068,4 +1072,182 @@ TEST_F(發票列印作業, 工具列與離開) {
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(windows::existing<frm發票列印作業>(), nullptr);
     EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+// ---- Printing --------------------------------------------------------------------------
+
+namespace {
+
+QStringList pdfs(const TestDb& db, const QString& layout) {
+    return QDir(db.folder()).entryList({layout + "-*.pdf"});
+}
+
+// The words of a PDF with their boxes in points, as pdftotext reads them back.
+QVector<QPair<QString, QRectF>> pdfWords(const QString& path) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", path, "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QVector<QPair<QString, QRectF>> out;
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        out.append({w.captured(5), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                          QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(發票列印作業, 列印單筆先標示已列印再印出並鎖住畫面) {
+    Invoice v{"AB00000001"};
+    v.lines = {{"P01", "影印紙", 2, 120, 240}};
+    invoice(v);
+    open();
+    tool("edit");
+    ASSERT_EQ(w->目前代號, "AB00000001");
+    ASSERT_TRUE(w->資料可修改旗標);
+
+    tool("print");
+    EXPECT_EQ(w->畫面模式, "列印");
+    EXPECT_TRUE(w->pic列印->isVisible());
+    EXPECT_TRUE(w->sopt條件設定[0]->isChecked());
+    EXPECT_EQ(w->lbl列印單筆->text(), "AB00000001");
+    EXPECT_EQ(w->txt列印範圍[0]->text(), "AB00000001");
+    EXPECT_EQ(w->txt列印範圍[1]->text(), "zzzzzzzzzz");
+    for (QLineEdit* r : w->txt列印範圍) EXPECT_TRUE(r->isReadOnly());
+    for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"})
+        EXPECT_FALSE(w->按鈕(k)->isEnabled()) << k;
+
+    QTest::mouseClick(w->ssc列印, Qt::LeftButton);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+    EXPECT_EQ(rec.printerDialogs, 0);  // the PDF folder stands in for the printer
+    EXPECT_EQ(header("AB00000001")[15], "Y");
+    EXPECT_EQ(pdfs(db, "rpt發票列印作業").size(), 1);
+
+    // Back on the invoice: closed for editing but for its void mark.
+    QTest::mouseClick(w->ssc回前畫面_列印, Qt::LeftButton);
+    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_FALSE(w->資料可修改旗標);
+    for (QLineEdit* b : {w->txt發票號碼, w->txt建檔日期, w->txt發票月份, w->txt客戶代號, w->txt統一編號,
+                         w->txt備註1, w->txt備註2, w->txt備註3})
+        EXPECT_TRUE(b->isReadOnly()) << b->objectName().toStdString();
+    EXPECT_TRUE(w->cbo課稅別->property("Locked").toBool());
+    EXPECT_FALSE(w->cbo作廢->property("Locked").toBool());
+}
+
+TEST_F(發票列印作業, 列印範圍與全部只含未作廢的發票) {
+    Invoice a{"AB00000001"}, b{"AB00000002"}, c{"AB00000003"}, d{"CD00000001"};
+    b.voided = "Y";
+    b.time = "12:00";  // the newest: shown first
+    d.period = "1130304";
+    for (Invoice* v : {&a, &b, &c, &d}) {
+        v->lines = {{"P01", "影印紙", 1, 120, 120}};
+        invoice(*v);
+    }
+    open();
+    tool("edit");
+    ASSERT_EQ(w->目前代號, "AB00000002");
+    tool("print");
+
+    // The voided invoice on screen prints nothing and stays as it was.
+    QTest::mouseClick(w->ssc預覽列印, Qt::LeftButton);
+    EXPECT_EQ(rec.texts(), QStringList({"查無任何資料!"}));
+    EXPECT_EQ(rec.last().icon, Icon::Information);
+    EXPECT_EQ(rec.last().title, "訊息");
+    EXPECT_TRUE(rec.modalTitles.isEmpty());
+    EXPECT_EQ(count("發票明細報表"), 0);
+    EXPECT_TRUE(w->資料可修改旗標);
+
+    // A range: the boxes open, letters come out upper case; voided invoices are left out.
+    w->sopt條件設定[2]->click();
+    EXPECT_EQ(focus(), w->txt列印範圍[0]);
+    for (QLineEdit* r : w->txt列印範圍) EXPECT_FALSE(r->isReadOnly());
+    keys("ab00000001");
+    w->txt列印範圍[1]->setFocus();
+    keys("ab00000002");
+    EXPECT_EQ(w->txt列印範圍[1]->text(), "AB00000002");
+    QTest::mouseClick(w->ssc預覽列印, Qt::LeftButton);
+    EXPECT_EQ(rec.modalTitles, QStringList({"rpt發票列印作業"}));
+    EXPECT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(header("AB00000001")[15], "Y");
+    EXPECT_EQ(header("AB00000002")[15], "N");
+    EXPECT_EQ(header("AB00000003")[15], "N");
+
+    // The range stays chosen, but entering the pane again locks its boxes.
+    QTest::mouseClick(w->ssc回前畫面_列印, Qt::LeftButton);
+    EXPECT_EQ(w->畫面模式, "修改");
+    key(Qt::Key_F4);
+    EXPECT_EQ(w->畫面模式, "列印");
+    EXPECT_TRUE(w->sopt條件設定[2]->isChecked());
+    for (QLineEdit* r : w->txt列印範圍) EXPECT_TRUE(r->isReadOnly());
+
+    // All: every invoice of every period that is not voided, one form each.
+    w->sopt條件設定[1]->click();
+    QTest::mouseClick(w->ssc列印, Qt::LeftButton);
+    EXPECT_EQ(rec.messages.size(), 1);
+    for (const char* no : {"AB00000001", "AB00000003", "CD00000001"}) EXPECT_EQ(header(no)[15], "Y") << no;
+    EXPECT_EQ(header("AB00000002")[15], "N");
+    const QStringList printed = pdfs(db, "rpt發票列印作業");
+    ASSERT_EQ(printed.size(), 1);
+    QProcess info;
+    info.start("pdfinfo", {QDir(db.folder()).filePath(printed[0])});
+    info.waitForFinished(30000);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+3\\n")));
+}
+
+TEST_F(發票列印作業, 設定的邊界與版面用於下一次列印) {
+    Invoice v{"AB00000001"};
+    v.lines = {{"P01", "影印紙", 2, 120, 240}};
+    invoice(v);
+    db.open()->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('一二三四五六七八九十一二三四五六七八九甲乙')");
+    open();
+
+    // The clerk sets the margins, the later layouts and no time.
+    rec.onModal([](QDialog& d) {
+        auto& s = dynamic_cast<frm發票列印作業_邊界設定&>(d);
+        s.txt上->setText("900");
+        s.txt左->setText("100");
+        QTest::mouseClick(s.opt作業系統[1], Qt::LeftButton);
+        QTest::mouseClick(s.chk不印時間, Qt::LeftButton);
+        QTest::mouseClick(s.scmd確定, Qt::LeftButton);
+        return d.result();
+    });
+    w->findChild<QAction*>("設定")->trigger();
+    const auto stored = db.open()->query("SELECT 發票上邊界, 發票左邊界, 作業系統, 不印時間 FROM 印表機設定");
+    ASSERT_EQ(stored.count(), 1);
+    EXPECT_EQ(stored.rows[0], QVariantList({"900", "100", "2", "1"}));
+
+    tool("edit");
+    tool("print");
+    QTest::mouseClick(w->ssc列印, Qt::LeftButton);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+    const QStringList printed = pdfs(db, "rpt發票列印作業1_xp");
+    ASSERT_EQ(printed.size(), 1);
+    const auto words = pdfWords(QDir(db.folder()).filePath(printed[0]));
+    QStringList texts;
+    for (const auto& w : words) texts << w.first;
+    // The long name on two lines, split after its 19th character; no time.
+    EXPECT_TRUE(texts.contains("一二三四五六七八九十一二三四五六七八九")) << texts.join(" ").toStdString();
+    EXPECT_TRUE(texts.contains("甲乙"));
+    EXPECT_FALSE(texts.join(" ").contains("09:00"));
+    // The date of the long-name arrangement, at the new margins.
+    auto date = std::find_if(words.begin(), words.end(), [](const auto& w) { return w.first == "113-02-01"; });
+    ASSERT_NE(date, words.end());
+    EXPECT_NEAR(date->second.left(), (100 + 630) / 20.0, 1.5);
+    EXPECT_NEAR(date->second.top(), (900 + 1365) / 20.0, 1.5);
+
+    // The window shows what it stored.
+    rec.onModal([](QDialog& d) {
+        auto& s = dynamic_cast<frm發票列印作業_邊界設定&>(d);
+        EXPECT_EQ(s.txt上->text(), "900");
+        EXPECT_EQ(s.txt左->text(), "100");
+        EXPECT_TRUE(s.opt作業系統[1]->isChecked());
+        EXPECT_TRUE(s.chk不印時間->isChecked());
+        return int(QDialog::Rejected);
+    });
+    w->findChild<QAction*>("設定")->trigger();
+    EXPECT_EQ(rec.modalTitles, QStringList({"設定", "設定"}));
 }
