@@ -693,6 +693,15 @@ TEST_F(發票列印作業, 已列印的發票只可改作廢) {
     // Nor does a click on the number ask for a rename.
     QTest::mousePress(w->txt發票號碼, Qt::LeftButton);
     EXPECT_TRUE(rec.messages.isEmpty());
+    // A step past either end leaves the fields as locked as they were.
+    for (Qt::Key k : {Qt::Key_PageUp, Qt::Key_PageDown}) {
+        key(k);
+        EXPECT_TRUE(w->txt建檔日期->isReadOnly());
+        EXPECT_TRUE(w->txt備註1->isReadOnly());
+        EXPECT_TRUE(w->cbo課稅別->property("Locked").toBool());
+    }
+    EXPECT_EQ(rec.texts(), QStringList({"目前的資料錄位置在第一筆!", "目前的資料錄位置在最後一筆!"}));
+    rec.messages.clear();
 
     // Voiding: 作廢 Y and a save; amounts, rows and the print mark stay.
     w->cbo作廢->setCurrentIndex(1);
