@@ -27,6 +27,7 @@ int Main(QApplication& app) {
     資料庫密碼 = settings::dbPassword();
     資料庫連線字串 = 資料庫檔案路徑();
     設定表格顏色();
+    dialogs::useChineseQtTexts();
     const auto running = 取得執行鎖();
     if (!running) return 0;
 

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTranslator>
 
 namespace dialogs {
 namespace {
@@ -60,6 +63,18 @@ private:
 };
 
 }  // namespace
+
+bool useChineseQtTexts() {
+    static const bool loaded = [] {
+        auto* qt = new QTranslator(QCoreApplication::instance());
+        if (!qt->load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete qt;
+            return false;
+        }
+        return QCoreApplication::installTranslator(qt);
+    }();
+    return loaded;
+}
 
 void setHandler(Handler* h) { g_handler = h; }
 Handler* handler() { return g_handler; }

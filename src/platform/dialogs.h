@@ -71,6 +71,11 @@ public:
     virtual int showModal(QDialog& dialog) = 0;
 };
 
+// Qt's own texts (the Yes, No, OK and Cancel buttons, the file, printer and preview dialogs)
+// in Traditional Chinese, as the old system's boxes showed them. Once per process; false when
+// Qt's translation is not installed.
+bool useChineseQtTexts();
+
 // Installs a handler (nullptr: the real dialogs again). The caller keeps ownership.
 void setHandler(Handler* handler);
 Handler* handler();
