@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -118,11 +119,17 @@ bool setLocked(QWidget* w, bool locked) {
     return true;
 }
 
+// Boxes, buttons and grids have a tab stop; labels, frames and panels have none.
+bool hasTabStop(const QWidget* w) {
+    return isTextBox(w) || isComboBox(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
+
 // The old TabStop: in or out of the tab order. An out-of-order control can still be clicked
-// into. A control that never takes the focus (a label, a frame) has no tab stop.
+// into; one that was taken out with no focus at all comes back into the order as well.
 void setTabStop(QWidget* w, bool on) {
     const Qt::FocusPolicy p = w->focusPolicy();
-    if (p == Qt::NoFocus || bool(p & Qt::TabFocus) == on) return;
+    if (bool(p & Qt::TabFocus) == on || (p == Qt::NoFocus && !hasTabStop(w))) return;
     w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
@@ -298,7 +305,7 @@ void 全選欄位文字(QLineEdit* 欄位) { 欄位->setSelection(0, int(欄位-
 
 void 置中視窗(QWidget* 視窗) {
     const QScreen* screen = 視窗->screen() ? 視窗->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
+    const QRect area = screen->geometry();
     const QRect frame = 視窗->frameGeometry();
     const float left = (float(twips::fromPx(area.width())) - float(twips::fromPx(frame.width()))) / 2;
     const float top =

@@ -97,7 +97,8 @@ public:
     // The last row with a non-empty cell; 0 for an empty sheet.
     int lastDataRow() const;
 
-    // ---- ranges (an edit in progress is abandoned first) ----
+    // ---- ranges (the changing ones abandon an edit in progress first) ----
+    // The stored cells; an entry still being edited is not among them.
     SheetArray copyToArray(int row1, int col1, int row2, int col2) const;
     // Fills the range starting at (row, col). Rows beyond the sheet's last row are added to
     // the sheet, so nothing handed over is lost; columns beyond the last column are dropped.

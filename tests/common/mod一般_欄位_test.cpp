@@ -276,6 +276,15 @@ TEST(SingleField, LockAndOpen) {
     EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);
 
+    // A box taken out of the tab order with no focus at all comes back into it.
+    auto* hidden = new QLineEdit(&w);
+    hidden->setFocusPolicy(Qt::NoFocus);
+    開放欄位(hidden);
+    EXPECT_EQ(hidden->focusPolicy(), Qt::StrongFocus);
+    hidden->setFocusPolicy(Qt::NoFocus);
+    設定輸入欄位(hidden);
+    EXPECT_EQ(hidden->focusPolicy(), Qt::StrongFocus);
+
     label->setEnabled(false);
     開放欄位(label);
     EXPECT_TRUE(label->isEnabled());
@@ -309,7 +318,8 @@ TEST(SingleField, SelectAllSelectsTheWholeText) {
 
 TEST(CentreWindow, TwipsArithmetic) {
     QWidget w;
-    const QRect area = w.screen()->availableGeometry();
+    // The whole screen, as the old Screen object measured it.
+    const QRect area = w.screen()->geometry();
     w.resize(400, 300);
     置中視窗(&w);
     EXPECT_EQ(w.x(), area.left() + (area.width() - 400) / 2);
