@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>

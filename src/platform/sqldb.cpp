@@ -176,8 +176,12 @@ void Statement::bind(int index, const QVariant& v) {
         switch (v.typeId()) {
         case QMetaType::Int:
         case QMetaType::LongLong:
+        case QMetaType::Long:
         case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
         case QMetaType::Short:
+        case QMetaType::UShort:
         case QMetaType::Bool:
             rc = sqlite3_bind_int64(st_, index, v.toLongLong());
             break;

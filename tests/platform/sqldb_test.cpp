@@ -93,6 +93,17 @@ TEST(Sqldb, DuplicateKeyIsRecognised) {
     }
 }
 
+TEST(Sqldb, WholeNumbersOfEveryWidthBindAsIntegers) {
+    TestDb db;
+    auto c = db.open();
+    for (const QVariant& v : {QVariant(int(7)), QVariant(qint64(7)), QVariant(uint(7)), QVariant(quint64(7)),
+                              QVariant::fromValue(short(7)), QVariant::fromValue(ushort(7)),
+                              QVariant::fromValue(long(7)), QVariant::fromValue(ulong(7))}) {
+        EXPECT_EQ(c->scalar("SELECT typeof(?1)", {v}).toString(), "integer") << v.typeName();
+        EXPECT_EQ(c->scalar("SELECT ?1 + 1", {v}).toLongLong(), 8) << v.typeName();
+    }
+}
+
 TEST(Sqldb, BoundTextIsNeverSql) {
     TestDb db;
     auto c = db.open();
