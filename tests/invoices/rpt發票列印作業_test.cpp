@@ -14,7 +14,7 @@ QVariantList 列(const QString& 號碼, const QString& 品名, const QString& �
             "應稅",     空白 ? QVariant() : QVariant(品名),
             空白 ? QVariant() : QVariant(2.5),  空白 ? QVariant() : QVariant(420.0),
             空白 ? QVariant() : QVariant(1050.0),
-            "備註一",   "備註二",   QVariant(), 1000.0,     50.0,       1050.0,     1};
+            "備註一",   "備註二",   " 備註三 ", 1000.0,     50.0,       1050.0,     1};
 }
 
 記錄陣列 陣列(const QVector<QVariantList>& 列們) {
@@ -101,6 +101,7 @@ const 項目 k項目[] = {
     {"Label8", "Label8", 'F', "備註:", {180, 810, 630}, {}, {}, {}, 10, 10, L, L},
     {"fld備註1", "fld備註1", 'F', "備註一", {720, 810, 2790}, {}, {}, {}, 10, 10, L, L},
     {"fld備註2", "fld備註2", 'F', "備註二", {720, 1020, 2790}, {}, {}, {}, 10, 10, L, L},
+    {"fld備註3", "fld備註3", 'F', "備註三", {720, 1230, 2790}, {}, {}, {}, 10, 10, L, L},
     {"fld合計", "fld合計", 'F', "$ 1,000", {1710, 1690, 1530}, {}, {1710, 1575, 1530}, {}, 11, 11, R, R},
     {"Label5", "Label9", 'F', "元", {3240, 1690, 270}, {}, {3240, 1575, 270}, {}, 11, 11, C, L},
     {"fld稅額", "fld稅額", 'F', "$ 50", {1710, 1915, 1530}, {}, {1710, 1785, 1530}, {}, 11, 11, R, R},
@@ -124,8 +125,17 @@ TEST(發票列印版面, EveryItemLandsWhereTheFormExpectsIt) {
         EXPECT_EQ(版面->paperSize(), QSizeF(12240, 7920));
         EXPECT_EQ(版面->orientation(), QPageLayout::Portrait);
         EXPECT_EQ(版面->pageHeader().height, 2180);
-        EXPECT_EQ(版面->item("lbl_D").height, 630);
-        EXPECT_EQ(版面->item("lbl_PF").height, 型.長 ? 2250 : 2365);
+        EXPECT_EQ(版面->margins(), QMarginsF(300, 500, 0, 0));
+        // The two markers that carry the band heights.
+        const ReportItem& 一般列 = 版面->item("lbl_D");
+        const ReportItem& 末列 = 版面->item("lbl_PF");
+        EXPECT_EQ(QRectF(一般列.left, 一般列.top, 一般列.width, 一般列.height), QRectF(90, 0, 90, 630));
+        EXPECT_EQ(QRectF(末列.left, 末列.top, 末列.width, 末列.height), QRectF(0, 0, 90, 型.長 ? 2250 : 2365));
+        for (const ReportItem* m : {&一般列, &末列}) {
+            EXPECT_EQ(m->fontFamily, "Arial");
+            EXPECT_EQ(m->fontSize, 8);
+            EXPECT_TRUE(m->text.isEmpty());
+        }
 
         int 應印 = 0;
         for (const 項目& i : k項目) {
