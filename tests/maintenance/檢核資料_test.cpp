@@ -10,6 +10,9 @@ struct 地址例 {
     const char* 結果;  // nullptr: left as it is
 };
 
+// Names the case by its address in test listings (not by its pointer values).
+void PrintTo(const 地址例& c, std::ostream* os) { *os << '"' << c.原文 << '"'; }
+
 class 轉換地址測試 : public testing::TestWithParam<地址例> {};
 
 TEST_P(轉換地址測試, 新的行政區名) {
