@@ -25,6 +25,9 @@ ino_t inode(const QString& path) {
 }
 
 // A database with a table and its index, most of whose rows were deleted again.
+// Names the cases "plain" and "keyed" in test listings.
+void PrintTo(const QString& key, std::ostream* os) { *os << (key.isEmpty() ? "plain" : "keyed"); }
+
 class Compaction : public ::testing::TestWithParam<QString> {
 protected:
     void SetUp() override {
