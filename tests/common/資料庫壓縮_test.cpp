@@ -25,9 +25,6 @@ ino_t inode(const QString& path) {
 }
 
 // A database with a table and its index, most of whose rows were deleted again.
-// Names the cases "plain" and "keyed" in test listings.
-void PrintTo(const QString& key, std::ostream* os) { *os << (key.isEmpty() ? "plain" : "keyed"); }
-
 class Compaction : public ::testing::TestWithParam<QString> {
 protected:
     void SetUp() override {
@@ -118,7 +115,8 @@ TEST_P(Compaction, RefusesWhileAnotherProgramHasTheFileOpen) {
     EXPECT_FALSE(QFile::exists(tmp));
 }
 
-INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, Compaction, ::testing::Values(QString(), QString("金鑰 key")));
+INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, Compaction, ::testing::Values(QString(), QString("金鑰 key")),
+                         [](const auto& info) { return info.param.isEmpty() ? "plain" : "keyed"; });
 
 TEST(CompactionFailures, MissingDatabaseCannotBeOpenedAndNothingIsCreated) {
     QTemporaryDir d;
