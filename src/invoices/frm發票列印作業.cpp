@@ -523,7 +523,10 @@ QString frm發票列印作業::取得代號流水號() {
     BusyCursor busy;
     try {
         auto db = 開啟資料庫();
-        return 取得下一發票號碼(*db, vb::trim(txt發票月份->text()));
+        const QString 號碼 = 取得下一發票號碼(*db, vb::trim(txt發票月份->text()));
+        // After AB99999999 the count no longer fits the box, which would cut it to another
+        // number: the clerk types the number instead.
+        return 號碼.size() > txt發票號碼->maxLength() ? QString() : 號碼;
     } catch (const std::exception& e) {
         busy.release();
         顯示錯誤(設定.流水號錯誤標題, e);

@@ -1026,6 +1026,11 @@ TEST_F(發票列印作業, 期別沒有發票本時號碼空白由人輸入) {
     open();
     EXPECT_EQ(w->txt發票號碼->text(), "");
     EXPECT_TRUE(rec.messages.isEmpty());
+    // The number after AB99999999 has eleven characters: not cut to another number.
+    invoice({"AB99999999", "113-02-09", "10:00"});
+    tool("add");
+    EXPECT_EQ(w->txt發票號碼->text(), "");
+    EXPECT_TRUE(rec.messages.isEmpty());
     EXPECT_FALSE(w->txt發票號碼->isReadOnly());
     keys("ab12345678");
     EXPECT_EQ(w->txt發票號碼->text(), "AB12345678");
