@@ -88,7 +88,8 @@ CREATE TABLE 發票列印作業 (
 );
 CREATE INDEX 發票列印作業_發票月份 ON 發票列印作業 (發票月份, 發票號碼);
 CREATE INDEX 發票列印作業_客戶代號 ON 發票列印作業 (客戶代號);
--- The order of creation: the newest invoice, the latest of a period, browsing.
+-- The order of creation: the newest invoice, the latest of a period, browsing; the search's
+-- range of invoice dates.
 CREATE INDEX 發票列印作業_建檔順序 ON 發票列印作業 (建檔日期, 建檔時間, 發票號碼);
 CREATE INDEX 發票列印作業_期別建檔順序 ON 發票列印作業 (發票月份, 建檔日期, 建檔時間, 發票號碼);
 

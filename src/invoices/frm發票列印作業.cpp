@@ -227,6 +227,8 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
         明細按下鍵(f9);
     });
 
+    建立查詢欄位();
+
     設定.資料表 = "發票列印作業";
     設定.代號欄名 = "發票號碼";
     設定.代號欄 = txt發票號碼;
@@ -461,9 +463,6 @@ void frm發票列印作業::工具列其他按鈕(const QString& key) {
     frm發票列印作業_邊界設定 settings(this);
     dialogs::showModal(settings);
 }
-
-// The search pane of this window is not there yet: the mode stays as it was.
-void frm發票列印作業::進入查詢模式() { 設定畫面模式(畫面模式); }
 
 // ---- Print pane -----------------------------------------------------------------------
 

@@ -36,6 +36,13 @@ public:
     QLabel* lbl稅額;
     QLabel* lbl總計;
 
+    // The search pane's own controls: the tax kinds in place of the criterion box, the
+    // customer pick-list button, voided invoices only, the sort order.
+    QComboBox* cbo查詢_課稅別;
+    QPushButton* scmd客戶查詢;
+    QCheckBox* chk作廢;
+    QVector<QRadioButton*> opt排序;
+
     // The filled rows of the grid (rows 1 to 明細列數 are the invoice's lines), the grid as
     // the save read it, and whether the invoice on screen may be changed.
     short 明細列數 = 0;
@@ -76,11 +83,16 @@ protected:
     bool 預覽按鍵(QKeyEvent* 事件) override;
     void 工具列其他按鈕(const QString& key) override;
     void 進入查詢模式() override;
+    void 設定查詢名稱(int 條件) override;
+    void 組合查詢語法() override;
     void 進入列印模式() override;
     void 列印報表(bool 預覽) override;
     std::unique_ptr<Report> 建立報表() override;
 
 private:
+    void 建立查詢欄位();
+    void 客戶查詢();
+
     QList<QWidget*> 表頭欄位() const;
     void 設定表頭欄位(bool 可輸入);
     void 填入選項();

@@ -811,6 +811,10 @@ void 資料維護視窗::開始查詢() {
             g.setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
             g.setFixedAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         }
+        for (int c : 設定.置中欄) {
+            g.setColAlignment(c, Qt::AlignCenter);
+            g.setFixedAlignment(c, Qt::AlignCenter);
+        }
     } catch (const std::exception& e) {
         busy.release();
         顯示錯誤("開始查詢錯誤", e);

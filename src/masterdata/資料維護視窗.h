@@ -126,11 +126,13 @@ protected:
         QString 取得所有代號錯誤標題;
         QString 流水號錯誤標題;
         // The query pane: criteria, the select list (its last column repeats the code), the
-        // column widths in twips (0 for that last column) and the right-aligned columns.
+        // column widths in twips (0 for that last column), the right-aligned and the centred
+        // columns.
         QVector<查詢條件> 查詢條件表;
         QString 查詢欄位;
         QVector<int> 查詢欄寬;
         QVector<int> 靠右欄;
+        QVector<int> 置中欄;
     };
 
     explicit 資料維護視窗(const QString& 標題);
@@ -210,6 +212,9 @@ protected:
 
     int 查詢條件索引() const;
     int 列印條件索引() const;
+    // Opens the record of the grid's current row (its last column); a blank code opens
+    // nothing unless 開啟前檢查代號 is off.
+    void 開啟所選資料();
     // Option captions: the chosen one's text in its colour, the others grey.
     static void 標示選項(const QVector<QRadioButton*>& 選項, int 選擇, const QColor& 顏色);
 
@@ -228,7 +233,6 @@ private:
     void 顯示失敗();
     void 選擇查詢條件(int 條件);
     void 選擇列印條件(int 條件);
-    void 開啟所選資料();
     void 查詢條件在前(bool 在前);
     void 詢問離開();
 

@@ -1,0 +1,469 @@
+#include "invoices/frm發票列印作業.h"
+
+#include "common/mod一般.h"
+#include "platform/clock.h"
+#include "platform/flexgrid.h"
+#include "platform/windowregistry.h"
+#include "support/dialogrecorder.h"
+#include "support/testdb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Invoice {
+    const char* no;
+    const char* date;
+    const char* time;
+    const char* period;
+    const char* customer;
+    const char* vat;
+    const char* kind;
+    const char* voided;
+    double total;
+};
+
+// Today is 7 May 2024: the default range is 113-03-01 to 113-05-31. Numbers are shortened to
+// their last digit in the expectations below.
+const Invoice kInvoices[] = {
+    {"AB00000001", "113-02-28", "09:00", "1130102", "C001", "12345678", "應稅", "N", 105},  // before the range
+    {"AB00000002", "113-03-01", "10:00", "1130304", "C001", "12345678", "應稅", "N", 210},  // its first day
+    {"AB00000003", "113-04-15", "09:00", "1130304", "C002", "87654321", "零稅率", "Y", 100},
+    {"AB00000004", "113-04-15", "11:30", "1130304", "C010", "11122233", "免稅", "N", 100},
+    {"AB00000005", "113-05-31", "08:00", "1130506", "C001", "12345678", "應稅", "N", 525},  // its last day
+    {"AB00000006", "113-06-01", "08:00", "1130506", "C002", "87654321", "應稅", "N", 315},  // after it
+    {"AB00000007", "113-05-02", "08:00", "1130506", "X999", "99999999", "應稅", "N", 42},   // no such customer
+    {"AB00000008", "113-04-15", "09:00", "1130304", "C001", "12345678", "應稅", "N", 105},  // as 3's date and time
+};
+
+class 發票查詢 : public ::testing::Test {
+protected:
+    TestDb db;
+    DialogRecorder rec;
+    QPointer<frm發票列印作業> w;
+
+    void SetUp() override {
+        clock_::fix(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
+        輔助視窗篩選.clear();
+        清除輔助選取資料();
+        auto c = db.open();
+        for (const auto& [code, name] : {std::pair{"C001", "甲公司"}, {"C002", "乙商行"}, {"C010", "丙企業"}})
+            c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜) VALUES (?1, ?2, ?2)", {code, name});
+        c->exec("INSERT INTO 發票月份資料 (發票月份, 發票號碼) VALUES ('1130506', 'AB00000001')");
+        for (const Invoice& v : kInvoices)
+            c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 統一編號, 課稅別, 作廢,"
+                    " 內稅, 合計, 稅額, 總計, 列印) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, ?9, 0, ?9, 'N')",
+                    {v.no, v.date, v.time, v.period, v.customer, v.vat, v.kind, v.voided, v.total});
+    }
+    void TearDown() override {
+        delete w.data();
+        clock_::fix(std::nullopt);
+    }
+
+    void open() {
+        w = windows::show<frm發票列印作業>();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    QWidget* focus() { return QApplication::focusWidget(); }
+    void key(Qt::Key k) {
+        QWidget* f = focus();
+        QTest::keyClick(f && f->window() == w ? f : w.data(), k);
+    }
+    void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        for (QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(box, c.toLatin1());
+            } else {
+                QInputMethodEvent im;
+                im.setCommitString(QString(c));
+                QApplication::sendEvent(box, &im);
+            }
+        }
+    }
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+    FlexGrid* grid() { return w->MSHFlexGrid1; }
+    QLineEdit* box(int i) { return w->txt查詢內容[i]; }
+
+    // The criteria panel, an option, the criterion (typed, or the tax kind chosen), 確定.
+    void search(int option, const QString& text) {
+        click(w->scmd查詢條件);
+        click(w->sopt查詢條件[option]);
+        if (option == 4) w->cbo查詢_課稅別->setCurrentIndex(w->cbo查詢_課稅別->findText(text));
+        else type(box(0), text);
+        click(w->scmd確定);
+    }
+    // The last digits of the listed invoices, from the hidden key column.
+    std::string listed() {
+        QString out;
+        for (int r = 1; r < grid()->rows(); ++r)
+            if (grid()->rowHeight(r) > 0) out += grid()->textMatrix(r, grid()->cols() - 1).right(1);
+        return out.toStdString();
+    }
+    static QColor textColour(QWidget* o) { return o->palette().color(QPalette::WindowText); }
+};
+
+}  // namespace
+
+TEST_F(發票查詢, 第一次查詢列出六十天前月初到本月底的發票新的在前) {
+    open();
+    ASSERT_EQ(w->畫面模式, "新增");
+    ASSERT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+    key(Qt::Key_F2);
+    EXPECT_EQ(w->畫面模式, "查詢");
+    EXPECT_TRUE(w->pic查詢明細表->isVisible());
+    EXPECT_EQ(listed(), "54832");
+    EXPECT_EQ(w->狀態欄(1)->text(), "查詢筆數");
+    EXPECT_EQ(w->狀態欄(2)->text(), "5");
+    EXPECT_EQ(focus(), grid());
+    EXPECT_EQ(grid()->row(), 1);
+    EXPECT_TRUE(w->scmd看此資料->isEnabled());
+    for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"})
+        EXPECT_FALSE(w->按鈕(k)->isEnabled()) << k;
+
+    // The criteria as the window starts them.
+    EXPECT_TRUE(w->sopt查詢條件[0]->isChecked());
+    QStringList captions;
+    for (QRadioButton* o : w->sopt查詢條件) captions << o->text();
+    EXPECT_EQ(captions, (QStringList{"發票號碼", "客戶名稱", "統一編號", "發票月份", "課  稅  別"}));
+    EXPECT_EQ(textColour(w->sopt查詢條件[0]), QColor(255, 0, 0));
+    EXPECT_EQ(textColour(w->sopt查詢條件[1]), QColor(128, 128, 128));
+    EXPECT_EQ(w->lbl查詢名稱[0]->text(), "發  票  號  碼:");
+    EXPECT_EQ(w->lbl查詢名稱[2]->text(), "起始建檔日期:");
+    EXPECT_EQ(w->lbl查詢名稱[3]->text(), "結束建檔日期:");
+    EXPECT_EQ(box(2)->text(), "113-03-01");
+    EXPECT_EQ(box(3)->text(), "113-05-31");
+    EXPECT_EQ(box(2)->maxLength(), 9);
+    EXPECT_EQ(box(3)->maxLength(), 9);
+    EXPECT_TRUE(w->lbl查詢名稱[1]->isHidden());
+    EXPECT_TRUE(box(1)->isHidden());
+    EXPECT_TRUE(w->chk作廢->text() == "作廢" && !w->chk作廢->isChecked());
+    captions.clear();
+    for (QRadioButton* o : w->opt排序) captions << o->text();
+    EXPECT_EQ(captions, (QStringList{"發票號碼", "建檔日期", "客        戶", "總        計"}));
+    EXPECT_TRUE(w->opt排序[1]->isChecked());
+    QStringList kinds;
+    for (int i = 0; i < w->cbo查詢_課稅別->count(); ++i) kinds << w->cbo查詢_課稅別->itemText(i);
+    EXPECT_EQ(kinds, (QStringList{"應稅", "零稅率", "免稅"}));
+    EXPECT_EQ(w->cbo查詢_課稅別->currentText(), "應稅");
+
+    // The result grid.
+    QStringList headings;
+    QVector<int> widths;
+    for (int c = 0; c < grid()->cols(); ++c) headings << grid()->textMatrix(0, c), widths << grid()->colWidth(c);
+    EXPECT_EQ(headings, (QStringList{"發票號碼", "建檔日期", "發票月份", "客戶", "課稅別", "作廢", "合計", "稅額",
+                                     "總計", "H發票號碼"}));
+    EXPECT_EQ(widths, (QVector<int>{1500, 1200, 1100, 1500, 1000, 600, 1000, 1000, 1000, 0}));
+    QStringList row4;
+    for (int c = 0; c < grid()->cols(); ++c) row4 << grid()->textMatrix(4, c);
+    EXPECT_EQ(row4, (QStringList{"AB00000003", "113-04-15", "1130304", "乙商行", "零稅率", "Y", "100", "0", "100",
+                                 "AB00000003"}));
+    EXPECT_EQ(grid()->textMatrix(1, 5), "");
+    EXPECT_TRUE((grid()->colAlignment(5) & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter);
+}
+
+TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
+    open();
+    key(Qt::Key_F2);
+    const struct {
+        int option;
+        QString text;
+        std::string expected;
+    } cases[] = {
+        {0, "0005", "5"},       // anywhere in the number
+        {0, "ab", "54832"},     // without regard to case
+        {0, "B%8", "8"},        // the clerk's "%" and "_" are wildcards
+        {0, "0_3", "3"},
+        {0, "' OR ''='", ""},   // a quote is only text
+        {1, "甲", "582"},       // the short name
+        {1, "c01", "4"},        // or the code, which 丙企業 does not contain
+        {1, "商", "3"},
+        {2, "8765", "3"},
+        {2, "111", "4"},
+        {3, "1130102", "1"},    // a period takes no dates: before the range
+        {3, "1130506", "65"},   // and after it
+        {4, "零稅率", "3"},
+        {4, "免稅", "4"},
+        {4, "應稅", "582"},
+    };
+    for (const auto& c : cases) {
+        search(c.option, c.text);
+        EXPECT_EQ(listed(), c.expected) << c.option << " " << c.text.toStdString();
+        EXPECT_EQ(w->狀態欄(2)->text(), QString::number(c.expected.size()));
+        EXPECT_EQ(w->scmd看此資料->isEnabled(), !c.expected.empty());
+        EXPECT_EQ(focus(), grid());
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+    // The typed text reaches the query only as a bound value.
+    EXPECT_FALSE(w->查詢語法.sql.contains("應稅"));
+
+    // A range of dates typed by the clerk, both ends included; not checked, only compared.
+    click(w->scmd查詢條件);
+    click(w->sopt查詢條件[0]);
+    type(box(2), "113-04-15");
+    type(box(3), "113-04-15");
+    click(w->scmd確定);
+    EXPECT_EQ(listed(), "483");
+    click(w->scmd查詢條件);
+    type(box(2), "abc");
+    click(w->scmd確定);
+    EXPECT_EQ(listed(), "");
+    EXPECT_EQ(w->狀態欄(2)->text(), "0");
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(發票查詢, 排序與作廢一按即重新查詢) {
+    open();
+    key(Qt::Key_F2);
+    const struct {
+        int option;
+        std::string expected;
+    } orders[] = {
+        {0, "85432"},  // number, descending
+        {2, "43852"},  // customer descending, then number descending
+        {3, "43825"},  // total ascending, then number descending
+        {1, "54832"},  // date, time, number, all descending
+    };
+    for (const auto& o : orders) {
+        click(w->opt排序[o.option]);
+        EXPECT_EQ(listed(), o.expected) << o.option;
+    }
+    // The boxes as they stand, without 確定.
+    click(w->scmd查詢條件);
+    type(box(0), "0000000");
+    click(w->chk作廢);
+    EXPECT_TRUE(w->chk作廢->isChecked());
+    EXPECT_EQ(listed(), "3");
+    click(w->chk作廢);
+    EXPECT_EQ(listed(), "54832");
+}
+
+TEST_F(發票查詢, 選擇條件設定標籤欄位並還原日期) {
+    open();
+    key(Qt::Key_F2);
+    const std::string before = listed();
+    const struct {
+        int option;
+        QString label;
+        int limit;  // 0: the tax kinds take the box's place
+        QString text;
+        bool customerButton, dates, takesFocus;
+    } cases[] = {
+        {1, "客  戶  名  稱:", 20, "", true, true, false},
+        {2, "統  一  編  號:", 15, "", false, true, false},
+        {3, "發  票  月  份:", 7, "1130506", false, false, true},
+        {4, "課    稅    別:", 0, "", false, true, false},
+        {0, "發  票  號  碼:", 10, "", false, true, false},
+    };
+    click(w->scmd查詢條件);
+    for (const auto& c : cases) {
+        type(box(0), "XX");
+        type(box(2), "100-01-01");
+        type(box(3), "100-12-31");
+        w->scmd確定->setFocus();
+        click(w->sopt查詢條件[c.option]);
+        EXPECT_EQ(w->lbl查詢名稱[0]->text(), c.label);
+        EXPECT_EQ(w->lbl查詢名稱[0]->isVisible(), true);
+        EXPECT_EQ(box(0)->isVisible(), c.limit != 0) << c.option;
+        EXPECT_EQ(w->cbo查詢_課稅別->isVisible(), c.limit == 0) << c.option;
+        if (c.limit) {
+            EXPECT_EQ(box(0)->maxLength(), c.limit);
+            EXPECT_EQ(box(0)->text(), c.text);
+        }
+        EXPECT_EQ(w->scmd客戶查詢->isVisible(), c.customerButton) << c.option;
+        EXPECT_TRUE(w->scmd客戶查詢->text().isEmpty());
+        for (int i : {2, 3}) {
+            EXPECT_EQ(w->lbl查詢名稱[i]->isVisible(), c.dates) << c.option;
+            EXPECT_EQ(box(i)->isVisible(), c.dates) << c.option;
+        }
+        EXPECT_EQ(box(2)->text(), "113-03-01");
+        EXPECT_EQ(box(3)->text(), "113-05-31");
+        EXPECT_EQ(focus() == box(0), c.takesFocus) << c.option;
+        for (int i = 0; i < w->sopt查詢條件.size(); ++i)
+            EXPECT_EQ(textColour(w->sopt查詢條件[i]), i == c.option ? QColor(255, 0, 0) : QColor(128, 128, 128));
+    }
+    // Nothing runs until 確定; 取消 runs nothing either.
+    click(w->sopt查詢條件[1]);
+    type(box(0), "商");
+    EXPECT_EQ(listed(), before);
+    EXPECT_FALSE(w->scmd看此資料->isEnabled());
+    click(w->scmd取消);
+    EXPECT_EQ(listed(), before);
+    for (QPushButton* b : {w->scmd查詢條件, w->scmd看此資料, w->scmd回前畫面_查詢}) EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(box(0)->text(), "商");
+}
+
+TEST_F(發票查詢, 預設日期隨今天而定) {
+    const struct {
+        QDate today;
+        QString from, to;
+    } cases[] = {
+        {{2024, 5, 7}, "113-03-01", "113-05-31"},
+        {{2024, 1, 15}, "112-11-01", "113-01-31"},  // across the turn of the year
+        {{2024, 2, 10}, "112-12-01", "113-02-29"},  // a leap year's February
+        {{2023, 3, 1}, "111-12-01", "112-03-31"},
+    };
+    for (const auto& c : cases) {
+        delete w.data();
+        clock_::fix(QDateTime(c.today, QTime(9, 0)));
+        open();
+        key(Qt::Key_F2);
+        EXPECT_EQ(box(2)->text(), c.from) << c.today.toString().toStdString();
+        EXPECT_EQ(box(3)->text(), c.to) << c.today.toString().toStdString();
+    }
+}
+
+TEST_F(發票查詢, 結果列以各種方式開啟發票) {
+    const struct {
+        const char* way;
+        std::function<void(FlexGrid&, frm發票列印作業&)> act;
+    } ways[] = {
+        {"Enter", [](FlexGrid& g, frm發票列印作業&) { QTest::keyClick(&g, Qt::Key_Return); }},
+        {"right button",
+         [](FlexGrid& g, frm發票列印作業&) { QTest::mousePress(g.viewport(), Qt::RightButton, {}, QPoint(5, 5)); }},
+        {"double click",
+         [](FlexGrid& g, frm發票列印作業&) {
+             QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(2, 0)).center());
+         }},
+        {"看此資料", [](FlexGrid&, frm發票列印作業& w) { QTest::mouseClick(w.scmd看此資料, Qt::LeftButton); }},
+    };
+    for (const auto& way : ways) {
+        delete w.data();
+        open();
+        key(Qt::Key_F2);
+        grid()->setFocus();
+        grid()->setRow(3);
+        way.act(*grid(), *w);
+        EXPECT_TRUE(rec.messages.isEmpty()) << way.way << rec.texts().join("|").toStdString();
+        EXPECT_EQ(w->畫面模式, "修改") << way.way;
+        EXPECT_TRUE(w->pic基本資料->isVisible());
+        EXPECT_EQ(w->txt發票號碼->text(), "AB00000008") << way.way;
+        EXPECT_EQ(w->目前代號, "AB00000008");
+        EXPECT_EQ(w->lbl客戶簡稱->text(), "甲公司");
+        for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"})
+            EXPECT_TRUE(w->按鈕(k)->isEnabled()) << k;
+    }
+
+    // Back in the pane: the same criterion, result and row; the tax kinds are 應稅 again.
+    search(4, "免稅");
+    click(w->opt排序[0]);
+    search(1, "甲");
+    ASSERT_EQ(listed(), "852");
+    w->cbo查詢_課稅別->setCurrentIndex(2);
+    grid()->setRow(2);
+    grid()->setFocus();
+    key(Qt::Key_Return);
+    ASSERT_EQ(w->txt發票號碼->text(), "AB00000005");
+    EXPECT_EQ(box(0)->text(), "");  // showing an invoice empties every box
+    key(Qt::Key_F2);
+    EXPECT_TRUE(w->sopt查詢條件[1]->isChecked());
+    EXPECT_EQ(box(0)->text(), "甲");
+    EXPECT_EQ(box(2)->text(), "113-03-01");
+    EXPECT_EQ(listed(), "852");
+    EXPECT_EQ(grid()->row(), 2);
+    EXPECT_EQ(w->cbo查詢_課稅別->currentText(), "應稅");
+    EXPECT_EQ(w->cbo查詢_課稅別->count(), 3);
+}
+
+TEST_F(發票查詢, 空的結果不開啟任何發票) {
+    open();
+    key(Qt::Key_F2);
+    search(0, "ZZ");
+    ASSERT_EQ(listed(), "");
+    EXPECT_EQ(grid()->rows(), 2);
+    EXPECT_EQ(w->狀態欄(2)->text(), "0");
+    EXPECT_FALSE(w->scmd看此資料->isEnabled());
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_Return);
+    QTest::mousePress(grid()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+    EXPECT_EQ(w->畫面模式, "查詢");
+    EXPECT_TRUE(w->pic查詢明細表->isVisible());
+}
+
+// 新增 and 修改 mode start the next search over from the first criterion and its defaults.
+TEST_F(發票查詢, 新增或修改後查詢條件重設) {
+    open();
+    key(Qt::Key_F2);
+    click(w->opt排序[3]);
+    search(2, "8765");
+    ASSERT_EQ(listed(), "3");
+    for (const char* mode : {"add", "edit"}) {
+        w->按鈕(mode)->trigger();
+        key(Qt::Key_F2);
+        EXPECT_TRUE(w->sopt查詢條件[0]->isChecked()) << mode;
+        EXPECT_EQ(w->lbl查詢名稱[0]->text(), "發  票  號  碼:");
+        EXPECT_EQ(box(0)->text(), "");
+        EXPECT_EQ(box(2)->text(), "113-03-01");
+        EXPECT_EQ(box(3)->text(), "113-05-31");
+        // The order stays as the clerk left it.
+        EXPECT_TRUE(w->opt排序[3]->isChecked());
+        EXPECT_EQ(listed(), "43825") << mode;
+        search(2, "8765");
+    }
+    // 回前畫面 goes back to the invoice the toolbar left.
+    w->按鈕("edit")->trigger();
+    ASSERT_EQ(w->txt發票號碼->text(), "AB00000006");
+    w->按鈕("search")->trigger();
+    click(w->scmd回前畫面_查詢);
+    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000006");
+    for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"})
+        EXPECT_TRUE(w->按鈕(k)->isEnabled()) << k;
+}
+
+TEST_F(發票查詢, 客戶按鈕以輔助視窗選取客戶簡稱) {
+    open();
+    key(Qt::Key_F2);
+    const std::string before = listed();
+    click(w->scmd查詢條件);
+    click(w->sopt查詢條件[1]);
+    type(box(0), " 乙");
+    rec.onModal([](QDialog& d) {
+        auto* g = d.findChild<FlexGrid*>("MSHFlexGrid1");
+        g->setRow(2);
+        EXPECT_EQ(g->textMatrix(2, 1), "乙商行");
+        QTest::keyClick(g, Qt::Key_Return);
+        return int(QDialog::Accepted);
+    });
+    click(w->scmd客戶查詢);
+    EXPECT_EQ(rec.modalTitles, QStringList{"客戶輔助視窗"});
+    EXPECT_EQ(輔助視窗篩選, " 乙");  // as typed
+    EXPECT_EQ(box(0)->text(), "乙商行");
+    EXPECT_EQ(focus(), box(0));
+    EXPECT_EQ(listed(), before);  // the search waits for 確定
+    click(w->scmd確定);
+    EXPECT_EQ(listed(), "3");
+
+    // Nothing chosen: the box keeps its text.
+    click(w->scmd查詢條件);
+    type(box(0), "丙");
+    click(w->scmd客戶查詢);  // closed without a choice
+    EXPECT_EQ(rec.modalTitles.size(), 2);
+    EXPECT_EQ(box(0)->text(), "丙");
+}
+
+TEST_F(發票查詢, 查詢失敗顯示錯誤) {
+    open();
+    key(Qt::Key_F2);
+    db.open()->exec("DROP TABLE 客戶資料");
+    click(w->opt排序[0]);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().title, "開始查詢錯誤");
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+    EXPECT_TRUE(rec.last().text.contains("客戶資料")) << rec.last().text.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
