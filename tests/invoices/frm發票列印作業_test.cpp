@@ -469,15 +469,19 @@ TEST_F(發票列印作業, 明細金額與數字正規化) {
     EXPECT_EQ(text(2, 4), "12.346");
     EXPECT_EQ(w->fml明細->formattedText(2, 4), "12.35");
     EXPECT_EQ(text(2, 5), "16");
-    // Emptying a price stores 0; emptying an amount leaves it empty.
-    w->fml明細->setActiveCell(2, 4);
-    key(Qt::Key_F2);
+    // Emptying a price stores 0; emptying an amount leaves it empty. A double click edits the
+    // cell's text (F2 belongs to the window: the search).
+    auto edit = [this](int row, int col) {
+        F1Book* g = w->fml明細;
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, col - 1)).center());
+        ASSERT_TRUE(g->editing());
+    };
+    edit(2, 4);
     for (int i = 0; i < 6; ++i) key(Qt::Key_Backspace);
     key(Qt::Key_Return);
     EXPECT_EQ(text(2, 4), "0");
     EXPECT_EQ(text(2, 5), "0");
-    w->fml明細->setActiveCell(1, 5);
-    key(Qt::Key_F2);
+    edit(1, 5);
     for (int i = 0; i < 2; ++i) key(Qt::Key_Backspace);
     key(Qt::Key_Return);
     EXPECT_EQ(text(1, 5), "");
@@ -1070,10 +1074,13 @@ TEST_F(發票列印作業, 工具列與離開) {
     delete customers;
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    // Search is not there yet: the window stays on the invoice.
+    // Search leads to the search pane; its 回前畫面 back to the new invoice.
     w->按鈕("search")->trigger();
+    EXPECT_EQ(w->畫面模式, "查詢");
+    EXPECT_TRUE(w->按鈕("search")->isChecked());
+    EXPECT_TRUE(w->pic查詢明細表->isVisible());
+    QTest::mouseClick(w->scmd回前畫面_查詢, Qt::LeftButton);
     EXPECT_EQ(w->畫面模式, "新增");
-    EXPECT_TRUE(w->按鈕("add")->isChecked());
     EXPECT_TRUE(w->pic基本資料->isVisible());
 
     // Esc closes at once, typed input or not, also from a cell being edited.
