@@ -303,6 +303,12 @@ TEST_F(發票查詢, 選擇條件設定標籤欄位並還原日期) {
     EXPECT_EQ(listed(), before);
     for (QPushButton* b : {w->scmd查詢條件, w->scmd看此資料, w->scmd回前畫面_查詢}) EXPECT_TRUE(b->isEnabled());
     EXPECT_EQ(box(0)->text(), "商");
+    // A box the focus enters has its whole text selected.
+    for (int i : {0, 2, 3}) {
+        box(i)->deselect();
+        box(i)->setFocus();
+        EXPECT_EQ(box(i)->selectedText(), box(i)->text()) << i;
+    }
 }
 
 TEST_F(發票查詢, 預設日期隨今天而定) {
