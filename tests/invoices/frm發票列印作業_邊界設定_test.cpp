@@ -78,7 +78,29 @@ TEST_F(邊界設定Test, ControlsCaptionsAndTabOrder) {
     EXPECT_EQ(w.scmd確定->text(), " 確 定");
     EXPECT_EQ(w.scmd取消->text(), " 取 消     ");
     EXPECT_EQ(w.txt上->geometry(), QRect(88, 28, 73, 25));
-    EXPECT_EQ(w.txt上->parentWidget(), w.fra設定);
+    // Every control in its place (twips, 15 to a pixel): the buttons on the window, the rest
+    // in the frame.
+    const struct {
+        QWidget* 控制項;
+        QWidget* 容器;
+        QRect 位置;
+    } places[] = {
+        {w.fra設定, &w, QRect(4, 0, 301, 125)},         {w.lbl代號[2], w.fra設定, QRect(12, 32, 34, 16)},
+        {w.lbl代號[0], w.fra設定, QRect(56, 32, 22, 16)}, {w.txt上, w.fra設定, QRect(88, 28, 73, 25)},
+        {w.lbl代號[1], w.fra設定, QRect(180, 32, 22, 16)}, {w.txt左, w.fra設定, QRect(212, 28, 73, 25)},
+        {w.opt作業系統[0], w.fra設定, QRect(12, 76, 85, 21)}, {w.opt作業系統[1], w.fra設定, QRect(108, 76, 77, 21)},
+        {w.chk不印時間, w.fra設定, QRect(196, 76, 85, 21)},   {w.scmd確定, &w, QRect(40, 136, 93, 43)},
+        {w.scmd取消, &w, QRect(180, 136, 93, 43)},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.控制項->objectName().toStdString());
+        EXPECT_EQ(p.控制項->parentWidget(), p.容器);
+        EXPECT_EQ(p.控制項->geometry(), p.位置);
+        EXPECT_EQ(p.控制項->font().pointSize(), 12);
+    }
+    EXPECT_TRUE(w.fra設定->title().isEmpty());
+    EXPECT_TRUE(w.lbl代號[1]->font().bold());
+    EXPECT_TRUE(w.lbl代號[2]->font().bold());
     EXPECT_EQ(w.txt上->maxLength(), 8);
     EXPECT_EQ(w.txt左->maxLength(), 8);
     EXPECT_EQ(w.txt左->font().family(), "AR PL UMing TW");
