@@ -1026,6 +1026,44 @@ TEST_F(發票列印作業, 首次啟動讀取失敗時鎖住欄位不開新發�
     EXPECT_FALSE(w->按鈕("save")->isEnabled());
 }
 
+// A failed read shows the database's text under the title of the read, and the invoice goes on:
+// the remarks or the number stay empty, a look-up falls back on its pick-list.
+TEST_F(發票列印作業, 讀取失敗時各自的標題且發票照常進行) {
+    book("1130102", "AB00000001");
+    const struct {
+        const char* table;
+        const char* title;
+        std::function<void()> act;
+        QString pickList;
+    } cases[] = {
+        {"發票備註預設", "取得請款備註預設錯誤", [] {}, {}},
+        {"發票月份資料", "取得發票號碼流水號錯誤", [] {}, {}},
+        {"客戶資料", "依客戶代號取得客戶資料錯誤", [&] {
+             type(w->txt客戶代號, "C001");
+             key(Qt::Key_Return);
+         }, "客戶輔助視窗"},
+        {"品名資料", "依品名代號取得品名資料錯誤", [&] { cell(1, 1, "P01"); }, "品名輔助視窗"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        db.open()->script(QString("ALTER TABLE %1 RENAME TO 改名").arg(c.table));
+        delete w.data();
+        rec.messages.clear();
+        rec.modalTitles.clear();
+        rec.onModal(pickNothing());
+        open();
+        c.act();
+        ASSERT_FALSE(rec.messages.isEmpty());
+        EXPECT_EQ(rec.messages[0].title, c.title);
+        EXPECT_EQ(rec.messages[0].icon, Icon::Critical);
+        EXPECT_EQ(w->畫面模式, "新增");
+        EXPECT_EQ(w->txt建檔日期->text(), "113-02-09");
+        EXPECT_EQ(w->txt發票號碼->text(), QString(c.table) == "發票月份資料" ? "" : "AB00000001");
+        EXPECT_EQ(rec.modalTitles, c.pickList.isEmpty() ? QStringList() : QStringList{c.pickList});
+        db.open()->script(QString("ALTER TABLE 改名 RENAME TO %1").arg(c.table));
+    }
+}
+
 TEST_F(發票列印作業, 期別沒有發票本時號碼空白由人輸入) {
     open();
     EXPECT_EQ(w->txt發票號碼->text(), "");
