@@ -812,6 +812,20 @@ TEST_F(發票列印作業, 瀏覽依建檔日期時間與號碼排序) {
     EXPECT_EQ(rec.texts(), QStringList{"目前的資料錄位置在最後一筆!"});
     key(Qt::Key_PageUp);
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000002");
+    // A failed read: its own title; a step back then also says it is at the first invoice, a
+    // jump to an end leaves the screen as it was.
+    db.open()->script("ALTER TABLE 發票列印作業 RENAME TO 別的表");
+    rec.messages.clear();
+    key(Qt::Key_PageUp);
+    ASSERT_EQ(rec.messages.size(), 2);
+    EXPECT_EQ(rec.messages[0].title, "移動資料錯誤");
+    EXPECT_EQ(rec.messages[0].icon, Icon::Critical);
+    EXPECT_EQ(rec.messages[1].text, "目前的資料錄位置在第一筆!");
+    rec.messages.clear();
+    key(Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().title, "移動資料錯誤");
+    EXPECT_EQ(w->txt發票號碼->text(), "AB00000002");
 }
 
 TEST_F(發票列印作業, 修改發票號碼連明細一起改) {
