@@ -97,7 +97,6 @@ void frm發票列印作業::建立查詢欄位() {
 
     connect(chk作廢, &QCheckBox::clicked, this, [this] { 開始查詢(); });
     connect(scmd客戶查詢, &QPushButton::clicked, this, [this] { 客戶查詢(); });
-    connect(MSHFlexGrid1, &FlexGrid::dblClick, this, [this] { 開啟所選資料(); });
 
     設定.查詢條件表 = {{"發票號碼", "發  票  號  碼:", 10, "發票列印作業.發票號碼"},
                        {"客戶名稱", "客  戶  名  稱:", 20, "發票列印作業.客戶代號"},

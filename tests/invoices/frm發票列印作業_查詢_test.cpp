@@ -339,10 +339,6 @@ TEST_F(發票查詢, 結果列以各種方式開啟發票) {
         {"Enter", [](FlexGrid& g, frm發票列印作業&) { QTest::keyClick(&g, Qt::Key_Return); }},
         {"right button",
          [](FlexGrid& g, frm發票列印作業&) { QTest::mousePress(g.viewport(), Qt::RightButton, {}, QPoint(5, 5)); }},
-        {"double click",
-         [](FlexGrid& g, frm發票列印作業&) {
-             QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(2, 0)).center());
-         }},
         {"看此資料", [](FlexGrid&, frm發票列印作業& w) { QTest::mouseClick(w.scmd看此資料, Qt::LeftButton); }},
     };
     for (const auto& way : ways) {
@@ -361,6 +357,15 @@ TEST_F(發票查詢, 結果列以各種方式開啟發票) {
         for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"})
             EXPECT_TRUE(w->按鈕(k)->isEnabled()) << k;
     }
+
+    // A double click on a row does nothing of its own.
+    delete w.data();
+    open();
+    key(Qt::Key_F2);
+    grid()->setRow(3);
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(grid()->model()->index(2, 0)).center());
+    EXPECT_EQ(w->畫面模式, "查詢");
+    EXPECT_TRUE(w->pic查詢明細表->isVisible());
 
     // Back in the pane: the same criterion, result and row; the tax kinds are 應稅 again.
     search(4, "免稅");
