@@ -5,6 +5,7 @@
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
 #include "common/vb.h"
+#include "common/工具列.h"
 #include "common/狀態列.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <limits>
@@ -41,16 +41,7 @@ frm發票月份資料::frm發票月份資料() {
     setObjectName("frm發票月份資料");
     setWindowTitle("發票月份資料");
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName("Toolbar1");
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    btn離開 = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), "   離開   ");
-    btn離開->setObjectName("exit");
-    btn離開->setToolTip("離開(ESC)");
-    Toolbar1->addSeparator();
-    btn儲存 = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "儲存");
-    btn儲存->setObjectName("save");
-    btn儲存->setToolTip("儲存(F8)");
+    Toolbar1 = 建立工具列(this, btn離開, btn儲存);
     connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction* a) { 工具列(a); });
 
     fml明細 = new F1Book(kSheetRows, 2, this);

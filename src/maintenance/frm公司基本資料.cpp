@@ -4,6 +4,7 @@
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
 #include "common/vb.h"
+#include "common/工具列.h"
 #include "common/狀態列.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -29,16 +29,7 @@ frm公司基本資料::frm公司基本資料() {
     setObjectName("frm公司基本資料");
     setWindowTitle("公司基本資料");
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName("Toolbar1");
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    btn離開 = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), "   離開   ");
-    btn離開->setObjectName("exit");
-    btn離開->setToolTip("離開(ESC)");
-    Toolbar1->addSeparator();
-    btn儲存 = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "儲存");
-    btn儲存->setObjectName("save");
-    btn儲存->setToolTip("儲存(F8)");
+    Toolbar1 = 建立工具列(this, btn離開, btn儲存);
     connect(btn離開, &QAction::triggered, this, [this] { close(); });
     connect(btn儲存, &QAction::triggered, this, [this] { 儲存公司基本資料(); });
 

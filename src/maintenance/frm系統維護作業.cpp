@@ -5,6 +5,7 @@
 #include "common/mod顏色.h"
 #include "common/vb.h"
 #include "common/密碼雜湊.h"
+#include "common/工具列.h"
 #include "common/狀態列.h"
 #include "common/報表公司資訊.h"
 #include "common/資料庫壓縮.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cerrno>
@@ -84,12 +84,7 @@ frm系統維護作業::frm系統維護作業() {
     setObjectName("frm系統維護作業");
     setWindowTitle("系統維護作業");
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName("Toolbar1");
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    btn離開 = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), "   離開   ");
-    btn離開->setObjectName("exit");
-    btn離開->setToolTip("離開(ESC)");
+    Toolbar1 = 建立工具列(this, btn離開);
     connect(Toolbar1, &QToolBar::actionTriggered, this, [this] { close(); });
 
     auto 按鈕 = [this](const QString& name, const QString& caption) {
