@@ -3,6 +3,7 @@
 #include "common/mod一般.h"
 #include "platform/flexgrid.h"
 #include "platform/windowregistry.h"
+#include "support/clerkinput.h"
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
 #include "support/testdb.h"
@@ -55,30 +56,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
 
-    // Keys go where the clerk's keys go: to the control with the focus.
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QWidget* f = QApplication::focusWidget();
-        QTest::keyClick(f && f->window() == w ? f : w.data(), k, m);
-    }
-    // Typed as the clerk types: Latin keys, other characters through the input method.
-    static void keys(QWidget* box, const QString& text) {
-        for (QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(box, c.toLatin1());
-            } else {
-                QInputMethodEvent im;
-                im.setCommitString(QString(c));
-                QApplication::sendEvent(box, &im);
-            }
-        }
-    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { pressKey(w, k, m); }
     void type(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
-        keys(box, text);
+        typeKeys(box, text);
     }
-    // A click on an option's button.
-    static void choose(QRadioButton* o) { QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2)); }
     void tool(const char* key) { w->按鈕(key)->trigger(); }
     bool enabled(const char* key) { return w->按鈕(key)->isEnabled(); }
     void pressKeyBox() { QTest::mousePress(w->txt品名代號, Qt::LeftButton); }
@@ -216,7 +199,7 @@ TEST_F(ProductWindow, NewRecordsAreNumberedSavedAndFollowedByTheNext) {
     EXPECT_EQ(w->txt品名代號->selectedText(), "P010");
     key(Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), w->txt發票品名) << QApplication::focusWidget()->objectName().toStdString();
-    keys(w->txt發票品名, "A4紙");
+    typeKeys(w->txt發票品名, "A4紙");
     key(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->txt單價);
     QTest::keyClicks(w->txt單價, "1x2.50-");  // digits and the point only
@@ -424,7 +407,7 @@ TEST_F(ProductWindow, QueryListsMatchesAndOpensTheChosenRow) {
     QTest::mouseClick(w->scmd查詢條件, Qt::LeftButton);
     EXPECT_TRUE(criteriaInFront());
     EXPECT_FALSE(w->scmd看此資料->isEnabled());
-    choose(w->sopt查詢條件[1]);
+    clickOption(w->sopt查詢條件[1]);
     EXPECT_EQ(w->lbl查詢名稱[0]->text(), "發票品名:");
     EXPECT_EQ(criterion()->maxLength(), 50);
     EXPECT_EQ(w->sopt查詢條件[1]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -490,7 +473,7 @@ TEST_F(ProductWindow, AddAndEditModesMakeTheQueryStartOver) {
     open();
     key(Qt::Key_F2);
     QTest::mouseClick(w->scmd查詢條件, Qt::LeftButton);
-    choose(w->sopt查詢條件[1]);
+    clickOption(w->sopt查詢條件[1]);
     type(criterion(), "膠");
     QTest::mouseClick(w->scmd確定, Qt::LeftButton);
     EXPECT_EQ(gridCodes(), QStringList{"P002"});
@@ -554,7 +537,7 @@ TEST_F(ProductWindow, PrintPanePresetsTheScope) {
     EXPECT_EQ(range(0)->maxLength(), 20);
     EXPECT_FALSE(range(0)->isReadOnly());
 
-    choose(w->sopt條件設定[0]);
+    clickOption(w->sopt條件設定[0]);
     EXPECT_TRUE(range(0)->isReadOnly());
     EXPECT_EQ(w->lbl列印單筆->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(w->sopt條件設定[0]->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -563,7 +546,7 @@ TEST_F(ProductWindow, PrintPanePresetsTheScope) {
     tool("print");
     EXPECT_FALSE(range(1)->isReadOnly());
 
-    choose(w->sopt條件設定[2]);
+    clickOption(w->sopt條件設定[2]);
     EXPECT_EQ(QApplication::focusWidget(), range(0));
     EXPECT_EQ(w->lbl列印單筆->palette().color(QPalette::Window), QColor(192, 192, 192));
     QTest::keyClicks(range(0), "p");
@@ -604,11 +587,11 @@ TEST_F(ProductWindow, PrintsOneRecordAllOrARange) {
     EXPECT_EQ(printed(), (QStringList{"P001", "P002", "P003"}));
     EXPECT_EQ(報表條件一起, 全部列印碼);
     EXPECT_EQ(報表公司名稱, "大同文具");
-    choose(w->sopt條件設定[0]);
+    clickOption(w->sopt條件設定[0]);
     QTest::mouseClick(w->ssc列印, Qt::LeftButton);
     EXPECT_EQ(printed(), QStringList{"P002"});
     EXPECT_EQ(報表條件一迄, "P002");
-    choose(w->sopt條件設定[2]);
+    clickOption(w->sopt條件設定[2]);
     type(range(0), "P002");
     type(range(1), "P003");
     QTest::mouseClick(w->ssc列印, Qt::LeftButton);

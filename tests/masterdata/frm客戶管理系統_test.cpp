@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/flexgrid.h"
 #include "platform/windowregistry.h"
+#include "support/clerkinput.h"
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
 #include "support/testdb.h"
@@ -57,29 +58,13 @@ protected:
         w = windows::show<frm客戶管理系統>();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QWidget* f = QApplication::focusWidget();
-        QTest::keyClick(f && f->window() == w ? f : w.data(), k, m);
-    }
-    // Typed as the clerk types: Latin keys, other characters through the input method.
-    static void keys(QWidget* box, const QString& text) {
-        for (QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(box, c.toLatin1());
-            } else {
-                QInputMethodEvent im;
-                im.setCommitString(QString(c));
-                QApplication::sendEvent(box, &im);
-            }
-        }
-    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { pressKey(w, k, m); }
     void type(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
         if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
-        keys(box, text);
+        typeKeys(box, text);
     }
-    static void choose(QRadioButton* o) { QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2)); }
     void tool(const char* k) { w->按鈕(k)->trigger(); }
 
     QVariantList customer(const QString& code) {
@@ -523,7 +508,7 @@ protected:
     // Runs a criterion as the clerk does: the criteria panel, an option, the text, 確定.
     void search(int option, const QString& text) {
         QTest::mouseClick(w->scmd查詢條件, Qt::LeftButton);
-        choose(w->sopt查詢條件[option]);
+        clickOption(w->sopt查詢條件[option]);
         type(criterion(), text);
         QTest::mouseClick(w->scmd確定, Qt::LeftButton);
     }
@@ -601,11 +586,11 @@ TEST_F(CustomerPanes, ChoosingACriterionMovesTheFocusExceptForTheFirst) {
     open();
     key(Qt::Key_F2);
     QTest::mouseClick(w->scmd查詢條件, Qt::LeftButton);
-    choose(w->sopt查詢條件[4]);
+    clickOption(w->sopt查詢條件[4]);
     EXPECT_EQ(QApplication::focusWidget(), criterion());
     type(criterion(), "台北");
     w->sopt查詢條件[0]->setFocus();
-    choose(w->sopt查詢條件[0]);
+    clickOption(w->sopt查詢條件[0]);
     EXPECT_EQ(QApplication::focusWidget(), w->sopt查詢條件[0]);
     EXPECT_EQ(criterion()->text(), "");
     EXPECT_EQ(w->lbl查詢名稱[0]->text(), "客戶代號:");
@@ -696,14 +681,14 @@ TEST_F(CustomerPanes, PrintPanePresetsTheCodesAndKeepsItsBoxesOpen) {
     EXPECT_EQ(range(2)->text(), "ab明");
 
     // The scope options recolour and move the focus, and lock nothing.
-    choose(w->sopt條件設定[0]);
+    clickOption(w->sopt條件設定[0]);
     EXPECT_EQ(textColour(w->lbl列印單筆), QColor(255, 0, 0));
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(range(i)->isReadOnly()) << i;
-    choose(w->sopt條件設定[2]);
+    clickOption(w->sopt條件設定[2]);
     EXPECT_EQ(QApplication::focusWidget(), range(0));
     EXPECT_EQ(textColour(w->sopt條件設定[2]), QColor(0, 0, 255));
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(range(i)->isReadOnly()) << i;
-    choose(w->sopt選擇報表[1]);
+    clickOption(w->sopt選擇報表[1]);
     EXPECT_EQ(textColour(w->sopt選擇報表[1]), QColor(0, 0, 255));
     EXPECT_EQ(textColour(w->sopt選擇報表[0]), QColor(128, 128, 128));
 
@@ -724,7 +709,7 @@ TEST_F(CustomerPanes, PrintsTheChosenListingOfTheRangeAndFragments) {
     open();
     key(Qt::Key_F4);
     // The printed set does not depend on the scope option.
-    choose(w->sopt條件設定[0]);
+    clickOption(w->sopt條件設定[0]);
     type(range(0), "");
     type(range(1), "");  // an empty "to" reaches up to ten "z"
     QTest::mouseClick(w->ssc列印, Qt::LeftButton);
@@ -746,7 +731,7 @@ TEST_F(CustomerPanes, PrintsTheChosenListingOfTheRangeAndFragments) {
     type(range(0), "");
     type(range(2), "");
     type(range(3), "台北市");
-    choose(w->sopt選擇報表[1]);
+    clickOption(w->sopt選擇報表[1]);
     QTest::mouseClick(w->ssc列印, Qt::LeftButton);
     EXPECT_EQ(printed("rpt客戶名冊資料表"), (QStringList{"A001", "B001"}));
     EXPECT_EQ(printed("rpt客戶名冊資料表_簡表"), QStringList{"no listing"});
@@ -754,7 +739,7 @@ TEST_F(CustomerPanes, PrintsTheChosenListingOfTheRangeAndFragments) {
     // Preview: the chosen listing in a modal window, nothing printed.
     QTest::mouseClick(w->ssc預覽列印, Qt::LeftButton);
     EXPECT_EQ(rec.modalTitles, QStringList{"rpt客戶名冊資料表"});
-    choose(w->sopt選擇報表[0]);
+    clickOption(w->sopt選擇報表[0]);
     QTest::mouseClick(w->ssc預覽列印, Qt::LeftButton);
     EXPECT_EQ(rec.modalTitles, (QStringList{"rpt客戶名冊資料表", "rpt客戶名冊資料表_簡表"}));
     EXPECT_EQ(printed("rpt客戶名冊資料表"), QStringList{"no listing"});

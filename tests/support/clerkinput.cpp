@@ -1,0 +1,27 @@
+#include "support/clerkinput.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QRadioButton>
+#include <QTest>
+
+void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* f = QApplication::focusWidget();
+    QTest::keyClick(f && f->window() == window ? f : window, key, modifiers);
+}
+
+void typeKeys(QWidget* box, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(box, c.toLatin1());
+        } else {
+            QInputMethodEvent im;
+            im.setCommitString(QString(c));
+            QApplication::sendEvent(box, &im);
+        }
+    }
+}
+
+void clickOption(QRadioButton* option) {
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The clerk's hands on a window under test.
+#include <QString>
+#include <Qt>
+
+class QRadioButton;
+class QWidget;
+
+// A key goes where the clerk's keys go: to the control of `window` with the focus, else to
+// the window itself.
+void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Typed as the clerk types: Latin keys, other characters through the input method.
+void typeKeys(QWidget* box, const QString& text);
+// A click on an option's button.
+void clickOption(QRadioButton* option);
