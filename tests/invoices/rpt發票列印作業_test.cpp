@@ -1,6 +1,7 @@
 #include "invoices/rpt發票列印作業.h"
 
 #include "common/mod一般.h"
+#include "support/drawn.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,13 +48,6 @@ const 版面型 k版面[] = {
     {"rpt發票列印作業1", true, false, [] { return std::make_unique<rpt發票列印作業1>(); }},
     {"rpt發票列印作業1_xp", true, true, [] { return std::make_unique<rpt發票列印作業1_xp>(); }},
 };
-
-QVector<DrawnText> 名為(const QVector<DrawnText>& all, const QString& name) {
-    QVector<DrawnText> out;
-    for (const auto& t : all)
-        if (t.name == name) out << t;
-    return out;
-}
 
 struct 位置 {
     double l = -1, t = 0, w = 0, h = 225;
@@ -151,7 +145,7 @@ TEST(發票列印版面, EveryItemLandsWhereTheFormExpectsIt) {
             }
             ++應印;
             const double 區頂 = i.區 == 'H' ? 500 : 500 + 2180 + (i.區 == 'F' ? 3 * 630 : 0);
-            const auto 印 = 名為(drawn, 名);
+            const auto 印 = named(drawn, 名);
             ASSERT_EQ(印.size(), 1);
             const QStringList 文字 = i.文字.split('|');
             EXPECT_EQ(印[0].text, 型.長 ? 文字.last() : 文字.first());
@@ -186,21 +180,21 @@ TEST(發票列印版面, BlankRowsCloseTheFormWithTheirInvoicesRemarksAndTotals)
         const auto drawn = 版面->record();
         EXPECT_EQ(版面->pageCount(), 2);
         QStringList 品名;
-        for (const auto& t : 名為(drawn, "fld發票品名")) 品名 << QString("%1:%2").arg(t.page).arg(t.text);
+        for (const auto& t : named(drawn, "fld發票品名")) 品名 << QString("%1:%2").arg(t.page).arg(t.text);
         EXPECT_EQ(品名, QStringList({"1:甲", "1:乙", "1:丙", "2:丁"}));
         for (const char* 名 : {"lbl數量", "lbl單價", "lbl金額", "lbl元", "fld金額", "fld數量", "fld單價"})
-            EXPECT_EQ(名為(drawn, 名).size(), 4) << 名;
+            EXPECT_EQ(named(drawn, 名).size(), 4) << 名;
         // The unit after the unit price comes back on the next invoice's item row.
-        EXPECT_EQ(名為(drawn, "lblTXTZ").size(), 型.第二代 ? 4 : 0);
-        const auto 客戶 = 名為(drawn, "fld客戶全銜");
+        EXPECT_EQ(named(drawn, "lblTXTZ").size(), 型.第二代 ? 4 : 0);
+        const auto 客戶 = named(drawn, "fld客戶全銜");
         ASSERT_EQ(客戶.size(), 2);
         EXPECT_EQ(客戶[0].text, "甲乙丙股份有限公司");
         EXPECT_EQ(客戶[1].text, "丁戊有限公司");
-        const auto 總計 = 名為(drawn, "fld總計");
+        const auto 總計 = named(drawn, "fld總計");
         ASSERT_EQ(總計.size(), 2);
         EXPECT_EQ(總計[0].text, "$ 1,050");
         EXPECT_EQ(總計[1].text, "$ 0");
-        EXPECT_EQ(名為(drawn, "fld備註2").size(), 1);  // a Null remark prints nothing
+        EXPECT_EQ(named(drawn, "fld備註2").size(), 1);  // a Null remark prints nothing
         // No empty page after the last form.
         EXPECT_EQ(drawn.back().page, 2);
     }
@@ -213,6 +207,6 @@ TEST(發票列印版面, TimeIsLeftOffEveryFormWhenAsked) {
         QVector<QVariantList> 列們;
         for (int i = 0; i < 8; ++i) 列們 << 列(i < 4 ? "AB00000001" : "AB00000002", i % 4 ? "" : "紙");
         版面.取得欲列印陣列資料(陣列(列們));
-        EXPECT_EQ(名為(版面.record(), "fld建檔時間").size(), 不印 ? 0 : 2);
+        EXPECT_EQ(named(版面.record(), "fld建檔時間").size(), 不印 ? 0 : 2);
     }
 }

@@ -3,10 +3,10 @@
 #include "common/mod一般.h"
 #include "invoices/rpt發票列印作業.h"
 #include "support/dialogrecorder.h"
+#include "support/drawn.h"
 #include "support/testdb.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -54,20 +54,6 @@ QStringList 號碼們(const sqldb::Rows& rows) {
     for (const auto& r : rows.rows) out << r[0].toString();
     out.removeDuplicates();
     return out;
-}
-
-QVector<DrawnText> 名為(const QVector<DrawnText>& all, const QString& name) {
-    QVector<DrawnText> out;
-    for (const auto& t : all)
-        if (t.name == name) out << t;
-    return out;
-}
-
-QString 執行(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 發票列印範圍 單張(const QString& 號碼) { return {發票列印範圍::發票號碼, 號碼, {}}; }
@@ -213,7 +199,7 @@ TEST(發票列印, SixItemsPrintOnTwoFormsAndNoItemsOnOneBlankForm) {
     const auto drawn = 版面->record();
     EXPECT_EQ(版面->pageCount(), 3);
     QStringList 品名;
-    for (const auto& t : 名為(drawn, "fld發票品名")) 品名 << QString("%1:%2").arg(t.page).arg(t.text);
+    for (const auto& t : named(drawn, "fld發票品名")) 品名 << QString("%1:%2").arg(t.page).arg(t.text);
     EXPECT_EQ(品名, QStringList({"1:品名1", "1:品名2", "1:品名3", "1:品名4", "2:品名5", "2:品名6"}));
     // Each form with its own invoice's header, remarks and totals.
     const QStringList 客戶 = {"甲乙丙股份有限公司", "甲乙丙股份有限公司", "丁戊有限公司"};
@@ -222,16 +208,16 @@ TEST(發票列印, SixItemsPrintOnTwoFormsAndNoItemsOnOneBlankForm) {
         QVector<DrawnText> 頁;
         for (const auto& t : drawn)
             if (t.page == page) 頁 << t;
-        ASSERT_EQ(名為(頁, "fld客戶全銜").size(), 1);
-        EXPECT_EQ(名為(頁, "fld客戶全銜")[0].text, 客戶[page - 1]);
-        EXPECT_EQ(名為(頁, "fld公司名稱")[0].text, "測試公司");
-        EXPECT_EQ(名為(頁, "fld總計")[0].text, "$ 1,050");
-        EXPECT_EQ(名為(頁, "fld備註1")[0].text, page < 3 ? "備註 AB00000001" : "備註 AB00000002");
-        EXPECT_EQ(名為(頁, "fld備註3")[0].text, "備註三");
+        ASSERT_EQ(named(頁, "fld客戶全銜").size(), 1);
+        EXPECT_EQ(named(頁, "fld客戶全銜")[0].text, 客戶[page - 1]);
+        EXPECT_EQ(named(頁, "fld公司名稱")[0].text, "測試公司");
+        EXPECT_EQ(named(頁, "fld總計")[0].text, "$ 1,050");
+        EXPECT_EQ(named(頁, "fld備註1")[0].text, page < 3 ? "備註 AB00000001" : "備註 AB00000002");
+        EXPECT_EQ(named(頁, "fld備註3")[0].text, "備註三");
         // Rows 5 and 6 of the second form, the third form blank: no item captions there.
-        EXPECT_EQ(名為(頁, "lbl數量").size(), QVector<int>({4, 2, 0})[page - 1]);
+        EXPECT_EQ(named(頁, "lbl數量").size(), QVector<int>({4, 2, 0})[page - 1]);
         // The fourth band closes the form at 450 + 2180 + 3 × 630.
-        EXPECT_EQ(名為(頁, "fld總計")[0].rect.top(), 450 + 2180 + 3 * 630 + 2140);
+        EXPECT_EQ(named(頁, "fld總計")[0].rect.top(), 450 + 2180 + 3 * 630 + 2140);
     }
 }
 
@@ -252,7 +238,7 @@ TEST(發票列印, PrintRunMarksFirstAndWritesTheFormAsPdf) {
     const QStringList pdfs = QDir(db.folder()).entryList({"rpt發票列印作業-*.pdf"});
     ASSERT_EQ(pdfs.size(), 1);
     const QString pdf = QDir(db.folder()).filePath(pdfs[0]);
-    EXPECT_TRUE(執行("pdfinfo", {pdf}).contains(QRegularExpression("612 x 396 pts")));
+    EXPECT_TRUE(runTool("pdfinfo", {pdf}).contains(QRegularExpression("612 x 396 pts")));
 
     // Where the words sit, in points from the paper's edge: left edge for left-aligned items,
     // right edge for right-aligned ones, the middle for centred ones; tops all round. Texts
@@ -262,7 +248,7 @@ TEST(發票列印, PrintRunMarksFirstAndWritesTheFormAsPdf) {
         QRectF 框;
     };
     QVector<字> 字們;
-    const QString html = 執行("pdftotext", {"-bbox", pdf, "-"});
+    const QString html = runTool("pdftotext", {"-bbox", pdf, "-"});
     QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (auto m = word.globalMatch(html); m.hasNext();) {

@@ -6,12 +6,12 @@
 #include "support/clerkinput.h"
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
+#include "support/drawn.h"
 #include "support/testdb.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -572,10 +572,7 @@ TEST_F(ProductWindow, PrintsOneRecordAllOrARange) {
         QDir folder(db.folder());
         const QStringList pdfs = folder.entryList({"rpt品名名冊資料表-*.pdf"}, QDir::Files, QDir::Time);
         if (pdfs.isEmpty()) return QStringList{"no listing"};
-        QProcess p;
-        p.start("pdftotext", {"-layout", folder.filePath(pdfs[0]), "-"});
-        p.waitForFinished();
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = runTool("pdftotext", {"-layout", folder.filePath(pdfs[0]), "-"});
         for (const QString& f : pdfs) folder.remove(f);
         QStringList codes;
         for (const char* c : {"P001", "P002", "P003"})

@@ -7,6 +7,7 @@
 #include "support/clerkinput.h"
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
+#include "support/drawn.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -518,10 +518,7 @@ protected:
         QDir folder(db.folder());
         const QStringList pdfs = folder.entryList({report + "-*.pdf"}, QDir::Files);
         if (pdfs.isEmpty()) return {"no listing"};
-        QProcess p;
-        p.start("pdftotext", {"-layout", folder.filePath(pdfs[0]), "-"});
-        p.waitForFinished();
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = runTool("pdftotext", {"-layout", folder.filePath(pdfs[0]), "-"});
         for (const QString& f : pdfs) folder.remove(f);
         QStringList codes;
         for (const char* c : {"A001", "A002", "B001", "B002"})

@@ -2,6 +2,7 @@
 
 #include "common/mod一般.h"
 #include "platform/clock.h"
+#include "support/drawn.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +39,6 @@ protected:
         for (const auto& t : drawn)
             if (t.name == "txt品名代號") out << t.text;
         return out;
-    }
-    static const DrawnText& only(const QVector<DrawnText>& drawn, const QString& nameOrText, int page = 1) {
-        for (const auto& t : drawn)
-            if ((t.name == nameOrText || t.text == nameOrText) && t.page == page) return t;
-        throw std::runtime_error("not drawn: " + nameOrText.toStdString());
     }
 
     TestDb db;
@@ -83,7 +79,7 @@ TEST_F(ProductListing, PageHeaderDetailAndCountStandWhereTheLayoutPutsThem) {
         {"件", "件", {2380, 3700, 360, 300}},
     };
     for (const auto& k : cases) {
-        const DrawnText& t = only(drawn, k.item);
+        const DrawnText& t = drawnItem(drawn, k.item);
         EXPECT_EQ(t.text, k.text) << k.item.toStdString();
         EXPECT_EQ(t.rect, k.rect) << k.item.toStdString();
     }
@@ -135,7 +131,7 @@ TEST_F(ProductListing, OneAllOrARangeOfCodes) {
     for (const auto& k : cases) {
         const auto drawn = print(k.from, k.to);
         EXPECT_EQ(codes(drawn), k.expected) << k.from.toStdString() << "-" << k.to.toStdString();
-        EXPECT_EQ(only(drawn, "txt筆數").text, QString::number(k.expected.size()));
+        EXPECT_EQ(drawnItem(drawn, "txt筆數").text, QString::number(k.expected.size()));
     }
 }
 
@@ -144,14 +140,14 @@ TEST_F(ProductListing, EveryPageRepeatsTheHeaderWithItsNumber) {
     addProducts(30);
     const auto drawn = print(全部列印碼, {});
     EXPECT_EQ(pages, 2);
-    EXPECT_EQ(only(drawn, "P026", 1).rect.top(), 2680 + 25 * 465 + 75);
-    EXPECT_EQ(only(drawn, "P027", 2).rect.top(), 2680 + 75);
+    EXPECT_EQ(drawnItem(drawn, "P026", 1).rect.top(), 2680 + 25 * 465 + 75);
+    EXPECT_EQ(drawnItem(drawn, "P027", 2).rect.top(), 2680 + 75);
     for (int page : {1, 2}) {
-        EXPECT_EQ(only(drawn, "txt頁次", page).text, QString::number(page));
-        EXPECT_EQ(only(drawn, "txt公司名稱", page).text, "大同文具有限公司");
-        EXPECT_EQ(only(drawn, "txt印表日期", page).text, "113/5/7");
+        EXPECT_EQ(drawnItem(drawn, "txt頁次", page).text, QString::number(page));
+        EXPECT_EQ(drawnItem(drawn, "txt公司名稱", page).text, "大同文具有限公司");
+        EXPECT_EQ(drawnItem(drawn, "txt印表日期", page).text, "113/5/7");
     }
-    const DrawnText& count = only(drawn, "txt筆數", 2);
+    const DrawnText& count = drawnItem(drawn, "txt筆數", 2);
     EXPECT_EQ(count.text, "30");
     EXPECT_EQ(count.rect.top(), 2680 + 4 * 465 + 90);
 }
@@ -179,10 +175,7 @@ TEST_F(ProductListing, PrintsIntoThePdfFolder) {
     ASSERT_TRUE(r.print(true));
     const auto pdfs = QDir(db.folder()).entryList({"rpt品名名冊資料表-*.pdf"});
     ASSERT_EQ(pdfs.size(), 1);
-    QProcess p;
-    p.start("pdftotext", {"-layout", QDir(db.folder()).filePath(pdfs[0]), "-"});
-    p.waitForFinished();
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = runTool("pdftotext", {"-layout", QDir(db.folder()).filePath(pdfs[0]), "-"});
     for (const char* s : {"大同文具有限公司", "品名名冊資料表", "P003", "品名2", "113/05/07"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }

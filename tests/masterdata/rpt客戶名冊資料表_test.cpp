@@ -3,10 +3,10 @@
 
 #include "common/mod一般.h"
 #include "platform/clock.h"
+#include "support/drawn.h"
 #include "support/testdb.h"
 
 #include <QDir>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,11 +51,6 @@ protected:
             if (t.name == "txt客戶代號") out << t.text;
         return out;
     }
-    static const DrawnText& only(const QVector<DrawnText>& drawn, const QString& nameOrText, int page = 1) {
-        for (const auto& t : drawn)
-            if ((t.name == nameOrText || t.text == nameOrText) && t.page == page) return t;
-        throw std::runtime_error("not drawn: " + nameOrText.toStdString());
-    }
     struct Where {
         QString item;
         QString text;
@@ -63,7 +58,7 @@ protected:
     };
     static void expectAt(const QVector<DrawnText>& drawn, const std::vector<Where>& cases) {
         for (const auto& k : cases) {
-            const DrawnText& t = only(drawn, k.item);
+            const DrawnText& t = drawnItem(drawn, k.item);
             EXPECT_EQ(t.text, k.text) << k.item.toStdString();
             EXPECT_EQ(t.rect, k.rect) << k.item.toStdString();
         }
@@ -235,7 +230,7 @@ TEST_F(CustomerListing, CodeRangeAndFragmentsChooseTheCustomers) {
         const auto simple = print<rpt客戶名冊資料表_簡表>();
         EXPECT_EQ(codes(simple), k.expected) << k.from.toStdString() << "|" << k.name.toStdString();
         if (!k.expected.isEmpty())
-            EXPECT_EQ(only(simple, "txt筆數").text, QString::number(k.expected.size()));
+            EXPECT_EQ(drawnItem(simple, "txt筆數").text, QString::number(k.expected.size()));
         EXPECT_EQ(codes(print<rpt客戶名冊資料表>()), k.expected) << k.from.toStdString();
     }
 }
@@ -249,26 +244,26 @@ TEST_F(CustomerListing, EveryPageRepeatsItsHeaderWithItsNumber) {
         // Lines between the 1275 header and the bottom margin, 375 each.
         const int perPage = int((r.paperSize().height() - 900 - 1275) / 375);
         EXPECT_EQ(r.pageCount(), (60 + perPage - 1) / perPage);
-        EXPECT_EQ(only(drawn, QString("C%1").arg(perPage, 3, 10, QChar('0')), 1).rect.top(),
+        EXPECT_EQ(drawnItem(drawn, QString("C%1").arg(perPage, 3, 10, QChar('0')), 1).rect.top(),
                   400 + 1275 + (perPage - 1) * 375 + 60);
-        EXPECT_EQ(only(drawn, QString("C%1").arg(perPage + 1, 3, 10, QChar('0')), 2).rect.top(),
+        EXPECT_EQ(drawnItem(drawn, QString("C%1").arg(perPage + 1, 3, 10, QChar('0')), 2).rect.top(),
                   400 + 1275 + 60);
         for (int page = 1; page <= r.pageCount(); ++page) {
-            EXPECT_EQ(only(drawn, "txt頁次", page).text, QString::number(page));
-            EXPECT_EQ(only(drawn, "txt公司名稱", page).text, "大同文具有限公司 客戶名冊資料表");
+            EXPECT_EQ(drawnItem(drawn, "txt頁次", page).text, QString::number(page));
+            EXPECT_EQ(drawnItem(drawn, "txt公司名稱", page).text, "大同文具有限公司 客戶名冊資料表");
         }
-        EXPECT_EQ(only(drawn, "txt筆數", r.pageCount()).text, "60");
+        EXPECT_EQ(drawnItem(drawn, "txt筆數", r.pageCount()).text, "60");
     }
     {
         rpt客戶名冊資料表 r;
         const auto drawn = r.record();
         const int perPage = int((r.paperSize().height() - 700 - 1650) / 3165);
         EXPECT_EQ(r.pageCount(), (60 + perPage - 1) / perPage);
-        EXPECT_EQ(only(drawn, QString("C%1").arg(perPage + 1, 3, 10, QChar('0')), 2).rect.top(),
+        EXPECT_EQ(drawnItem(drawn, QString("C%1").arg(perPage + 1, 3, 10, QChar('0')), 2).rect.top(),
                   400 + 1650 + 90);
         for (int page = 1; page <= r.pageCount(); ++page) {
-            EXPECT_EQ(only(drawn, "txt頁次", page).text, QString::number(page));
-            EXPECT_EQ(only(drawn, "txt公司名稱", page).text, "大同文具有限公司");
+            EXPECT_EQ(drawnItem(drawn, "txt頁次", page).text, QString::number(page));
+            EXPECT_EQ(drawnItem(drawn, "txt公司名稱", page).text, "大同文具有限公司");
         }
     }
 }
@@ -280,10 +275,7 @@ TEST_F(CustomerListing, PrintsIntoThePdfFolder) {
     ASSERT_TRUE(r.print(true));
     const auto pdfs = QDir(db.folder()).entryList({"rpt客戶名冊資料表-*.pdf"});
     ASSERT_EQ(pdfs.size(), 1);
-    QProcess p;
-    p.start("pdftotext", {"-layout", QDir(db.folder()).filePath(pdfs[0]), "-"});
-    p.waitForFinished();
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = runTool("pdftotext", {"-layout", QDir(db.folder()).filePath(pdfs[0]), "-"});
     for (const char* s : {"大同文具有限公司", "客戶名冊資料表", "C002", "113 年 5 月 7 日", "通訊地址："})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }

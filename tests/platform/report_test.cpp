@@ -2,10 +2,10 @@
 #include "common/vb.h"
 #include "platform/settings.h"
 #include "support/dialogrecorder.h"
+#include "support/drawn.h"
 #include "support/testdb.h"
 
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,25 +19,10 @@ sqldb::Rows rowsOf(const QStringList& columns, const QVector<QVariantList>& rows
     return r;
 }
 
-// The drawn texts of one item, in drawing order.
-QVector<DrawnText> named(const QVector<DrawnText>& all, const QString& name) {
-    QVector<DrawnText> out;
-    for (const auto& t : all)
-        if (t.name == name) out << t;
-    return out;
-}
-
 const DrawnText* findText(const QVector<DrawnText>& all, const QString& text) {
     for (const auto& t : all)
         if (t.text == text) return &t;
     return nullptr;
-}
-
-QString runTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // A small report on a 2 × 2 inch paper: page header 300, detail 500, page footer 200, margins
