@@ -128,8 +128,7 @@ void frm發票月份資料::載入發票月份資料() {
             填入表格陣列(*fml明細, 陣列);
             更新表格列數(明細列數, *fml明細);
         }
-        設定刪除列按鈕(明細列數, *fml明細, *cmd刪除);
-        顯示總筆數();
+        更新明細狀態();
         setEnabled(true);
         fml明細->setFocus();
         if (明細列數 == 0) {
@@ -197,8 +196,7 @@ void frm發票月份資料::編輯結束(F1EndEdit& edit) {
         限長(10, edit.text);
     fml明細->setFocus();
     更新表格列數(明細列數, *fml明細);
-    設定刪除列按鈕(明細列數, *fml明細, *cmd刪除);
-    顯示總筆數();
+    更新明細狀態();
 }
 
 void frm發票月份資料::表格按鍵(F1KeyPress& press) {
@@ -243,8 +241,7 @@ bool frm發票月份資料::按鍵(QKeyEvent* event) {
 void frm發票月份資料::刪除明細() {
     刪除表格列(*fml明細, 0);
     明細列數 = short(明細列數 - 1);
-    設定刪除列按鈕(明細列數, *fml明細, *cmd刪除);
-    顯示總筆數();
+    更新明細狀態();
     fml明細->setFocus();
 }
 
@@ -255,4 +252,8 @@ void frm發票月份資料::工具列(QAction* button) {
     if (button == btn離開) close();
 }
 
-void frm發票月份資料::顯示總筆數() { lbl總筆數->setText(QString::number(明細列數)); }
+// The delete button and the count in the status bar follow the rows.
+void frm發票月份資料::更新明細狀態() {
+    設定刪除列按鈕(明細列數, *fml明細, *cmd刪除);
+    lbl總筆數->setText(QString::number(明細列數));
+}

@@ -43,7 +43,7 @@ private:
     void 表格按鍵(F1KeyPress& press);
     void 刪除明細();
     void 工具列(QAction* button);
-    void 顯示總筆數();
+    void 更新明細狀態();
 
     bool 首次啟動旗標 = true;
 };
