@@ -120,7 +120,7 @@ BENCHMARK(InvoiceSaveFourRows)->Unit(benchmark::kMillisecond);
 
 // Browsing reads the list from the newest end: a step back from the newest is the usual case,
 // a step forward from the oldest the longest.
-void InvoicePreviousFromNewest(benchmark::State& state) {
+void browse(benchmark::State& state, void (Window::*from)(), void (Window::*step)()) {
     invoices();
     DialogRecorder rec;
     Window w;
@@ -129,27 +129,16 @@ void InvoicePreviousFromNewest(benchmark::State& state) {
     w.進入修改模式();
     for (auto _ : state) {
         state.PauseTiming();
-        w.移至最末筆();
+        (w.*from)();
         state.ResumeTiming();
-        w.移至上一筆();
+        (w.*step)();
     }
 }
+
+void InvoicePreviousFromNewest(benchmark::State& state) { browse(state, &Window::移至最末筆, &Window::移至上一筆); }
 BENCHMARK(InvoicePreviousFromNewest)->Unit(benchmark::kMillisecond);
 
-void InvoiceNextFromOldest(benchmark::State& state) {
-    invoices();
-    DialogRecorder rec;
-    Window w;
-    w.show();
-    w.開啟();
-    w.進入修改模式();
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.移至第一筆();
-        state.ResumeTiming();
-        w.移至下一筆();
-    }
-}
+void InvoiceNextFromOldest(benchmark::State& state) { browse(state, &Window::移至第一筆, &Window::移至下一筆); }
 BENCHMARK(InvoiceNextFromOldest)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -91,15 +91,19 @@ bool frm發票備註預設::按鍵(QKeyEvent* event) {
     return false;
 }
 
+void 填入發票備註預設(QLineEdit* 備註1, QLineEdit* 備註2, QLineEdit* 備註3) {
+    auto db = 開啟資料庫();
+    if (const auto 備註 = 讀取發票備註預設(*db)) {
+        備註1->setText((*備註)[0]);
+        備註2->setText((*備註)[1]);
+        備註3->setText((*備註)[2]);
+    }
+}
+
 void frm發票備註預設::取得發票備註預設() {
     BusyCursor busy;
     try {
-        auto db = 開啟資料庫();
-        if (const auto 備註 = 讀取發票備註預設(*db)) {
-            txt備註1->setText((*備註)[0]);
-            txt備註2->setText((*備註)[1]);
-            txt備註3->setText((*備註)[2]);
-        }
+        填入發票備註預設(txt備註1, txt備註2, txt備註3);
     } catch (const std::exception& e) {
         busy.release();
         略過下次啟動 = true;

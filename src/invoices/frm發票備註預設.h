@@ -6,6 +6,10 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
+// The default remarks into the three boxes (unchanged when there are none); throws when the
+// database fails.
+void 填入發票備註預設(QLineEdit* 備註1, QLineEdit* 備註2, QLineEdit* 備註3);
+
 class frm發票備註預設 : public QWidget {
 public:
     explicit frm發票備註預設(QWidget* parent = nullptr);

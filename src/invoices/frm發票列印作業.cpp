@@ -5,7 +5,7 @@
 #include "common/mod顏色.h"
 #include "common/vb.h"
 #include "invoices/frm發票列印作業_邊界設定.h"
-#include "invoices/發票備註預設.h"
+#include "invoices/frm發票備註預設.h"
 #include "invoices/發票列印.h"
 #include "invoices/發票規則.h"
 #include "masterdata/frm品名輔助視窗.h"
@@ -45,8 +45,6 @@ enum 明細欄 { 品名代號欄 = 1, 發票品名欄, 數量欄, 單價欄, 金
 // A tax kind other than 應稅 and the grid buttons' resting face.
 const QColor k警示色 = 色彩(12632319);
 const QColor k按鈕灰 = 色彩(12632256);
-
-const char* kOrderNewestFirst = " ORDER BY 建檔日期 DESC, 建檔時間 DESC, 發票號碼 DESC";
 
 template <class W>
 W* named(W* w, const QString& name) {
@@ -341,12 +339,7 @@ bool frm發票列印作業::建檔日期確認() {
 void frm發票列印作業::取得請款備註預設() {
     BusyCursor busy;
     try {
-        auto db = 開啟資料庫();
-        if (const auto 備註 = 讀取發票備註預設(*db)) {
-            txt備註1->setText((*備註)[0]);
-            txt備註2->setText((*備註)[1]);
-            txt備註3->setText((*備註)[2]);
-        }
+        填入發票備註預設(txt備註1, txt備註2, txt備註3);
     } catch (const std::exception& e) {
         busy.release();
         顯示錯誤("取得請款備註預設錯誤", e);
@@ -354,33 +347,28 @@ void frm發票列印作業::取得請款備註預設() {
 }
 
 void frm發票列印作業::依客戶代號取得客戶資料(const QString& 文字) {
-    BusyCursor busy;
-    清除輔助選取資料();
-    try {
-        const sqldb::Rows r = 開啟資料庫()->query(
-            "SELECT 客戶代號, 客戶簡稱, 電話1 AS 聯絡電話, 傳真號碼, 聯絡人, 發票稅率, 結帳日, 內稅, 統一編號"
-            " FROM 客戶資料 WHERE 客戶代號 = ?1 OR 客戶簡稱 = ?1 LIMIT 1",
-            {文字});
-        if (r.empty()) return;
-        for (int i = 0; i < r.columns.size(); ++i) 輔助選取資料[size_t(i)] = vb::trim(vb::text(r.rows[0][i]));
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤("依客戶代號取得客戶資料錯誤", e);
-    }
+    依代號或名稱取得輔助資料(
+        "SELECT 客戶代號, 客戶簡稱, 電話1 AS 聯絡電話, 傳真號碼, 聯絡人, 發票稅率, 結帳日, 內稅, 統一編號"
+        " FROM 客戶資料 WHERE 客戶代號 = ?1 OR 客戶簡稱 = ?1 LIMIT 1",
+        文字, "依客戶代號取得客戶資料錯誤");
 }
 
 void frm發票列印作業::依品名代號取得品名資料(const QString& 文字) {
+    依代號或名稱取得輔助資料(
+        "SELECT 品名代號, 發票品名, 單價 FROM 品名資料 WHERE 品名代號 = ?1 OR 發票品名 = ?1 LIMIT 1", 文字,
+        "依品名代號取得品名資料錯誤");
+}
+
+void frm發票列印作業::依代號或名稱取得輔助資料(const QString& 語法, const QString& 文字, const QString& 錯誤標題) {
     BusyCursor busy;
     清除輔助選取資料();
     try {
-        const sqldb::Rows r = 開啟資料庫()->query(
-            "SELECT 品名代號, 發票品名, 單價 FROM 品名資料 WHERE 品名代號 = ?1 OR 發票品名 = ?1 LIMIT 1",
-            {文字});
+        const sqldb::Rows r = 開啟資料庫()->query(語法, {文字});
         if (r.empty()) return;
         for (int i = 0; i < r.columns.size(); ++i) 輔助選取資料[size_t(i)] = vb::trim(vb::text(r.rows[0][i]));
     } catch (const std::exception& e) {
         busy.release();
-        顯示錯誤("依品名代號取得品名資料錯誤", e);
+        顯示錯誤(錯誤標題, e);
     }
 }
 
@@ -708,19 +696,8 @@ void frm發票列印作業::刪除記錄(sqldb::Connection& 連線, const QStrin
 
 // ---- Navigation: in the order the invoices were created ---------------------------------
 
-short frm發票列印作業::取得所有代號() {
-    BusyCursor busy;
-    try {
-        const QVariant newest =
-            開啟資料庫()->scalar(QString("SELECT 發票號碼 FROM 發票列印作業") + kOrderNewestFirst + " LIMIT 1");
-        if (!newest.isValid()) return 1;
-        目前代號 = vb::trim(vb::text(newest));
-        return 0;
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤(設定.取得所有代號錯誤標題, e);
-        return 9;
-    }
+QString frm發票列印作業::最新在前排序() const {
+    return " ORDER BY 建檔日期 DESC, 建檔時間 DESC, 發票號碼 DESC";
 }
 
 // The list is read from the newest end until the invoice on screen is found: its neighbours
@@ -732,12 +709,12 @@ short frm發票列印作業::移動資料(const QString& 方向) {
     try {
         auto db = 開啟資料庫();
         if (方向 == "第一筆" || 方向 == "最末筆") {
-            const QString order = 方向 == "第一筆" ? " ORDER BY 建檔日期, 建檔時間, 發票號碼" : kOrderNewestFirst;
+            const QString order = 方向 == "第一筆" ? " ORDER BY 建檔日期, 建檔時間, 發票號碼" : 最新在前排序();
             const QVariant code = db->scalar("SELECT 發票號碼 FROM 發票列印作業" + order + " LIMIT 1");
             if (code.isValid()) 目前代號 = vb::trim(vb::text(code));
             return 0;
         }
-        sqldb::Statement list(*db, QString("SELECT 發票號碼 FROM 發票列印作業") + kOrderNewestFirst);
+        sqldb::Statement list(*db, "SELECT 發票號碼 FROM 發票列印作業" + 最新在前排序());
         QString 最新, 較新;
         bool 有資料 = false;
         while (list.step()) {

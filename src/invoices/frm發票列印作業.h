@@ -77,8 +77,8 @@ protected:
     void 寫入記錄(sqldb::Connection& 連線) override;
     void 新增儲存後() override;
     void 刪除記錄(sqldb::Connection& 連線, const QString& 代號) override;
-    short 取得所有代號() override;
     short 移動資料(const QString& 方向) override;
+    QString 最新在前排序() const override;
     bool 可修改代號() const override;
     bool 預覽按鍵(QKeyEvent* 事件) override;
     void 工具列其他按鈕(const QString& key) override;
@@ -92,6 +92,8 @@ protected:
 private:
     void 建立查詢欄位();
     void 客戶查詢();
+    // The first row whose two columns equal the text (a code or a name) into 輔助選取資料.
+    void 依代號或名稱取得輔助資料(const QString& 語法, const QString& 文字, const QString& 錯誤標題);
 
     QList<QWidget*> 表頭欄位() const;
     void 設定表頭欄位(bool 可輸入);

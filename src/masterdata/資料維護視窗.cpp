@@ -668,7 +668,7 @@ short 資料維護視窗::取得所有代號() {
     try {
         auto db = 開啟資料庫();
         const QVariant newest = db->scalar(
-            QString("SELECT %2 FROM %1 ORDER BY %2 DESC LIMIT 1").arg(設定.資料表, 設定.代號欄名));
+            QString("SELECT %2 FROM %1").arg(設定.資料表, 設定.代號欄名) + 最新在前排序() + " LIMIT 1");
         if (!newest.isValid()) return 1;
         目前代號 = vb::trim(vb::text(newest));
         return 0;
@@ -677,6 +677,10 @@ short 資料維護視窗::取得所有代號() {
         顯示錯誤(設定.取得所有代號錯誤標題, e);
         return 9;
     }
+}
+
+QString 資料維護視窗::最新在前排序() const {
+    return QString(" ORDER BY %1 DESC").arg(設定.代號欄名);
 }
 
 // Each move reads the neighbouring code afresh, so records added or deleted elsewhere take

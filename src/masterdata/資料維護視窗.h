@@ -170,6 +170,8 @@ protected:
     // the code in a direction (0 moved, 1 none that way, 9 failed); the status position.
     virtual short 取得所有代號();
     virtual short 移動資料(const QString& 方向);
+    // The ORDER BY clause that puts the newest record first (default: the highest code).
+    virtual QString 最新在前排序() const;
     virtual void 顯示目前筆數(const QString&) {}
     // Whether a mouse press on the key box in 修改 mode may ask for a rename.
     virtual bool 可修改代號() const { return true; }

@@ -9,7 +9,9 @@
 #include "platform/f1book.h"
 #include "platform/flexgrid.h"
 #include "platform/windowregistry.h"
+#include "support/clerkinput.h"
 #include "support/dialogrecorder.h"
+#include "support/drawn.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -19,7 +21,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -97,23 +98,10 @@ protected:
     }
 
     QWidget* focus() { return QApplication::focusWidget(); }
-    // Keys go where the clerk's keys go: to the control with the focus.
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QWidget* f = focus();
-        QTest::keyClick(f && f->window() == w ? f : w.data(), k, m);
-    }
-    // Typed into whatever has the focus: Latin keys, other characters through the input method.
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { pressKey(w, k, m); }
+    // Each character into whatever has the focus then (a grid cell's first key opens its editor).
     void keys(const QString& text) {
-        for (QChar c : text) {
-            QWidget* f = focus();
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(f, c.toLatin1());
-            } else {
-                QInputMethodEvent im;
-                im.setCommitString(QString(c));
-                QApplication::sendEvent(f, &im);
-            }
-        }
+        for (QChar c : text) typeKeys(focus(), QString(c));
     }
     void type(QLineEdit* box, const QString& text) {
         box->setFocus();
@@ -1157,10 +1145,7 @@ QStringList pdfs(const TestDb& db, const QString& layout) {
 
 // The words of a PDF with their boxes in points, as pdftotext reads them back.
 QVector<QPair<QString, QRectF>> pdfWords(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", path, "-"});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html = runTool("pdftotext", {"-bbox", path, "-"});
     QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     QVector<QPair<QString, QRectF>> out;
@@ -1265,10 +1250,8 @@ TEST_F(發票列印作業, 列印範圍與全部只含未作廢的發票) {
     EXPECT_EQ(header("AB00000002")[15], "N");
     const QStringList printed = pdfs(db, "rpt發票列印作業");
     ASSERT_EQ(printed.size(), 1);
-    QProcess info;
-    info.start("pdfinfo", {QDir(db.folder()).filePath(printed[0])});
-    info.waitForFinished(30000);
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+3\\n")));
+    EXPECT_TRUE(runTool("pdfinfo", {QDir(db.folder()).filePath(printed[0])})
+                    .contains(QRegularExpression("Pages:\\s+3\\n")));
 }
 
 TEST_F(發票列印作業, 設定的邊界與版面用於下一次列印) {

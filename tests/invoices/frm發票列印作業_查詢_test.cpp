@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/flexgrid.h"
 #include "platform/windowregistry.h"
+#include "support/clerkinput.h"
 #include "support/dialogrecorder.h"
 #include "support/testdb.h"
 
@@ -75,35 +76,23 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
     QWidget* focus() { return QApplication::focusWidget(); }
-    void key(Qt::Key k) {
-        QWidget* f = focus();
-        QTest::keyClick(f && f->window() == w ? f : w.data(), k);
-    }
+    void key(Qt::Key k) { pressKey(w, k); }
     void type(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
-        for (QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(box, c.toLatin1());
-            } else {
-                QInputMethodEvent im;
-                im.setCommitString(QString(c));
-                QApplication::sendEvent(box, &im);
-            }
-        }
+        typeKeys(box, text);
     }
-    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
     FlexGrid* grid() { return w->MSHFlexGrid1; }
     QLineEdit* box(int i) { return w->txt查詢內容[i]; }
 
     // The criteria panel, an option, the criterion (typed, or the tax kind chosen), 確定.
     void search(int option, const QString& text) {
-        click(w->scmd查詢條件);
-        click(w->sopt查詢條件[option]);
+        clickOption(w->scmd查詢條件);
+        clickOption(w->sopt查詢條件[option]);
         if (option == 4) w->cbo查詢_課稅別->setCurrentIndex(w->cbo查詢_課稅別->findText(text));
         else type(box(0), text);
-        click(w->scmd確定);
+        clickOption(w->scmd確定);
     }
     // The last digits of the listed invoices, from the hidden key column.
     std::string listed() {
@@ -210,15 +199,15 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
     EXPECT_FALSE(w->查詢語法.sql.contains("應稅"));
 
     // A range of dates typed by the clerk, both ends included; not checked, only compared.
-    click(w->scmd查詢條件);
-    click(w->sopt查詢條件[0]);
+    clickOption(w->scmd查詢條件);
+    clickOption(w->sopt查詢條件[0]);
     type(box(2), "113-04-15");
     type(box(3), "113-04-15");
-    click(w->scmd確定);
+    clickOption(w->scmd確定);
     EXPECT_EQ(listed(), "483");
-    click(w->scmd查詢條件);
+    clickOption(w->scmd查詢條件);
     type(box(2), "abc");
-    click(w->scmd確定);
+    clickOption(w->scmd確定);
     EXPECT_EQ(listed(), "");
     EXPECT_EQ(w->狀態欄(2)->text(), "0");
     EXPECT_TRUE(rec.messages.isEmpty());
@@ -237,16 +226,16 @@ TEST_F(發票查詢, 排序與作廢一按即重新查詢) {
         {1, "54832"},  // date, time, number, all descending
     };
     for (const auto& o : orders) {
-        click(w->opt排序[o.option]);
+        clickOption(w->opt排序[o.option]);
         EXPECT_EQ(listed(), o.expected) << o.option;
     }
     // The boxes as they stand, without 確定.
-    click(w->scmd查詢條件);
+    clickOption(w->scmd查詢條件);
     type(box(0), "0000000");
-    click(w->chk作廢);
+    clickOption(w->chk作廢);
     EXPECT_TRUE(w->chk作廢->isChecked());
     EXPECT_EQ(listed(), "3");
-    click(w->chk作廢);
+    clickOption(w->chk作廢);
     EXPECT_EQ(listed(), "54832");
 }
 
@@ -267,13 +256,13 @@ TEST_F(發票查詢, 選擇條件設定標籤欄位並還原日期) {
         {4, "課    稅    別:", 0, "", false, true, false},
         {0, "發  票  號  碼:", 10, "", false, true, false},
     };
-    click(w->scmd查詢條件);
+    clickOption(w->scmd查詢條件);
     for (const auto& c : cases) {
         type(box(0), "XX");
         type(box(2), "100-01-01");
         type(box(3), "100-12-31");
         w->scmd確定->setFocus();
-        click(w->sopt查詢條件[c.option]);
+        clickOption(w->sopt查詢條件[c.option]);
         EXPECT_EQ(w->lbl查詢名稱[0]->text(), c.label);
         EXPECT_EQ(w->lbl查詢名稱[0]->isVisible(), true);
         EXPECT_EQ(box(0)->isVisible(), c.limit != 0) << c.option;
@@ -295,11 +284,11 @@ TEST_F(發票查詢, 選擇條件設定標籤欄位並還原日期) {
             EXPECT_EQ(textColour(w->sopt查詢條件[i]), i == c.option ? QColor(255, 0, 0) : QColor(128, 128, 128));
     }
     // Nothing runs until 確定; 取消 runs nothing either.
-    click(w->sopt查詢條件[1]);
+    clickOption(w->sopt查詢條件[1]);
     type(box(0), "商");
     EXPECT_EQ(listed(), before);
     EXPECT_FALSE(w->scmd看此資料->isEnabled());
-    click(w->scmd取消);
+    clickOption(w->scmd取消);
     EXPECT_EQ(listed(), before);
     for (QPushButton* b : {w->scmd查詢條件, w->scmd看此資料, w->scmd回前畫面_查詢}) EXPECT_TRUE(b->isEnabled());
     EXPECT_EQ(box(0)->text(), "商");
@@ -369,7 +358,7 @@ TEST_F(發票查詢, 結果列以各種方式開啟發票) {
 
     // Back in the pane: the same criterion, result and row; the tax kinds are 應稅 again.
     search(4, "免稅");
-    click(w->opt排序[0]);
+    clickOption(w->opt排序[0]);
     search(1, "甲");
     ASSERT_EQ(listed(), "852");
     w->cbo查詢_課稅別->setCurrentIndex(2);
@@ -409,7 +398,7 @@ TEST_F(發票查詢, 空的結果不開啟任何發票) {
 TEST_F(發票查詢, 新增或修改後查詢條件重設) {
     open();
     key(Qt::Key_F2);
-    click(w->opt排序[3]);
+    clickOption(w->opt排序[3]);
     search(2, "8765");
     ASSERT_EQ(listed(), "3");
     for (const char* mode : {"add", "edit"}) {
@@ -429,7 +418,7 @@ TEST_F(發票查詢, 新增或修改後查詢條件重設) {
     w->按鈕("edit")->trigger();
     ASSERT_EQ(w->txt發票號碼->text(), "AB00000006");
     w->按鈕("search")->trigger();
-    click(w->scmd回前畫面_查詢);
+    clickOption(w->scmd回前畫面_查詢);
     EXPECT_EQ(w->畫面模式, "修改");
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000006");
     for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"})
@@ -440,8 +429,8 @@ TEST_F(發票查詢, 客戶按鈕以輔助視窗選取客戶簡稱) {
     open();
     key(Qt::Key_F2);
     const std::string before = listed();
-    click(w->scmd查詢條件);
-    click(w->sopt查詢條件[1]);
+    clickOption(w->scmd查詢條件);
+    clickOption(w->sopt查詢條件[1]);
     type(box(0), " 乙");
     rec.onModal([](QDialog& d) {
         auto* g = d.findChild<FlexGrid*>("MSHFlexGrid1");
@@ -450,19 +439,19 @@ TEST_F(發票查詢, 客戶按鈕以輔助視窗選取客戶簡稱) {
         QTest::keyClick(g, Qt::Key_Return);
         return int(QDialog::Accepted);
     });
-    click(w->scmd客戶查詢);
+    clickOption(w->scmd客戶查詢);
     EXPECT_EQ(rec.modalTitles, QStringList{"客戶輔助視窗"});
     EXPECT_EQ(輔助視窗篩選, " 乙");  // as typed
     EXPECT_EQ(box(0)->text(), "乙商行");
     EXPECT_EQ(focus(), box(0));
     EXPECT_EQ(listed(), before);  // the search waits for 確定
-    click(w->scmd確定);
+    clickOption(w->scmd確定);
     EXPECT_EQ(listed(), "3");
 
     // Nothing chosen: the box keeps its text.
-    click(w->scmd查詢條件);
+    clickOption(w->scmd查詢條件);
     type(box(0), "丙");
-    click(w->scmd客戶查詢);  // closed without a choice
+    clickOption(w->scmd客戶查詢);  // closed without a choice
     EXPECT_EQ(rec.modalTitles.size(), 2);
     EXPECT_EQ(box(0)->text(), "丙");
 }
@@ -471,7 +460,7 @@ TEST_F(發票查詢, 查詢失敗顯示錯誤) {
     open();
     key(Qt::Key_F2);
     db.open()->exec("DROP TABLE 客戶資料");
-    click(w->opt排序[0]);
+    clickOption(w->opt排序[0]);
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.last().title, "開始查詢錯誤");
     EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);

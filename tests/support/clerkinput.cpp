@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QRadioButton>
+#include <QAbstractButton>
 #include <QTest>
 
 void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -22,6 +22,6 @@ void typeKeys(QWidget* box, const QString& text) {
     }
 }
 
-void clickOption(QRadioButton* option) {
+void clickOption(QAbstractButton* option) {
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <Qt>
 
-class QRadioButton;
+class QAbstractButton;
 class QWidget;
 
 // A key goes where the clerk's keys go: to the control of `window` with the focus, else to
@@ -11,5 +11,5 @@ class QWidget;
 void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Typed as the clerk types: Latin keys, other characters through the input method.
 void typeKeys(QWidget* box, const QString& text);
-// A click on an option's button.
-void clickOption(QRadioButton* option);
+// A click near a button's left edge, where an option's or a check box's mark is.
+void clickOption(QAbstractButton* option);
