@@ -1123,6 +1123,23 @@ TEST_F(發票列印作業, 工具列與離開) {
     EXPECT_EQ(w->畫面模式, "新增");
     EXPECT_TRUE(w->pic基本資料->isVisible());
 
+    // F2 and F4 record nothing: after the toolbar left the new invoice for one pane, the key
+    // into the other pane and 回前畫面 lead back to the invoice as it was typed.
+    w->txt備註1->setFocus();
+    keys("備忘");
+    for (const auto& [button, fkey] : {std::pair{"search", Qt::Key_F4}, {"print", Qt::Key_F2}}) {
+        w->txt備註1->setFocus();
+        tool(button);
+        key(fkey);
+        EXPECT_EQ(w->畫面模式, fkey == Qt::Key_F4 ? "列印" : "查詢") << button;
+        QTest::mouseClick(fkey == Qt::Key_F4 ? w->ssc回前畫面_列印 : w->scmd回前畫面_查詢, Qt::LeftButton);
+        EXPECT_EQ(w->畫面模式, "新增") << button;
+        EXPECT_TRUE(w->pic基本資料->isVisible()) << button;
+        EXPECT_EQ(QApplication::focusWidget(), w->txt備註1) << button;
+        EXPECT_EQ(w->txt備註1->text(), "備忘") << button;
+        EXPECT_TRUE(w->按鈕("save")->isEnabled()) << button;
+    }
+
     // Esc closes at once, typed input or not, also from a cell being edited.
     w->fml明細->setFocus();
     w->fml明細->setActiveCell(1, 3);

@@ -488,10 +488,28 @@ TEST_F(ProductWindow, AddAndEditModesMakeTheQueryStartOver) {
 TEST_F(ProductWindow, BackButtonsReturnToTheModeTheToolbarLeft) {
     seed({{"P001", "紙"}, {"P002", "筆"}});
     open();
-    // F2 before any toolbar click: back does nothing, the query pane stays.
+    // F2 or F4 before any toolbar click: back does nothing, the pane stays.
     key(Qt::Key_F2);
     QTest::mouseClick(w->scmd回前畫面_查詢, Qt::LeftButton);
     EXPECT_TRUE(w->pic查詢明細表->isVisible());
+    key(Qt::Key_F4);
+    QTest::mouseClick(w->ssc回前畫面_列印, Qt::LeftButton);
+    EXPECT_TRUE(w->pic列印->isVisible());
+    EXPECT_EQ(w->前次畫面模式, "");
+
+    // The function keys record nothing: after the toolbar left 修改 for one pane, F4 or F2
+    // into the other and back returns to 修改, where the toolbar left it.
+    for (const auto& [button, fkey] : {std::pair{"search", Qt::Key_F4}, {"print", Qt::Key_F2}}) {
+        tool("edit");
+        w->txt單價->setFocus();
+        tool(button);
+        key(fkey);
+        QTest::mouseClick(fkey == Qt::Key_F4 ? w->ssc回前畫面_列印 : w->scmd回前畫面_查詢, Qt::LeftButton);
+        EXPECT_EQ(w->畫面模式, "修改") << button;
+        EXPECT_TRUE(w->pic基本資料->isVisible()) << button;
+        EXPECT_EQ(QApplication::focusWidget(), w->txt單價) << button;
+        EXPECT_TRUE(enabled("next")) << button;
+    }
 
     tool("edit");
     w->txt單價->setFocus();
