@@ -6,7 +6,6 @@
 #include "masterdata/rpt客戶名冊資料表_簡表.h"
 #include "masterdata/客戶規則.h"
 #include "platform/dialogs.h"
-#include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,7 +22,6 @@ const QString k代號長度z = QString(10, 'z');
 }  // namespace
 
 frm客戶管理系統::frm客戶管理系統() : 資料維護視窗("客戶管理系統") {
-    resize(twips::sizePx(10500, 6900));  // the result grid's seven columns side by side
     // The record pane, row by row; the labels stand left of their boxes.
     auto* grid = new QGridLayout(pic基本資料);
     for (int c : {1, 3, 5}) grid->setColumnStretch(c, 1);

@@ -45,6 +45,14 @@ void setTextColour(QWidget* w, const QColor& c) {
 
 QString arrayName(const QString& name, int i) { return QString("%1(%2)").arg(name).arg(i); }
 
+// The style draws some icons in a small size only; enlarged to the toolbar's size, every
+// caption sits on the same line under its icon.
+QIcon 工具列圖示(const QIcon& icon, const QSize& size) {
+    const QSize actual = icon.actualSize(size);
+    if (actual == size) return icon;
+    return QIcon(icon.pixmap(actual).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 template <class W>
 W* named(W* w, const QString& name) {
     w->setObjectName(name);
@@ -89,7 +97,7 @@ W* named(W* w, const QString& name) {
     };
     for (const Button& b : buttons) {
         const QString key = b.key;
-        QAction* a = Toolbar1->addAction(style()->standardIcon(b.icon), b.caption);
+        QAction* a = Toolbar1->addAction(工具列圖示(style()->standardIcon(b.icon), Toolbar1->iconSize()), b.caption);
         a->setObjectName(key);
         a->setToolTip(b.tip);
         if (key == "add" || key == "edit" || key == "search" || key == "print") {
@@ -271,6 +279,14 @@ void 資料維護視窗::載入() {
     }
     for (QLineEdit* r : txt列印範圍) r->setMaxLength(設定.代號欄->maxLength());
     查詢內容記憶 = QStringList(txt查詢內容.size());
+
+    // Wide enough for the result grid's columns beside its scroll bar.
+    int 欄寬 = 0;
+    for (int w : 設定.查詢欄寬) 欄寬 += twips::toPx(w);
+    const QMargins 邊 = pic查詢明細表->layout()->contentsMargins();
+    const int 寬 = 欄寬 + 邊.left() + 邊.right() + 2 * MSHFlexGrid1->frameWidth() +
+                  style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MSHFlexGrid1);
+    if (寬 > width()) resize(寬, height());
 
     置中視窗(this);
     清除畫面欄位(this);

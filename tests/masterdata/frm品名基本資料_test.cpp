@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
@@ -437,6 +439,23 @@ TEST_F(ProductWindow, QueryListsMatchesAndOpensTheChosenRow) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, first);
     QTest::mouseClick(w->scmd看此資料, Qt::LeftButton);
     EXPECT_EQ(w->txt品名代號->text(), "P001");
+}
+
+// A long result still shows every column side by side: the scroll bar comes beside the
+// grid, not across it; and every toolbar caption sits under an icon of the same size.
+TEST_F(ProductWindow, ALongResultShowsEveryColumnAndTheToolbarLinesUp) {
+    QStringList many;
+    for (int i = 1; i <= 40; ++i) many << QString("P%1").arg(i, 3, 10, QChar('0'));
+    seedCodes(many);
+    open();
+    for (QAction* a : w->Toolbar1->actions())
+        if (!a->isSeparator()) EXPECT_EQ(a->icon().actualSize(w->Toolbar1->iconSize()), w->Toolbar1->iconSize()) << a->objectName().toStdString();
+    key(Qt::Key_F2);
+    QApplication::processEvents();
+    FlexGrid* g = w->MSHFlexGrid1;
+    EXPECT_TRUE(g->verticalScrollBar()->isVisible());
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(w->frameGeometry().width(), QApplication::primaryScreen()->availableGeometry().width());
 }
 
 TEST_F(ProductWindow, QueryMatchingNothingShowsOnlyTheHeader) {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -462,6 +463,16 @@ TEST_F(CustomerWindow, AnUnknownCodeLeavesTheBoxesLockedUntilAnEndIsReached) {
     key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(w->txt客戶代號->text(), "C001");
     EXPECT_FALSE(w->txt客戶簡稱->isReadOnly());
+}
+
+// The result grid's seven columns stand side by side beside the scroll bar of a long result.
+TEST_F(CustomerWindow, ALongQueryResultShowsEveryColumn) {
+    for (int i = 1; i <= 40; ++i) seed(QString("C%1").arg(i, 3, 10, QChar('0')));
+    open();
+    key(Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->MSHFlexGrid1->verticalScrollBar()->isVisible());
+    EXPECT_EQ(w->MSHFlexGrid1->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(CustomerWindow, EscClosesAtOnceInAnyMode) {
