@@ -1,6 +1,7 @@
 #include "common/listingreport.h"
 
 #include "common/database.h"
+#include "common/報表公司資訊.h"
 #include "common/mod一般.h"
 #include "common/vb.h"
 
@@ -12,22 +13,16 @@
     return {QString("%1 WHERE %2 BETWEEN ? AND ? ORDER BY %2").arg(select, 代號欄), {起, 迄}};
 }
 
-void 讀取報表公司資訊(sqldb::Connection& 連線) {
-    const sqldb::Rows r = 連線.query("SELECT 公司名稱, 公司地址, 電話, 傳真, 統一編號 FROM 公司基本資料 ORDER BY rowid LIMIT 1");
-    auto column = [&](int c) { return r.empty() ? QString() : vb::trim(vb::text(r.rows[0].value(c))); };
-    報表公司名稱 = column(0);
-    報表公司地址 = column(1);
-    報表公司電話 = column(2);
-    報表公司傳真 = column(3);
-    報表公司統編 = column(4);
-}
-
 ListingReport::ListingReport(const QString& name, const QString& 資料表, const QString& 代號欄)
     : ListingReport(name, 依報表條件查詢(資料表, 代號欄, 報表條件一起, 報表條件一迄)) {}
 
 ListingReport::ListingReport(const QString& name, const 報表查詢& 查詢) : Report(name) {
     setQuery(查詢.sql, 查詢.params);
-    onReportStart = [] { 讀取報表公司資訊(*開啟資料庫()); };
+    // The company data are read anew for every run; without a row the fields print empty.
+    onReportStart = [] {
+        清除報表公司資訊();
+        取得報表公司資訊(*開啟資料庫());
+    };
     pageHeader().onFormat = [this] { 填入頁首(); };
     reportFooter().onFormat = [this] {
         if (ReportItem* i = findItem("txt筆數")) i->text = QString::number(rows().count());

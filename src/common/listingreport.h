@@ -19,10 +19,6 @@ struct 報表查詢 {
 報表查詢 依報表條件查詢(const QString& 資料表, const QString& 代號欄, const QString& 起,
                         const QString& 迄);
 
-// Copies the first row of 公司基本資料 into 報表公司名稱 … 報表公司統編, each trimmed; all
-// empty when the table holds no row. Throws sqldb::Error.
-void 讀取報表公司資訊(sqldb::Connection& 連線);
-
 class ListingReport : public Report {
 protected:
     // Reads 資料表 by 代號欄 with 報表條件一起 and 報表條件一迄 as they stand now; the company

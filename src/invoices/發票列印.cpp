@@ -117,8 +117,7 @@ bool 列印發票(const 發票列印範圍& 範圍, bool 預覽) {
         }
         const sqldb::Rows 列 = 填入發票明細報表(*連線, 範圍);
         // Without a company row the form's company lines stay empty.
-        for (QString* v : {&報表公司名稱, &報表公司地址, &報表公司電話, &報表公司傳真, &報表公司統編})
-            v->clear();
+        清除報表公司資訊();
         取得報表公司資訊(*連線);
         取得發票印表設定(*連線);
         連線.reset();
