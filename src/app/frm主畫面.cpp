@@ -8,6 +8,9 @@
 #include "invoices/frm發票備註預設.h"
 #include "invoices/frm發票列印作業.h"
 #include "invoices/frm發票月份資料.h"
+#include "listings/frm依單號排發票明細.h"
+#include "listings/frm依客戶排發票明細.h"
+#include "listings/frm營業額總表.h"
 #include "maintenance/frm公司基本資料.h"
 #include "maintenance/frm系統維護作業.h"
 #include "masterdata/frm品名基本資料.h"
@@ -55,8 +58,8 @@ const 功能面板 k功能面板[] = {
      {{"發票列印作業", "Img發票列印作業1", &frm主畫面::開啟作業視窗<frm發票列印作業>},
       {"發票月份資料", "img發票月份資料1", &frm主畫面::開啟作業視窗<frm發票月份資料>},
       {"統一發票明細", "img統一發票明細1", nullptr},        // frm統一發票明細
-      {"依客戶排發票明細", "img依客戶排發票明細1", nullptr},  // frm依客戶排發票明細
-      {"依單號排發票明細", "img依單號排發票明細1", nullptr},  // frm依單號排發票明細
+      {"依客戶排發票明細", "img依客戶排發票明細1", &frm主畫面::開啟作業視窗<frm依客戶排發票明細>},
+      {"依單號排發票明細", "img依單號排發票明細1", &frm主畫面::開啟作業視窗<frm依單號排發票明細>},
       {"發票備註預設", "img發票備註預設1", &frm主畫面::開啟作業視窗<frm發票備註預設>}}},
     {"cmd報價作業", "Pic報價作業", "報價作業", "Img報價作業離開1", QColor(46, 125, 90),
      {{"報價作業系統", "img報價作業系統1", nullptr},  // frm報價作業系統
@@ -68,7 +71,7 @@ const 功能面板 k功能面板[] = {
      {{"客戶管理系統", "Img客戶管理系統1", &frm主畫面::開啟作業視窗<frm客戶管理系統>},
       {"品名基本資料", "img品名基本資料1", &frm主畫面::開啟作業視窗<frm品名基本資料>}}},
     {"cmd帳務管理", "Pic帳務管理", "帳務管理", "Img帳務管理離開1", QColor(150, 96, 30),
-     {{"營業額總表", "Img營業額總表1", nullptr}}},  // frm營業額總表
+     {{"營業額總表", "Img營業額總表1", &frm主畫面::開啟作業視窗<frm營業額總表>}}},
     {"cmd其它作業", "Pic其它作業", "其它作業", "Img其它作業離開1", QColor(104, 70, 150),
      {{"其他收支作業", "img其他收支作業1", nullptr},  // frm其他收支作業
       {"備忘錄及公告", "img備忘錄及公告1", nullptr}}},  // frm備忘錄及公告

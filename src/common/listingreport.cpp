@@ -16,8 +16,12 @@
 ListingReport::ListingReport(const QString& name, const QString& 資料表, const QString& 代號欄)
     : ListingReport(name, 依報表條件查詢(資料表, 代號欄, 報表條件一起, 報表條件一迄)) {}
 
-ListingReport::ListingReport(const QString& name, const 報表查詢& 查詢) : Report(name) {
+ListingReport::ListingReport(const QString& name, const 報表查詢& 查詢) : ListingReport(name, sqldb::Rows()) {
     setQuery(查詢.sql, 查詢.params);
+}
+
+ListingReport::ListingReport(const QString& name, sqldb::Rows 資料) : Report(name) {
+    setRows(std::move(資料));
     // The company data are read anew for every run; without a row the fields print empty.
     onReportStart = [] {
         清除報表公司資訊();

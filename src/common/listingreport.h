@@ -26,6 +26,8 @@ protected:
     ListingReport(const QString& name, const QString& 資料表, const QString& 代號欄);
     // Reads the records of a query of the listing's own.
     ListingReport(const QString& name, const 報表查詢& 查詢);
+    // Lists the rows its window has read already.
+    ListingReport(const QString& name, sqldb::Rows 資料);
 
     // The page header's fill; a listing that shows more in its header extends it.
     virtual void 填入頁首();

@@ -55,6 +55,7 @@ inline QVector<double> 應稅張數, 零稅率張數, 免稅張數, 作廢張數
 
 class QWidget;
 class QLineEdit;
+namespace sqldb { struct Rows; }
 
 // ---- Field and input procedures -------------------------------------------------------
 // The designer's tag of a control is the dynamic property "Tag"; "-1" marks a field that
@@ -86,6 +87,8 @@ int Big5位元組數(const QString& 文字);
 QString 依位元組截字(const QString& 文字, short 位元組數);
 // 陣列[field][record], the shape in which a record set's rows come all at once.
 using 記錄陣列 = QVector<QVector<QVariant>>;
+// The rows of a query in that shape.
+記錄陣列 取得記錄陣列(const sqldb::Rows& 列);
 void 依條件搜尋陣列(const 記錄陣列& 陣列, const QString& 關鍵字);
 QString 格式化數字(const QString& 文字);
 

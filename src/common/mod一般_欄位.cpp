@@ -7,6 +7,7 @@
 #include "common/mod顏色.h"
 #include "common/vb.h"
 #include "platform/dialogs.h"
+#include "platform/sqldb.h"
 #include "platform/twips.h"
 
 #include <QAbstractButton>
@@ -330,6 +331,13 @@ QString 依位元組截字(const QString& 文字, short 位元組數) {
         i += len;
     }
     return 文字.left(i);
+}
+
+記錄陣列 取得記錄陣列(const sqldb::Rows& 列) {
+    記錄陣列 陣列(列.columns.size(), QVector<QVariant>(列.count()));
+    for (int r = 0; r < 列.count(); ++r)
+        for (int c = 0; c < 陣列.size(); ++c) 陣列[c][r] = 列.rows[r].value(c);
+    return 陣列;
 }
 
 void 依條件搜尋陣列(const 記錄陣列& 陣列, const QString& 關鍵字) {

@@ -75,13 +75,6 @@ sqldb::Rows 填入發票明細報表(sqldb::Connection& 連線, const 發票列�
     return 列印列;
 }
 
-記錄陣列 發票列印陣列(const sqldb::Rows& 列) {
-    記錄陣列 陣列(列.columns.size(), QVector<QVariant>(列.count()));
-    for (int r = 0; r < 列.count(); ++r)
-        for (int c = 0; c < 陣列.size(); ++c) 陣列[c][r] = 列.rows[r].value(c);
-    return 陣列;
-}
-
 void 取得發票印表設定(sqldb::Connection& 連線) {
     印表上邊界 = "450";
     印表左邊界 = "200";
@@ -127,7 +120,7 @@ bool 列印發票(const 發票列印範圍& 範圍, bool 預覽) {
             return false;
         }
         std::unique_ptr<發票列印版面> 版面 = 選擇發票版面();
-        版面->取得欲列印陣列資料(發票列印陣列(列));
+        版面->取得欲列印陣列資料(取得記錄陣列(列));
         busy.release();
         if (預覽) 版面->preview();
         else 版面->print(true);

@@ -35,9 +35,6 @@ short 標示發票已列印(sqldb::Connection& 連線, const 發票列印範圍&
 // read before the transaction commits. Throws sqldb::Error, having changed nothing.
 sqldb::Rows 填入發票明細報表(sqldb::Connection& 連線, const 發票列印範圍& 範圍);
 
-// The rows as the layouts take them: [field][row].
-記錄陣列 發票列印陣列(const sqldb::Rows& 列);
-
 // 發票印表設定 from the first row of 印表機設定: the margins as the numbers their texts begin
 // with, the trimmed 作業系統, 不印時間 "1" (trimmed); without a row 450, 200, "1" and false.
 void 取得發票印表設定(sqldb::Connection& 連線);

@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
+#include "common/報表列印.h"
 #include "common/狀態列.h"
 #include "common/vb.h"
 #include "platform/busycursor.h"
@@ -899,24 +900,6 @@ void 資料維護視窗::設定報表條件() {
 
 void 資料維護視窗::列印報表(bool 預覽) {
     設定報表條件();
-    try {
-        BusyCursor busy;
-        {
-            auto db = 開啟資料庫();
-            if (!列印範圍有資料(*db)) {
-                busy.release();
-                dialogs::message("查無任何資料!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "訊息");
-                return;
-            }
-            const sqldb::Rows company = db->query("SELECT 公司名稱 FROM 公司基本資料 LIMIT 1");
-            if (company.empty()) throw std::runtime_error("公司基本資料沒有任何資料!");
-            報表公司名稱 = vb::trim(vb::text(company.value(0, "公司名稱")));
-        }
-        std::unique_ptr<Report> report = 建立報表();
-        busy.release();
-        if (預覽) report->preview();
-        else report->print(true);
-    } catch (const std::exception& e) {
-        顯示錯誤("印表錯誤", e);
-    }
+    檢查後列印報表(
+        預覽, [this](sqldb::Connection& 連線) { return 列印範圍有資料(連線); }, [this] { return 建立報表(); });
 }

@@ -8,6 +8,9 @@
 #include "maintenance/frm公司基本資料.h"
 #include "maintenance/frm系統維護作業.h"
 #include "invoices/frm發票列印作業.h"
+#include "listings/frm依單號排發票明細.h"
+#include "listings/frm依客戶排發票明細.h"
+#include "listings/frm營業額總表.h"
 #include "masterdata/frm品名基本資料.h"
 #include "masterdata/frm客戶管理系統.h"
 #include "platform/clock.h"
@@ -206,6 +209,9 @@ TEST_F(MainWindow, ItemsOpenTheirWorkWindowsOnce) {
         {w->cmd發票作業, "Img發票列印作業1", [] { return windows::existing<frm發票列印作業>(); }},
         {w->cmd發票作業, "img發票月份資料1", [] { return windows::existing<frm發票月份資料>(); }},
         {w->cmd發票作業, "img發票備註預設1", [] { return windows::existing<frm發票備註預設>(); }},
+        {w->cmd發票作業, "img依客戶排發票明細1", [] { return windows::existing<frm依客戶排發票明細>(); }},
+        {w->cmd發票作業, "img依單號排發票明細1", [] { return windows::existing<frm依單號排發票明細>(); }},
+        {w->cmd帳務管理, "Img營業額總表1", [] { return windows::existing<frm營業額總表>(); }},
         {w->cmd基本資料, "Img客戶管理系統1", [] { return windows::existing<frm客戶管理系統>(); }},
         {w->cmd基本資料, "img品名基本資料1", [] { return windows::existing<frm品名基本資料>(); }},
         {w->cmd系統維護, "Img公司資料設定1", [] { return windows::existing<frm公司基本資料>(); }},

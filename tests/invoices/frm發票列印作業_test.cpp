@@ -12,6 +12,7 @@
 #include "support/clerkinput.h"
 #include "support/dialogrecorder.h"
 #include "support/drawn.h"
+#include "support/picklist.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -128,21 +129,6 @@ protected:
     QStringList totals() { return {w->lbl合計->text(), w->lbl稅額->text(), w->lbl總計->text()}; }
 
     // The pick-list's grid moves down to the row and Enter chooses it.
-    static std::function<int(QDialog&)> pickRow(int row) {
-        return [row](QDialog& d) {
-            auto* g = d.findChild<FlexGrid*>("MSHFlexGrid1");
-            g->setRow(row);
-            QTest::keyClick(g, Qt::Key_Return);
-            return int(QDialog::Accepted);
-        };
-    }
-    static std::function<int(QDialog&)> pickNothing() {
-        return [](QDialog& d) {
-            QTest::keyClick(&d, Qt::Key_Escape);
-            return int(QDialog::Rejected);
-        };
-    }
-
     QVariantList header(const QString& no) {
         const auto r = db.open()->query(
             "SELECT 發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 統一編號, 課稅別, 作廢, 內稅, 合計, 稅額, 總計,"

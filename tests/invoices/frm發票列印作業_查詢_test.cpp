@@ -77,12 +77,6 @@ protected:
     }
     QWidget* focus() { return QApplication::focusWidget(); }
     void key(Qt::Key k) { pressKey(w, k); }
-    void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        typeKeys(box, text);
-    }
     FlexGrid* grid() { return w->MSHFlexGrid1; }
     QLineEdit* box(int i) { return w->txt查詢內容[i]; }
 
@@ -91,7 +85,7 @@ protected:
         clickOption(w->scmd查詢條件);
         clickOption(w->sopt查詢條件[option]);
         if (option == 4) w->cbo查詢_課稅別->setCurrentIndex(w->cbo查詢_課稅別->findText(text));
-        else type(box(0), text);
+        else retype(box(0), text);
         clickOption(w->scmd確定);
     }
     // The last digits of the listed invoices, from the hidden key column.
@@ -201,12 +195,12 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
     // A range of dates typed by the clerk, both ends included; not checked, only compared.
     clickOption(w->scmd查詢條件);
     clickOption(w->sopt查詢條件[0]);
-    type(box(2), "113-04-15");
-    type(box(3), "113-04-15");
+    retype(box(2), "113-04-15");
+    retype(box(3), "113-04-15");
     clickOption(w->scmd確定);
     EXPECT_EQ(listed(), "483");
     clickOption(w->scmd查詢條件);
-    type(box(2), "abc");
+    retype(box(2), "abc");
     clickOption(w->scmd確定);
     EXPECT_EQ(listed(), "");
     EXPECT_EQ(w->狀態欄(2)->text(), "0");
@@ -231,7 +225,7 @@ TEST_F(發票查詢, 排序與作廢一按即重新查詢) {
     }
     // The boxes as they stand, without 確定.
     clickOption(w->scmd查詢條件);
-    type(box(0), "0000000");
+    retype(box(0), "0000000");
     clickOption(w->chk作廢);
     EXPECT_TRUE(w->chk作廢->isChecked());
     EXPECT_EQ(listed(), "3");
@@ -258,9 +252,9 @@ TEST_F(發票查詢, 選擇條件設定標籤欄位並還原日期) {
     };
     clickOption(w->scmd查詢條件);
     for (const auto& c : cases) {
-        type(box(0), "XX");
-        type(box(2), "100-01-01");
-        type(box(3), "100-12-31");
+        retype(box(0), "XX");
+        retype(box(2), "100-01-01");
+        retype(box(3), "100-12-31");
         w->scmd確定->setFocus();
         clickOption(w->sopt查詢條件[c.option]);
         EXPECT_EQ(w->lbl查詢名稱[0]->text(), c.label);
@@ -285,7 +279,7 @@ TEST_F(發票查詢, 選擇條件設定標籤欄位並還原日期) {
     }
     // Nothing runs until 確定; 取消 runs nothing either.
     clickOption(w->sopt查詢條件[1]);
-    type(box(0), "商");
+    retype(box(0), "商");
     EXPECT_EQ(listed(), before);
     EXPECT_FALSE(w->scmd看此資料->isEnabled());
     clickOption(w->scmd取消);
@@ -431,7 +425,7 @@ TEST_F(發票查詢, 客戶按鈕以輔助視窗選取客戶簡稱) {
     const std::string before = listed();
     clickOption(w->scmd查詢條件);
     clickOption(w->sopt查詢條件[1]);
-    type(box(0), " 乙");
+    retype(box(0), " 乙");
     rec.onModal([](QDialog& d) {
         auto* g = d.findChild<FlexGrid*>("MSHFlexGrid1");
         g->setRow(2);
@@ -450,7 +444,7 @@ TEST_F(發票查詢, 客戶按鈕以輔助視窗選取客戶簡稱) {
 
     // Nothing chosen: the box keeps its text.
     clickOption(w->scmd查詢條件);
-    type(box(0), "丙");
+    retype(box(0), "丙");
     clickOption(w->scmd客戶查詢);  // closed without a choice
     EXPECT_EQ(rec.modalTitles.size(), 2);
     EXPECT_EQ(box(0)->text(), "丙");

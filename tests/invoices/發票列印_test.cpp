@@ -195,7 +195,7 @@ TEST(發票列印, SixItemsPrintOnTwoFormsAndNoItemsOnOneBlankForm) {
     印表左邊界 = "200";
     印表不印時間 = false;
     auto 版面 = 選擇發票版面();
-    版面->取得欲列印陣列資料(發票列印陣列(填入發票明細報表(*c, {發票列印範圍::全部, {}, {}})));
+    版面->取得欲列印陣列資料(取得記錄陣列(填入發票明細報表(*c, {發票列印範圍::全部, {}, {}})));
     const auto drawn = 版面->record();
     EXPECT_EQ(版面->pageCount(), 3);
     QStringList 品名;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QAbstractButton>
 #include <QTest>
 
@@ -20,6 +21,13 @@ void typeKeys(QWidget* box, const QString& text) {
             QApplication::sendEvent(box, &im);
         }
     }
+}
+
+void retype(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    typeKeys(box, text);
 }
 
 void clickOption(QAbstractButton* option) {

@@ -1,0 +1,66 @@
+// The invoice listing in customer order printed to PDF: 10,000 and 100,000 invoices of 500
+// customers, all in one range. Read once (the window's check) and laid out and drawn by the
+// report: the cost should grow in step with the rows.
+#include "common/mod一般.h"
+#include "listings/rpt依客戶排發票明細.h"
+#include "listings/發票清單查詢.h"
+#include "platform/clock.h"
+#include "support/testdb.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+
+namespace {
+
+constexpr int kCustomers = 500;
+
+QString digits(int n, int width) { return QString("%1").arg(n, width, 10, QChar('0')); }
+
+const TestDb& invoices(int count) {
+    static std::map<int, TestDb*> dbs;
+    TestDb*& db = dbs[count];
+    if (db) return *db;
+    clock_::fix(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
+    db = new TestDb;
+    auto c = db->open();
+    sqldb::Transaction t(*c);
+    c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('大同文具有限公司')");
+    sqldb::Statement customer(*c, "INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES (?1, ?2)");
+    for (int i = 0; i < kCustomers; ++i) {
+        customer.bindAll({"C" + digits(i, 4), QString("客戶%1").arg(i)});
+        customer.step();
+        customer.reset();
+    }
+    sqldb::Statement invoice(*c,
+                             "INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 發票月份, 客戶代號, 課稅別, 作廢, 合計, 稅額,"
+                             " 總計) VALUES (?1, ?2, '1130506', ?3, '應稅', ?4, ?5, ?6, ?7)");
+    for (int i = 0; i < count; ++i) {
+        const double amount = 100 + i % 997;
+        invoice.bindAll({"AB" + digits(i, 8), "113-05-" + digits(1 + i % 30, 2), "C" + digits(i % kCustomers, 4),
+                         i % 50 == 0 ? "Y" : "N", amount, amount * 0.05, amount * 1.05});
+        invoice.step();
+        invoice.reset();
+    }
+    t.commit();
+    return *db;
+}
+
+void ListingByCustomerToPdf(benchmark::State& state) {
+    const TestDb& db = invoices(int(state.range(0)));
+    QTemporaryDir out;
+    報表條件三起 = "113-05-01";
+    報表條件三迄 = "113-05-31";
+    int pages = 0;
+    for (auto _ : state) {
+        const 報表查詢 q = 發票清單查詢({{"113-05-01", "113-05-31"}, {}, {"", ""}, true}, 發票清單排序::依客戶);
+        rpt依客戶排發票明細 r(db.open()->query(q.sql, q.params));
+        r.exportPdf(out.filePath("listing.pdf"));
+        pages = r.pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ListingByCustomerToPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

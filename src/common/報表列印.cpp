@@ -1,0 +1,34 @@
+#include "common/報表列印.h"
+
+#include "common/database.h"
+#include "common/mod一般.h"
+#include "common/vb.h"
+#include "platform/busycursor.h"
+#include "platform/dialogs.h"
+#include "platform/report.h"
+
+#include <stdexcept>
+
+void 檢查後列印報表(bool 預覽, const std::function<bool(sqldb::Connection&)>& 讀取資料,
+                    const std::function<std::unique_ptr<Report>()>& 建立報表) {
+    try {
+        BusyCursor busy;
+        {
+            auto db = 開啟資料庫();
+            if (!讀取資料(*db)) {
+                busy.release();
+                dialogs::message("查無任何資料!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "訊息");
+                return;
+            }
+            const sqldb::Rows company = db->query("SELECT 公司名稱 FROM 公司基本資料 ORDER BY rowid LIMIT 1");
+            if (company.empty()) throw std::runtime_error("公司基本資料沒有任何資料!");
+            報表公司名稱 = vb::trim(vb::text(company.value(0, "公司名稱")));
+        }
+        std::unique_ptr<Report> report = 建立報表();
+        busy.release();
+        if (預覽) report->preview();
+        else report->print(true);
+    } catch (const std::exception& e) {
+        顯示錯誤("印表錯誤", e);
+    }
+}

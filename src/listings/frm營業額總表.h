@@ -1,0 +1,19 @@
+#pragma once
+// The turnover of a range of invoice periods.
+#include "listings/報表條件視窗.h"
+
+class frm營業額總表 : public 報表條件視窗 {
+public:
+    frm營業額總表();
+
+    QLineEdit* txt發票月份_起;
+    QLineEdit* txt發票月份_末;
+
+protected:
+    void 設定預設值() override;
+    bool 檢查條件() override;
+    void 設定報表條件() override;
+    sqldb::Rows 讀取報表資料(sqldb::Connection& 連線) override;
+    std::unique_ptr<Report> 建立報表(sqldb::Rows 資料) override;
+    bool eventFilter(QObject* 物件, QEvent* 事件) override;
+};

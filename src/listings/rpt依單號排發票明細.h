@@ -1,0 +1,8 @@
+#pragma once
+// The invoices in period, date and number order: "依單號排發票明細表".
+#include "listings/發票清單報表.h"
+
+class rpt依單號排發票明細 : public 發票清單報表 {
+public:
+    explicit rpt依單號排發票明細(sqldb::Rows 資料);
+};

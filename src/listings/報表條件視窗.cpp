@@ -1,0 +1,303 @@
+#include "listings/報表條件視窗.h"
+
+#include "common/database.h"
+#include "common/報表列印.h"
+#include "common/工具列.h"
+#include "common/狀態列.h"
+#include "common/vb.h"
+#include "masterdata/frm客戶輔助視窗.h"
+#include "platform/busycursor.h"
+#include "platform/dialogs.h"
+#include "platform/keypreview.h"
+#include "platform/report.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Columns of the panel's grid: caption, from, its short name, "～", to, its short name.
+enum 欄 { 標題欄, 起欄, 起名稱欄, 波浪欄, 迄欄, 迄名稱欄, 欄數 };
+
+template <class W>
+W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+QString arrayName(const QString& name, int i) { return QString("%1(%2)").arg(name).arg(i); }
+
+}  // namespace
+
+QString 迄值(const QLineEdit* 欄位, const QString& 空值) {
+    const QString text = vb::trim(欄位->text());
+    return text.isEmpty() ? 空值 : text;
+}
+
+報表條件視窗::報表條件視窗(const QString& 標題) {
+    setWindowTitle(標題);
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    Toolbar1 = 建立工具列(this, 離開按鈕);
+    離開按鈕->setToolTip("離開");
+    Toolbar1->widgetForAction(離開按鈕)->setFocusPolicy(Qt::NoFocus);
+    connect(離開按鈕, &QAction::triggered, this, [this] { close(); });
+    main->addWidget(Toolbar1);
+
+    // The panel at the left, the three buttons stacked at the right.
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(twips::toPx(120), twips::toPx(120), twips::toPx(120), twips::toPx(120));
+    SSPanel1 = named(new QFrame(this), "SSPanel1");
+    SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* panel = new QVBoxLayout(SSPanel1);
+    Label21 = named(new QLabel("條件設定", SSPanel1), "Label21");
+    QFont bold = Label21->font();
+    bold.setBold(true);
+    Label21->setFont(bold);
+    panel->addWidget(Label21);
+    條件列_ = new QGridLayout;
+    條件列_->setColumnStretch(欄數, 1);
+    panel->addLayout(條件列_);
+    panel->addStretch();
+    body->addWidget(SSPanel1, 1);
+
+    auto* buttons = new QVBoxLayout;
+    auto 按鈕 = [&](const QString& name, const QString& caption) {
+        auto* b = named(new QPushButton(caption, this), name);
+        b->setAutoDefault(false);
+        b->setMinimumSize(twips::sizePx(1455, 555));
+        buttons->addWidget(b);
+        return b;
+    };
+    ssc列印 = 按鈕("ssc列印", "列印");
+    ssc預覽列印 = 按鈕("ssc預覽列印", "預覽列印");
+    ssc回前畫面_列印 = 按鈕("ssc回前畫面_列印", "離　　開");
+    buttons->addStretch();
+    body->addLayout(buttons);
+    main->addLayout(body, 1);
+    connect(ssc列印, &QPushButton::clicked, this, [this] { 列印報表(false); });
+    connect(ssc預覽列印, &QPushButton::clicked, this, [this] { 列印報表(true); });
+    connect(ssc回前畫面_列印, &QPushButton::clicked, this, [this] { close(); });
+
+    StatusBar1 = 建立系統日期狀態列(this);
+    main->addWidget(StatusBar1);
+}
+
+報表條件視窗::~報表條件視窗() = default;
+
+// ---- Criteria rows --------------------------------------------------------------------
+
+QLineEdit* 報表條件視窗::建立欄位(const QString& 名稱, int 長度, int 寬度) {
+    auto* box = named(new QLineEdit(SSPanel1), 名稱);
+    box->setMaxLength(長度);
+    box->setFixedWidth(twips::toPx(寬度));
+    return box;
+}
+
+void 報表條件視窗::加入範圍列(const QString& 標題, QLineEdit* 起, QLineEdit* 迄) {
+    const int row = 條件列_->rowCount();
+    條件列_->addWidget(new QLabel(標題, SSPanel1), row, 標題欄);
+    條件列_->addWidget(起, row, 起欄);
+    條件列_->addWidget(new QLabel("～", SSPanel1), row, 波浪欄, Qt::AlignCenter);
+    條件列_->addWidget(迄, row, 迄欄);
+    定位順序_ << 起 << 迄;
+}
+
+void 報表條件視窗::加入客戶範圍列() {
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = 建立欄位(arrayName("txt客戶代號", i), 10, 1275);
+        設定按鍵過濾(box, 0);
+        auto* name = named(new QLabel(SSPanel1), arrayName("lbl客戶簡稱", i));
+        name->setAutoFillBackground(true);
+        QPalette p = name->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        name->setPalette(p);
+        name->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        name->setFixedWidth(twips::toPx(1440));
+        connect(box, &QLineEdit::textChanged, name, [name] { name->clear(); });
+        txt客戶代號 << box;
+        lbl客戶簡稱 << name;
+    }
+    const int row = 條件列_->rowCount();
+    加入範圍列("客　　戶:", txt客戶代號[0], txt客戶代號[1]);
+    條件列_->addWidget(lbl客戶簡稱[0], row, 起名稱欄);
+    條件列_->addWidget(lbl客戶簡稱[1], row, 迄名稱欄);
+}
+
+void 報表條件視窗::加入條件列(QWidget* 控制項) {
+    控制項->setParent(SSPanel1);
+    條件列_->addWidget(控制項, 條件列_->rowCount(), 起欄, 1, 欄數 - 起欄);
+    定位順序_ << 控制項;
+}
+
+// ---- Load and activation --------------------------------------------------------------
+
+void 報表條件視窗::showEvent(QShowEvent* e) {
+    if (!已載入_) 載入();
+    QWidget::showEvent(e);
+}
+
+void 報表條件視窗::載入() {
+    已載入_ = true;
+    定位順序_ << ssc預覽列印 << ssc列印 << ssc回前畫面_列印;
+    for (int i = 1; i < 定位順序_.size(); ++i) setTabOrder(定位順序_[i - 1], 定位順序_[i]);
+    adjustSize();
+    置中視窗(this);
+    清除畫面欄位(this);
+    首次啟動旗標 = true;
+    keypreview::install(this, [this](QKeyEvent* e) { return 按鍵(e); });
+    for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
+}
+
+bool 報表條件視窗::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::WindowActivate && 首次啟動旗標) {
+        首次啟動旗標 = false;
+        首次啟動();
+    }
+    return handled;
+}
+
+// The defaults, once: the customer boxes on the lowest and the highest customer, then the
+// instance's own; without customers the boxes stay empty.
+void 報表條件視窗::首次啟動() {
+    if (!txt客戶代號.isEmpty()) {
+        switch (載入客戶清單()) {
+        case 1: dialogs::info("請先新增「客戶資料」!", "訊息"); return;
+        case 9: return;
+        }
+        const qsizetype last = 客戶清單[0].size() - 1;
+        for (int i = 0; i < 2; ++i) {
+            const qsizetype r = i == 0 ? 0 : last;
+            txt客戶代號[i]->setText(vb::trim(vb::text(客戶清單[0][r])));
+            lbl客戶簡稱[i]->setText(vb::trim(vb::text(客戶清單[1][r])));
+        }
+    }
+    設定預設值();
+    if (!定位順序_.isEmpty()) 定位順序_[0]->setFocus();
+}
+
+short 報表條件視窗::載入客戶清單() {
+    BusyCursor busy;
+    try {
+        const sqldb::Rows r = 開啟資料庫()->query("SELECT 客戶代號, 客戶簡稱 FROM 客戶資料 ORDER BY 客戶代號");
+        if (r.empty()) {
+            客戶清單 = 記錄陣列(1, QVector<QVariant>(1));
+            return 1;
+        }
+        客戶清單 = 取得記錄陣列(r);
+        return 0;
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤("取得所有客戶資料錯誤", e);
+        return 9;
+    }
+}
+
+// ---- Keys and focus -------------------------------------------------------------------
+
+bool 報表條件視窗::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(o)) 全選欄位文字(box);
+    return false;
+}
+
+bool 報表條件視窗::按鍵(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (!keypreview::isEnter(e)) return false;
+    const int i = int(txt客戶代號.indexOf(qobject_cast<QLineEdit*>(focusWidget())));
+    if (i >= 0) 查詢客戶(i);
+    keypreview::moveFocusOn(this);
+    return true;
+}
+
+// Enter in a customer box: the customer whose code or short name it holds, else the pick-list
+// with the text as filter. Nothing picked empties a box whose text no longer names the
+// customer beside it.
+void 報表條件視窗::查詢客戶(int 索引) {
+    QLineEdit* box = txt客戶代號[索引];
+    QLabel* name = lbl客戶簡稱[索引];
+    const QString text = vb::trim(box->text());
+    依條件搜尋陣列(客戶清單, text);
+    if (未選取資料()) {
+        輔助視窗篩選 = text;
+        {
+            frm客戶輔助視窗 pick(this);
+            dialogs::showModal(pick);
+        }
+        if (未選取資料()) {
+            if (name->text().isEmpty()) box->clear();
+            return;
+        }
+    }
+    box->setText(vb::trim(vb::text(輔助選取資料[0])));
+    name->setText(vb::trim(vb::text(輔助選取資料[1])));
+}
+
+// ---- Printing -------------------------------------------------------------------------
+
+報表條件視窗::客戶範圍 報表條件視窗::客戶代號範圍() const {
+    if (txt客戶代號.isEmpty()) return {};
+    return {vb::trim(txt客戶代號[0]->text()), vb::trim(txt客戶代號[1]->text())};
+}
+
+// Each customer box that holds text names a customer of the current data, by code or short
+// name, and then shows that customer; one that names none stops the print. An empty box is
+// an open end.
+bool 報表條件視窗::確認客戶範圍() {
+    try {
+        BusyCursor busy;
+        auto db = 開啟資料庫();
+        for (int i = 0; i < txt客戶代號.size(); ++i) {
+            const QString text = vb::trim(txt客戶代號[i]->text());
+            if (text.isEmpty()) {
+                txt客戶代號[i]->clear();
+                continue;
+            }
+            const sqldb::Rows r = db->query(
+                "SELECT 客戶代號, 客戶簡稱 FROM 客戶資料 WHERE 客戶代號 = ?1 OR 客戶簡稱 = ?1"
+                " ORDER BY 客戶代號 LIMIT 1",
+                {text});
+            if (r.empty()) {
+                busy.release();
+                dialogs::message("「客戶」輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
+                txt客戶代號[i]->setFocus();
+                全選欄位文字(txt客戶代號[i]);
+                return false;
+            }
+            txt客戶代號[i]->setText(vb::trim(vb::text(r.rows[0][0])));
+            lbl客戶簡稱[i]->setText(vb::trim(vb::text(r.rows[0][1])));
+        }
+        return true;
+    } catch (const std::exception& e) {
+        顯示錯誤("印表錯誤", e);
+        return false;
+    }
+}
+
+void 報表條件視窗::列印報表(bool 預覽) {
+    if (!檢查條件() || !確認客戶範圍()) return;
+    設定報表條件();
+    sqldb::Rows 資料;
+    檢查後列印報表(
+        預覽,
+        [&](sqldb::Connection& 連線) {
+            資料 = 讀取報表資料(連線);
+            return !資料.empty();
+        },
+        [&] { return 建立報表(std::move(資料)); });
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The criteria window: the shape of the listing windows. The clerk sets from/to ranges in the
+// panel "條件設定" and asks for a printout (列印) or a preview (預覽列印) of one listing; 離開,
+// the toolbar's exit and Esc close the window; Enter moves on. A window with a customer range
+// gets the two customer boxes with their short names, the look-up by code or short name on
+// Enter and the customer pick-list.
+//
+// An instance builds its criteria rows in its constructor (加入範圍列, 加入客戶範圍列,
+// 加入條件列, in tab order) and overrides the hooks: its defaults, its checks, the criteria it
+// hands on in 報表條件, its query and its report. Printing reads the listing's rows once; the
+// report prints those rows.
+#include "common/mod一般.h"
+#include "platform/sqldb.h"
+
+#include <QVector>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QGridLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+class Report;
+
+// The text of a "to" box as 報表條件 holds it: trimmed, or 空值 when that is empty.
+QString 迄值(const QLineEdit* 欄位, const QString& 空值);
+
+class 報表條件視窗 : public QWidget {
+public:
+    ~報表條件視窗() override;
+
+    // ---- Controls; the objectName of each is its member name, an array element's with its
+    // index ("txt客戶代號(1)").
+    QToolBar* Toolbar1;
+    QAction* 離開按鈕;  // the toolbar's button "   離開   ", key "exit"
+    QFrame* SSPanel1;   // the panel "條件設定"
+    QLabel* Label21;    // its heading
+    QPushButton* ssc列印;
+    QPushButton* ssc預覽列印;
+    QPushButton* ssc回前畫面_列印;
+    QStatusBar* StatusBar1;
+    // The customer range (from, to) and the short names beside them; empty without one.
+    QVector<QLineEdit*> txt客戶代號;
+    QVector<QLabel*> lbl客戶簡稱;
+
+    // ---- Form variables.
+    bool 首次啟動旗標 = false;
+    // The customers at the window's opening, (field, record): 0 客戶代號, 1 客戶簡稱, in code
+    // order; one empty element when there is none.
+    記錄陣列 客戶清單;
+
+    // 0 loaded, 1 no customer, 9 the read failed (its message shown).
+    short 載入客戶清單();
+    // Prints (or previews) the listing of the criteria; the window stays as it is.
+    void 列印報表(bool 預覽);
+
+protected:
+    explicit 報表條件視窗(const QString& 標題);
+
+    // ---- Criteria rows, added top to bottom; their boxes take the focus in this order.
+    // A row "標題" [起] "～" [迄].
+    void 加入範圍列(const QString& 標題, QLineEdit* 起, QLineEdit* 迄);
+    // The row "客　　戶:" [code] [short name] "～" [code] [short name]; the window then loads
+    // 客戶清單 on its first activation and resolves the boxes before printing.
+    void 加入客戶範圍列();
+    // A control below the rows (a check box, say).
+    void 加入條件列(QWidget* 控制項);
+    // A new text box of the panel: its name, its character limit and its width in twips.
+    QLineEdit* 建立欄位(const QString& 名稱, int 長度, int 寬度);
+
+    // ---- Hooks.
+    // The defaults of the first activation (after the customer boxes were preset).
+    virtual void 設定預設值() {}
+    // Checks of the criteria before printing; each shows its own message, puts the focus in
+    // its box and returns false to stop.
+    virtual bool 檢查條件() { return true; }
+    // 報表條件 from the boxes.
+    virtual void 設定報表條件() = 0;
+    // The listing's rows for the criteria. Throws sqldb::Error.
+    virtual sqldb::Rows 讀取報表資料(sqldb::Connection& 連線) = 0;
+    // The report on these rows.
+    virtual std::unique_ptr<Report> 建立報表(sqldb::Rows 資料) = 0;
+
+    // The range of customer codes as typed (resolved by then), for the instance's query.
+    struct 客戶範圍 {
+        QString 起, 迄;
+    };
+    客戶範圍 客戶代號範圍() const;
+
+    bool event(QEvent* 事件) override;
+    void showEvent(QShowEvent* 事件) override;
+    bool eventFilter(QObject* 物件, QEvent* 事件) override;
+
+private:
+    void 載入();
+    void 首次啟動();
+    bool 按鍵(QKeyEvent* 事件);
+    void 查詢客戶(int 索引);
+    bool 確認客戶範圍();
+
+    QGridLayout* 條件列_;
+    QVector<QWidget*> 定位順序_;
+    bool 已載入_ = false;
+};

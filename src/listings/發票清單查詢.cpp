@@ -1,0 +1,43 @@
+#include "listings/發票清單查詢.h"
+
+namespace {
+
+// "column BETWEEN from AND to", or "column >= from" when the range has no upper end.
+void 加入範圍(QStringList& 條件, QVariantList& 參數, const QString& 欄位, const 範圍& r) {
+    參數 << r.起;
+    if (r.迄.isEmpty()) {
+        條件 << 欄位 + " >= ?";
+        return;
+    }
+    條件 << 欄位 + " BETWEEN ? AND ?";
+    參數 << r.迄;
+}
+
+}  // namespace
+
+報表查詢 發票清單查詢(const 發票清單條件& 條件, 發票清單排序 排序) {
+    QStringList where;
+    QVariantList params;
+    加入範圍(where, params, "發票列印作業.建檔日期", 條件.建檔日期);
+    if (條件.發票號碼) 加入範圍(where, params, "發票列印作業.發票號碼", *條件.發票號碼);
+    加入範圍(where, params, "發票列印作業.客戶代號", 條件.客戶代號);
+    if (!條件.作廢要列印) where << "發票列印作業.作廢 = 'N'";
+    const QString order = 排序 == 發票清單排序::依客戶
+                              ? "發票列印作業.客戶代號, 發票列印作業.發票月份, 發票列印作業.建檔日期, 發票列印作業.發票號碼"
+                              : "發票列印作業.發票月份, 發票列印作業.建檔日期, 發票列印作業.發票號碼";
+    return {"SELECT 發票列印作業.發票號碼, 發票列印作業.建檔日期, 發票列印作業.發票月份, 客戶資料.客戶簡稱,"
+            " 發票列印作業.合計, 發票列印作業.稅額, 發票列印作業.總計, 發票列印作業.課稅別, 發票列印作業.作廢"
+            " FROM 發票列印作業 INNER JOIN 客戶資料 ON 發票列印作業.客戶代號 = 客戶資料.客戶代號"
+            " WHERE " + where.join(" AND ") + " ORDER BY " + order,
+            params};
+}
+
+報表查詢 營業額查詢(const 範圍& 發票月份) {
+    QStringList where;
+    QVariantList params;
+    加入範圍(where, params, "發票月份", 發票月份);
+    where << "作廢 = 'N'";
+    return {"SELECT 發票月份, SUM(合計) AS 合計, SUM(稅額) AS 稅額, SUM(總計) AS 總計 FROM 發票列印作業"
+            " WHERE " + where.join(" AND ") + " GROUP BY 發票月份 ORDER BY 發票月份",
+            params};
+}

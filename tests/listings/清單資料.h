@@ -1,0 +1,46 @@
+#pragma once
+// The invoices every listing test reads: four customers (one with a Chinese code, which sorts
+// after any Latin code), invoices of four periods with void ones, one with Null amounts and
+// one whose customer is gone, and the company's row. Today is 7 May of ROC year 113.
+#include "platform/windowregistry.h"
+#include "support/dialogrecorder.h"
+#include "support/testdb.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <gtest/gtest.h>
+
+class ListingData : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The invoice numbers in a printed PDF of the report, in printed order; the files are
+    // removed. {"no listing"} when none was printed.
+    QStringList printed(const QString& report);
+    // The text of that PDF, removing it.
+    QString printedText(const QString& report);
+    static QStringList numbers(const QString& text);
+    // The control that Tab moves to from w.
+    static QWidget* nextTab(QWidget* w);
+
+    TestDb db;
+};
+
+// A listing window W on that data, opened through its single instance.
+template <class W>
+class ListingWindow : public ListingData {
+protected:
+    void TearDown() override {
+        delete w.data();
+        ListingData::TearDown();
+    }
+    void open() {
+        w = windows::show<W>();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    DialogRecorder rec;
+    QPointer<W> w;
+};
