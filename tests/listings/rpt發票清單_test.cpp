@@ -8,6 +8,7 @@
 #include "listings/清單資料.h"
 #include "listings/發票清單查詢.h"
 #include "support/drawn.h"
+#include "support/drawnat.h"
 
 namespace {
 
@@ -18,19 +19,6 @@ protected:
         return read(發票清單查詢({{"", ""}, {}, {"", ""}, withVoid}, order));
     }
 
-    struct Where {
-        QString item;
-        QString text;
-        QRectF rect;
-        int page = 1;
-    };
-    static void expectAt(const QVector<DrawnText>& drawn, const std::vector<Where>& cases) {
-        for (const auto& k : cases) {
-            const DrawnText& t = drawnItem(drawn, k.item, k.page);
-            EXPECT_EQ(t.text, k.text) << k.item.toStdString();
-            EXPECT_EQ(t.rect, k.rect) << k.item.toStdString();
-        }
-    }
     static QStringList texts(const QVector<DrawnText>& drawn, const QString& item) {
         QStringList out;
         for (const auto& t : named(drawn, item)) out << t.text;
@@ -49,7 +37,7 @@ TEST_F(ListingReports, ByCustomerHeadingRowsAndTotals) {
     EXPECT_EQ(r.margins(), QMarginsF(400, 400, 200, 1000));
     const auto drawn = r.record();
     // Margins left 400, top 400: the heading block is 2280 high, each row 465.
-    expectAt(drawn, {
+    expectDrawnAt(drawn, {
         {"txt公司名稱", "大同文具有限公司", {490, 400, 10710, 540}},
         {"Label1", "依客戶排發票明細表", {4000, 940, 3690, 480}},
         {"頁　　次：", "頁　　次：", {8860, 1480, 1260, 360}},
@@ -105,7 +93,7 @@ TEST_F(ListingReports, ByNumberColumnsAndTotalsUnderThem) {
     報表條件三迄 = "113-12-31";
     rpt依單號排發票明細 r(invoices(發票清單排序::依單號, false));
     const auto drawn = r.record();
-    expectAt(drawn, {
+    expectDrawnAt(drawn, {
         {"Label1", "依單號排發票明細表", {4000, 940, 3690, 480}},
         {"txt日期2", "113-12-31", {3190, 1825, 1080, 360}},
         {"txt發票號碼", "AB00000001", {490, 2755, 1530, 360}},
@@ -154,7 +142,7 @@ TEST_F(ListingReports, TurnoverPerPeriodOnLetterPaper) {
     EXPECT_EQ(r.orientation(), QPageLayout::Portrait);
     EXPECT_EQ(r.margins(), QMarginsF(400, 400, 200, 1000));
     const auto drawn = r.record();
-    expectAt(drawn, {
+    expectDrawnAt(drawn, {
         {"txt公司名稱", "大同文具有限公司", {760, 400, 10170, 540}},
         {"Label1", "營業額總表", {4630, 940, 2430, 480}},
         {"印表日期：", "印表日期：", {775, 1825, 1260, 360}},

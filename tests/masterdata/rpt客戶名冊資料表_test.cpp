@@ -4,6 +4,7 @@
 #include "common/mod一般.h"
 #include "platform/clock.h"
 #include "support/drawn.h"
+#include "support/drawnat.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -51,19 +52,6 @@ protected:
             if (t.name == "txt客戶代號") out << t.text;
         return out;
     }
-    struct Where {
-        QString item;
-        QString text;
-        QRectF rect;
-    };
-    static void expectAt(const QVector<DrawnText>& drawn, const std::vector<Where>& cases) {
-        for (const auto& k : cases) {
-            const DrawnText& t = drawnItem(drawn, k.item);
-            EXPECT_EQ(t.text, k.text) << k.item.toStdString();
-            EXPECT_EQ(t.rect, k.rect) << k.item.toStdString();
-        }
-    }
-
     TestDb db;
     std::unique_ptr<sqldb::Connection> c;
     int pages = 0;
@@ -83,7 +71,7 @@ TEST_F(CustomerListing, SimpleListingIsOneLinePerCustomerOnLandscapePaper) {
     EXPECT_EQ(r.margins(), QMarginsF(400, 400, 200, 500));
     const auto drawn = r.record();
     // Margins: left 400, top 400; the header is 1275 high, each customer 375.
-    expectAt(drawn, {
+    expectDrawnAt(drawn, {
         {"txt公司名稱", "大同文具有限公司 客戶名冊資料表", {490, 400, 14670, 540}},
         {"印表日期：", "印表日期：", {490, 1030, 990, 270}},
         {"txt印表日期", "113/5/7", {1480, 1030, 990, 270}},
@@ -137,7 +125,7 @@ TEST_F(CustomerListing, DetailedListingIsOneCardPerCustomer) {
     EXPECT_EQ(r.margins(), QMarginsF(400, 400, 200, 300));
     const auto drawn = r.record();
     // Margins: left 400, top 400; the page header is 1650 high, so the card starts at 2050.
-    expectAt(drawn, {
+    expectDrawnAt(drawn, {
         {"txt公司名稱", "大同文具有限公司", {580, 400, 10530, 540}},
         {"Label1", "客戶名冊資料表", {4270, 940, 3150, 480}},
         {"印表日期：", "印表日期：", {580, 1705, 1170, 270}},
