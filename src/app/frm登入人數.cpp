@@ -2,7 +2,7 @@
 
 #include "common/database.h"
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "platform/busycursor.h"
 #include "platform/keypreview.h"
 #include "platform/twips.h"

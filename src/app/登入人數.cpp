@@ -3,7 +3,7 @@
 #include "common/database.h"
 #include "common/modAPI.h"
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "platform/busycursor.h"
 #include "platform/clock.h"
 

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <sqlcipher/sqlite3.h>
 
 static void initSchemaResource() { Q_INIT_RESOURCE(resources); }
 
@@ -18,7 +17,7 @@ QString 資料庫結構() {
 QString 建立資料庫(const QString& folder, const QString& password) {
     const QString path = QDir(folder).filePath("Quillane.db");
     if (QFile::exists(path))
-        throw sqldb::Error(QString("%1 already exists").arg(path), SQLITE_CANTOPEN, SQLITE_CANTOPEN);
+        throw sqldb::Error::openFailure(QString("%1 already exists").arg(path));
     try {
         sqldb::Connection c(path, password, sqldb::Connection::Mode::Create);
         sqldb::Transaction t(c);

@@ -3,7 +3,7 @@
 #include "common/database.h"
 #include "common/報表公司資訊.h"
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 
 報表查詢 依報表條件查詢(const QString& 資料表, const QString& 代號欄, const QString& 起,
                         const QString& 迄) {
@@ -17,7 +17,7 @@ ListingReport::ListingReport(const QString& name, const QString& 資料表, cons
     : ListingReport(name, 依報表條件查詢(資料表, 代號欄, 報表條件一起, 報表條件一迄)) {}
 
 ListingReport::ListingReport(const QString& name, const 報表查詢& 查詢) : ListingReport(name, sqldb::Rows()) {
-    setQuery(查詢.sql, 查詢.params);
+    setRowSource([查詢] { return 開啟資料庫()->query(查詢.sql, 查詢.params); });
 }
 
 ListingReport::ListingReport(const QString& name, sqldb::Rows 資料) : Report(name) {

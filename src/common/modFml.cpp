@@ -1,6 +1,6 @@
 #include "common/modFml.h"
 
-#include "common/vb.h"
+#include "platform/vb.h"
 
 #include <QWidget>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "common/mod一般.h"
 
-#include "common/vb.h"
+#include "platform/vb.h"
 
 bool 未選取資料() { return vb::trim(vb::text(輔助選取資料[0])).isEmpty(); }
 

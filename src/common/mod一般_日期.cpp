@@ -1,7 +1,7 @@
 // ROC dates (year = Western year - 1911) and two-month invoice periods, all as text.
 #include "common/mod一般.h"
 
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "platform/clock.h"
 
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "common/mod一般.h"
 
 #include "common/mod顏色.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "platform/dialogs.h"
 #include "platform/sqldb.h"
 #include "platform/twips.h"

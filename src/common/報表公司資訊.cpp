@@ -1,7 +1,7 @@
 #include "common/報表公司資訊.h"
 
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "platform/sqldb.h"
 
 void 取得報表公司資訊(sqldb::Connection& c) {

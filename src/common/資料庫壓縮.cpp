@@ -1,25 +1,21 @@
 #include "common/資料庫壓縮.h"
 
+#include "platform/fileusers.h"
 #include "platform/sqldb.h"
 
 #include <QDir>
 #include <QFile>
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 sqldb::Error inUse(const QString& path) {
-    return sqldb::Error(
-        QString("資料庫檔案 %1 正由其他程式使用中，請先關閉使用它的程式再試一次。").arg(QDir::toNativeSeparators(path)),
-        SQLITE_BUSY, SQLITE_BUSY);
+    return sqldb::Error::inUse(
+        QString("資料庫檔案 %1 正由其他程式使用中，請先關閉使用它的程式再試一次。").arg(QDir::toNativeSeparators(path)));
 }
 
 bool statOf(const QString& path, struct stat& st) {
@@ -29,37 +25,6 @@ bool statOf(const QString& path, struct stat& st) {
 bool sameFile(const QString& a, const QString& b) {
     struct stat sa, sb;
     return statOf(a, sa) && statOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// Whether any other process holds a descriptor on the file (the processes this one may look at).
-bool openElsewhere(const QString& path) {
-    struct stat target;
-    if (!statOf(path, target)) return false;
-    const QByteArray self = QByteArray::number(qint64(::getpid()));
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return false;
-    bool found = false;
-    while (!found) {
-        const dirent* p = ::readdir(proc);
-        if (!p) break;
-        const QByteArray pid(p->d_name);
-        if (pid == self || pid.isEmpty() || !std::all_of(pid.begin(), pid.end(), ::isdigit)) continue;
-        const QByteArray fdDir = "/proc/" + pid + "/fd";
-        DIR* fds = ::opendir(fdDir.constData());
-        if (!fds) continue;
-        while (const dirent* f = ::readdir(fds)) {
-            struct stat st;
-            const QByteArray link = fdDir + '/' + f->d_name;
-            if (f->d_name[0] != '.' && ::stat(link.constData(), &st) == 0 &&
-                st.st_dev == target.st_dev && st.st_ino == target.st_ino) {
-                found = true;
-                break;
-            }
-        }
-        ::closedir(fds);
-    }
-    ::closedir(proc);
-    return found;
 }
 
 // Opens the database and takes its exclusive lock for the life of the connection: other
@@ -83,7 +48,7 @@ std::unique_ptr<sqldb::Connection> openExclusive(const QString& path, const QStr
 }  // namespace
 
 void 確認獨佔使用(const QString& 檔案) {
-    if (openElsewhere(檔案)) throw inUse(檔案);
+    if (openedByAnotherProcess(檔案)) throw inUse(檔案);
 }
 
 void 壓縮資料庫(const QString& 來源, const QString& 目標, const QString& 密碼) {
@@ -93,8 +58,7 @@ void 壓縮資料庫(const QString& 來源, const QString& 目標, const QString
 
 void 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
     if (sameFile(資料庫, 暫存檔))
-        throw sqldb::Error(QString("暫存檔不可為資料庫本身: %1").arg(QDir::toNativeSeparators(暫存檔)),
-                           SQLITE_CANTOPEN, SQLITE_CANTOPEN);
+        throw sqldb::Error::openFailure(QString("暫存檔不可為資料庫本身: %1").arg(QDir::toNativeSeparators(暫存檔)));
     QFile::remove(暫存檔);
     auto c = openExclusive(資料庫, 密碼);
     sqldb::exportCopy(*c, 暫存檔, 密碼);
@@ -104,10 +68,9 @@ void 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const Q
         確認獨佔使用(資料庫);
         if (::rename(QFile::encodeName(暫存檔).constData(), QFile::encodeName(資料庫).constData()) != 0) {
             const int err = errno;
-            throw sqldb::Error(QString("無法以 %1 取代 %2: %3")
-                                   .arg(QDir::toNativeSeparators(暫存檔), QDir::toNativeSeparators(資料庫),
-                                        QString::fromLocal8Bit(std::strerror(err))),
-                               SQLITE_IOERR, SQLITE_IOERR);
+            throw sqldb::Error::ioFailure(QString("無法以 %1 取代 %2: %3")
+                                              .arg(QDir::toNativeSeparators(暫存檔), QDir::toNativeSeparators(資料庫),
+                                                   QString::fromLocal8Bit(std::strerror(err))));
         }
     } catch (...) {
         QFile::remove(暫存檔);

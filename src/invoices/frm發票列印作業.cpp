@@ -3,7 +3,7 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "invoices/frm發票列印作業_邊界設定.h"
 #include "invoices/frm發票備註預設.h"
 #include "invoices/發票列印.h"

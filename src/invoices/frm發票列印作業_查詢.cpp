@@ -4,7 +4,7 @@
 #include "invoices/frm發票列印作業.h"
 
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "masterdata/frm客戶輔助視窗.h"
 #include "platform/dialogs.h"
 #include "platform/flexgrid.h"

@@ -2,7 +2,7 @@
 
 #include "common/database.h"
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "invoices/印表機設定.h"
 #include "platform/busycursor.h"
 #include "platform/keypreview.h"

@@ -1,6 +1,6 @@
 #include "invoices/rpt發票列印作業.h"
 
-#include "common/vb.h"
+#include "platform/vb.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "invoices/印表機設定.h"
 
-#include "common/vb.h"
+#include "platform/vb.h"
 
 std::optional<印表機設定列> 讀取印表機設定(sqldb::Connection& db) {
     const sqldb::Rows rows = db.query(

@@ -1,6 +1,6 @@
 #include "invoices/發票備註預設.h"
 
-#include "common/vb.h"
+#include "platform/vb.h"
 
 std::optional<發票備註> 讀取發票備註預設(sqldb::Connection& db) {
     const sqldb::Rows rows =

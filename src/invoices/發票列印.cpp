@@ -1,7 +1,7 @@
 #include "invoices/發票列印.h"
 
 #include "common/database.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "common/報表公司資訊.h"
 #include "invoices/rpt發票列印作業.h"
 #include "invoices/印表機設定.h"

@@ -1,6 +1,6 @@
 #include "invoices/發票月份資料.h"
 
-#include "common/vb.h"
+#include "platform/vb.h"
 
 QString 取得首本發票號碼(sqldb::Connection& 連線, const QString& 發票月份) {
     return vb::trim(vb::text(連線.scalar(

@@ -1,7 +1,7 @@
 #include "invoices/發票規則.h"
 
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "invoices/發票月份資料.h"
 #include "platform/sqldb.h"
 

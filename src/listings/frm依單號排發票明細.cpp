@@ -1,7 +1,7 @@
 #include "listings/frm依單號排發票明細.h"
 
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "listings/rpt依單號排發票明細.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "listings/frm營業額總表.h"
 
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "listings/rpt營業額總表.h"
 #include "listings/發票清單查詢.h"
 

@@ -4,7 +4,7 @@
 #include "common/報表列印.h"
 #include "common/工具列.h"
 #include "common/狀態列.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "masterdata/frm客戶輔助視窗.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"

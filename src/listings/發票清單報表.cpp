@@ -1,7 +1,7 @@
 #include "listings/發票清單報表.h"
 
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 
 namespace {
 const QString 楷體 = "標楷體";

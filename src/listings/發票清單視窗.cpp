@@ -1,7 +1,7 @@
 #include "listings/發票清單視窗.h"
 
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "invoices/發票規則.h"
 #include "platform/dialogs.h"
 

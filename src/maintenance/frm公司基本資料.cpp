@@ -3,7 +3,7 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "common/工具列.h"
 #include "common/狀態列.h"
 #include "platform/busycursor.h"

@@ -3,7 +3,7 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "common/密碼雜湊.h"
 #include "common/工具列.h"
 #include "common/狀態列.h"
@@ -29,7 +29,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -63,9 +62,8 @@ void 備份到(const QString& 目標) {
     if (std::rename(QFile::encodeName(暫存).constData(), QFile::encodeName(目標).constData()) != 0) {
         const int err = errno;
         QFile::remove(暫存);
-        throw sqldb::Error(QString("無法寫入備份檔 %1: %2")
-                               .arg(QDir::toNativeSeparators(目標), QString::fromLocal8Bit(std::strerror(err))),
-                           SQLITE_CANTOPEN, SQLITE_CANTOPEN);
+        throw sqldb::Error::openFailure(QString("無法寫入備份檔 %1: %2")
+                                            .arg(QDir::toNativeSeparators(目標), QString::fromLocal8Bit(std::strerror(err))));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "maintenance/檢核資料.h"
 
 #include "common/database.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "platform/busycursor.h"
 
 #include <QStringList>

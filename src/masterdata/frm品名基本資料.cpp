@@ -35,7 +35,7 @@ frm品名基本資料::frm品名基本資料() : 資料維護視窗("品名基�
     設定按鍵過濾(txt建檔日期, 1);
     設定按鍵過濾(txt查詢內容[0], 0);
     for (QLineEdit* r : txt列印範圍) 設定按鍵過濾(r, 0);
-    connect(txt建檔日期, &QLineEdit::editingFinished, this, [this] { 補足日期位數(txt建檔日期, 0); });
+    connect(txt建檔日期, &QLineEdit::editingFinished, txt建檔日期, [box = txt建檔日期] { 補足日期位數(box, 0); });
 
     設定.資料表 = "品名資料";
     設定.代號欄名 = "品名代號";

@@ -1,7 +1,7 @@
 #include "masterdata/frm品名輔助視窗.h"
 
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "common/代號規則.h"
 #include "platform/flexgrid.h"
 #include "platform/keypreview.h"

@@ -1,7 +1,7 @@
 #include "masterdata/frm客戶管理系統.h"
 
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "masterdata/rpt客戶名冊資料表.h"
 #include "masterdata/rpt客戶名冊資料表_簡表.h"
 #include "masterdata/客戶規則.h"
@@ -94,7 +94,7 @@ frm客戶管理系統::frm客戶管理系統() : 資料維護視窗("客戶管�
 
     設定按鍵過濾(txt客戶代號, 0);
     for (QLineEdit* b : {txt建檔日期, txt發票稅率, txt結帳日}) 設定按鍵過濾(b, 1);
-    connect(txt建檔日期, &QLineEdit::editingFinished, this, [this] { 補足日期位數(txt建檔日期, 0); });
+    connect(txt建檔日期, &QLineEdit::editingFinished, txt建檔日期, [box = txt建檔日期] { 補足日期位數(box, 0); });
     connect(txt客戶簡稱, &QLineEdit::returnPressed, this,
             [this] { txt客戶全銜->setText(補全客戶全銜(txt客戶簡稱->text(), txt客戶全銜->text())); });
     connect(txt通訊地址, &QLineEdit::returnPressed, this,

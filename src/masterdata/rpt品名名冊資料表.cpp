@@ -1,7 +1,7 @@
 #include "masterdata/rpt品名名冊資料表.h"
 
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "masterdata/客戶規則.h"
 
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "common/代號規則.h"
 
 QString 補全客戶全銜(const QString& 客戶簡稱, const QString& 客戶全銜) {

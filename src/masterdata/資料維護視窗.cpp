@@ -5,7 +5,7 @@
 #include "common/mod顏色.h"
 #include "common/報表列印.h"
 #include "common/狀態列.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
 #include "platform/flexgrid.h"

@@ -1,6 +1,6 @@
 #include "platform/f1book.h"
 
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "platform/twips.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/flexgrid.h"
 
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "platform/twips.h"
 
 #include <QAbstractTableModel>

@@ -1,10 +1,9 @@
 #include "platform/report.h"
 
-#include "common/database.h"
-#include "common/vb.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/vb.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -190,15 +189,11 @@ ReportItem& Report::item(const QString& name) {
     throw std::out_of_range("no report item " + name.toStdString());
 }
 
-void Report::setQuery(const QString& sql, const QVariantList& params) {
-    sql_ = sql;
-    params_ = params;
-    hasQuery_ = true;
-}
+void Report::setRowSource(std::function<sqldb::Rows()> read) { rowSource_ = std::move(read); }
 
 void Report::setRows(sqldb::Rows rows) {
     rows_ = std::move(rows);
-    hasQuery_ = false;
+    rowSource_ = nullptr;
 }
 
 QVariant Report::value(const QString& column) const { return rows_.value(row_, column); }
@@ -219,7 +214,7 @@ void Report::run() {
     pages_.clear();
     row_ = -1;
     if (onReportStart) onReportStart();
-    if (hasQuery_) rows_ = 開啟資料庫()->query(sql_, params_);
+    if (rowSource_) rows_ = rowSource_();
     // The report header and the first page header see the first row.
     row_ = rows_.empty() ? -1 : 0;
 

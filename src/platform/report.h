@@ -7,8 +7,8 @@
 // a new page when a band does not fit or after a band that asks for a page break. The laid-out
 // pages then go to a preview, a printer, a PDF file or, for tests, a record of what was drawn.
 //
-// Order of a run: onReportStart; the data are read (a query on a connection of 開啟資料庫(),
-// or the rows handed over); then bands. Before each band its bound fields take the current
+// Order of a run: onReportStart; the data are read (the caller's row source, or the rows
+// handed over); then bands. Before each band its bound fields take the current
 // row's values, summaries and page numbers their values, and then the section's onFormat hook
 // runs, which may change item texts and visibility, the band's height, its visibility and its
 // page break. The page header is formatted when its page begins but drawn with its items'
@@ -153,8 +153,8 @@ public:
     ReportItem* findItem(const QString& name);  // nullptr when there is none
 
     // ---- Data ----
-    // A query run on a connection of 開啟資料庫() when the report runs; values are bound.
-    void setQuery(const QString& sql, const QVariantList& params = {});
+    // Rows read when the report runs, after onReportStart (a query on the caller's connection).
+    void setRowSource(std::function<sqldb::Rows()> read);
     // Rows handed over: one detail band per row, in order. Columns may be unnamed.
     void setRows(sqldb::Rows rows);
 
@@ -168,7 +168,7 @@ public:
     int pageNumber() const { return int(pages_.size()); }
 
     // ---- Outputs. The first of them runs the report; its pages are kept for the others. ----
-    // Throws what the query throws (sqldb::Error).
+    // Throws what the row source throws (sqldb::Error).
     void run();
     int pageCount();
     // A modal preview window (dialogs::showModal).
@@ -211,9 +211,7 @@ private:
     ReportSection reportHeader_, pageHeader_, detail_, pageFooter_, reportFooter_;
     std::deque<Group> groups_;
 
-    QString sql_;
-    QVariantList params_;
-    bool hasQuery_ = false;
+    std::function<sqldb::Rows()> rowSource_;
     sqldb::Rows rows_;
     int row_ = -1;
 

@@ -13,6 +13,12 @@ namespace sqldb {
 Error::Error(const QString& text, int code, int extendedCode)
     : std::runtime_error(text.toStdString()), text_(text), code_(code), extended_(extendedCode) {}
 
+Error Error::openFailure(const QString& text) { return Error(text, SQLITE_CANTOPEN, SQLITE_CANTOPEN); }
+
+Error Error::inUse(const QString& text) { return Error(text, SQLITE_BUSY, SQLITE_BUSY); }
+
+Error Error::ioFailure(const QString& text) { return Error(text, SQLITE_IOERR, SQLITE_IOERR); }
+
 bool Error::cannotOpen() const {
     return code_ == SQLITE_CANTOPEN || code_ == SQLITE_NOTADB || code_ == SQLITE_CORRUPT;
 }

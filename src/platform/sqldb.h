@@ -17,6 +17,13 @@ namespace sqldb {
 class Error : public std::runtime_error {
 public:
     Error(const QString& text, int code, int extendedCode);
+    // Failures of our own around the file, told apart as SQLite's are, with our own text:
+    // a file that cannot be opened or created (cannotOpen()),
+    static Error openFailure(const QString& text);
+    // a file that another program holds (busy()),
+    static Error inUse(const QString& text);
+    // a file operation that failed half-way (neither).
+    static Error ioFailure(const QString& text);
     QString text() const { return text_; }
     int code() const { return code_; }
     int extendedCode() const { return extended_; }

@@ -1,6 +1,6 @@
 #include "platform/report.h"
-#include "common/vb.h"
 #include "platform/settings.h"
+#include "platform/vb.h"
 #include "support/dialogrecorder.h"
 #include "support/drawn.h"
 #include "support/testdb.h"
@@ -185,24 +185,31 @@ TEST(Report, GroupsAndSummariesPerGroupPageAndReport) {
     EXPECT_EQ(named(drawn, "pageSum")[1].page, 2);
 }
 
-TEST(Report, QueryRunsWhenTheReportStartsWithBoundValues) {
+TEST(Report, RowSourceIsReadWhenTheReportRunsAfterItsStart) {
     TestDb db;
     auto c = db.open();
-    for (const QString& u : {"alice", "bob", "carol", "x' OR '1'='1"})
-        c->exec("INSERT INTO 使用者資料 (使用者) VALUES (?)", {u});
+    for (const QString& u : {"alice", "bob", "carol"}) c->exec("INSERT INTO 使用者資料 (使用者) VALUES (?)", {u});
     Report r("query");
     r.setPaper(Report::A4);
     r.detail().height = 300;
     r.detail().field("user", "使用者", 0, 0, 2000, 250);
-    r.setQuery("SELECT 使用者 FROM 使用者資料 WHERE 使用者 >= ? ORDER BY 使用者", {"b"});
-    // Rows written after the query is set but before the report runs are seen.
+    r.setRowSource([&] { return c->query("SELECT 使用者 FROM 使用者資料 WHERE 使用者 >= ? ORDER BY 使用者", {"b"}); });
+    // Rows written after the source is set, even by the report's own start, are seen.
     c->exec("INSERT INTO 使用者資料 (使用者) VALUES ('dave')");
+    r.onReportStart = [&] { c->exec("INSERT INTO 使用者資料 (使用者) VALUES ('erin')"); };
     QStringList users;
     for (const auto& t : named(r.record(), "user")) users << t.text;
-    EXPECT_EQ(users, QStringList({"bob", "carol", "dave", "demo", "x' OR '1'='1"}));
+    EXPECT_EQ(users, QStringList({"bob", "carol", "dave", "demo", "erin"}));
+
+    // Rows handed over after a source replace it.
+    Report handed("handed");
+    handed.detail().field("user", "使用者", 0, 0, 2000, 250);
+    handed.setRowSource([]() -> sqldb::Rows { throw std::logic_error("source read"); });
+    handed.setRows(rowsOf({"使用者"}, {{"zed"}}));
+    EXPECT_EQ(named(handed.record(), "user").value(0).text, "zed");
 
     Report bad("bad");
-    bad.setQuery("SELECT * FROM 無此資料表");
+    bad.setRowSource([&] { return c->query("SELECT * FROM 無此資料表"); });
     EXPECT_THROW(bad.record(), sqldb::Error);
 }
 

@@ -93,6 +93,25 @@ TEST(Sqldb, DuplicateKeyIsRecognised) {
     }
 }
 
+TEST(Sqldb, OurOwnFailuresFallIntoTheCasesWindowsTellApart) {
+    struct Case {
+        sqldb::Error error;
+        bool cannotOpen, busy;
+    };
+    const Case cases[] = {
+        {sqldb::Error::openFailure("a"), true, false},
+        {sqldb::Error::inUse("b"), false, true},
+        {sqldb::Error::ioFailure("c"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error.text().toStdString());
+        EXPECT_EQ(c.error.cannotOpen(), c.cannotOpen);
+        EXPECT_EQ(c.error.busy(), c.busy);
+        EXPECT_FALSE(c.error.duplicateKey());
+        EXPECT_STREQ(c.error.what(), c.error.text().toUtf8().constData());
+    }
+}
+
 TEST(Sqldb, WholeNumbersOfEveryWidthBindAsIntegers) {
     TestDb db;
     auto c = db.open();

@@ -1,4 +1,4 @@
-#include "common/vb.h"
+#include "platform/vb.h"
 
 #include <QRegularExpression>
 #include <cmath>
