@@ -27,13 +27,12 @@
 //   gotFocus  the grid got the focus from outside.
 #include "platform/gridcolours.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
 #include <QVector>
-
-class QLineEdit;
 
 // Cells of a range, [row][column] from 0.
 using SheetArray = QVector<QStringList>;
