@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds, and runs every test headless: each test in its own process
+# (ctest), then the whole test binary once in one process, where state that one test leaves
+# behind would trip the next.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -8,3 +10,4 @@ build="${QUILLANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 300
+./quillane_tests --gtest_brief=1

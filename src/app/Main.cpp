@@ -40,5 +40,9 @@ int Main(QApplication& app) {
     if (!登入成功) return 0;
     windows::show<frm主畫面>();
     app.setQuitOnLastWindowClosed(true);
-    return app.exec();
+    const int code = app.exec();
+    // The last window's closing may have asked to quit as well: that request must not end the
+    // next event loop of the application.
+    QCoreApplication::removePostedEvents(&app, QEvent::Quit);
+    return code;
 }

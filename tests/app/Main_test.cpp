@@ -5,6 +5,7 @@
 #include "app/登入人數.h"
 #include "common/mod一般.h"
 #include "support/dialogrecorder.h"
+#include "support/guards.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -21,13 +22,8 @@ namespace {
 // The lock folder of these tests, away from a copy of the program that may really run here.
 class Start : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(lockDir.path()));
-        windows::registry().clear();
-    }
+    void SetUp() override { windows::registry().clear(); }
     void TearDown() override {
-        qputenv("TMPDIR", oldTmp);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         windows::registry().clear();
         qApp->setQuitOnLastWindowClosed(true);
@@ -35,7 +31,7 @@ protected:
     int sysuserRows() { return db.open()->scalar("SELECT count(*) FROM SYSUSER").toInt(); }
 
     QTemporaryDir lockDir;
-    QByteArray oldTmp;
+    EnvVar tmp{"TMPDIR", QFile::encodeName(lockDir.path())};
     TestDb db;
     DialogRecorder rec;
 };

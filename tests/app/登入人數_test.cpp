@@ -1,7 +1,7 @@
 #include "app/登入人數.h"
 
-#include "platform/clock.h"
 #include "support/dialogrecorder.h"
+#include "support/guards.h"
 #include "support/testdb.h"
 
 #include <QFile>
@@ -9,26 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Sets an environment variable for the life of the object.
-class EnvVar {
-public:
-    EnvVar(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)),
-                                                        old_(qgetenv(name)) {
-        value.isNull() ? qunsetenv(name) : qputenv(name, value);
-    }
-    ~EnvVar() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
-
-struct FixedClock {
-    explicit FixedClock(QDateTime at) { clock_::fix(at); }
-    ~FixedClock() { clock_::fix(std::nullopt); }
-};
 
 QStringList rows(TestDb& db) {
     QStringList out;

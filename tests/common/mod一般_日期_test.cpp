@@ -1,5 +1,5 @@
 #include "common/mod一般.h"
-#include "platform/clock.h"
+#include "support/guards.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@ namespace {
 
 class RocDates : public ::testing::Test {
 protected:
-    void TearDown() override { clock_::fix(std::nullopt); }
-    static void today(int y, int m, int d) { clock_::fix(QDateTime(QDate(y, m, d), QTime(9, 30))); }
+    void today(int y, int m, int d) { clock.set(QDateTime(QDate(y, m, d), QTime(9, 30))); }
+    FixedClock clock{QDateTime(QDate(2024, 1, 1), QTime(9, 30))};
 };
 
 TEST_F(RocDates, TodayMonthEndSixtyDaysBackAndPeriod) {

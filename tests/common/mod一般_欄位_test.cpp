@@ -1,5 +1,6 @@
 #include "common/mod一般.h"
 #include "support/dialogrecorder.h"
+#include "support/guards.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -108,6 +109,7 @@ TEST(NumberFormat, Table) {
 }
 
 TEST(ArraySearch, FindsTheFirstRecordByCodeOrName) {
+    KeepPickList pickList;
     DialogRecorder dialogs;
     struct Case { const char* key; const char* code; };
     const Case cases[] = {

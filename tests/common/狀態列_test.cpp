@@ -1,6 +1,6 @@
 #include "common/狀態列.h"
 
-#include "platform/clock.h"
+#include "support/guards.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 TEST(SystemDateStatusBar, TheDatePanelFollowsTheDayWhileTheWindowStaysOpen) {
-    clock_::fix(QDateTime(QDate(2024, 5, 7), QTime(23, 59)));
+    FixedClock clock(QDateTime(QDate(2024, 5, 7), QTime(23, 59)));
     QWidget window;
     QStatusBar* bar = 建立系統日期狀態列(&window);
     const QList<QLabel*> panels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
@@ -17,10 +17,9 @@ TEST(SystemDateStatusBar, TheDatePanelFollowsTheDayWhileTheWindowStaysOpen) {
     EXPECT_EQ(panels[1]->text(), "系統日期");
     EXPECT_EQ(panels[2]->text(), "2024/05/07");
 
-    clock_::fix(QDateTime(QDate(2024, 5, 8), QTime(0, 1)));
+    clock.set(QDateTime(QDate(2024, 5, 8), QTime(0, 1)));
     auto* timer = bar->findChild<QTimer*>("日期更新");
     ASSERT_TRUE(timer && timer->isActive());
     timer->setInterval(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return panels[2]->text() == "2024/05/08"; }, 1000));
-    clock_::fix(std::nullopt);
 }

@@ -12,6 +12,7 @@
 #include "support/clerkinput.h"
 #include "support/dialogrecorder.h"
 #include "support/drawn.h"
+#include "support/guards.h"
 #include "support/picklist.h"
 #include "support/testdb.h"
 
@@ -50,12 +51,13 @@ struct Invoice {
 
 class 發票列印作業 : public ::testing::Test {
 protected:
+    FixedClock clock{QDateTime(QDate(2024, 2, 9), QTime(10, 15, 30))};
+    KeepPickList pickList;
     TestDb db;
     DialogRecorder rec;
     QPointer<frm發票列印作業> w;
 
     void SetUp() override {
-        clock_::fix(QDateTime(QDate(2024, 2, 9), QTime(10, 15, 30)));
         輔助視窗篩選.clear();
         清除輔助選取資料();
         customer("C001", "甲公司", "12345678", 0);
@@ -63,10 +65,7 @@ protected:
         product("P01", "影印紙", 120);
         product("P02", "碳粉匣", 1500.5);
     }
-    void TearDown() override {
-        delete w.data();
-        clock_::fix(std::nullopt);
-    }
+    void TearDown() override { delete w.data(); }
 
     void customer(const QString& code, const QString& name, const QString& vat, int included) {
         db.open()->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜, 發票稅率, 內稅, 統一編號, 電話1) "

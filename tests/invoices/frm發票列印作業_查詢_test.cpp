@@ -6,6 +6,7 @@
 #include "platform/windowregistry.h"
 #include "support/clerkinput.h"
 #include "support/dialogrecorder.h"
+#include "support/guards.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -49,12 +50,13 @@ const Invoice kInvoices[] = {
 
 class 發票查詢 : public ::testing::Test {
 protected:
+    FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(10, 0))};
+    KeepPickList pickList;
     TestDb db;
     DialogRecorder rec;
     QPointer<frm發票列印作業> w;
 
     void SetUp() override {
-        clock_::fix(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
         輔助視窗篩選.clear();
         清除輔助選取資料();
         auto c = db.open();
@@ -66,10 +68,7 @@ protected:
                     " 內稅, 合計, 稅額, 總計, 列印) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, ?9, 0, ?9, 'N')",
                     {v.no, v.date, v.time, v.period, v.customer, v.vat, v.kind, v.voided, v.total});
     }
-    void TearDown() override {
-        delete w.data();
-        clock_::fix(std::nullopt);
-    }
+    void TearDown() override { delete w.data(); }
 
     void open() {
         w = windows::show<frm發票列印作業>();
@@ -306,7 +305,7 @@ TEST_F(發票查詢, 預設日期隨今天而定) {
     };
     for (const auto& c : cases) {
         delete w.data();
-        clock_::fix(QDateTime(c.today, QTime(9, 0)));
+        clock.set(QDateTime(c.today, QTime(9, 0)));
         open();
         key(Qt::Key_F2);
         EXPECT_EQ(box(2)->text(), c.from) << c.today.toString().toStdString();

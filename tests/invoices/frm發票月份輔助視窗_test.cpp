@@ -3,6 +3,7 @@
 #include "common/mod一般.h"
 #include "platform/flexgrid.h"
 #include "support/dialogrecorder.h"
+#include "support/guards.h"
 #include "support/testdb.h"
 
 #include <QLabel>
@@ -44,6 +45,8 @@ protected:
         return dialogs::showModal(w);
     }
 
+    KeepReportCriteria criteria;
+    KeepPickList pickList;
     TestDb db;
     DialogRecorder rec;
 };

@@ -8,6 +8,7 @@
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
 #include "support/fileholder.h"
+#include "support/guards.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -44,19 +45,15 @@ const QString 戳記 = "2011/04/08  下午 03:04:05";
 
 class 系統維護作業 : public testing::Test {
 protected:
-    explicit 系統維護作業(const QString& key = {}) : db(key) {
-        clock_::fix(現在);
-        報表公司名稱.clear();
-    }
-    ~系統維護作業() override {
-        delete windows::existing<frm系統維護作業>();
-        clock_::fix(std::nullopt);
-    }
+    explicit 系統維護作業(const QString& key = {}) : db(key) { 報表公司名稱.clear(); }
+    ~系統維護作業() override { delete windows::existing<frm系統維護作業>(); }
     frm系統維護作業* open() { return windows::show<frm系統維護作業>(); }
     QVariant 使用者欄(const QString& column) {
         return db.open()->scalar("SELECT " + column + " FROM 使用者資料");
     }
 
+    FixedClock clock{現在};
+    Restore<QString> keep{報表公司名稱};
     TestDb db;
     DialogRecorder rec;
 };

@@ -7,6 +7,7 @@
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
 #include "support/drawn.h"
+#include "support/guards.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -35,6 +36,7 @@ struct Product {
 
 class ProductWindow : public ::testing::Test {
 protected:
+    KeepReportCriteria criteria;
     TestDb db;
     DialogRecorder rec;
     QPointer<frm品名基本資料> w;

@@ -8,6 +8,7 @@
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
 #include "support/drawn.h"
+#include "support/guards.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -29,16 +30,14 @@ using dialogs::Icon;
 
 class CustomerWindow : public ::testing::Test {
 protected:
+    FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(9, 30))};
+    Restore<QString> keep{開啟客戶代號};
+    KeepReportCriteria criteria;
     TestDb db;
     DialogRecorder rec;
     QPointer<frm客戶管理系統> w;
 
-    void SetUp() override { clock_::fix(QDateTime(QDate(2024, 5, 7), QTime(9, 30))); }
-    void TearDown() override {
-        delete w.data();
-        開啟客戶代號.clear();
-        clock_::fix(std::nullopt);
-    }
+    void TearDown() override { delete w.data(); }
 
     void seed(const QString& code, const QString& shortName = {}, const QVariant& taxIncluded = 0) {
         db.open()->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜, 建檔日期, 發票稅率, 結帳日, 內稅) "

@@ -3,6 +3,7 @@
 #include "common/mod一般.h"
 #include "platform/clock.h"
 #include "support/drawn.h"
+#include "support/guards.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,9 @@ namespace {
 class ProductListing : public ::testing::Test {
 protected:
     void SetUp() override {
-        clock_::fix(QDateTime(QDate(2024, 5, 7), QTime(9, 30)));
         c = db.open();
         c->exec("INSERT INTO 公司基本資料 (公司名稱, 公司地址) VALUES ('  大同文具有限公司 ', '台北市')");
     }
-    void TearDown() override { clock_::fix(std::nullopt); }
 
     void addProducts(int n) {
         for (int i = 1; i <= n; ++i)
@@ -41,6 +40,8 @@ protected:
         return out;
     }
 
+    FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(9, 30))};
+    KeepReportCriteria criteria;
     TestDb db;
     std::unique_ptr<sqldb::Connection> c;
     int pages = 0;

@@ -4,7 +4,11 @@
 #include "common/mod一般.h"
 #include "platform/clock.h"
 #include "support/drawn.h"
+<<<<<<< HEAD
 #include "support/drawnat.h"
+=======
+#include "support/guards.h"
+>>>>>>> 5b61ca6 (Tests: guards restore the fixed clock, report criteria, pick-list state and environment however a test ends; scripts/test.sh also runs the whole test binary in one process; the program's main loop leaves no quit request behind)
 #include "support/testdb.h"
 
 #include <QDir>
@@ -15,11 +19,9 @@ namespace {
 class CustomerListing : public ::testing::Test {
 protected:
     void SetUp() override {
-        clock_::fix(QDateTime(QDate(2024, 5, 7), QTime(9, 30)));
         c = db.open();
         c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES (' 大同文具有限公司 ')");
     }
-    void TearDown() override { clock_::fix(std::nullopt); }
 
     void addCustomer(const QString& code, const QVariant& shortName = "簡稱",
                      const QVariant& address = "台北市") {
@@ -52,6 +54,24 @@ protected:
             if (t.name == "txt客戶代號") out << t.text;
         return out;
     }
+<<<<<<< HEAD
+=======
+    struct Where {
+        QString item;
+        QString text;
+        QRectF rect;
+    };
+    static void expectAt(const QVector<DrawnText>& drawn, const std::vector<Where>& cases) {
+        for (const auto& k : cases) {
+            const DrawnText& t = drawnItem(drawn, k.item);
+            EXPECT_EQ(t.text, k.text) << k.item.toStdString();
+            EXPECT_EQ(t.rect, k.rect) << k.item.toStdString();
+        }
+    }
+
+    FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(9, 30))};
+    KeepReportCriteria criteria;
+>>>>>>> 5b61ca6 (Tests: guards restore the fixed clock, report criteria, pick-list state and environment however a test ends; scripts/test.sh also runs the whole test binary in one process; the program's main loop leaves no quit request behind)
     TestDb db;
     std::unique_ptr<sqldb::Connection> c;
     int pages = 0;

@@ -7,6 +7,7 @@
 #include "platform/flexgrid.h"
 #include "platform/twips.h"
 #include "support/dialogrecorder.h"
+#include "support/guards.h"
 #include "support/testdb.h"
 
 #include <QLabel>
@@ -70,6 +71,7 @@ protected:
         return codes;
     }
 
+    KeepPickList pickList;
     TestDb db;
     std::unique_ptr<sqldb::Connection> c;
     DialogRecorder rec;

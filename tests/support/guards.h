@@ -1,0 +1,65 @@
+#pragma once
+// Guards for the state that every test of the process shares (the clock, the module variables,
+// the environment): what a test changes comes back when its guard goes, however the test ends.
+#include "common/mod一般.h"
+#include "platform/clock.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QtGlobal>
+#include <optional>
+#include <tuple>
+
+// Keeps the values of variables and puts them back.
+template <class... T>
+class Restore {
+public:
+    explicit Restore(T&... vars) : vars_(vars...), saved_(vars...) {}
+    ~Restore() { vars_ = saved_; }
+    Restore(const Restore&) = delete;
+    Restore& operator=(const Restore&) = delete;
+
+private:
+    std::tuple<T&...> vars_;
+    std::tuple<T...> saved_;
+};
+
+// The criteria that a print pane hands to its report.
+class KeepReportCriteria : Restore<QString, QString, QString, QString, QString, QString> {
+public:
+    KeepReportCriteria() : Restore(報表條件一起, 報表條件一迄, 報表條件二起, 報表條件二迄, 報表條件三起, 報表條件三迄) {}
+};
+
+// What a pick-list is given (its filter) and hands back (the chosen row).
+class KeepPickList : Restore<QString, decltype(輔助選取資料)> {
+public:
+    KeepPickList() : Restore(輔助視窗篩選, 輔助選取資料) {}
+};
+
+// The clock fixed at a moment until the guard goes; then the real local clock again.
+class FixedClock {
+public:
+    explicit FixedClock(const QDateTime& at) { clock_::fix(at); }
+    ~FixedClock() { clock_::fix(std::nullopt); }
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+    // Moves the fixed clock.
+    void set(const QDateTime& at) { clock_::fix(at); }
+};
+
+// An environment variable set (a null value: unset) until the guard goes.
+class EnvVar {
+public:
+    EnvVar(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+    ~EnvVar() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
