@@ -107,8 +107,10 @@ TEST_F(MainWindow, MenuButtonsSitInTwoColumnsWithTheirCaptionsBelow) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_LT(left[i]->x(), w->Pic主畫面->x());
         EXPECT_GT(right[i]->x(), w->Pic主畫面->geometry().right());
-        if (i > 0) EXPECT_GT(left[i]->y(), left[i - 1]->y());
-        if (i > 0) EXPECT_GT(right[i]->y(), right[i - 1]->y());
+        if (i > 0) {
+            EXPECT_GT(left[i]->y(), left[i - 1]->y());
+            EXPECT_GT(right[i]->y(), right[i - 1]->y());
+        }
     }
     for (const QPushButton* b : left) {
         const QString caption = b->objectName().mid(3);
