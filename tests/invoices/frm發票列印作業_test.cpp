@@ -576,7 +576,9 @@ TEST_F(發票列印作業, 儲存前的檢查依序拒絕且不寫入) {
         ASSERT_EQ(rec.texts(), QStringList{c.message});
         EXPECT_EQ(rec.last().icon, Icon::Warning);
         EXPECT_EQ(rec.last().title, c.message.startsWith("發票明細") ? "訊息" : "錯誤");
-        if (c.focus) EXPECT_EQ(focus(), c.focus);
+        if (c.focus) {
+            EXPECT_EQ(focus(), c.focus);
+        }
         EXPECT_EQ(count("發票列印作業"), 0);
         // Put the field right again for the next case.
         type(w->txt客戶代號, "C001");
@@ -718,7 +720,9 @@ TEST_F(發票列印作業, 顯示發票的各種內容) {
         EXPECT_EQ(w->cbo課稅別->currentText(), c.kind);
         EXPECT_EQ(w->cbo課稅別->palette().color(QPalette::Base) == QColor(255, 192, 192), c.red);
         EXPECT_EQ(focus(), c.editable ? static_cast<QWidget*>(w->txt建檔日期) : w->cbo作廢);
-        if (c.editable) EXPECT_EQ(w->txt建檔日期->selectedText(), "113-02-01");
+        if (c.editable) {
+            EXPECT_EQ(w->txt建檔日期->selectedText(), "113-02-01");
+        }
         EXPECT_FALSE(w->chk內稅->isChecked());
         EXPECT_EQ(w->明細列數, 0);
         EXPECT_EQ(w->fml明細->lastDataRow(), 0);

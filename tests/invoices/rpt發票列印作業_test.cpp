@@ -169,8 +169,8 @@ TEST(發票列印版面, BlankRowsCloseTheFormWithTheirInvoicesRemarksAndTotals)
         auto 版面 = 型.建立();
         QVector<QVariantList> 列們;
         // Three items, then a second invoice of one item; its own customer and totals.
-        for (const QString& 品名 : {"甲", "乙", "丙", ""}) 列們 << 列("AB00000001", 品名);
-        for (const QString& 品名 : {"丁", "", "", ""}) {
+        for (const char* 品名 : {"甲", "乙", "丙", ""}) 列們 << 列("AB00000001", 品名);
+        for (const char* 品名 : {"丁", "", "", ""}) {
             QVariantList r = 列("AB00000002", 品名, "丁戊有限公司");
             r[16] = 0.0;
             r[12] = QVariant();

@@ -86,7 +86,9 @@ TEST(發票列印, ScopesMarkOnlyInvoicesThatAreNotVoided) {
         c->exec("UPDATE 發票列印作業 SET 列印 = 'N'");
         EXPECT_EQ(標示發票已列印(*c, k.範圍), k.結果);
         EXPECT_EQ(已列印(*c), k.標示);
-        if (k.結果 == 0) EXPECT_EQ(號碼們(填入發票明細報表(*c, k.範圍)), k.標示);
+        if (k.結果 == 0) {
+            EXPECT_EQ(號碼們(填入發票明細報表(*c, k.範圍)), k.標示);
+        }
     }
 }
 

@@ -450,8 +450,10 @@ TEST_F(ProductWindow, ALongResultShowsEveryColumnAndTheToolbarLinesUp) {
     for (int i = 1; i <= 40; ++i) many << QString("P%1").arg(i, 3, 10, QChar('0'));
     seedCodes(many);
     open();
-    for (QAction* a : w->Toolbar1->actions())
-        if (!a->isSeparator()) EXPECT_EQ(a->icon().actualSize(w->Toolbar1->iconSize()), w->Toolbar1->iconSize()) << a->objectName().toStdString();
+    for (QAction* a : w->Toolbar1->actions()) {
+        if (a->isSeparator()) continue;
+        EXPECT_EQ(a->icon().actualSize(w->Toolbar1->iconSize()), w->Toolbar1->iconSize()) << a->objectName().toStdString();
+    }
     key(Qt::Key_F2);
     QApplication::processEvents();
     FlexGrid* g = w->MSHFlexGrid1;

@@ -237,8 +237,9 @@ TEST_F(CustomerListing, CodeRangeAndFragmentsChooseTheCustomers) {
         setCriteria(k.from, k.to, k.name, k.address);
         const auto simple = print<rpt客戶名冊資料表_簡表>();
         EXPECT_EQ(codes(simple), k.expected) << k.from.toStdString() << "|" << k.name.toStdString();
-        if (!k.expected.isEmpty())
+        if (!k.expected.isEmpty()) {
             EXPECT_EQ(drawnItem(simple, "txt筆數").text, QString::number(k.expected.size()));
+        }
         EXPECT_EQ(codes(print<rpt客戶名冊資料表>()), k.expected) << k.from.toStdString();
     }
 }

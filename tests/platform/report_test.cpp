@@ -203,6 +203,8 @@ TEST(Report, RowSourceIsReadWhenTheReportRunsAfterItsStart) {
 
     // Rows handed over after a source replace it.
     Report handed("handed");
+    handed.setPaper(Report::A4);
+    handed.detail().height = 300;
     handed.detail().field("user", "使用者", 0, 0, 2000, 250);
     handed.setRowSource([]() -> sqldb::Rows { throw std::logic_error("source read"); });
     handed.setRows(rowsOf({"使用者"}, {{"zed"}}));
