@@ -1,7 +1,7 @@
 #pragma once
 // The main window: six menu buttons, each bringing its panel of items to the front; an item
 // opens its work window. The status bar counts the logged-in workstations every 10 seconds.
-#include "platform/busycursor.h"
+#include "common/database.h"
 #include "platform/windowregistry.h"
 
 #include <QCoreApplication>
@@ -72,11 +72,7 @@ private:
 template <class T>
 void frm主畫面::開啟作業視窗() {
     setEnabled(false);
-    try {
-        BusyCursor busy;
-        windows::show<T>();
-    } catch (...) {
-        // A window that fails to open leaves the main window as it was.
-    }
+    // A window that fails to open says why and leaves the main window as it was.
+    忙碌執行("錯誤", [] { windows::show<T>(); });
     setEnabled(true);
 }

@@ -63,14 +63,10 @@ void frm登入人數::showEvent(QShowEvent* event) {
 
 void frm登入人數::取得所有登入資料() {
     lstUser->clear();
-    BusyCursor busy;
-    try {
-        const auto rows = 開啟資料庫()->query("SELECT IDATE, ITIME, ID FROM SYSUSER ORDER BY IDATE, ITIME");
+    資料庫動作("取得所有登入資料錯誤", [this](sqldb::Connection& db) {
+        const auto rows = db.query("SELECT IDATE, ITIME, ID FROM SYSUSER ORDER BY IDATE, ITIME");
         for (const auto& r : rows.rows)
             lstUser->addItem(登入日期文字(vb::text(r[0])) + "  " + vb::trim(vb::text(r[1])) + "    " +
                              vb::trim(vb::text(r[2])));
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤("取得所有登入資料錯誤", e);
-    }
+    });
 }

@@ -27,30 +27,24 @@ QString 登入時間文字(const QTime& 時間) {
 }
 
 short 處理登入人數(bool 登入) {
-    BusyCursor busy;
-    try {
-        auto c = 開啟資料庫();
+    const bool 成功 = 資料庫動作("處理登入人數錯誤", [&](sqldb::Connection& c) {
         const QString id = 工作站代號();
         if (登入) {
             const QString idate = 取得民國日期();
             const QString itime = 登入時間文字(clock_::now().time());
             // One transaction: two workstations logging in as the day's first cannot remove
             // each other's new row.
-            sqldb::Transaction t(*c);
-            if (c->scalar("SELECT count(*) FROM SYSUSER WHERE IDATE = ?1", {idate}).toInt() == 0)
-                c->exec("DELETE FROM SYSUSER");
-            c->exec("DELETE FROM SYSUSER WHERE ID = ?1", {id});
-            c->exec("INSERT INTO SYSUSER (ID, IDATE, ITIME) VALUES (?1, ?2, ?3)", {id, idate, itime});
+            sqldb::Transaction t(c);
+            if (c.scalar("SELECT count(*) FROM SYSUSER WHERE IDATE = ?1", {idate}).toInt() == 0)
+                c.exec("DELETE FROM SYSUSER");
+            c.exec("DELETE FROM SYSUSER WHERE ID = ?1", {id});
+            c.exec("INSERT INTO SYSUSER (ID, IDATE, ITIME) VALUES (?1, ?2, ?3)", {id, idate, itime});
             t.commit();
         } else {
-            c->exec("DELETE FROM SYSUSER WHERE ID = ?1", {id});
+            c.exec("DELETE FROM SYSUSER WHERE ID = ?1", {id});
         }
-        return 0;
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤("處理登入人數錯誤", e);
-        return 9;
-    }
+    });
+    return 成功 ? 0 : 9;
 }
 
 short 取得登入人數() {

@@ -1,6 +1,7 @@
 #include "common/database.h"
 
 #include "common/mod一般.h"
+#include "platform/busycursor.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
@@ -19,4 +20,28 @@ void 顯示錯誤(const QString& title, const std::exception& e) {
     if (auto* d = dynamic_cast<const sqldb::Error*>(&e)) text = d->text();
     else text = QString::fromUtf8(e.what());
     dialogs::message(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, title);
+}
+
+bool 忙碌執行(const QString& title, const std::function<void()>& work) {
+    BusyCursor busy;
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤(title, e);
+        return false;
+    }
+}
+
+bool 資料庫動作(const QString& title, const std::function<void(sqldb::Connection&)>& work) {
+    return 忙碌執行(title, [&] { work(*開啟資料庫()); });
+}
+
+bool 資料庫交易(const QString& title, const std::function<void(sqldb::Connection&)>& work) {
+    return 資料庫動作(title, [&](sqldb::Connection& db) {
+        sqldb::Transaction t(db);
+        work(db);
+        t.commit();
+    });
 }

@@ -4,6 +4,7 @@
 #include "platform/sqldb.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The database file of the installation: QUILLANE_DATA_DIR/Quillane.db.
@@ -15,3 +16,11 @@ std::unique_ptr<sqldb::Connection> 開啟資料庫();
 
 // Shows a failed action's own description with the critical icon under the action's title.
 void 顯示錯誤(const QString& title, const std::exception& e);
+
+// An action as the windows run it: the busy pointer for its length; on a failure the pointer
+// is restored before the error shows under the title. Returns whether the work ran through.
+bool 忙碌執行(const QString& title, const std::function<void()>& work);
+// A database action: the same on a connection of its own, opened for the work and closed after.
+bool 資料庫動作(const QString& title, const std::function<void(sqldb::Connection&)>& work);
+// The same with the work in one transaction, committed when it returns, rolled back on a failure.
+bool 資料庫交易(const QString& title, const std::function<void(sqldb::Connection&)>& work);

@@ -1,6 +1,7 @@
 #pragma once
 // The program's shared state: the module variables every window reads and writes.
 // Texts start empty, numbers at 0, flags false and arrays empty, except where Main sets them.
+// A variable joins here with the first window that uses it.
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -24,8 +25,6 @@ inline double 客戶發票稅率 = 0;
 // Company data copied from 公司基本資料 for report headers.
 inline QString 報表公司名稱, 報表公司地址, 報表公司電話, 報表公司傳真, 報表公司統編;
 
-inline QString 報價預設備註;
-
 // Invoice print settings copied from 印表機設定.
 inline QString 印表上邊界, 印表左邊界;
 inline QString 印表作業系統;
@@ -33,11 +32,7 @@ inline bool 印表不印時間 = false;
 
 inline QString 開啟客戶代號;
 
-inline bool 複製確認 = false;
-inline QString 複製新單號, 複製新日期, 複製資料類別;
-
 inline QString 輔助視窗篩選;
-inline bool 通關確認 = false;
 
 // The chosen row of a pick-list or look-up, elements 0 to 20. An element never written is
 // empty (an invalid QVariant), which is not the same as the empty text.
@@ -47,11 +42,6 @@ inline std::array<QVariant, 21> 輔助選取資料;
 bool 未選取資料();
 // Makes every element of 輔助選取資料 empty.
 void 清除輔助選取資料();
-
-// Period detail list: company rows and per-book totals.
-inline QVector<QVariantList> 發票明細表公司列;
-inline QVector<double> 應稅張數, 零稅率張數, 免稅張數, 作廢張數, 空白張數, 應稅總計額, 應稅銷售額,
-    應稅稅額, 零稅率銷售額, 免稅銷售額;
 
 class QWidget;
 class QLineEdit;

@@ -3,7 +3,6 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "invoices/發票備註預設.h"
-#include "platform/busycursor.h"
 #include "platform/keypreview.h"
 
 #include <QGroupBox>
@@ -100,26 +99,17 @@ void 填入發票備註預設(QLineEdit* 備註1, QLineEdit* 備註2, QLineEdit*
     }
 }
 
+// An error box takes the activation away; the activation that comes back with its closing
+// does not read again.
 void frm發票備註預設::取得發票備註預設() {
-    BusyCursor busy;
-    try {
-        填入發票備註預設(txt備註1, txt備註2, txt備註3);
-    } catch (const std::exception& e) {
-        busy.release();
-        略過下次啟動 = true;
-        顯示錯誤(錯誤標題, e);
-        // The box never took the activation away (or it has been given back already).
-        if (isActiveWindow()) 略過下次啟動 = false;
-    }
+    略過下次啟動 = true;
+    const bool 成功 = 忙碌執行(錯誤標題, [this] { 填入發票備註預設(txt備註1, txt備註2, txt備註3); });
+    // The box never took the activation away (or it has been given back already).
+    if (成功 || isActiveWindow()) 略過下次啟動 = false;
 }
 
 void frm發票備註預設::儲存發票備註預設() {
-    BusyCursor busy;
-    try {
-        auto db = 開啟資料庫();
-        寫入發票備註預設(*db, {txt備註1->text(), txt備註2->text(), txt備註3->text()});
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤(錯誤標題, e);
-    }
+    資料庫動作(錯誤標題, [this](sqldb::Connection& db) {
+        寫入發票備註預設(db, {txt備註1->text(), txt備註2->text(), txt備註3->text()});
+    });
 }

@@ -15,7 +15,6 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/keypreview.h"
-#include "platform/report.h"
 #include "platform/twips.h"
 #include "platform/windowregistry.h"
 
@@ -35,7 +34,6 @@
 
 namespace {
 
-const QString k新增 = "新增", k修改 = "修改";
 const QString k應稅 = "應稅";
 const QStringList k課稅別 = {"應稅", "零稅率", "免稅"};
 const QStringList k作廢 = {"N", "Y"};
@@ -76,9 +74,14 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
     QAction* 設定鈕 = new QAction(style()->standardIcon(QStyle::SP_FileDialogListView), "設定", Toolbar1);
     設定鈕->setObjectName("設定");
     設定鈕->setToolTip("設定");
-    Toolbar1->insertAction(按鈕("reload"), 設定鈕);
+    Toolbar1->insertAction(按鈕(工具列鍵::reload), 設定鈕);
     Toolbar1->widgetForAction(設定鈕)->setFocusPolicy(Qt::NoFocus);
-    connect(設定鈕, &QAction::triggered, this, [this] { 工具列按下("設定"); });
+    connect(設定鈕, &QAction::triggered, this, [this] {
+        工具列動作([this] {
+            frm發票列印作業_邊界設定 settings(this);
+            dialogs::showModal(settings);
+        });
+    });
 
     Toolbar2 = named(new QToolBar(this), "Toolbar2");
     Toolbar2->setFont(Toolbar1->font());
@@ -88,7 +91,7 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
     客戶鈕->setToolTip("客戶管理系統");
     Toolbar2->widgetForAction(客戶鈕)->setFocusPolicy(Qt::NoFocus);
     connect(客戶鈕, &QAction::triggered, this, [this] { 開啟客戶視窗(); });
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, Toolbar2);
+    加入工具列(Toolbar2);
 
     // The header.
     auto* pane = new QVBoxLayout(pic基本資料);
@@ -233,11 +236,7 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
     設定.改代號焦點 = cbo課稅別;
     // A step past either end keeps a printed invoice locked.
     設定.相鄰移動前解鎖 = false;
-    設定.顯示錯誤訊息 = "依發票號碼顯示資料發生錯誤!";
-    設定.改代號詢問 = "確定修改發票號碼?";
-    設定.代號重複訊息 = "發票號碼重複!";
-    設定.取得所有代號錯誤標題 = "取得所有發票號碼錯誤";
-    設定.流水號錯誤標題 = "取得發票號碼流水號錯誤";
+    設定.設定代號訊息("發票號碼");
 }
 
 // ---- Load and first activation --------------------------------------------------------
@@ -254,10 +253,9 @@ void frm發票列印作業::載入時() {
 // browse, the mode buttons still there.
 void frm發票列印作業::首次啟動() {
     setEnabled(false);
-    if (取得所有代號() == 9) {
+    if (取得所有代號() == 讀取結果::失敗) {
         鎖定畫面欄位(this);
-        for (const char* key : {"reload", "del", "save", "first", "previous", "next", "last"})
-            按鈕(key)->setEnabled(false);
+        設定記錄按鈕(false);
     } else {
         進入新增模式();
     }
@@ -446,12 +444,6 @@ bool frm發票列印作業::預覽按鍵(QKeyEvent* e) {
 
 bool frm發票列印作業::可修改代號() const { return !txt客戶代號->isReadOnly(); }
 
-void frm發票列印作業::工具列其他按鈕(const QString& key) {
-    if (key != "設定") return;
-    frm發票列印作業_邊界設定 settings(this);
-    dialogs::showModal(settings);
-}
-
 // ---- Print pane -----------------------------------------------------------------------
 
 // The range boxes open only when 列印範圍 is clicked, also when it is the chosen scope.
@@ -476,9 +468,6 @@ void frm發票列印作業::列印報表(bool 預覽, const QString& 發票號�
     設定唯讀欄位(txt發票號碼);
     for (QWidget* f : 表頭欄位()) 設定唯讀欄位(f);
 }
-
-// The invoices print through their own run (列印報表), not through a listing.
-std::unique_ptr<Report> frm發票列印作業::建立報表() { return nullptr; }
 
 // ---- New invoice, display -------------------------------------------------------------
 
@@ -521,7 +510,7 @@ QString frm發票列印作業::取得代號流水號() {
     }
 }
 
-short frm發票列印作業::依代號顯示資料(const QString& 代號) {
+讀取結果 frm發票列印作業::依代號顯示資料(const QString& 代號) {
     BusyCursor busy;
     const QString 號碼 = vb::trim(代號);
     清除畫面();
@@ -538,14 +527,14 @@ short frm發票列印作業::依代號顯示資料(const QString& 代號) {
             {號碼});
         if (客戶.empty()) {
             txt客戶代號->clear();
-            return 9;
+            return 讀取結果::失敗;
         }
         txt客戶代號->setText(vb::trim(vb::text(客戶.rows[0][0])));
         lbl客戶簡稱->setText(vb::trim(vb::text(客戶.rows[0][1])));
         客戶發票稅率 = vb::number(客戶.rows[0][2]);
 
         const sqldb::Rows 表頭 = db->query("SELECT * FROM 發票列印作業 WHERE 發票號碼 = ?1", {號碼});
-        if (表頭.empty()) return 9;
+        if (表頭.empty()) return 讀取結果::失敗;
         auto 值 = [&](const char* 欄) { return vb::text(表頭.value(0, 欄)); };
         txt發票號碼->setText(值("發票號碼"));
         txt建檔日期->setText(值("建檔日期"));
@@ -582,12 +571,12 @@ short frm發票列印作業::依代號顯示資料(const QString& 代號) {
             更新表格列數(明細列數, *fml明細);
         }
         設定刪除列按鈕(明細列數, *fml明細, *scmd刪除);
-        if (畫面模式 == k修改) {
+        if (畫面模式 == 畫面模式::修改) {
             scmd輔助->setEnabled(false);
             scmd刪除->setEnabled(false);
         }
     } catch (const std::exception&) {
-        return 9;
+        return 讀取結果::失敗;
     }
     if (資料可修改旗標) {
         txt建檔日期->setFocus();
@@ -595,7 +584,7 @@ short frm發票列印作業::依代號顯示資料(const QString& 代號) {
     } else {
         cbo作廢->setFocus();
     }
-    return 0;
+    return 讀取結果::成功;
 }
 
 // ---- Save and delete ------------------------------------------------------------------
@@ -662,14 +651,14 @@ QVector<QPair<QString, QVariant>> frm發票列印作業::欄位值() const {
         {"備註3", 文字(txt備註3->text())},
         {"內稅", chk內稅->isChecked() ? 1 : 0},
     };
-    if (畫面模式 != k修改) out.append({QString("列印"), QVariant("N")});
+    if (畫面模式 != 畫面模式::修改) out.append({QString("列印"), QVariant("N")});
     return out;
 }
 
 // Header and rows in the one transaction the save has opened: an update replaces the stored
 // rows (found under the number the invoice had) and may renumber the header.
 void frm發票列印作業::寫入記錄(sqldb::Connection& 連線) {
-    if (畫面模式 == k修改) 連線.exec("DELETE FROM 發票明細 WHERE 發票號碼 = ?1", {目前代號});
+    if (畫面模式 == 畫面模式::修改) 連線.exec("DELETE FROM 發票明細 WHERE 發票號碼 = ?1", {目前代號});
     資料維護視窗::寫入記錄(連線);
     const QString 號碼 = vb::trim(txt發票號碼->text());
     sqldb::Statement 新增列(連線,
@@ -703,16 +692,15 @@ QString frm發票列印作業::最新在前排序() const {
 // The list is read from the newest end until the invoice on screen is found: its neighbours
 // are the rows next to it. An invoice deleted meanwhile is not in the list: a step back then
 // goes to the newest invoice and there is no step forward.
-short frm發票列印作業::移動資料(const QString& 方向) {
-    if (方向 != "第一筆" && 方向 != "最末筆" && 方向 != "上一筆" && 方向 != "下一筆") return 0;
+讀取結果 frm發票列印作業::移動資料(移動方向 方向) {
     BusyCursor busy;
     try {
         auto db = 開啟資料庫();
-        if (方向 == "第一筆" || 方向 == "最末筆") {
-            const QString order = 方向 == "第一筆" ? " ORDER BY 建檔日期, 建檔時間, 發票號碼" : 最新在前排序();
+        if (方向 == 移動方向::第一筆 || 方向 == 移動方向::最末筆) {
+            const QString order = 方向 == 移動方向::第一筆 ? " ORDER BY 建檔日期, 建檔時間, 發票號碼" : 最新在前排序();
             const QVariant code = db->scalar("SELECT 發票號碼 FROM 發票列印作業" + order + " LIMIT 1");
             if (code.isValid()) 目前代號 = vb::trim(vb::text(code));
-            return 0;
+            return 讀取結果::成功;
         }
         sqldb::Statement list(*db, "SELECT 發票號碼 FROM 發票列印作業" + 最新在前排序());
         QString 最新, 較新;
@@ -722,25 +710,25 @@ short frm發票列印作業::移動資料(const QString& 方向) {
             if (!有資料) 最新 = code;
             有資料 = true;
             if (code == 目前代號) {
-                if (方向 == "下一筆") {
-                    if (較新.isNull()) return 1;
+                if (方向 == 移動方向::下一筆) {
+                    if (較新.isNull()) return 讀取結果::無資料;
                     目前代號 = vb::trim(較新);
-                    return 0;
+                    return 讀取結果::成功;
                 }
-                if (!list.step()) return 1;
+                if (!list.step()) return 讀取結果::無資料;
                 目前代號 = vb::trim(vb::text(list.column(0)));
-                return 0;
+                return 讀取結果::成功;
             }
             較新 = code;
         }
-        if (!有資料) return 0;
-        if (方向 == "下一筆") return 1;
+        if (!有資料) return 讀取結果::成功;
+        if (方向 == 移動方向::下一筆) return 讀取結果::無資料;
         目前代號 = vb::trim(最新);
-        return 0;
+        return 讀取結果::成功;
     } catch (const std::exception& e) {
         busy.release();
         顯示錯誤("移動資料錯誤", e);
-        return 9;
+        return 讀取結果::失敗;
     }
 }
 

@@ -68,7 +68,7 @@ protected:
     void 清除畫面() override;
     void 新增預設值() override;
     QString 取得代號流水號() override;
-    short 依代號顯示資料(const QString& 代號) override;
+    讀取結果 依代號顯示資料(const QString& 代號) override;
     void 儲存前準備() override;
     bool 檢查必填欄位() override;
     bool 檢查欄位() override;
@@ -77,17 +77,15 @@ protected:
     void 寫入記錄(sqldb::Connection& 連線) override;
     void 新增儲存後() override;
     void 刪除記錄(sqldb::Connection& 連線, const QString& 代號) override;
-    short 移動資料(const QString& 方向) override;
+    讀取結果 移動資料(移動方向 方向) override;
     QString 最新在前排序() const override;
     bool 可修改代號() const override;
     bool 預覽按鍵(QKeyEvent* 事件) override;
-    void 工具列其他按鈕(const QString& key) override;
     void 進入查詢模式() override;
     void 設定查詢名稱(int 條件) override;
     void 組合查詢語法() override;
     void 進入列印模式() override;
     void 列印報表(bool 預覽) override;
-    std::unique_ptr<Report> 建立報表() override;
 
 private:
     void 建立查詢欄位();

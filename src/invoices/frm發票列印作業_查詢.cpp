@@ -36,20 +36,12 @@ const char* const k排序[] = {
 // A seven-digit ROC date as an invoice date YYY-MM-DD.
 QString 發票日期(const QString& 日期) { return 日期.left(3) + "-" + 日期.mid(3, 2) + "-" + 日期.mid(5, 2); }
 
-// The layout of the container that holds the widget.
-QBoxLayout* 所在列(QLayout* 版面, QWidget* 控制項) {
-    for (int i = 0; i < 版面->count(); ++i)
-        if (auto* l = qobject_cast<QBoxLayout*>(版面->itemAt(i)->layout()); l && l->indexOf(控制項) >= 0) return l;
-    return nullptr;
-}
-
 }  // namespace
 
 void frm發票列印作業::建立查詢欄位() {
     // Beside the criterion box: the tax kinds that replace it and the customer button. Under
     // it: the range of dates; box 1 is never shown.
-    auto* criteria = static_cast<QBoxLayout*>(span查詢條件->layout());
-    QBoxLayout* criterion = 所在列(criteria, txt查詢內容[0]);
+    QBoxLayout* criterion = 查詢條件列();
     cbo查詢_課稅別 = new QComboBox(span查詢條件);
     cbo查詢_課稅別->setObjectName("cbo查詢_課稅別");
     cbo查詢_課稅別->hide();
@@ -75,10 +67,10 @@ void frm發票列印作業::建立查詢欄位() {
         dates->addWidget(label);
         dates->addWidget(box, 1);
     }
-    criteria->insertLayout(criteria->indexOf(criterion) + 1, dates);
+    查詢條件區()->addLayout(dates);
 
     // Beside the pane's buttons: voided only, and the order; either runs the search at once.
-    QBoxLayout* buttons = 所在列(pic查詢明細表->layout(), scmd查詢條件);
+    QBoxLayout* buttons = 查詢按鈕列();
     chk作廢 = new QCheckBox("作廢", pic查詢明細表);
     chk作廢->setObjectName("chk作廢");
     auto* order = new QGroupBox("排序方式", pic查詢明細表);

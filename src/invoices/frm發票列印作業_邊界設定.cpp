@@ -4,7 +4,6 @@
 #include "common/mod一般.h"
 #include "platform/vb.h"
 #include "invoices/印表機設定.h"
-#include "platform/busycursor.h"
 #include "platform/keypreview.h"
 #include "platform/twips.h"
 
@@ -113,10 +112,8 @@ bool frm發票列印作業_邊界設定::eventFilter(QObject* watched, QEvent* e
 void frm發票列印作業_邊界設定::取得資料() {
     opt作業系統[0]->setChecked(true);
     chk不印時間->setChecked(false);
-    BusyCursor busy;
-    try {
-        auto db = 開啟資料庫();
-        if (const auto 設定 = 讀取印表機設定(*db)) {
+    資料庫動作("取得資料錯誤", [this](sqldb::Connection& db) {
+        if (const auto 設定 = 讀取印表機設定(db)) {
             txt上->setText(vb::trim(設定->發票上邊界));
             txt左->setText(vb::trim(設定->發票左邊界));
             if (vb::trim(設定->作業系統) == "2") opt作業系統[1]->setChecked(true);
@@ -124,21 +121,12 @@ void frm發票列印作業_邊界設定::取得資料() {
         }
         if (vb::trim(txt上->text()).isEmpty()) txt上->setText(預設上邊界);
         if (vb::trim(txt左->text()).isEmpty()) txt左->setText(預設左邊界);
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤("取得資料錯誤", e);
-    }
+    });
 }
 
 void frm發票列印作業_邊界設定::儲存資料() {
-    BusyCursor busy;
-    try {
-        auto db = 開啟資料庫();
-        寫入印表機設定(*db, {vb::trim(txt上->text()), vb::trim(txt左->text()),
-                             opt作業系統[1]->isChecked() ? "2" : "1",
-                             chk不印時間->isChecked() ? "1" : "0"});
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤("儲存資料錯誤", e);
-    }
+    資料庫動作("儲存資料錯誤", [this](sqldb::Connection& db) {
+        寫入印表機設定(db, {vb::trim(txt上->text()), vb::trim(txt左->text()),
+                            opt作業系統[1]->isChecked() ? "2" : "1", chk不印時間->isChecked() ? "1" : "0"});
+    });
 }

@@ -6,7 +6,6 @@
 #include "platform/vb.h"
 #include "common/工具列.h"
 #include "common/狀態列.h"
-#include "platform/busycursor.h"
 #include "platform/dialogs.h"
 #include "platform/keypreview.h"
 
@@ -109,20 +108,15 @@ void frm公司基本資料::取得公司基本資料() {
     QPalette p = txt系統設定->palette();
     p.setColor(QPalette::Base, 色彩(12632256));
     txt系統設定->setPalette(p);
-    BusyCursor busy;
-    try {
-        auto c = 開啟資料庫();
-        const sqldb::Rows r = c->query(
+    資料庫動作("取得公司基本資料錯誤", [this](sqldb::Connection& c) {
+        const sqldb::Rows r = c.query(
             "SELECT 公司名稱, 公司地址, 電話, 傳真, 統一編號, 稅藉編號, 啟用日期, 系統設定 "
             "FROM 公司基本資料 LIMIT 1");
         if (r.empty()) return;
         const QList<QLineEdit*> boxes = {txt公司名稱, txt公司地址, txt電話,   txt傳真,
                                          txt統一編號, txt稅藉編號, txt啟用日期, txt系統設定};
         for (int i = 0; i < boxes.size(); ++i) boxes[i]->setText(vb::text(r.rows[0][i]));
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤("取得公司基本資料錯誤", e);
-    }
+    });
 }
 
 void frm公司基本資料::儲存公司基本資料() {
@@ -130,31 +124,22 @@ void frm公司基本資料::儲存公司基本資料() {
                             vb::trim(txt傳真->text()),     vb::trim(txt電話->text()),
                             vb::trim(txt統一編號->text()), vb::trim(txt稅藉編號->text()),
                             vb::trim(txt啟用日期->text()), vb::trim(txt系統設定->text())};
-    BusyCursor busy;
-    try {
-        auto c = 開啟資料庫();
-        sqldb::Transaction t(*c);
+    const bool 成功 = 資料庫交易("儲存錯誤", [&](sqldb::Connection& c) {
         // The one row is rewritten in place, so that the columns this window does not show
         // (請款名稱, 選項, 重整) keep their values; any further rows go.
-        const QVariant first = c->scalar("SELECT rowid FROM 公司基本資料 LIMIT 1");
+        const QVariant first = c.scalar("SELECT rowid FROM 公司基本資料 LIMIT 1");
         if (first.isValid()) {
-            c->exec("DELETE FROM 公司基本資料 WHERE rowid <> ?1", {first});
-            c->exec("UPDATE 公司基本資料 SET 公司名稱 = ?1, 公司地址 = ?2, 傳真 = ?3, 電話 = ?4, "
-                    "統一編號 = ?5, 稅藉編號 = ?6, 啟用日期 = ?7, 系統設定 = ?8 WHERE rowid = ?9",
-                    值 + QVariantList{first});
+            c.exec("DELETE FROM 公司基本資料 WHERE rowid <> ?1", {first});
+            c.exec("UPDATE 公司基本資料 SET 公司名稱 = ?1, 公司地址 = ?2, 傳真 = ?3, 電話 = ?4, "
+                   "統一編號 = ?5, 稅藉編號 = ?6, 啟用日期 = ?7, 系統設定 = ?8 WHERE rowid = ?9",
+                   值 + QVariantList{first});
         } else {
-            c->exec("INSERT INTO 公司基本資料 (公司名稱, 公司地址, 傳真, 電話, 統一編號, 稅藉編號, "
-                    "啟用日期, 系統設定) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                    值);
+            c.exec("INSERT INTO 公司基本資料 (公司名稱, 公司地址, 傳真, 電話, 統一編號, 稅藉編號, "
+                   "啟用日期, 系統設定) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                   值);
         }
-        t.commit();
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤("儲存錯誤", e);
-        return;
-    }
-    busy.release();
-    dialogs::info("資料儲存完畢!", "資料儲存");
+    });
+    if (成功) dialogs::info("資料儲存完畢!", "資料儲存");
 }
 
 bool frm公司基本資料::確定離開() {

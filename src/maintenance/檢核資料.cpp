@@ -74,49 +74,34 @@ std::optional<QString> 轉換地址(const QString& 地址) {
 }
 
 void 檢核資料() {
-    BusyCursor busy;
     QString 選項;
-    try {
-        auto c = 開啟資料庫();
-        sqldb::Transaction t(*c);
-        c->exec("DELETE FROM 發票列印作業 WHERE instr(發票號碼, '#') > 0");
-        c->exec("DELETE FROM 發票明細 WHERE instr(發票號碼, '#') > 0");
-        c->exec("DELETE FROM 報價作業 WHERE instr(報價單號, '#') > 0");
-        c->exec("DELETE FROM 報價明細 WHERE instr(報價單號, '#') > 0");
-        t.commit();
-        選項 = vb::trim(vb::text(c->scalar("SELECT 選項 FROM 公司基本資料 LIMIT 1")));
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤("檢核資料錯誤", e);
-        return;
-    }
-    if (選項.size() <= 1) 修正資料1();
+    const bool 成功 = 資料庫交易("檢核資料錯誤", [&](sqldb::Connection& c) {
+        c.exec("DELETE FROM 發票列印作業 WHERE instr(發票號碼, '#') > 0");
+        c.exec("DELETE FROM 發票明細 WHERE instr(發票號碼, '#') > 0");
+        c.exec("DELETE FROM 報價作業 WHERE instr(報價單號, '#') > 0");
+        c.exec("DELETE FROM 報價明細 WHERE instr(報價單號, '#') > 0");
+        選項 = vb::trim(vb::text(c.scalar("SELECT 選項 FROM 公司基本資料 LIMIT 1")));
+    });
+    if (成功 && 選項.size() <= 1) 修正資料1();
 }
 
 void 修正資料1() {
-    BusyCursor busy;
-    try {
-        auto c = 開啟資料庫();
-        sqldb::Transaction t(*c);
-        const sqldb::Rows rows = c->query(
+    資料庫交易("修正資料1錯誤", [](sqldb::Connection& c) {
+        const sqldb::Rows rows = c.query(
             "SELECT rowid, " + 地址欄位.join(", ") + " FROM 客戶資料 WHERE " +
             地址欄位.join(" <> '' OR ") + " <> ''");
         for (const QVariantList& row : rows.rows) {
             for (int i = 0; i < 地址欄位.size(); ++i) {
                 const std::optional<QString> 新地址 = 轉換地址(vb::text(row[i + 1]));
                 if (新地址 && 新地址->size() <= 地址長度)
-                    c->exec("UPDATE 客戶資料 SET " + 地址欄位[i] + " = ?1 WHERE rowid = ?2",
-                            {*新地址, row[0]});
+                    c.exec("UPDATE 客戶資料 SET " + 地址欄位[i] + " = ?1 WHERE rowid = ?2",
+                           {*新地址, row[0]});
             }
         }
         // The flag needs a row to live in: without one the conversion would run again at every
         // check and convert what it had already converted.
-        if (c->exec("UPDATE 公司基本資料 SET 選項 = '11' "
-                    "WHERE rowid = (SELECT rowid FROM 公司基本資料 LIMIT 1)") == 0)
-            c->exec("INSERT INTO 公司基本資料 (選項) VALUES ('11')");
-        t.commit();
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤("修正資料1錯誤", e);
-    }
+        if (c.exec("UPDATE 公司基本資料 SET 選項 = '11' "
+                   "WHERE rowid = (SELECT rowid FROM 公司基本資料 LIMIT 1)") == 0)
+            c.exec("INSERT INTO 公司基本資料 (選項) VALUES ('11')");
+    });
 }

@@ -16,7 +16,5 @@ public:
     QLineEdit* txt建檔日期;
 
 protected:
-    void 儲存前準備() override;
-    bool 檢查欄位() override;
     std::unique_ptr<Report> 建立報表() override;
 };

@@ -5,7 +5,6 @@
 #include "masterdata/rpt客戶名冊資料表.h"
 #include "masterdata/rpt客戶名冊資料表_簡表.h"
 #include "masterdata/客戶規則.h"
-#include "platform/dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -94,7 +93,6 @@ frm客戶管理系統::frm客戶管理系統() : 資料維護視窗("客戶管�
 
     設定按鍵過濾(txt客戶代號, 0);
     for (QLineEdit* b : {txt建檔日期, txt發票稅率, txt結帳日}) 設定按鍵過濾(b, 1);
-    connect(txt建檔日期, &QLineEdit::editingFinished, txt建檔日期, [box = txt建檔日期] { 補足日期位數(box, 0); });
     connect(txt客戶簡稱, &QLineEdit::returnPressed, this,
             [this] { txt客戶全銜->setText(補全客戶全銜(txt客戶簡稱->text(), txt客戶全銜->text())); });
     connect(txt通訊地址, &QLineEdit::returnPressed, this,
@@ -116,16 +114,13 @@ frm客戶管理系統::frm客戶管理系統() : 資料維護視窗("客戶管�
     設定.空表代號 = "0001";
     設定.必填欄位 = {txt客戶代號, txt客戶簡稱, txt客戶全銜};
     設定.必填訊息 = "「客戶代號」、「客戶簡稱」、「客戶全銜」欄位不可為空白!";
+    設定.建檔日期欄 = txt建檔日期;
     設定.新增修改重設查詢條件 = false;
     設定.相鄰移動前解鎖 = false;
     設定.列印條件開關範圍欄 = false;
     設定.查詢後焦點到表格 = false;
     設定.開啟前檢查代號 = false;
-    設定.顯示錯誤訊息 = "依客戶代號顯示資料發生錯誤!";
-    設定.改代號詢問 = "確定修改客戶代號?";
-    設定.代號重複訊息 = "客戶代號重複!";
-    設定.取得所有代號錯誤標題 = "取得所有客戶代號錯誤";
-    設定.流水號錯誤標題 = "取得客戶代號流水號錯誤";
+    設定.設定代號訊息("客戶代號");
     設定.查詢條件表 = {{"客戶代號", "客戶代號:", 10, "客戶代號", 比對方式::開頭},
                        {"客戶簡稱", "客戶簡稱:", 20, "客戶簡稱", 比對方式::包含},
                        {"聯絡電話", "聯絡電話:", 19, "電話1", 比對方式::開頭},
@@ -140,12 +135,8 @@ frm客戶管理系統::frm客戶管理系統() : 資料維護視窗("客戶管�
 // The print pane holds two more boxes, the short-name and address fragments, and the choice of
 // the listing.
 void frm客戶管理系統::建立列印欄位() {
-    auto* pane = static_cast<QVBoxLayout*>(pic列印->layout());
-    QLayout* codes = nullptr;
-    for (int i = 0; i < pane->count() && !codes; ++i)
-        if (QLayout* l = pane->itemAt(i)->layout(); l && l->indexOf(txt列印範圍[0]) >= 0) codes = l;
-    static_cast<QBoxLayout*>(codes)->insertWidget(0, new QLabel("客戶代號:", pic列印));
-    int at = pane->indexOf(codes) + 1;
+    列印範圍列()->insertWidget(0, new QLabel("客戶代號:", pic列印));
+    QVBoxLayout* pane = 列印條件區();
     for (const char* caption : {"客戶簡稱:", "通訊地址:"}) {
         auto* row = new QHBoxLayout;
         auto* b = new QLineEdit(pic列印);
@@ -153,9 +144,9 @@ void frm客戶管理系統::建立列印欄位() {
         txt列印範圍 << b;
         row->addWidget(new QLabel(caption, pic列印));
         row->addWidget(b, 1);
-        pane->insertLayout(at++, row);
+        pane->addLayout(row);
     }
-    pane->insertWidget(at++, new QLabel("選擇報表", pic列印));
+    pane->addWidget(new QLabel("選擇報表", pic列印));
     auto* choices = new QWidget(pic列印);
     auto* choiceRow = new QHBoxLayout(choices);
     for (const char* caption : {"簡易報表", "詳細報表"}) {
@@ -167,7 +158,7 @@ void frm客戶管理系統::建立列印欄位() {
         sopt選擇報表 << o;
     }
     choiceRow->addStretch();
-    pane->insertWidget(at, choices);
+    pane->addWidget(choices);
     for (int i : {0, 1}) 設定按鍵過濾(txt列印範圍[i], 0);
 }
 
@@ -198,7 +189,7 @@ void frm客戶管理系統::新增預設值() {
     chk內稅->setChecked(false);
 }
 
-short frm客戶管理系統::依代號顯示資料(const QString& 代號) {
+讀取結果 frm客戶管理系統::依代號顯示資料(const QString& 代號) {
     chk內稅->setChecked(false);
     return 資料維護視窗::依代號顯示資料(代號);
 }
@@ -215,20 +206,10 @@ QVector<QPair<QString, QVariant>> frm客戶管理系統::欄位值() const {
     return values;
 }
 
-void frm客戶管理系統::儲存前準備() { 補足日期位數(txt建檔日期, 0); }
-
-bool frm客戶管理系統::檢查欄位() {
-    if (檢查民國日期(txt建檔日期->text()) == 0) return true;
-    dialogs::message("「建檔日期」日期輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
-    txt建檔日期->setFocus();
-    全選欄位文字(txt建檔日期);
-    return false;
-}
-
 // An update carries the code into the invoices and quotations first, in the same transaction,
 // so that all three change together or not at all.
 void frm客戶管理系統::寫入記錄(sqldb::Connection& 連線) {
-    if (畫面模式 == "修改") {
+    if (畫面模式 == 畫面模式::修改) {
         const QVariantList codes = {vb::trim(txt客戶代號->text()), 目前代號};
         連線.exec("UPDATE 發票列印作業 SET 客戶代號 = ?1 WHERE 客戶代號 = ?2", codes);
         連線.exec("UPDATE 報價作業 SET 客戶代號 = ?1 WHERE 客戶代號 = ?2", codes);

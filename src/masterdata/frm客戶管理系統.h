@@ -42,11 +42,9 @@ protected:
     void 載入時() override;
     void 首次啟動() override;
     void 新增預設值() override;
-    short 依代號顯示資料(const QString& 代號) override;
+    讀取結果 依代號顯示資料(const QString& 代號) override;
     void 填入畫面(const sqldb::Rows& 記錄) override;
     QVector<QPair<QString, QVariant>> 欄位值() const override;
-    void 儲存前準備() override;
-    bool 檢查欄位() override;
     void 寫入記錄(sqldb::Connection& 連線) override;
     void 刪除記錄(sqldb::Connection& 連線, const QString& 代號) override;
     void 設定查詢名稱(int 條件) override;

@@ -30,8 +30,8 @@
 
 namespace {
 
-const QString k新增 = "新增", k修改 = "修改", k查詢 = "查詢", k列印 = "列印";
-const QStringList kRecordButtons = {"reload", "del", "save", "first", "previous", "next", "last"};
+const 工具列鍵 kRecordButtons[] = {工具列鍵::reload, 工具列鍵::del,  工具列鍵::save, 工具列鍵::first,
+                                  工具列鍵::previous, 工具列鍵::next, 工具列鍵::last};
 
 // Option captions: the chosen one in its colour, the others grey.
 const QColor kGrey = 色彩(8421504);
@@ -77,50 +77,51 @@ W* named(W* w, const QString& name) {
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto* modes = new QActionGroup(this);
     struct Button {
-        const char* key;
+        工具列鍵 key;
         const char* caption;
         const char* tip;
         QStyle::StandardPixmap icon;
     };
+    using K = 工具列鍵;
     const Button buttons[] = {
-        {"add", "新增  ", "新增(F1)", QStyle::SP_FileIcon},
-        {"edit", "修改  ", "修改", QStyle::SP_FileDialogDetailedView},
-        {"search", "查詢", "查詢(F2)", QStyle::SP_FileDialogContentsView},
-        {"print", "列印", "列印(F4)", QStyle::SP_ComputerIcon},
-        {"reload", "還原", "還原", QStyle::SP_BrowserReload},
-        {"del", "刪除", "刪除(F3)", QStyle::SP_TrashIcon},
-        {"first", "  第一筆  ", "第一筆(Ctrl-Home)", QStyle::SP_MediaSkipBackward},
-        {"previous", "上一筆", "上一筆(Page Up)", QStyle::SP_MediaSeekBackward},
-        {"next", "下一筆", "下一筆(Page Down)", QStyle::SP_MediaSeekForward},
-        {"last", "最末筆", "最末筆(Ctrl-End)", QStyle::SP_MediaSkipForward},
-        {"save", "儲存", "儲存(F8)", QStyle::SP_DialogSaveButton},
-        {"exit", "離開", "離開(ESC)", QStyle::SP_DialogCloseButton},
+        {K::add, "新增  ", "新增(F1)", QStyle::SP_FileIcon},
+        {K::edit, "修改  ", "修改", QStyle::SP_FileDialogDetailedView},
+        {K::search, "查詢", "查詢(F2)", QStyle::SP_FileDialogContentsView},
+        {K::print, "列印", "列印(F4)", QStyle::SP_ComputerIcon},
+        {K::reload, "還原", "還原", QStyle::SP_BrowserReload},
+        {K::del, "刪除", "刪除(F3)", QStyle::SP_TrashIcon},
+        {K::first, "  第一筆  ", "第一筆(Ctrl-Home)", QStyle::SP_MediaSkipBackward},
+        {K::previous, "上一筆", "上一筆(Page Up)", QStyle::SP_MediaSeekBackward},
+        {K::next, "下一筆", "下一筆(Page Down)", QStyle::SP_MediaSeekForward},
+        {K::last, "最末筆", "最末筆(Ctrl-End)", QStyle::SP_MediaSkipForward},
+        {K::save, "儲存", "儲存(F8)", QStyle::SP_DialogSaveButton},
+        {K::exit, "離開", "離開(ESC)", QStyle::SP_DialogCloseButton},
     };
     for (const Button& b : buttons) {
-        const QString key = b.key;
+        const 工具列鍵 key = b.key;
         QAction* a = Toolbar1->addAction(工具列圖示(style()->standardIcon(b.icon), Toolbar1->iconSize()), b.caption);
-        a->setObjectName(key);
+        a->setObjectName(工具列鍵名(key));
         a->setToolTip(b.tip);
-        if (key == "add" || key == "edit" || key == "search" || key == "print") {
+        if (key == K::add || key == K::edit || key == K::search || key == K::print) {
             a->setCheckable(true);
             modes->addAction(a);
         }
         Toolbar1->widgetForAction(a)->setFocusPolicy(Qt::NoFocus);
         connect(a, &QAction::triggered, this, [this, key] { 工具列按下(key); });
         按鈕_[key] = a;
-        if (key == "print" || key == "del" || key == "last" || key == "save") Toolbar1->addSeparator();
+        if (key == K::print || key == K::del || key == K::last || key == K::save) Toolbar1->addSeparator();
     }
     main->addWidget(Toolbar1);
 
     // The three panes, one shown at a time.
     auto* area = new QWidget(this);
-    auto* panes = new QStackedLayout(area);
+    窗格_ = new QStackedLayout(area);
     pic基本資料 = named(new QWidget(area), "pic基本資料");
     pic查詢明細表 = named(new QWidget(area), "pic查詢明細表");
     pic列印 = named(new QWidget(area), "pic列印");
-    panes->addWidget(pic基本資料);
-    panes->addWidget(pic查詢明細表);
-    panes->addWidget(pic列印);
+    窗格_->addWidget(pic基本資料);
+    窗格_->addWidget(pic查詢明細表);
+    窗格_->addWidget(pic列印);
     main->addWidget(area, 1);
 
     // Query pane: the grid with the criteria panel behind it, and three buttons.
@@ -135,7 +136,7 @@ W* named(W* w, const QString& name) {
     stacked->addWidget(MSHFlexGrid1);
     stacked->addWidget(span查詢條件);
     query->addWidget(stack, 1);
-    auto* queryButtons = new QHBoxLayout;
+    auto* queryButtons = 查詢按鈕列_ = new QHBoxLayout;
     scmd查詢條件 = named(new QPushButton("查詢條件", pic查詢明細表), "scmd查詢條件");
     scmd看此資料 = named(new QPushButton("看此資料", pic查詢明細表), "scmd看此資料");
     scmd回前畫面_查詢 = named(new QPushButton("回前畫面", pic查詢明細表), "scmd回前畫面_查詢");
@@ -145,15 +146,16 @@ W* named(W* w, const QString& name) {
 
     auto* criteria = new QVBoxLayout(span查詢條件);
     criteria->addWidget(new QLabel("選擇查詢條件", span查詢條件));
-    auto* options = named(new QWidget(span查詢條件), "查詢條件選項");
-    options->setLayout(new QHBoxLayout);
-    criteria->addWidget(options);
-    auto* criterion = new QHBoxLayout;
+    查詢條件選項_ = new QWidget(span查詢條件);
+    查詢條件選項_->setLayout(new QHBoxLayout);
+    criteria->addWidget(查詢條件選項_);
+    auto* criterion = 查詢條件列_ = new QHBoxLayout;
     lbl查詢名稱 << named(new QLabel(span查詢條件), arrayName("lbl查詢名稱", 0));
     txt查詢內容 << named(new QLineEdit(span查詢條件), arrayName("txt查詢內容", 0));
     criterion->addWidget(lbl查詢名稱[0]);
     criterion->addWidget(txt查詢內容[0], 1);
     criteria->addLayout(criterion);
+    criteria->addLayout(查詢條件區_ = new QVBoxLayout);
     auto* confirm = new QHBoxLayout;
     scmd確定 = named(new QPushButton(" 確 定     ", span查詢條件), "scmd確定");
     scmd取消 = named(new QPushButton(" 取 消     ", span查詢條件), "scmd取消");
@@ -181,13 +183,14 @@ W* named(W* w, const QString& name) {
     lbl列印單筆->setAutoFillBackground(true);
     lbl列印單筆->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     print->addWidget(lbl列印單筆);
-    auto* range = new QHBoxLayout;
+    auto* range = 列印範圍列_ = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         txt列印範圍 << named(new QLineEdit(pic列印), arrayName("txt列印範圍", i));
         range->addWidget(txt列印範圍[i], 1);
         if (i == 0) range->addWidget(new QLabel("～", pic列印));
     }
     print->addLayout(range);
+    print->addLayout(列印條件區_ = new QVBoxLayout);
     auto* printButtons = new QHBoxLayout;
     ssc列印 = named(new QPushButton("列印", pic列印), "ssc列印");
     ssc預覽列印 = named(new QPushButton("預覽列印", pic列印), "ssc預覽列印");
@@ -242,7 +245,17 @@ W* named(W* w, const QString& name) {
 
 資料維護視窗::~資料維護視窗() = default;
 
-QAction* 資料維護視窗::按鈕(const QString& key) const { return 按鈕_.value(key); }
+QString 工具列鍵名(工具列鍵 鍵) {
+    static const char* const names[] = {"add",   "edit",     "search", "print", "reload", "del",
+                                        "first", "previous", "next",   "last",  "save",   "exit"};
+    return names[int(鍵)];
+}
+
+QAction* 資料維護視窗::按鈕(工具列鍵 鍵) const { return 按鈕_.value(鍵); }
+
+void 資料維護視窗::加入工具列(QToolBar* 工具列) {
+    static_cast<QBoxLayout*>(layout())->insertWidget(layout()->indexOf(Toolbar1) + 1, 工具列);
+}
 
 QLabel* 資料維護視窗::狀態欄(int panel) const { return 狀態欄_.value(panel - 1); }
 
@@ -269,16 +282,38 @@ void 資料維護視窗::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
 }
 
+void 資料維護視窗::記錄設定::設定代號訊息(const QString& 代號名稱) {
+    顯示錯誤訊息 = "依" + 代號名稱 + "顯示資料發生錯誤!";
+    改代號詢問 = "確定修改" + 代號名稱 + "?";
+    代號重複訊息 = 代號名稱 + "重複!";
+    取得所有代號錯誤標題 = "取得所有" + 代號名稱 + "錯誤";
+    流水號錯誤標題 = "取得" + 代號名稱 + "流水號錯誤";
+}
+
+// The settings without which the window cannot work, by name.
+QStringList 資料維護視窗::缺少設定() const {
+    QStringList 缺少;
+    if (!設定.代號欄) 缺少 << "代號欄";
+    if (設定.查詢條件表.isEmpty()) 缺少 << "查詢條件表";
+    return 缺少;
+}
+
 void 資料維護視窗::載入() {
     已載入 = true;
-    auto* options = span查詢條件->findChild<QWidget*>("查詢條件選項");
+    if (const QStringList 缺少 = 缺少設定(); !缺少.isEmpty()) {
+        dialogs::critical("視窗設定不完整, 缺少: " + 缺少.join("、"), windowTitle());
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
     for (int i = 0; i < 設定.查詢條件表.size(); ++i) {
-        auto* o = named(new QRadioButton(設定.查詢條件表[i].選項, options), arrayName("sopt查詢條件", i));
+        auto* o = named(new QRadioButton(設定.查詢條件表[i].選項, 查詢條件選項_), arrayName("sopt查詢條件", i));
         connect(o, &QRadioButton::clicked, this, [this, i] { 選擇查詢條件(i); });
-        options->layout()->addWidget(o);
+        查詢條件選項_->layout()->addWidget(o);
         sopt查詢條件 << o;
     }
     for (QLineEdit* r : txt列印範圍) r->setMaxLength(設定.代號欄->maxLength());
+    if (QLineEdit* 日期 = 設定.建檔日期欄)
+        connect(日期, &QLineEdit::editingFinished, 日期, [日期] { 補足日期位數(日期, 0); });
     查詢內容記憶 = QStringList(txt查詢內容.size());
 
     // Wide enough for the result grid's columns beside its scroll bar.
@@ -349,7 +384,7 @@ bool 資料維護視窗::按鍵(QKeyEvent* e) {
     if (預覽按鍵(e)) return true;
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const bool ctrlOnly = mods == Qt::ControlModifier;
-    auto enabled = [this](const char* key) { return 按鈕(key)->isEnabled(); };
+    auto enabled = [this](工具列鍵 key) { return 按鈕(key)->isEnabled(); };
     if (keypreview::isEnter(e)) {
         // The control sees the Enter first; then the focus moves on as with Tab.
         QPointer<QWidget> guard(this);
@@ -366,28 +401,28 @@ bool 資料維護視窗::按鍵(QKeyEvent* e) {
     case Qt::Key_F1: 進入新增模式(); return true;
     case Qt::Key_F2: 進入查詢模式(); return true;
     case Qt::Key_F3:
-        if (!enabled("del")) return false;
+        if (!enabled(工具列鍵::del)) return false;
         刪除此筆資料(目前代號);
         return true;
     case Qt::Key_F4: 進入列印模式(); return true;
     case Qt::Key_F8:
-        if (!enabled("save")) return false;
+        if (!enabled(工具列鍵::save)) return false;
         儲存此筆資料();
         return true;
     case Qt::Key_Home:
-        if (!ctrlOnly || !enabled("first")) return false;
+        if (!ctrlOnly || !enabled(工具列鍵::first)) return false;
         移至第一筆();
         return true;
     case Qt::Key_End:
-        if (!ctrlOnly || !enabled("last")) return false;
+        if (!ctrlOnly || !enabled(工具列鍵::last)) return false;
         移至最末筆();
         return true;
     case Qt::Key_PageUp:
-        if (!enabled("previous")) return false;
+        if (!enabled(工具列鍵::previous)) return false;
         移至上一筆();
         return true;
     case Qt::Key_PageDown:
-        if (!enabled("next")) return false;
+        if (!enabled(工具列鍵::next)) return false;
         移至下一筆();
         return true;
     case Qt::Key_Escape: 詢問離開(); return true;
@@ -396,7 +431,7 @@ bool 資料維護視窗::按鍵(QKeyEvent* e) {
 }
 
 void 資料維護視窗::代號欄按下() {
-    if (畫面模式 != k修改 || 代號修改旗標 || !可修改代號()) return;
+    if (畫面模式 != 畫面模式::修改 || 代號修改旗標 || !可修改代號()) return;
     if (!dialogs::askYesNo(設定.改代號詢問, "詢問")) return;
     代號修改旗標 = true;
     設定輸入欄位(設定.代號欄);
@@ -405,52 +440,60 @@ void 資料維護視窗::代號欄按下() {
 
 // ---- Toolbar --------------------------------------------------------------------------
 
-void 資料維護視窗::工具列按下(const QString& key) {
+void 資料維護視窗::工具列按下(工具列鍵 鍵) {
+    工具列動作([this, 鍵] {
+        switch (鍵) {
+        case 工具列鍵::add: 進入新增模式(); break;
+        case 工具列鍵::edit: 進入修改模式(); break;
+        case 工具列鍵::del: 刪除此筆資料(目前代號); break;
+        case 工具列鍵::search: 進入查詢模式(); break;
+        case 工具列鍵::save: 儲存此筆資料(); break;
+        case 工具列鍵::reload:
+            if (dialogs::askYesNo("確定要還原此筆資料?", "還原詢問")) 依代號顯示資料(目前代號);
+            break;
+        case 工具列鍵::first: 移至第一筆(); break;
+        case 工具列鍵::previous: 移至上一筆(); break;
+        case 工具列鍵::next: 移至下一筆(); break;
+        case 工具列鍵::last: 移至最末筆(); break;
+        case 工具列鍵::print: 進入列印模式(); break;
+        case 工具列鍵::exit: close(); break;
+        }
+    });
+}
+
+// A window that the button closed keeps its toolbar as the button left it.
+void 資料維護視窗::工具列動作(const std::function<void()>& 動作) {
     Toolbar1->setEnabled(false);
     前次畫面模式 = 畫面模式;
     QWidget* focus = QApplication::focusWidget();
     前次作用控制項 = focus && focus->window() == this ? focus : nullptr;
-    if (key == "exit") {
-        close();
-        return;
-    }
-    if (key == "add") 進入新增模式();
-    else if (key == "edit") 進入修改模式();
-    else if (key == "del") 刪除此筆資料(目前代號);
-    else if (key == "search") 進入查詢模式();
-    else if (key == "save") 儲存此筆資料();
-    else if (key == "reload") {
-        if (dialogs::askYesNo("確定要還原此筆資料?", "還原詢問")) 依代號顯示資料(目前代號);
-    } else if (key == "first") 移至第一筆();
-    else if (key == "previous") 移至上一筆();
-    else if (key == "next") 移至下一筆();
-    else if (key == "last") 移至最末筆();
-    else if (key == "print") 進入列印模式();
-    else 工具列其他按鈕(key);
-    Toolbar1->setEnabled(true);
+    動作();
+    if (isVisible()) Toolbar1->setEnabled(true);
 }
 
 void 資料維護視窗::設定記錄按鈕(bool 可用) {
-    for (const QString& k : kRecordButtons) 按鈕(k)->setEnabled(可用);
+    for (工具列鍵 k : kRecordButtons) 按鈕(k)->setEnabled(可用);
 }
 
 // ---- Modes ----------------------------------------------------------------------------
 
-void 資料維護視窗::設定畫面模式(const QString& 模式) {
-    QString key;
+void 資料維護視窗::設定畫面模式(::畫面模式 模式) {
+    工具列鍵 key;
     QWidget* pane = nullptr;
-    if (模式 == k新增) key = "add", pane = pic基本資料;
-    else if (模式 == k修改) key = "edit", pane = pic基本資料;
-    else if (模式 == k列印) key = "print", pane = pic列印;
-    else if (模式 == k查詢) key = "search", pane = pic查詢明細表;
-    else return;
+    switch (模式) {
+    case 畫面模式::新增: key = 工具列鍵::add, pane = pic基本資料; break;
+    case 畫面模式::修改: key = 工具列鍵::edit, pane = pic基本資料; break;
+    case 畫面模式::列印: key = 工具列鍵::print, pane = pic列印; break;
+    case 畫面模式::查詢: key = 工具列鍵::search, pane = pic查詢明細表; break;
+    case 畫面模式::無: return;
+    }
     按鈕(key)->setChecked(true);
-    static_cast<QStackedLayout*>(pane->parentWidget()->layout())->setCurrentWidget(pane);
+    窗格_->setCurrentWidget(pane);
     for (int i = 0; i < 4; ++i) {
         狀態欄_[i]->setText({});
         狀態欄_[i]->setFrameStyle(QFrame::NoFrame);
     }
-    if (模式 == k查詢) {
+    if (模式 == 畫面模式::查詢) {
         狀態欄_[0]->setText("查詢筆數");
         狀態欄_[0]->setFrameStyle(QFrame::Panel | QFrame::Raised);
         狀態欄_[1]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -458,9 +501,9 @@ void 資料維護視窗::設定畫面模式(const QString& 模式) {
 }
 
 void 資料維護視窗::進入新增模式() {
-    畫面模式 = k新增;
+    畫面模式 = 畫面模式::新增;
     if (設定.新增修改重設查詢條件) 查詢條件重設旗標 = true;
-    設定畫面模式(k新增);
+    設定畫面模式(畫面模式::新增);
     設定記錄按鈕(false);
     清除畫面();
     設定輸入欄位(設定.代號欄);
@@ -468,39 +511,39 @@ void 資料維護視窗::進入新增模式() {
     顯示目前筆數(畫面模式);
     新增預設值();
     設定.代號欄->setText(取得代號流水號());
-    按鈕("save")->setEnabled(true);
+    按鈕(工具列鍵::save)->setEnabled(true);
     設定.代號欄->setFocus();
     全選欄位文字(設定.代號欄);
 }
 
 void 資料維護視窗::進入修改模式() {
-    畫面模式 = k修改;
+    畫面模式 = 畫面模式::修改;
     if (設定.新增修改重設查詢條件) 查詢條件重設旗標 = true;
-    設定畫面模式(k修改);
+    設定畫面模式(畫面模式::修改);
     設定記錄按鈕(false);
     清除畫面();
     解鎖畫面欄位(this);
     switch (取得所有代號()) {
-    case 0:
+    case 讀取結果::成功:
         設定記錄按鈕(true);
-        if (依代號顯示資料(目前代號) == 9) 顯示失敗();
+        if (依代號顯示資料(目前代號) == 讀取結果::失敗) 顯示失敗();
         else 顯示目前筆數(畫面模式);
         break;
-    case 1:
+    case 讀取結果::無資料:
         鎖定畫面欄位(this);
         dialogs::info("資料庫無任何資料, 請先新增資料!", "訊息");
         break;
-    default: 鎖定畫面欄位(this);
+    case 讀取結果::失敗: 鎖定畫面欄位(this);
     }
 }
 
 void 資料維護視窗::開啟此筆資料(const QString& 代號) {
-    畫面模式 = k修改;
+    畫面模式 = 畫面模式::修改;
     目前代號 = 代號;
-    設定畫面模式(k修改);
+    設定畫面模式(畫面模式::修改);
     設定記錄按鈕(true);
     解鎖畫面欄位(this);
-    if (依代號顯示資料(代號) == 9) 顯示失敗();
+    if (依代號顯示資料(代號) == 讀取結果::失敗) 顯示失敗();
     else 顯示目前筆數(畫面模式);
 }
 
@@ -512,14 +555,14 @@ void 資料維護視窗::顯示失敗() {
 void 資料維護視窗::回前畫面() {
     畫面模式 = 前次畫面模式;
     QWidget* focus = QApplication::focusWidget();
-    if (畫面模式 == k新增 || 畫面模式 == k修改) {
+    if (畫面模式 == 畫面模式::新增 || 畫面模式 == 畫面模式::修改) {
         設定畫面模式(畫面模式);
         if (前次作用控制項) 前次作用控制項->setFocus();
-        if (畫面模式 == k新增) 按鈕("save")->setEnabled(true);
+        if (畫面模式 == 畫面模式::新增) 按鈕(工具列鍵::save)->setEnabled(true);
         else 設定記錄按鈕(true);
         顯示目前筆數(畫面模式);
-    } else if (畫面模式 == k查詢 || 畫面模式 == k列印) {
-        前次畫面模式 = 畫面模式 == k查詢 ? k列印 : k查詢;
+    } else if (畫面模式 == 畫面模式::查詢 || 畫面模式 == 畫面模式::列印) {
+        前次畫面模式 = 畫面模式 == 畫面模式::查詢 ? 畫面模式::列印 : 畫面模式::查詢;
         前次作用控制項 = focus && focus->window() == this ? focus : nullptr;
         設定畫面模式(畫面模式);
     }
@@ -529,7 +572,7 @@ void 資料維護視窗::回前畫面() {
 
 void 資料維護視窗::清除畫面() { 清除畫面欄位(this); }
 
-short 資料維護視窗::依代號顯示資料(const QString& 代號) {
+讀取結果 資料維護視窗::依代號顯示資料(const QString& 代號) {
     BusyCursor busy;
     清除畫面();
     設定唯讀欄位(設定.代號欄);
@@ -538,16 +581,16 @@ short 資料維護視窗::依代號顯示資料(const QString& 代號) {
         auto db = 開啟資料庫();
         const sqldb::Rows r = db->query(
             QString("SELECT * FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {vb::trim(代號)});
-        if (r.empty()) return 9;
+        if (r.empty()) return 讀取結果::失敗;
         填入畫面(r);
     } catch (const std::exception&) {
-        return 9;
+        return 讀取結果::失敗;
     }
     if (設定.首要欄位) {
         設定.首要欄位->setFocus();
         if (auto* box = qobject_cast<QLineEdit*>(設定.首要欄位)) 全選欄位文字(box);
     }
-    return 0;
+    return 讀取結果::成功;
 }
 
 void 資料維護視窗::填入畫面(const sqldb::Rows& 記錄) {
@@ -574,30 +617,34 @@ bool 資料維護視窗::檢查必填欄位() {
 }
 
 bool 資料維護視窗::確認儲存() {
-    return 畫面模式 != k修改 || dialogs::askYesNo("確定更新此筆資料?", "詢問");
+    return 畫面模式 != 畫面模式::修改 || dialogs::askYesNo("確定更新此筆資料?", "詢問");
+}
+
+bool 資料維護視窗::檢查建檔日期欄() {
+    QLineEdit* 日期 = 設定.建檔日期欄;
+    if (!日期 || 檢查民國日期(日期->text()) == 0) return true;
+    dialogs::message("「建檔日期」日期輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
+    日期->setFocus();
+    全選欄位文字(日期);
+    return false;
 }
 
 void 資料維護視窗::儲存此筆資料() {
+    if (設定.建檔日期欄) 補足日期位數(設定.建檔日期欄, 0);
     儲存前準備();
-    if (!檢查必填欄位() || !檢查欄位()) return;
-    const bool 修改 = 畫面模式 == k修改;
+    if (!檢查必填欄位() || !檢查建檔日期欄() || !檢查欄位()) return;
+    const bool 修改 = 畫面模式 == 畫面模式::修改;
     if (!確認儲存()) return;
-    {
-        BusyCursor busy;
+    const bool 成功 = 資料庫交易(修改 ? "更新錯誤" : "儲存錯誤", [this](sqldb::Connection& db) {
         try {
-            auto db = 開啟資料庫();
-            sqldb::Transaction t(*db);
-            寫入記錄(*db);
-            t.commit();
-        } catch (const std::exception& e) {
-            busy.release();
-            const QString title = 修改 ? "更新錯誤" : "儲存錯誤";
-            const auto* d = dynamic_cast<const sqldb::Error*>(&e);
-            if (d && d->duplicateKey()) dialogs::critical(設定.代號重複訊息, title);
-            else 顯示錯誤(title, e);
-            return;
+            寫入記錄(db);
+        } catch (const sqldb::Error& e) {
+            // A code taken already is told in the window's own words.
+            if (e.duplicateKey()) throw std::runtime_error(設定.代號重複訊息.toStdString());
+            throw;
         }
-    }
+    });
+    if (!成功) return;
     if (!修改) {
         dialogs::info("資料儲存完畢!", "資料儲存");
         新增儲存後();
@@ -621,7 +668,7 @@ void 資料維護視窗::寫入記錄(sqldb::Connection& 連線) {
         params << value;
         marks << QString("?%1").arg(params.size());
     }
-    if (畫面模式 == k修改 && 設定.儲存 == 儲存方式::更新原記錄) {
+    if (畫面模式 == 畫面模式::修改 && 設定.儲存 == 儲存方式::更新原記錄) {
         QStringList sets;
         for (int i = 0; i < columns.size(); ++i) sets << columns[i] + " = " + marks[i];
         params << 目前代號;
@@ -633,7 +680,7 @@ void 資料維護視窗::寫入記錄(sqldb::Connection& 連線) {
         if (changed == 0) throw std::runtime_error("此筆資料已不存在, 無法更新!");
         return;
     }
-    if (畫面模式 == k修改)
+    if (畫面模式 == 畫面模式::修改)
         連線.exec(QString("DELETE FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {目前代號});
     連線.exec(QString("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(設定.資料表, columns.join(", "), marks.join(", ")),
@@ -642,19 +689,7 @@ void 資料維護視窗::寫入記錄(sqldb::Connection& 連線) {
 
 void 資料維護視窗::刪除此筆資料(const QString& 代號) {
     if (!dialogs::askYesNo("確定要刪除此筆資料?", "刪除詢問")) return;
-    {
-        BusyCursor busy;
-        try {
-            auto db = 開啟資料庫();
-            sqldb::Transaction t(*db);
-            刪除記錄(*db, 代號);
-            t.commit();
-        } catch (const std::exception& e) {
-            busy.release();
-            顯示錯誤("刪除錯誤", e);
-            return;
-        }
-    }
+    if (!資料庫交易("刪除錯誤", [&](sqldb::Connection& db) { 刪除記錄(db, 代號); })) return;
     dialogs::info("資料刪除完畢!", "資料刪除");
     取得所有代號();
     進入修改模式();
@@ -665,35 +700,26 @@ void 資料維護視窗::刪除記錄(sqldb::Connection& 連線, const QString& 
 }
 
 QString 資料維護視窗::取得代號流水號() {
-    BusyCursor busy;
-    try {
-        auto db = 開啟資料庫();
-        const QVariant highest = db->scalar(
-            QString("SELECT %2 FROM %1 ORDER BY %2 DESC LIMIT 1").arg(設定.資料表, 設定.代號欄名));
-        return 下一個代號(vb::text(highest), 設定.空表代號);
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤(設定.流水號錯誤標題, e);
-        return {};
-    }
+    QString 代號;
+    資料庫動作(設定.流水號錯誤標題, [&](sqldb::Connection& db) {
+        const QVariant highest =
+            db.scalar(QString("SELECT %2 FROM %1 ORDER BY %2 DESC LIMIT 1").arg(設定.資料表, 設定.代號欄名));
+        代號 = 下一個代號(vb::text(highest), 設定.空表代號);
+    });
+    return 代號;
 }
 
 // ---- Navigation -----------------------------------------------------------------------
 
-short 資料維護視窗::取得所有代號() {
-    BusyCursor busy;
-    try {
-        auto db = 開啟資料庫();
-        const QVariant newest = db->scalar(
-            QString("SELECT %2 FROM %1").arg(設定.資料表, 設定.代號欄名) + 最新在前排序() + " LIMIT 1");
-        if (!newest.isValid()) return 1;
-        目前代號 = vb::trim(vb::text(newest));
-        return 0;
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤(設定.取得所有代號錯誤標題, e);
-        return 9;
-    }
+讀取結果 資料維護視窗::取得所有代號() {
+    讀取結果 結果 = 讀取結果::失敗;
+    資料庫動作(設定.取得所有代號錯誤標題, [&](sqldb::Connection& db) {
+        const QVariant newest =
+            db.scalar(QString("SELECT %2 FROM %1").arg(設定.資料表, 設定.代號欄名) + 最新在前排序() + " LIMIT 1");
+        結果 = newest.isValid() ? 讀取結果::成功 : 讀取結果::無資料;
+        if (newest.isValid()) 目前代號 = vb::trim(vb::text(newest));
+    });
+    return 結果;
 }
 
 QString 資料維護視窗::最新在前排序() const {
@@ -702,57 +728,52 @@ QString 資料維護視窗::最新在前排序() const {
 
 // Each move reads the neighbouring code afresh, so records added or deleted elsewhere take
 // part at once. A step from a code deleted elsewhere goes to its neighbour in code order.
-short 資料維護視窗::移動資料(const QString& 方向) {
+讀取結果 資料維護視窗::移動資料(移動方向 方向) {
     const QString t = 設定.資料表, k = 設定.代號欄名;
     QString sql;
     QVariantList params;
-    if (方向 == "第一筆") sql = QString("SELECT %2 FROM %1 ORDER BY %2 LIMIT 1");
-    else if (方向 == "最末筆") sql = QString("SELECT %2 FROM %1 ORDER BY %2 DESC LIMIT 1");
-    else if (方向 == "上一筆") sql = QString("SELECT %2 FROM %1 WHERE %2 < ?1 ORDER BY %2 DESC LIMIT 1");
-    else if (方向 == "下一筆") sql = QString("SELECT %2 FROM %1 WHERE %2 > ?1 ORDER BY %2 LIMIT 1");
-    else return 0;
-    if (sql.contains("?1")) params << 目前代號;
-    BusyCursor busy;
-    try {
-        auto db = 開啟資料庫();
-        const QVariant code = db->scalar(sql.arg(t, k), params);
-        if (code.isValid()) {
-            目前代號 = vb::trim(vb::text(code));
-            return 0;
-        }
-        if (params.isEmpty()) return 0;
-        // Nothing that way: the end of the list, unless the table is empty.
-        return db->scalar(QString("SELECT 1 FROM %1 LIMIT 1").arg(t)).isValid() ? 1 : 0;
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤("移動資料錯誤", e);
-        return 9;
+    switch (方向) {
+    case 移動方向::第一筆: sql = QString("SELECT %2 FROM %1 ORDER BY %2 LIMIT 1"); break;
+    case 移動方向::最末筆: sql = QString("SELECT %2 FROM %1 ORDER BY %2 DESC LIMIT 1"); break;
+    case 移動方向::上一筆: sql = QString("SELECT %2 FROM %1 WHERE %2 < ?1 ORDER BY %2 DESC LIMIT 1"); break;
+    case 移動方向::下一筆: sql = QString("SELECT %2 FROM %1 WHERE %2 > ?1 ORDER BY %2 LIMIT 1"); break;
     }
+    if (sql.contains("?1")) params << 目前代號;
+    讀取結果 結果 = 讀取結果::失敗;
+    資料庫動作("移動資料錯誤", [&](sqldb::Connection& db) {
+        const QVariant code = db.scalar(sql.arg(t, k), params);
+        結果 = 讀取結果::成功;
+        if (code.isValid()) 目前代號 = vb::trim(vb::text(code));
+        // Nothing that way: the end of the list, unless the table is empty.
+        else if (!params.isEmpty() && db.scalar(QString("SELECT 1 FROM %1 LIMIT 1").arg(t)).isValid())
+            結果 = 讀取結果::無資料;
+    });
+    return 結果;
 }
 
-void 資料維護視窗::移至第一筆() { 移至端點("第一筆"); }
-void 資料維護視窗::移至最末筆() { 移至端點("最末筆"); }
-void 資料維護視窗::移至上一筆() { 移至相鄰("上一筆"); }
-void 資料維護視窗::移至下一筆() { 移至相鄰("下一筆"); }
+void 資料維護視窗::移至第一筆() { 移至端點(移動方向::第一筆); }
+void 資料維護視窗::移至最末筆() { 移至端點(移動方向::最末筆); }
+void 資料維護視窗::移至上一筆() { 移至相鄰(移動方向::上一筆); }
+void 資料維護視窗::移至下一筆() { 移至相鄰(移動方向::下一筆); }
 
-void 資料維護視窗::移至端點(const QString& 方向) {
+void 資料維護視窗::移至端點(移動方向 方向) {
     解鎖畫面欄位(this);
-    if (移動資料(方向) == 0 && 依代號顯示資料(目前代號) == 9) {
+    if (移動資料(方向) == 讀取結果::成功 && 依代號顯示資料(目前代號) == 讀取結果::失敗) {
         顯示失敗();
         return;
     }
     顯示目前筆數(畫面模式);
 }
 
-void 資料維護視窗::移至相鄰(const QString& 方向) {
+void 資料維護視窗::移至相鄰(移動方向 方向) {
     if (設定.相鄰移動前解鎖) 解鎖畫面欄位(this);
-    if (移動資料(方向) != 0) {
+    if (移動資料(方向) != 讀取結果::成功) {
         設定唯讀欄位(設定.代號欄);
         代號修改旗標 = false;
-        dialogs::info(方向 == "上一筆" ? "目前的資料錄位置在第一筆!" : "目前的資料錄位置在最後一筆!", "訊息");
+        dialogs::info(方向 == 移動方向::上一筆 ? "目前的資料錄位置在第一筆!" : "目前的資料錄位置在最後一筆!", "訊息");
         return;
     }
-    if (依代號顯示資料(目前代號) == 9) 顯示失敗();
+    if (依代號顯示資料(目前代號) == 讀取結果::失敗) 顯示失敗();
     else 顯示目前筆數(畫面模式);
 }
 
@@ -780,8 +801,8 @@ void 資料維護視窗::設定查詢名稱(int 條件) {
 
 void 資料維護視窗::進入查詢模式() {
     查詢條件在前(false);
-    畫面模式 = k查詢;
-    設定畫面模式(k查詢);
+    畫面模式 = 畫面模式::查詢;
+    設定畫面模式(畫面模式::查詢);
     設定記錄按鈕(false);
     if (查詢條件重設旗標) {
         查詢條件重設旗標 = false;
@@ -806,27 +827,12 @@ void 資料維護視窗::組合查詢語法() {
 void 資料維護視窗::開始查詢() {
     for (int i = 0; i < txt查詢內容.size(); ++i) 查詢內容記憶[i] = vb::trim(txt查詢內容[i]->text());
     組合查詢語法();
-    BusyCursor busy;
-    try {
-        sqldb::Rows result = 開啟資料庫()->query(查詢語法.sql, 查詢語法.參數);
+    資料庫動作("開始查詢錯誤", [this](sqldb::Connection& db) {
+        const sqldb::Rows result = db.query(查詢語法.sql, 查詢語法.參數);
         狀態欄_[1]->setText(QString::number(result.count()));
         FlexGrid& g = *MSHFlexGrid1;
-        g.setTag(QString::number(g.row() == 0 ? 1 : g.row()));
-        g.setDataSource(result);
-        if (result.empty()) {
-            g.setHighlight(FlexGrid::Highlight::Never);
-            g.setRows(2);
-            g.setRowHeight(1, 0);
-            scmd看此資料->setEnabled(false);
-        } else {
-            g.setHighlight(FlexGrid::Highlight::Always);
-            int r = g.tag().toInt();
-            if (r + 1 > g.rows()) r = g.rows() - 1;
-            g.setRow(r);
-            g.setCol(0);
-            g.setColSel(g.cols() - 1);
-            scmd看此資料->setEnabled(true);
-        }
+        g.refill(result);
+        scmd看此資料->setEnabled(!result.empty());
         for (int c = 0; c < 查詢欄寬.size(); ++c) g.setColWidth(c, 查詢欄寬[c]);
         for (int c : 設定.靠右欄) {
             g.setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
@@ -836,10 +842,7 @@ void 資料維護視窗::開始查詢() {
             g.setColAlignment(c, Qt::AlignCenter);
             g.setFixedAlignment(c, Qt::AlignCenter);
         }
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤("開始查詢錯誤", e);
-    }
+    });
 }
 
 void 資料維護視窗::開啟所選資料() {
@@ -850,8 +853,8 @@ void 資料維護視窗::開啟所選資料() {
 // ---- Print pane -----------------------------------------------------------------------
 
 void 資料維護視窗::進入列印模式() {
-    畫面模式 = k列印;
-    設定畫面模式(k列印);
+    畫面模式 = 畫面模式::列印;
+    設定畫面模式(畫面模式::列印);
     設定記錄按鈕(false);
     for (QLineEdit* r : txt列印範圍) 開放欄位(r);
     lbl列印單筆->setText(目前代號);
@@ -897,6 +900,8 @@ void 資料維護視窗::設定報表條件() {
         報表條件一迄 = vb::trim(txt列印範圍[1]->text());
     }
 }
+
+std::unique_ptr<Report> 資料維護視窗::建立報表() { return nullptr; }
 
 void 資料維護視窗::列印報表(bool 預覽) {
     設定報表條件();

@@ -7,28 +7,49 @@
 // PgUp/PgDn, Ctrl+Home/Ctrl+End, Esc), Enter moving on, the back buttons and the status bar are
 // the template's.
 //
-// An instance builds its record pane in its constructor, fills 設定, and overrides the hooks
-// (the protected virtual functions) where it differs. Every hook's default is the plain
-// behaviour of the product window.
+// An instance builds its record pane in its constructor, fills 設定 (the key box and at least
+// one query criterion are required: a window without them says so at load and closes), and
+// overrides the hooks (the protected virtual functions) where it differs. Every hook's default
+// is the plain behaviour of the product window. It adds controls of its own to the query and
+// print panes through the areas the template offers (查詢條件列 … 列印條件區).
 #include "common/代號規則.h"
 #include "platform/sqldb.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class FlexGrid;
 class QAction;
+class QBoxLayout;
 class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedLayout;
 class QStatusBar;
 class QToolBar;
+class QVBoxLayout;
 class Report;
+
+// The window's mode; 無 before the first one is entered. Inside the window the type is spelled
+// ::畫面模式 where a declaration needs it, since the window's variable has the same name.
+enum class 畫面模式 { 無, 新增, 修改, 查詢, 列印 };
+
+// The four moves of the toolbar and the keys.
+enum class 移動方向 { 第一筆, 上一筆, 下一筆, 最末筆 };
+
+// The template's toolbar buttons, in toolbar order. Each button's objectName is its key text.
+enum class 工具列鍵 { add, edit, search, print, reload, del, first, previous, next, last, save, exit };
+QString 工具列鍵名(工具列鍵 鍵);
+
+// The outcome of a read: the record was found (or the move made), there was none (an empty
+// table, no record that way), or the read failed and its message has been shown.
+enum class 讀取結果 { 成功, 無資料, 失敗 };
 
 class 資料維護視窗 : public QWidget {
 public:
@@ -60,14 +81,13 @@ public:
     QPushButton* ssc預覽列印;
     QPushButton* ssc回前畫面_列印;
 
-    // The toolbar button with that key ("add", "edit", … "exit").
-    QAction* 按鈕(const QString& key) const;
+    QAction* 按鈕(工具列鍵 鍵) const;
     // Status panel 1 to 7.
     QLabel* 狀態欄(int panel) const;
 
     // ---- Form variables.
-    QString 畫面模式;
-    QString 前次畫面模式;
+    ::畫面模式 畫面模式 = ::畫面模式::無;
+    ::畫面模式 前次畫面模式 = ::畫面模式::無;
     QPointer<QWidget> 前次作用控制項;
     QString 目前代號;
     bool 首次啟動旗標 = false;
@@ -112,6 +132,8 @@ protected:
         QString 空表代號;             // the code proposed on an empty table
         QVector<QLineEdit*> 必填欄位;
         QString 必填訊息;
+        // The date box YYYMMDD: padded when left and before a save, then checked.
+        QLineEdit* 建檔日期欄 = nullptr;
         儲存方式 儲存 = 儲存方式::更新原記錄;
         bool 新增修改重設查詢條件 = true;  // 新增 and 修改 mode make the query pane start over
         bool 相鄰移動前解鎖 = true;        // 移至上一筆 and 移至下一筆 unlock the boxes first
@@ -125,6 +147,8 @@ protected:
         QString 代號重複訊息;   // "品名代號重複!"
         QString 取得所有代號錯誤標題;
         QString 流水號錯誤標題;
+        // The five texts above for a code called 代號名稱 ("品名代號").
+        void 設定代號訊息(const QString& 代號名稱);
         // The query pane: criteria, the select list (its last column repeats the code), the
         // column widths in twips (0 for that last column), the right-aligned and the centred
         // columns.
@@ -166,41 +190,40 @@ protected:
     virtual void 寫入記錄(sqldb::Connection& 連線);
     // Delete inside the open transaction; throws to refuse.
     virtual void 刪除記錄(sqldb::Connection& 連線, const QString& 代號);
-    // Navigation: 目前代號 to the newest code (0 found, 1 empty table, 9 failed); 目前代號 to
-    // the code in a direction (0 moved, 1 none that way, 9 failed); the status position.
-    virtual short 取得所有代號();
-    virtual short 移動資料(const QString& 方向);
+    // Navigation: 目前代號 to the newest code (無資料: an empty table); 目前代號 to the code in
+    // a direction (無資料: none that way); the status position.
+    virtual 讀取結果 取得所有代號();
+    virtual 讀取結果 移動資料(移動方向 方向);
     // The ORDER BY clause that puts the newest record first (default: the highest code).
     virtual QString 最新在前排序() const;
-    virtual void 顯示目前筆數(const QString&) {}
+    virtual void 顯示目前筆數(::畫面模式) {}
     // Whether a mouse press on the key box in 修改 mode may ask for a rename.
     virtual bool 可修改代號() const { return true; }
     // A key the instance acts on before the template; true when it took the key (neither
     // the template nor the control then sees it).
     virtual bool 預覽按鍵(QKeyEvent*) { return false; }
-    // A toolbar button of the instance's own (added with 工具列按下 as its action).
-    virtual void 工具列其他按鈕(const QString&) {}
     // The query pane.
     virtual void 設定查詢名稱(int 條件);
     virtual void 組合查詢語法();
     // The print pane: 報表條件 from the pane (default: pair one from the chosen scope),
-    // whether it holds anything, and the listing.
+    // whether it holds anything, and the listing (none: the window prints in its own way,
+    // overriding 列印報表).
     virtual void 設定報表條件();
     virtual bool 列印範圍有資料(sqldb::Connection& 連線);
-    virtual std::unique_ptr<Report> 建立報表() = 0;
+    virtual std::unique_ptr<Report> 建立報表();
 
     // ---- Roles.
     void 進入新增模式();
     void 進入修改模式();
     void 開啟此筆資料(const QString& 代號);
-    virtual short 依代號顯示資料(const QString& 代號);
+    virtual 讀取結果 依代號顯示資料(const QString& 代號);
     void 儲存此筆資料();
     void 刪除此筆資料(const QString& 代號);
     void 移至第一筆();
     void 移至上一筆();
     void 移至下一筆();
     void 移至最末筆();
-    void 設定畫面模式(const QString& 模式);
+    void 設定畫面模式(::畫面模式 模式);
     void 回前畫面();
     virtual void 進入查詢模式();
     void 開始查詢();
@@ -209,8 +232,23 @@ protected:
     virtual void 列印報表(bool 預覽);
 
     // A click on a toolbar button: the toolbar disabled meanwhile, the mode and the focused
-    // control recorded for the return, the button's action.
-    void 工具列按下(const QString& key);
+    // control recorded for the return, the button's action. A button of the instance's own
+    // runs its action through 工具列動作.
+    void 工具列按下(工具列鍵 鍵);
+    void 工具列動作(const std::function<void()>& 動作);
+
+    // Where an instance adds its own controls: a toolbar under Toolbar1; the row of the query
+    // pane's criterion box, the area under that row, the row of the query pane's buttons; the
+    // row of the print pane's range boxes and the area under it.
+    void 加入工具列(QToolBar* 工具列);
+    QBoxLayout* 查詢條件列() const { return 查詢條件列_; }
+    QVBoxLayout* 查詢條件區() const { return 查詢條件區_; }
+    QBoxLayout* 查詢按鈕列() const { return 查詢按鈕列_; }
+    QBoxLayout* 列印範圍列() const { return 列印範圍列_; }
+    QVBoxLayout* 列印條件區() const { return 列印條件區_; }
+
+    // The buttons that act on the record on screen: 還原, 刪除, 儲存 and the four moves.
+    void 設定記錄按鈕(bool 可用);
 
     int 查詢條件索引() const;
     int 列印條件索引() const;
@@ -227,19 +265,27 @@ protected:
 
 private:
     void 載入();
+    QStringList 缺少設定() const;
+    bool 檢查建檔日期欄();
     bool 按鍵(QKeyEvent* 事件);
     void 代號欄按下();
-    void 設定記錄按鈕(bool 可用);
-    void 移至端點(const QString& 方向);
-    void 移至相鄰(const QString& 方向);
+    void 移至端點(移動方向 方向);
+    void 移至相鄰(移動方向 方向);
     void 顯示失敗();
     void 選擇查詢條件(int 條件);
     void 選擇列印條件(int 條件);
     void 查詢條件在前(bool 在前);
     void 詢問離開();
 
-    QHash<QString, QAction*> 按鈕_;
+    QHash<工具列鍵, QAction*> 按鈕_;
     QVector<QLabel*> 狀態欄_;
+    QStackedLayout* 窗格_;
+    QWidget* 查詢條件選項_;
+    QBoxLayout* 查詢條件列_;
+    QVBoxLayout* 查詢條件區_;
+    QBoxLayout* 查詢按鈕列_;
+    QBoxLayout* 列印範圍列_;
+    QVBoxLayout* 列印條件區_;
     QStringList 查詢內容記憶;  // the criterion of the last query, kept across record displays
     bool 已載入 = false;
     bool 轉送中 = false;

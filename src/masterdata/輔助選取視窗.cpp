@@ -3,7 +3,6 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
-#include "platform/busycursor.h"
 #include "platform/flexgrid.h"
 #include "platform/keypreview.h"
 #include "platform/twips.h"
@@ -88,38 +87,18 @@ void 輔助選取視窗::啟動() {
 }
 
 void 輔助選取視窗::篩選資料(const QString& 篩選) {
-    BusyCursor busy;
     FlexGrid& 表格 = *MSHFlexGrid1;
-    try {
-        sqldb::Rows 資料;
-        {
-            auto 連線 = 開啟資料庫();
-            資料 = 查詢資料(*連線, 篩選);
-        }
-        表格.setTag(QString::number(表格.row() != 0 ? 表格.row() : 1));
-        表格.setDataSource(資料);
-        if (資料.empty()) {
-            表格.setHighlight(FlexGrid::Highlight::Never);
-            表格.setRows(2);
-            表格.setRowHeight(1, 0);
-            // Choosing then copies the blank row: element 0 is the empty text.
-            表格.setRow(1);
-        } else {
-            表格.setHighlight(FlexGrid::Highlight::Always);
-            const int 原列 = 表格.tag().toInt();
-            表格.setRow(原列 + 1 <= 表格.rows() ? 原列 : 表格.rows() - 1);
-            表格.setColSel(表格.cols() - 1);
-        }
+    忙碌執行(設定_.錯誤標題, [&] {
+        const sqldb::Rows 資料 = 查詢資料(*開啟資料庫(), 篩選);
+        // An empty result leaves the blank row current: choosing then copies the empty text.
+        表格.refill(資料);
         for (int c = 0; c < 設定_.欄位.size(); ++c) {
             const 欄格式& f = 設定_.欄位[c];
             表格.setColWidth(c, f.寬);
             if (f.對齊) 表格.setColAlignment(c, f.對齊);
             if (f.標題對齊) 表格.setFixedAlignment(c, f.標題對齊);
         }
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤(設定_.錯誤標題, e);
-    }
+    });
 }
 
 void 輔助選取視窗::選取目前列() {

@@ -110,6 +110,20 @@ void FlexGrid::setDataSource(const sqldb::Rows& result) {
     setCell(rows() > 1 ? 1 : 0, 0, rows() > 1 ? 1 : 0, 0);
 }
 
+void FlexGrid::refill(const sqldb::Rows& result) {
+    const int previous = qMax(row_, 1);
+    setDataSource(result);
+    if (result.empty()) {
+        setHighlight(Highlight::Never);
+        setRows(2);
+        setRowHeight(1, 0);
+        return;
+    }
+    setHighlight(Highlight::Always);
+    setRow(qMin(previous, rows() - 1));
+    setColSel(cols() - 1);
+}
+
 int FlexGrid::rows() const { return model_->rowCount() + 1; }
 
 void FlexGrid::setRows(int n) {

@@ -26,6 +26,10 @@ public:
     // One column per result column headed by its name, one data row per record; the current
     // cell and the selection go to row 1 (row 0 when there is no record), column 0.
     void setDataSource(const sqldb::Rows& result);
+    // A new result where the old one was left: the current row stays (the last one when the
+    // result is shorter) with its whole row selected, highlighted always; an empty result is
+    // one hidden blank row, highlighted never.
+    void refill(const sqldb::Rows& result);
 
     // Rows including the header row; setting it drops rows from the end or adds blank ones.
     // With a data row, the current row is a data row.
@@ -61,10 +65,6 @@ public:
     QString textMatrix(int r, int c) const;
     void setTextMatrix(int r, int c, const QString& text);
 
-    // A free text the windows keep with the grid.
-    QString tag() const { return tag_; }
-    void setTag(const QString& t) { tag_ = t; }
-
     using Colours = GridColours;
     void setColours(const Colours& c);
     const Colours& colours() const { return colours_; }
@@ -97,7 +97,6 @@ private:
     Highlight highlight_ = Highlight::WithFocus;
     Selection selection_ = Selection::Free;
     QVector<int> widths_;
-    QString tag_;
     Colours colours_;
     bool syncing_ = false;
 };

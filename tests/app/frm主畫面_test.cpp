@@ -35,6 +35,12 @@ namespace {
 // A work window of the kind the items open.
 class WorkWindow : public QWidget {};
 
+// A work window whose database cannot be read.
+class FailingWindow : public QWidget {
+public:
+    FailingWindow() { throw std::runtime_error("無法開啟資料庫"); }
+};
+
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -200,6 +206,16 @@ TEST_F(MainWindow, WorkWindowHasOneInstanceBroughtToTheFront) {
     EXPECT_EQ(windows::existing<WorkWindow>(), nullptr);
     w->開啟作業視窗<WorkWindow>();
     EXPECT_NE(windows::existing<WorkWindow>(), nullptr);
+}
+
+TEST_F(MainWindow, WorkWindowThatFailsToOpenSaysWhyAndTheMainWindowGoesOn) {
+    w->開啟作業視窗<FailingWindow>();
+    ASSERT_EQ(rec.texts(), QStringList{"無法開啟資料庫"});
+    EXPECT_EQ(rec.last().title, "錯誤");
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(windows::existing<FailingWindow>(), nullptr);
+    EXPECT_TRUE(w->isEnabled());
 }
 
 TEST_F(MainWindow, ItemsOpenTheirWorkWindowsOnce) {

@@ -14,6 +14,7 @@
 #include "support/drawn.h"
 #include "support/guards.h"
 #include "support/picklist.h"
+#include "support/recordwindow.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -115,7 +116,7 @@ protected:
         keys(text);
         key(Qt::Key_Return);
     }
-    void tool(const char* k) { w->按鈕(k)->trigger(); }
+    void tool(工具列鍵 k) { w->按鈕(k)->trigger(); }
     // A new invoice ready to save: customer C001, one line 紙 1 × 100.
     void 填妥() {
         type(w->txt客戶代號, "C001");
@@ -151,7 +152,7 @@ TEST_F(發票列印作業, 開啟即是一張新發票) {
     open();
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
     EXPECT_EQ(w->windowTitle(), "發票列印作業");
-    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000001");
     EXPECT_EQ(w->txt建檔日期->text(), "113-02-09");
     EXPECT_EQ(w->lbl建檔時間->text(), "10:15");
@@ -164,8 +165,9 @@ TEST_F(發票列印作業, 開啟即是一張新發票) {
     EXPECT_EQ(totals(), QStringList({"0", "0", "0"}));
     EXPECT_EQ(focus(), w->txt發票號碼);
     EXPECT_EQ(w->txt發票號碼->selectedText(), "AB00000001");
-    EXPECT_TRUE(w->按鈕("save")->isEnabled());
-    for (const char* k : {"reload", "del", "first", "previous", "next", "last"}) EXPECT_FALSE(w->按鈕(k)->isEnabled()) << k;
+    EXPECT_TRUE(w->按鈕(工具列鍵::save)->isEnabled());
+    for (工具列鍵 k : 記錄按鈕)
+        if (k != 工具列鍵::save) EXPECT_FALSE(w->按鈕(k)->isEnabled()) << k;
 }
 
 // The road of one invoice: Enter walks the header, the customer and the products are typed
@@ -222,7 +224,7 @@ TEST_F(發票列印作業, 一張發票從輸入到儲存) {
                             360.0, 18.0, 378.0, "", "", "", "Y"}));
     ASSERT_EQ(lines("AB00000001").size(), 1);
     EXPECT_EQ(lines("AB00000001")[0], QVariantList({"P01", "影印紙", 3.0, 120.0, 360.0, 1}));
-    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000002");
     EXPECT_EQ(w->fml明細->text(1, 1), "");
     EXPECT_EQ(w->明細列數, 0);
@@ -642,7 +644,7 @@ TEST_F(發票列印作業, 已列印的發票只可改作廢) {
     v.lines = {{"P01", "影印紙", 2, 120, 240}, {"", "手寫", 1, 10, 10}};
     invoice(v);
     open();
-    tool("edit");
+    tool(工具列鍵::edit);
     EXPECT_EQ(w->目前代號, "AB00000007");
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000007");
     EXPECT_EQ(w->lbl客戶簡稱->text(), "甲公司");
@@ -715,7 +717,7 @@ TEST_F(發票列印作業, 顯示發票的各種內容) {
         db.open()->exec("UPDATE 發票列印作業 SET 內稅 = NULL");
         delete w.data();
         open();
-        tool("edit");
+        tool(工具列鍵::edit);
         EXPECT_EQ(w->資料可修改旗標, c.editable);
         EXPECT_EQ(w->cbo課稅別->currentText(), c.kind);
         EXPECT_EQ(w->cbo課稅別->palette().color(QPalette::Base) == QColor(255, 192, 192), c.red);
@@ -738,7 +740,7 @@ TEST_F(發票列印作業, 客戶已刪除的發票無法顯示) {
     invoice({"AB00000002", "113-02-02"});
     db.open()->exec("UPDATE 發票列印作業 SET 客戶代號 = 'GONE' WHERE 發票號碼 = 'AB00000002'");
     open();
-    tool("edit");
+    tool(工具列鍵::edit);
     ASSERT_EQ(rec.texts(), QStringList{"依發票號碼顯示資料發生錯誤!"});
     EXPECT_EQ(rec.last().title, "錯誤");
     EXPECT_EQ(rec.last().icon, Icon::Critical);
@@ -760,9 +762,9 @@ TEST_F(發票列印作業, 瀏覽依建檔日期時間與號碼排序) {
     open();
     // In 新增 mode the moves are off.
     key(Qt::Key_PageUp);
-    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_TRUE(rec.messages.isEmpty());
-    tool("edit");
+    tool(工具列鍵::edit);
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000002");
     key(Qt::Key_PageDown);
     EXPECT_EQ(rec.texts(), QStringList{"目前的資料錄位置在最後一筆!"});
@@ -814,7 +816,7 @@ TEST_F(發票列印作業, 修改發票號碼連明細一起改) {
     // In 新增 mode the click asks nothing.
     QTest::mousePress(w->txt發票號碼, Qt::LeftButton);
     EXPECT_TRUE(rec.messages.isEmpty());
-    tool("edit");
+    tool(工具列鍵::edit);
     key(Qt::Key_PageUp);
     ASSERT_EQ(w->txt發票號碼->text(), "AB00000001");
     // A number that exists: the duplicate message, the invoice unchanged under its old number.
@@ -849,7 +851,7 @@ TEST_F(發票列印作業, 修改時明細整批重寫並重新編序) {
     a.lines = {{"P01", "影印紙", 1, 120, 120}, {"", "二", 1, 2, 2}, {"", "三", 1, 3, 3}};
     invoice(a);
     open();
-    tool("edit");
+    tool(工具列鍵::edit);
     w->fml明細->setFocus();
     w->fml明細->setActiveCell(2, 2);
     QTest::mouseClick(w->scmd刪除, Qt::LeftButton);
@@ -879,7 +881,7 @@ TEST_F(發票列印作業, 刪除發票連同明細) {
     open();
     key(Qt::Key_F3);  // nothing to delete in 新增 mode
     EXPECT_TRUE(rec.messages.isEmpty());
-    tool("edit");
+    tool(工具列鍵::edit);
     rec.answer(dialogs::No);
     key(Qt::Key_F3);
     EXPECT_EQ(rec.texts(), QStringList{"確定要刪除此筆資料?"});
@@ -895,7 +897,7 @@ TEST_F(發票列印作業, 刪除發票連同明細) {
     EXPECT_EQ(w->明細列數, 1);
     // The last one: then the empty-table message, all fields locked and the grid empty.
     rec.messages.clear();
-    tool("del");
+    tool(工具列鍵::del);
     EXPECT_EQ(rec.texts(), QStringList({"確定要刪除此筆資料?", "資料刪除完畢!", "資料庫無任何資料, 請先新增資料!"}));
     EXPECT_EQ(count("發票明細"), 0);
     EXPECT_EQ(count("發票列印作業"), 0);
@@ -903,7 +905,7 @@ TEST_F(發票列印作業, 刪除發票連同明細) {
     EXPECT_EQ(w->fml明細->lastDataRow(), 0);
     EXPECT_EQ(totals(), QStringList({"", "", ""}));
     EXPECT_FALSE(w->資料可修改旗標);
-    EXPECT_FALSE(w->按鈕("del")->isEnabled());
+    EXPECT_FALSE(w->按鈕(工具列鍵::del)->isEnabled());
     EXPECT_FALSE(w->scmd輔助->isEnabled());
 }
 
@@ -927,12 +929,12 @@ TEST_F(發票列印作業, 儲存中途失敗不留半張發票) {
     EXPECT_TRUE(header("AB00000001").isEmpty());
     EXPECT_EQ(lines("AB00000001").size(), 0);
     // The screen keeps what was typed.
-    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000001");
     EXPECT_EQ(text(2, 2), "筆");
 
     // An update that fails leaves the stored header and its old rows.
-    tool("edit");
+    tool(工具列鍵::edit);
     ASSERT_EQ(w->txt發票號碼->text(), "AA00000001");
     cell(1, 3, "5");
     w->txt備註1->setText("改過");
@@ -1014,7 +1016,7 @@ TEST_F(發票列印作業, 首次啟動讀取失敗時鎖住欄位不開新發�
     EXPECT_TRUE(w->isEnabled());
     EXPECT_EQ(w->txt發票號碼->text(), "");
     EXPECT_TRUE(w->txt建檔日期->isReadOnly());
-    EXPECT_FALSE(w->按鈕("save")->isEnabled());
+    EXPECT_FALSE(w->按鈕(工具列鍵::save)->isEnabled());
 }
 
 // A failed read shows the database's text under the title of the read, and the invoice goes on:
@@ -1047,7 +1049,7 @@ TEST_F(發票列印作業, 讀取失敗時各自的標題且發票照常進行) 
         ASSERT_FALSE(rec.messages.isEmpty());
         EXPECT_EQ(rec.messages[0].title, c.title);
         EXPECT_EQ(rec.messages[0].icon, Icon::Critical);
-        EXPECT_EQ(w->畫面模式, "新增");
+        EXPECT_EQ(w->畫面模式, 畫面模式::新增);
         EXPECT_EQ(w->txt建檔日期->text(), "113-02-09");
         EXPECT_EQ(w->txt發票號碼->text(), QString(c.table) == "發票月份資料" ? "" : "AB00000001");
         EXPECT_EQ(rec.modalTitles, c.pickList.isEmpty() ? QStringList() : QStringList{c.pickList});
@@ -1061,7 +1063,7 @@ TEST_F(發票列印作業, 期別沒有發票本時號碼空白由人輸入) {
     EXPECT_TRUE(rec.messages.isEmpty());
     // The number after AB99999999 has eleven characters: not cut to another number.
     invoice({"AB99999999", "113-02-09", "10:00"});
-    tool("add");
+    tool(工具列鍵::add);
     EXPECT_EQ(w->txt發票號碼->text(), "");
     EXPECT_TRUE(rec.messages.isEmpty());
     EXPECT_FALSE(w->txt發票號碼->isReadOnly());
@@ -1104,29 +1106,29 @@ TEST_F(發票列印作業, 工具列與離開) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     // Search leads to the search pane; its 回前畫面 back to the new invoice.
-    w->按鈕("search")->trigger();
-    EXPECT_EQ(w->畫面模式, "查詢");
-    EXPECT_TRUE(w->按鈕("search")->isChecked());
+    w->按鈕(工具列鍵::search)->trigger();
+    EXPECT_EQ(w->畫面模式, 畫面模式::查詢);
+    EXPECT_TRUE(w->按鈕(工具列鍵::search)->isChecked());
     EXPECT_TRUE(w->pic查詢明細表->isVisible());
     QTest::mouseClick(w->scmd回前畫面_查詢, Qt::LeftButton);
-    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_TRUE(w->pic基本資料->isVisible());
 
     // F2 and F4 record nothing: after the toolbar left the new invoice for one pane, the key
     // into the other pane and 回前畫面 lead back to the invoice as it was typed.
     w->txt備註1->setFocus();
     keys("備忘");
-    for (const auto& [button, fkey] : {std::pair{"search", Qt::Key_F4}, {"print", Qt::Key_F2}}) {
+    for (const auto& [button, fkey] : {std::pair{工具列鍵::search, Qt::Key_F4}, {工具列鍵::print, Qt::Key_F2}}) {
         w->txt備註1->setFocus();
         tool(button);
         key(fkey);
-        EXPECT_EQ(w->畫面模式, fkey == Qt::Key_F4 ? "列印" : "查詢") << button;
+        EXPECT_EQ(w->畫面模式, fkey == Qt::Key_F4 ? 畫面模式::列印 : 畫面模式::查詢) << button;
         QTest::mouseClick(fkey == Qt::Key_F4 ? w->ssc回前畫面_列印 : w->scmd回前畫面_查詢, Qt::LeftButton);
-        EXPECT_EQ(w->畫面模式, "新增") << button;
+        EXPECT_EQ(w->畫面模式, 畫面模式::新增) << button;
         EXPECT_TRUE(w->pic基本資料->isVisible()) << button;
         EXPECT_EQ(QApplication::focusWidget(), w->txt備註1) << button;
         EXPECT_EQ(w->txt備註1->text(), "備忘") << button;
-        EXPECT_TRUE(w->按鈕("save")->isEnabled()) << button;
+        EXPECT_TRUE(w->按鈕(工具列鍵::save)->isEnabled()) << button;
     }
 
     // Esc closes at once, typed input or not, also from a cell being edited.
@@ -1170,19 +1172,19 @@ TEST_F(發票列印作業, 列印單筆先標示已列印再印出並鎖住畫�
     v.lines = {{"P01", "影印紙", 2, 120, 240}};
     invoice(v);
     open();
-    tool("edit");
+    tool(工具列鍵::edit);
     ASSERT_EQ(w->目前代號, "AB00000001");
     ASSERT_TRUE(w->資料可修改旗標);
 
-    tool("print");
-    EXPECT_EQ(w->畫面模式, "列印");
+    tool(工具列鍵::print);
+    EXPECT_EQ(w->畫面模式, 畫面模式::列印);
     EXPECT_TRUE(w->pic列印->isVisible());
     EXPECT_TRUE(w->sopt條件設定[0]->isChecked());
     EXPECT_EQ(w->lbl列印單筆->text(), "AB00000001");
     EXPECT_EQ(w->txt列印範圍[0]->text(), "AB00000001");
     EXPECT_EQ(w->txt列印範圍[1]->text(), "zzzzzzzzzz");
     for (QLineEdit* r : w->txt列印範圍) EXPECT_TRUE(r->isReadOnly());
-    for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"})
+    for (工具列鍵 k : 記錄按鈕)
         EXPECT_FALSE(w->按鈕(k)->isEnabled()) << k;
 
     QTest::mouseClick(w->ssc列印, Qt::LeftButton);
@@ -1193,7 +1195,7 @@ TEST_F(發票列印作業, 列印單筆先標示已列印再印出並鎖住畫�
 
     // Back on the invoice: closed for editing but for its void mark.
     QTest::mouseClick(w->ssc回前畫面_列印, Qt::LeftButton);
-    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     EXPECT_FALSE(w->資料可修改旗標);
     for (QLineEdit* b : {w->txt發票號碼, w->txt建檔日期, w->txt發票月份, w->txt客戶代號, w->txt統一編號,
                          w->txt備註1, w->txt備註2, w->txt備註3})
@@ -1212,9 +1214,9 @@ TEST_F(發票列印作業, 列印範圍與全部只含未作廢的發票) {
         invoice(*v);
     }
     open();
-    tool("edit");
+    tool(工具列鍵::edit);
     ASSERT_EQ(w->目前代號, "AB00000002");
-    tool("print");
+    tool(工具列鍵::print);
 
     // The voided invoice on screen prints nothing and stays as it was.
     QTest::mouseClick(w->ssc預覽列印, Qt::LeftButton);
@@ -1242,9 +1244,9 @@ TEST_F(發票列印作業, 列印範圍與全部只含未作廢的發票) {
 
     // The range stays chosen, but entering the pane again locks its boxes.
     QTest::mouseClick(w->ssc回前畫面_列印, Qt::LeftButton);
-    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     key(Qt::Key_F4);
-    EXPECT_EQ(w->畫面模式, "列印");
+    EXPECT_EQ(w->畫面模式, 畫面模式::列印);
     EXPECT_TRUE(w->sopt條件設定[2]->isChecked());
     for (QLineEdit* r : w->txt列印範圍) EXPECT_TRUE(r->isReadOnly());
 
@@ -1282,8 +1284,8 @@ TEST_F(發票列印作業, 設定的邊界與版面用於下一次列印) {
     ASSERT_EQ(stored.count(), 1);
     EXPECT_EQ(stored.rows[0], QVariantList({"900", "100", "2", "1"}));
 
-    tool("edit");
-    tool("print");
+    tool(工具列鍵::edit);
+    tool(工具列鍵::print);
     QTest::mouseClick(w->ssc列印, Qt::LeftButton);
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
     const QStringList printed = pdfs(db, "rpt發票列印作業1_xp");

@@ -7,6 +7,7 @@
 #include "support/clerkinput.h"
 #include "support/dialogrecorder.h"
 #include "support/guards.h"
+#include "support/recordwindow.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -101,10 +102,10 @@ protected:
 
 TEST_F(發票查詢, 第一次查詢列出六十天前月初到本月底的發票新的在前) {
     open();
-    ASSERT_EQ(w->畫面模式, "新增");
+    ASSERT_EQ(w->畫面模式, 畫面模式::新增);
     ASSERT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
     key(Qt::Key_F2);
-    EXPECT_EQ(w->畫面模式, "查詢");
+    EXPECT_EQ(w->畫面模式, 畫面模式::查詢);
     EXPECT_TRUE(w->pic查詢明細表->isVisible());
     EXPECT_EQ(listed(), "54832");
     EXPECT_EQ(w->狀態欄(1)->text(), "查詢筆數");
@@ -112,7 +113,7 @@ TEST_F(發票查詢, 第一次查詢列出六十天前月初到本月底的發�
     EXPECT_EQ(focus(), grid());
     EXPECT_EQ(grid()->row(), 1);
     EXPECT_TRUE(w->scmd看此資料->isEnabled());
-    for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"})
+    for (工具列鍵 k : 記錄按鈕)
         EXPECT_FALSE(w->按鈕(k)->isEnabled()) << k;
 
     // The criteria as the window starts them.
@@ -331,12 +332,12 @@ TEST_F(發票查詢, 結果列以各種方式開啟發票) {
         grid()->setRow(3);
         way.act(*grid(), *w);
         EXPECT_TRUE(rec.messages.isEmpty()) << way.way << rec.texts().join("|").toStdString();
-        EXPECT_EQ(w->畫面模式, "修改") << way.way;
+        EXPECT_EQ(w->畫面模式, 畫面模式::修改) << way.way;
         EXPECT_TRUE(w->pic基本資料->isVisible());
         EXPECT_EQ(w->txt發票號碼->text(), "AB00000008") << way.way;
         EXPECT_EQ(w->目前代號, "AB00000008");
         EXPECT_EQ(w->lbl客戶簡稱->text(), "甲公司");
-        for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"})
+        for (工具列鍵 k : 記錄按鈕)
             EXPECT_TRUE(w->按鈕(k)->isEnabled()) << k;
     }
 
@@ -346,7 +347,7 @@ TEST_F(發票查詢, 結果列以各種方式開啟發票) {
     key(Qt::Key_F2);
     grid()->setRow(3);
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(grid()->model()->index(2, 0)).center());
-    EXPECT_EQ(w->畫面模式, "查詢");
+    EXPECT_EQ(w->畫面模式, 畫面模式::查詢);
     EXPECT_TRUE(w->pic查詢明細表->isVisible());
 
     // Back in the pane: the same criterion, result and row; the tax kinds are 應稅 again.
@@ -383,7 +384,7 @@ TEST_F(發票查詢, 空的結果不開啟任何發票) {
     QTest::mousePress(grid()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
-    EXPECT_EQ(w->畫面模式, "查詢");
+    EXPECT_EQ(w->畫面模式, 畫面模式::查詢);
     EXPECT_TRUE(w->pic查詢明細表->isVisible());
 }
 
@@ -394,7 +395,7 @@ TEST_F(發票查詢, 新增或修改後查詢條件重設) {
     clickOption(w->opt排序[3]);
     search(2, "8765");
     ASSERT_EQ(listed(), "3");
-    for (const char* mode : {"add", "edit"}) {
+    for (工具列鍵 mode : {工具列鍵::add, 工具列鍵::edit}) {
         w->按鈕(mode)->trigger();
         key(Qt::Key_F2);
         EXPECT_TRUE(w->sopt查詢條件[0]->isChecked()) << mode;
@@ -408,13 +409,13 @@ TEST_F(發票查詢, 新增或修改後查詢條件重設) {
         search(2, "8765");
     }
     // 回前畫面 goes back to the invoice the toolbar left.
-    w->按鈕("edit")->trigger();
+    w->按鈕(工具列鍵::edit)->trigger();
     ASSERT_EQ(w->txt發票號碼->text(), "AB00000006");
-    w->按鈕("search")->trigger();
+    w->按鈕(工具列鍵::search)->trigger();
     clickOption(w->scmd回前畫面_查詢);
-    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000006");
-    for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"})
+    for (工具列鍵 k : 記錄按鈕)
         EXPECT_TRUE(w->按鈕(k)->isEnabled()) << k;
 }
 

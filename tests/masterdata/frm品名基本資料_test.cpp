@@ -8,6 +8,7 @@
 #include "support/dialogrecorder.h"
 #include "support/drawn.h"
 #include "support/guards.h"
+#include "support/recordwindow.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -66,8 +67,8 @@ protected:
         box->selectAll();
         typeKeys(box, text);
     }
-    void tool(const char* key) { w->按鈕(key)->trigger(); }
-    bool enabled(const char* key) { return w->按鈕(key)->isEnabled(); }
+    void tool(工具列鍵 key) { w->按鈕(key)->trigger(); }
+    bool enabled(工具列鍵 key) { return w->按鈕(key)->isEnabled(); }
     void pressKeyBox() { QTest::mousePress(w->txt品名代號, Qt::LeftButton); }
 
     QStringList codes() {
@@ -117,11 +118,12 @@ TEST_F(ProductWindow, EmptyTableLocksTheBoxesAndOnlyAddWorks) {
     EXPECT_EQ(rec.last().title, "訊息");
     EXPECT_EQ(rec.last().icon, Icon::Information);
     EXPECT_EQ(w->windowTitle(), "品名基本資料");
-    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     for (QLineEdit* b : {w->txt品名代號, w->txt發票品名, w->txt單價, w->txt備註, w->txt建檔日期})
         EXPECT_TRUE(b->isReadOnly()) << b->objectName().toStdString();
-    for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"}) EXPECT_FALSE(enabled(k)) << k;
-    for (const char* k : {"add", "edit", "search", "print", "exit"}) EXPECT_TRUE(enabled(k)) << k;
+    for (工具列鍵 k : 記錄按鈕) EXPECT_FALSE(enabled(k)) << k;
+    for (工具列鍵 k : {工具列鍵::add, 工具列鍵::edit, 工具列鍵::search, 工具列鍵::print, 工具列鍵::exit})
+        EXPECT_TRUE(enabled(k)) << k;
 
     key(Qt::Key_F3);
     key(Qt::Key_F8);
@@ -132,12 +134,12 @@ TEST_F(ProductWindow, EmptyTableLocksTheBoxesAndOnlyAddWorks) {
     EXPECT_EQ(rec.messages.size(), 1);
 
     key(Qt::Key_F1);
-    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(w->txt品名代號->text(), "");
     EXPECT_FALSE(w->txt品名代號->isReadOnly());
-    EXPECT_TRUE(w->按鈕("add")->isChecked());
-    EXPECT_TRUE(enabled("save"));
-    EXPECT_FALSE(enabled("del"));
+    EXPECT_TRUE(w->按鈕(工具列鍵::add)->isChecked());
+    EXPECT_TRUE(enabled(工具列鍵::save));
+    EXPECT_FALSE(enabled(工具列鍵::del));
     EXPECT_EQ(QApplication::focusWidget(), w->txt品名代號);
     key(Qt::Key_F8);
     EXPECT_EQ(rec.last().text, "「品名代號」、「發票品名」欄位不可為空白!");
@@ -155,7 +157,7 @@ TEST_F(ProductWindow, OpensOnTheNewestAndBrowsesInCodeOrder) {
     EXPECT_TRUE(w->txt品名代號->isReadOnly());
     EXPECT_EQ(QApplication::focusWidget(), w->txt發票品名);
     EXPECT_EQ(w->txt發票品名->selectedText(), "紙杯");
-    EXPECT_TRUE(w->按鈕("edit")->isChecked());
+    EXPECT_TRUE(w->按鈕(工具列鍵::edit)->isChecked());
     EXPECT_TRUE(w->pic基本資料->isVisible());
     EXPECT_FALSE(w->pic查詢明細表->isVisible());
     for (int p = 1; p <= 4; ++p) EXPECT_EQ(w->狀態欄(p)->text(), "");
@@ -185,12 +187,12 @@ TEST_F(ProductWindow, OpensOnTheNewestAndBrowsesInCodeOrder) {
 
     key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(w->目前代號, "P003");
-    tool("previous");
+    tool(工具列鍵::previous);
     EXPECT_EQ(w->目前代號, "P002");
-    tool("last");
-    tool("next");
+    tool(工具列鍵::last);
+    tool(工具列鍵::next);
     EXPECT_EQ(rec.last().text, "目前的資料錄位置在最後一筆!");
-    tool("first");
+    tool(工具列鍵::first);
     EXPECT_EQ(w->目前代號, "P001");
     EXPECT_EQ(rec.messages.size(), 2);
 }
@@ -219,7 +221,7 @@ TEST_F(ProductWindow, NewRecordsAreNumberedSavedAndFollowedByTheNext) {
     EXPECT_EQ(rec.last().text, "資料儲存完畢!");
     EXPECT_EQ(rec.last().title, "資料儲存");
     EXPECT_EQ(row("P010"), (QVariantList{"P010", "A4紙", 12.5, "0990101", "note"}));
-    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(w->txt品名代號->text(), "P011");
     EXPECT_EQ(w->txt發票品名->text(), "");
 
@@ -227,7 +229,7 @@ TEST_F(ProductWindow, NewRecordsAreNumberedSavedAndFollowedByTheNext) {
     type(w->txt發票品名, "x");
     key(Qt::Key_F8);
     EXPECT_EQ(row("P011"), (QVariantList{"P011", "x", 0.0, "", ""}));
-    tool("edit");
+    tool(工具列鍵::edit);
     EXPECT_EQ(w->txt品名代號->text(), "P011");
     EXPECT_EQ(w->txt單價->text(), "0");
 }
@@ -256,7 +258,7 @@ TEST_F(ProductWindow, SaveRefusesBlankBoxesBadDatesAndDuplicates) {
     EXPECT_EQ(rec.last().text, "品名代號重複!");
     EXPECT_EQ(rec.last().title, "儲存錯誤");
     EXPECT_EQ(rec.last().icon, Icon::Critical);
-    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(w->txt發票品名->text(), "n");
     EXPECT_EQ(codes(), QStringList{"ABC"});
 }
@@ -272,7 +274,7 @@ TEST_F(ProductWindow, EditAsksThenUpdatesInPlace) {
     EXPECT_EQ(rec.last().title, "詢問");
     EXPECT_EQ(rec.last().buttons, dialogs::Buttons::YesNo);
     EXPECT_EQ(row("P001")[1], "舊");
-    tool("save");
+    tool(工具列鍵::save);
     EXPECT_EQ(rec.last().text, "資料更新完畢!");
     EXPECT_EQ(rec.last().title, "資料更新");
     EXPECT_EQ(row("P001"), (QVariantList{"P001", "新", 7.25, "", ""}));
@@ -283,7 +285,7 @@ TEST_F(ProductWindow, RenameIsConfirmedOnTheKeyBoxAndWrittenByTheSave) {
     seed({{"P001", "紙", 3}, {"P002", "筆"}, {"P050", "墨"}});
     seedInvoiceLine("P001");
     open();
-    tool("first");
+    tool(工具列鍵::first);
     rec.answer(dialogs::No);
     pressKeyBox();
     EXPECT_EQ(rec.last().text, "確定修改品名代號?");
@@ -318,7 +320,7 @@ TEST_F(ProductWindow, RenameIsConfirmedOnTheKeyBoxAndWrittenByTheSave) {
 TEST_F(ProductWindow, AStepPastTheEndCancelsAPendingRename) {
     seed({{"P001", "紙"}, {"P002", "筆"}});
     open();
-    tool("first");
+    tool(工具列鍵::first);
     pressKeyBox();
     type(w->txt品名代號, "P009");
     key(Qt::Key_PageUp);
@@ -343,8 +345,8 @@ TEST_F(ProductWindow, DeleteAsksDeletesAndShowsTheNewest) {
     EXPECT_EQ(rec.last().text, "確定要刪除此筆資料?");
     EXPECT_EQ(rec.last().title, "刪除詢問");
     EXPECT_EQ(codes().size(), 2);
-    tool("first");
-    tool("del");
+    tool(工具列鍵::first);
+    tool(工具列鍵::del);
     EXPECT_EQ(rec.texts().mid(1), (QStringList{"確定要刪除此筆資料?", "資料刪除完畢!"}));
     EXPECT_EQ(rec.last().title, "資料刪除");
     EXPECT_EQ(codes(), QStringList{"P002"});
@@ -353,7 +355,7 @@ TEST_F(ProductWindow, DeleteAsksDeletesAndShowsTheNewest) {
     key(Qt::Key_F3);
     EXPECT_TRUE(codes().isEmpty());
     EXPECT_EQ(rec.last().text, "資料庫無任何資料, 請先新增資料!");
-    EXPECT_FALSE(enabled("del"));
+    EXPECT_FALSE(enabled(工具列鍵::del));
 }
 
 TEST_F(ProductWindow, ReloadAsksAndShowsTheStoredRecordAgain) {
@@ -361,11 +363,11 @@ TEST_F(ProductWindow, ReloadAsksAndShowsTheStoredRecordAgain) {
     open();
     type(w->txt發票品名, "changed");
     rec.answer(dialogs::No);
-    tool("reload");
+    tool(工具列鍵::reload);
     EXPECT_EQ(rec.last().text, "確定要還原此筆資料?");
     EXPECT_EQ(rec.last().title, "還原詢問");
     EXPECT_EQ(w->txt發票品名->text(), "changed");
-    tool("reload");
+    tool(工具列鍵::reload);
     EXPECT_EQ(w->txt發票品名->text(), "紙");
     EXPECT_EQ(w->txt單價->text(), "2");
 }
@@ -374,13 +376,13 @@ TEST_F(ProductWindow, QueryListsMatchesAndOpensTheChosenRow) {
     seed({{"P001", "紙箱", 1234.5, "1130101"}, {"P002", "膠帶"}, {"P003", "A4紙"}, {"Q001", "紙杯"}});
     open();
     key(Qt::Key_F2);
-    EXPECT_EQ(w->畫面模式, "查詢");
+    EXPECT_EQ(w->畫面模式, 畫面模式::查詢);
     EXPECT_TRUE(w->pic查詢明細表->isVisible());
-    EXPECT_TRUE(w->按鈕("search")->isChecked());
+    EXPECT_TRUE(w->按鈕(工具列鍵::search)->isChecked());
     EXPECT_EQ(w->狀態欄(1)->text(), "查詢筆數");
     EXPECT_EQ(w->狀態欄(2)->text(), "4");
     EXPECT_FALSE(criteriaInFront());
-    for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"}) EXPECT_FALSE(enabled(k));
+    for (工具列鍵 k : 記錄按鈕) EXPECT_FALSE(enabled(k));
     FlexGrid* g = w->MSHFlexGrid1;
     EXPECT_EQ(QApplication::focusWidget(), g);
     ASSERT_EQ(g->cols(), 5);
@@ -400,9 +402,9 @@ TEST_F(ProductWindow, QueryListsMatchesAndOpensTheChosenRow) {
     key(Qt::Key_Down);
     EXPECT_EQ(g->row(), 3);
     key(Qt::Key_Return);
-    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     EXPECT_EQ(w->txt品名代號->text(), "P003");
-    for (const char* k : {"reload", "del", "save", "first", "previous", "next", "last"}) EXPECT_TRUE(enabled(k));
+    for (工具列鍵 k : 記錄按鈕) EXPECT_TRUE(enabled(k));
     // Back in the query pane: the same criterion, result and row.
     key(Qt::Key_F2);
     EXPECT_EQ(g->row(), 3);
@@ -487,7 +489,7 @@ TEST_F(ProductWindow, QueryMatchingNothingShowsOnlyTheHeader) {
     EXPECT_FALSE(w->scmd看此資料->isEnabled());
     EXPECT_EQ(g->highlight(), FlexGrid::Highlight::Never);
     key(Qt::Key_Return);  // an empty row opens nothing
-    EXPECT_EQ(w->畫面模式, "查詢");
+    EXPECT_EQ(w->畫面模式, 畫面模式::查詢);
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
@@ -518,51 +520,51 @@ TEST_F(ProductWindow, BackButtonsReturnToTheModeTheToolbarLeft) {
     key(Qt::Key_F4);
     QTest::mouseClick(w->ssc回前畫面_列印, Qt::LeftButton);
     EXPECT_TRUE(w->pic列印->isVisible());
-    EXPECT_EQ(w->前次畫面模式, "");
+    EXPECT_EQ(w->前次畫面模式, 畫面模式::無);
 
     // The function keys record nothing: after the toolbar left 修改 for one pane, F4 or F2
     // into the other and back returns to 修改, where the toolbar left it.
-    for (const auto& [button, fkey] : {std::pair{"search", Qt::Key_F4}, {"print", Qt::Key_F2}}) {
-        tool("edit");
+    for (const auto& [button, fkey] : {std::pair{工具列鍵::search, Qt::Key_F4}, {工具列鍵::print, Qt::Key_F2}}) {
+        tool(工具列鍵::edit);
         w->txt單價->setFocus();
         tool(button);
         key(fkey);
         QTest::mouseClick(fkey == Qt::Key_F4 ? w->ssc回前畫面_列印 : w->scmd回前畫面_查詢, Qt::LeftButton);
-        EXPECT_EQ(w->畫面模式, "修改") << button;
+        EXPECT_EQ(w->畫面模式, 畫面模式::修改) << button;
         EXPECT_TRUE(w->pic基本資料->isVisible()) << button;
         EXPECT_EQ(QApplication::focusWidget(), w->txt單價) << button;
-        EXPECT_TRUE(enabled("next")) << button;
+        EXPECT_TRUE(enabled(工具列鍵::next)) << button;
     }
 
-    tool("edit");
+    tool(工具列鍵::edit);
     w->txt單價->setFocus();
-    tool("search");
-    EXPECT_FALSE(enabled("next"));
+    tool(工具列鍵::search);
+    EXPECT_FALSE(enabled(工具列鍵::next));
     QTest::mouseClick(w->scmd回前畫面_查詢, Qt::LeftButton);
-    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     EXPECT_TRUE(w->pic基本資料->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), w->txt單價);
-    EXPECT_TRUE(enabled("next"));
-    EXPECT_TRUE(w->按鈕("edit")->isChecked());
+    EXPECT_TRUE(enabled(工具列鍵::next));
+    EXPECT_TRUE(w->按鈕(工具列鍵::edit)->isChecked());
 
     // Search, then print through the toolbar: back leads to the query pane and from there
     // to the print pane again.
-    tool("search");
-    tool("print");
+    tool(工具列鍵::search);
+    tool(工具列鍵::print);
     QTest::mouseClick(w->ssc回前畫面_列印, Qt::LeftButton);
     EXPECT_TRUE(w->pic查詢明細表->isVisible());
-    EXPECT_EQ(w->畫面模式, "查詢");
+    EXPECT_EQ(w->畫面模式, 畫面模式::查詢);
     QTest::mouseClick(w->scmd回前畫面_查詢, Qt::LeftButton);
     EXPECT_TRUE(w->pic列印->isVisible());
-    EXPECT_EQ(w->畫面模式, "列印");
+    EXPECT_EQ(w->畫面模式, 畫面模式::列印);
 
     // Back to 新增: only "save" comes back.
-    tool("add");
-    tool("print");
+    tool(工具列鍵::add);
+    tool(工具列鍵::print);
     QTest::mouseClick(w->ssc回前畫面_列印, Qt::LeftButton);
-    EXPECT_EQ(w->畫面模式, "新增");
-    EXPECT_TRUE(enabled("save"));
-    EXPECT_FALSE(enabled("del"));
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
+    EXPECT_TRUE(enabled(工具列鍵::save));
+    EXPECT_FALSE(enabled(工具列鍵::del));
 }
 
 TEST_F(ProductWindow, PrintPanePresetsTheScope) {
@@ -570,7 +572,7 @@ TEST_F(ProductWindow, PrintPanePresetsTheScope) {
     open();
     key(Qt::Key_F4);
     EXPECT_TRUE(w->pic列印->isVisible());
-    EXPECT_TRUE(w->按鈕("print")->isChecked());
+    EXPECT_TRUE(w->按鈕(工具列鍵::print)->isChecked());
     EXPECT_TRUE(w->sopt條件設定[1]->isChecked());
     EXPECT_EQ(w->lbl列印單筆->text(), "P01");
     EXPECT_EQ(range(0)->text(), "P01");
@@ -583,8 +585,8 @@ TEST_F(ProductWindow, PrintPanePresetsTheScope) {
     EXPECT_EQ(w->lbl列印單筆->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(w->sopt條件設定[0]->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     // Entering again with 列印單筆 chosen: the range boxes are open until an option is clicked.
-    tool("edit");
-    tool("print");
+    tool(工具列鍵::edit);
+    tool(工具列鍵::print);
     EXPECT_FALSE(range(1)->isReadOnly());
 
     clickOption(w->sopt條件設定[2]);
@@ -605,8 +607,8 @@ TEST_F(ProductWindow, PrintsOneRecordAllOrARange) {
     seed({{"P001", "紙箱"}, {"P002", "膠帶"}, {"P003", "筆"}});
     db.open()->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('大同文具')");
     open();
-    tool("first");
-    tool("next");
+    tool(工具列鍵::first);
+    tool(工具列鍵::next);
     key(Qt::Key_F4);
     // The scope decides which products the listing holds.
     auto printed = [&] {
@@ -673,7 +675,7 @@ TEST_F(ProductWindow, EscAndTheCloseBoxAskTheExitButtonDoesNot) {
 
     w = windows::show<frm品名基本資料>();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    tool("exit");
+    tool(工具列鍵::exit);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(rec.messages.size(), 3);
 }
@@ -682,14 +684,14 @@ TEST_F(ProductWindow, ARecordDeletedElsewhere) {
     seed({{"P001", "紙"}, {"P002", "筆"}, {"P003", "墨"}});
     open();
     key(Qt::Key_F2);
-    tool("edit");
-    tool("first");
-    tool("next");
+    tool(工具列鍵::edit);
+    tool(工具列鍵::first);
+    tool(工具列鍵::next);
     db.open()->exec("DELETE FROM 品名資料 WHERE 品名代號 = 'P002'");
     // Stepping goes on from where the deleted record stood.
-    tool("next");
+    tool(工具列鍵::next);
     EXPECT_EQ(w->目前代號, "P003");
-    tool("previous");
+    tool(工具列鍵::previous);
     EXPECT_EQ(w->目前代號, "P001");
     db.open()->exec("DELETE FROM 品名資料 WHERE 品名代號 = 'P001'");
     type(w->txt發票品名, "x");
@@ -719,14 +721,14 @@ TEST_F(ProductWindow, EditCanBeSavedAsDeleteThenInsert) {
     seed({{"P001", "紙", 1, "1130101", "keep"}, {"P002", "筆"}});
     QPointer<ReinsertingProductWindow> r = windows::show<ReinsertingProductWindow>();
     ASSERT_TRUE(QTest::qWaitForWindowActive(r));
-    r->按鈕("first")->trigger();
+    r->按鈕(工具列鍵::first)->trigger();
     QTest::mousePress(r->txt品名代號, Qt::LeftButton);
     r->txt品名代號->setText("P002");
-    r->按鈕("save")->trigger();
+    r->按鈕(工具列鍵::save)->trigger();
     EXPECT_EQ(rec.last().text, "品名代號重複!");
     EXPECT_EQ(codes(), (QStringList{"P001", "P002"}));  // the delete was rolled back
     r->txt品名代號->setText("P009");
-    r->按鈕("save")->trigger();
+    r->按鈕(工具列鍵::save)->trigger();
     EXPECT_EQ(codes(), (QStringList{"P002", "P009"}));
     EXPECT_EQ(row("P009"), (QVariantList{"P009", "紙", 1.0, "1130101", "keep"}));
     delete r.data();
@@ -735,7 +737,7 @@ TEST_F(ProductWindow, EditCanBeSavedAsDeleteThenInsert) {
 TEST_F(ProductWindow, DatabaseFailuresAreReportedUnderEachRolesTitle) {
     seed({{"P001", "紙"}, {"P002", "筆"}});
     open();
-    tool("first");
+    tool(工具列鍵::first);
     db.open()->exec("ALTER TABLE 品名資料 RENAME TO 品名資料舊");
     const auto failed = [&](const QString& title) {
         const bool ok = !rec.messages.isEmpty() && rec.last().title == title &&
@@ -757,31 +759,31 @@ TEST_F(ProductWindow, DatabaseFailuresAreReportedUnderEachRolesTitle) {
     key(Qt::Key_F3);
     EXPECT_EQ(rec.messages.size(), 2);  // the question, then the failure
     EXPECT_TRUE(failed("刪除錯誤"));
-    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     EXPECT_EQ(w->txt發票品名->text(), "typed");
     key(Qt::Key_F8);
     EXPECT_TRUE(failed("更新錯誤"));
     EXPECT_EQ(w->txt發票品名->text(), "typed");
 
-    tool("reload");  // the record cannot be read: the boxes stay empty, no further message
+    tool(工具列鍵::reload);  // the record cannot be read: the boxes stay empty, no further message
     EXPECT_EQ(rec.texts(), QStringList{"確定要還原此筆資料?"});
     rec.messages.clear();
     EXPECT_EQ(w->txt發票品名->text(), "");
 
     key(Qt::Key_F2);
     EXPECT_TRUE(failed("開始查詢錯誤"));
-    tool("edit");
+    tool(工具列鍵::edit);
     EXPECT_TRUE(failed("取得所有品名代號錯誤"));
     EXPECT_TRUE(w->txt發票品名->isReadOnly());
-    EXPECT_FALSE(enabled("next"));
+    EXPECT_FALSE(enabled(工具列鍵::next));
     key(Qt::Key_F1);
     EXPECT_TRUE(failed("取得品名代號流水號錯誤"));
     EXPECT_EQ(w->txt品名代號->text(), "");
-    EXPECT_TRUE(enabled("save"));
+    EXPECT_TRUE(enabled(工具列鍵::save));
     type(w->txt品名代號, "P003");
     type(w->txt發票品名, "墨");
     key(Qt::Key_F8);
     EXPECT_TRUE(failed("儲存錯誤"));
-    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(w->txt品名代號->text(), "P003");
 }

@@ -9,6 +9,7 @@
 #include "support/dialogrecorder.h"
 #include "support/drawn.h"
 #include "support/guards.h"
+#include "support/recordwindow.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ protected:
         if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
         typeKeys(box, text);
     }
-    void tool(const char* k) { w->按鈕(k)->trigger(); }
+    void tool(工具列鍵 k) { w->按鈕(k)->trigger(); }
 
     QVariantList customer(const QString& code) {
         const auto r = db.open()->query("SELECT * FROM 客戶資料 WHERE 客戶代號 = ?1", {code});
@@ -134,7 +135,7 @@ TEST_F(CustomerWindow, EmptyTableProposesTheFirstCodeWithTheDefaults) {
     ASSERT_EQ(rec.texts(), QStringList{"資料庫無任何資料, 請先新增資料!"});
     for (QLineEdit* b : recordBoxes()) EXPECT_TRUE(b->isReadOnly()) << b->objectName().toStdString();
     key(Qt::Key_F1);
-    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(w->txt客戶代號->text(), "0001");
     EXPECT_EQ(w->txt建檔日期->text(), "1130507");
     EXPECT_EQ(w->txt發票稅率->text(), "5");
@@ -166,7 +167,7 @@ TEST_F(CustomerWindow, NewCodeFollowsTheHighestCode) {
     ASSERT_EQ(rec.texts(), QStringList{"客戶代號重複!"});
     EXPECT_EQ(rec.last().title, "儲存錯誤");
     EXPECT_EQ(rec.last().icon, Icon::Critical);
-    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(w->txt客戶簡稱->text(), "新客戶");
 }
 
@@ -206,7 +207,7 @@ TEST_F(CustomerWindow, NewCustomerIsSavedWithEveryColumnAndTheNextOneStarts) {
               (QVariantList{"C002", "大明", "大明有限公司", "1130507", "月結", "王大明", "王小明", 55.0, "02-1234",
                             "02-5678", "25", "0912", "02-9999", "12345678", "台北市中山路1號", "台北市中山路1號",
                             "送二", "", "a@b.tw", "備註", 1}));
-    EXPECT_EQ(w->畫面模式, "新增");
+    EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(w->txt客戶代號->text(), "C003");
     EXPECT_EQ(w->txt客戶簡稱->text(), "");
     EXPECT_FALSE(w->chk內稅->isChecked());
@@ -283,7 +284,7 @@ TEST_F(CustomerWindow, SaveChecksRequiredBoxesAndTheDate) {
     type(w->txt客戶全銜, "小明有限公司");
     key(Qt::Key_F8);
     EXPECT_EQ(customer("C003")[3], "");
-    tool("edit");  // the newest: C003
+    tool(工具列鍵::edit);  // the newest: C003
     EXPECT_EQ(w->txt客戶代號->text(), "C003");
     key(Qt::Key_PageUp);
     EXPECT_EQ(w->txt客戶代號->text(), "C002");
@@ -313,7 +314,7 @@ TEST_F(CustomerWindow, ShowingACustomerSetsTheCheckBoxFromItsColumn) {
     // The check box is unticked for a customer that cannot be shown.
     key(Qt::Key_Home, Qt::ControlModifier);
     db.open()->exec("DELETE FROM 客戶資料 WHERE 客戶代號 = 'C001'");
-    tool("reload");
+    tool(工具列鍵::reload);
     EXPECT_FALSE(w->chk內稅->isChecked());
     EXPECT_EQ(w->txt客戶簡稱->text(), "");
 }
@@ -350,7 +351,7 @@ TEST_F(CustomerWindow, ChangedCodeIsCarriedIntoInvoicesAndQuotations) {
     EXPECT_EQ(invoiceCustomers(), (QStringList{"C100", "C003", "C100"}));
     EXPECT_EQ(quotationCustomers(), (QStringList{"C100", "C001"}));
     EXPECT_EQ(w->txt客戶代號->text(), "C003");  // typed values stay
-    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
 
     // An update without a code change leaves invoices and quotations as they were.
     key(Qt::Key_Home, Qt::ControlModifier);
@@ -426,7 +427,7 @@ TEST_F(CustomerWindow, OpensOnTheCustomerAnotherWindowLeft) {
     開啟客戶代號 = "C002";
     open();
     EXPECT_TRUE(rec.messages.isEmpty());
-    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     EXPECT_EQ(w->txt客戶代號->text(), "C002");
     EXPECT_EQ(w->目前代號, "C002");
     EXPECT_TRUE(開啟客戶代號.isEmpty());
@@ -542,7 +543,7 @@ protected:
 TEST_F(CustomerPanes, QueryListsByEachCriterionInCodeOrder) {
     open();
     key(Qt::Key_F2);
-    EXPECT_EQ(w->畫面模式, "查詢");
+    EXPECT_EQ(w->畫面模式, 畫面模式::查詢);
     EXPECT_TRUE(w->pic查詢明細表->isVisible());
     // The first entry: criterion 0 with an empty box, every customer.
     EXPECT_EQ(gridCodes(), (QStringList{"A001", "A002", "B001", "B002"}));
@@ -612,13 +613,13 @@ TEST_F(CustomerPanes, LaterEntriesBringBackTheLastSearch) {
     ASSERT_EQ(gridCodes(), (QStringList{"A001", "A002"}));
     w->MSHFlexGrid1->setRow(2);
     QTest::mouseClick(w->scmd看此資料, Qt::LeftButton);
-    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     EXPECT_EQ(w->txt客戶代號->text(), "A002");
     EXPECT_EQ(criterion()->text(), "");  // showing a customer empties every box
 
     // Neither 新增 nor 修改 mode starts the query over.
     key(Qt::Key_F1);
-    tool("edit");
+    tool(工具列鍵::edit);
     key(Qt::Key_F2);
     EXPECT_TRUE(w->sopt查詢條件[1]->isChecked());
     EXPECT_EQ(criterion()->text(), "明");
@@ -629,7 +630,7 @@ TEST_F(CustomerPanes, LaterEntriesBringBackTheLastSearch) {
     w->MSHFlexGrid1->setRow(1);
     w->MSHFlexGrid1->setFocus();
     key(Qt::Key_Return);
-    EXPECT_EQ(w->畫面模式, "修改");
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     EXPECT_EQ(w->txt客戶代號->text(), "A001");
 }
 
@@ -653,7 +654,7 @@ TEST_F(CustomerPanes, EnterOrTheRightButtonOnAnEmptyResultReportsThatNoCustomerC
         c.act(*w->MSHFlexGrid1);
         ASSERT_EQ(rec.texts(), QStringList{"依客戶代號顯示資料發生錯誤!"}) << c.way;
         EXPECT_EQ(rec.last().title, "錯誤");
-        EXPECT_EQ(w->畫面模式, "修改");
+        EXPECT_EQ(w->畫面模式, 畫面模式::修改);
         EXPECT_TRUE(w->pic基本資料->isVisible());
         for (QLineEdit* b : recordBoxes()) EXPECT_TRUE(b->isReadOnly()) << c.way;
     }
@@ -663,7 +664,7 @@ TEST_F(CustomerPanes, PrintPanePresetsTheCodesAndKeepsItsBoxesOpen) {
     open();
     ASSERT_EQ(w->txt客戶代號->text(), "B002");
     key(Qt::Key_F4);
-    EXPECT_EQ(w->畫面模式, "列印");
+    EXPECT_EQ(w->畫面模式, 畫面模式::列印);
     EXPECT_TRUE(w->pic列印->isVisible());
     EXPECT_EQ(w->lbl列印單筆->text(), "B002");
     EXPECT_EQ(range(0)->text(), "B002");
@@ -700,14 +701,14 @@ TEST_F(CustomerPanes, PrintPanePresetsTheCodesAndKeepsItsBoxesOpen) {
     EXPECT_EQ(textColour(w->sopt選擇報表[0]), QColor(128, 128, 128));
 
     // Back in the pane the fragment stays; the code boxes are preset again.
-    tool("search");
-    tool("print");
+    tool(工具列鍵::search);
+    tool(工具列鍵::print);
     EXPECT_EQ(range(0)->text(), "B002");
     EXPECT_EQ(range(2)->text(), "ab明");
     // Showing a customer empties the fragments.
-    tool("edit");
-    tool("first");
-    tool("print");
+    tool(工具列鍵::edit);
+    tool(工具列鍵::first);
+    tool(工具列鍵::print);
     EXPECT_EQ(range(2)->text(), "");
     EXPECT_EQ(range(0)->text(), "A001");
 }

@@ -4,11 +4,8 @@
 #include "common/mod一般.h"
 #include "platform/clock.h"
 #include "support/drawn.h"
-<<<<<<< HEAD
 #include "support/drawnat.h"
-=======
 #include "support/guards.h"
->>>>>>> 5b61ca6 (Tests: guards restore the fixed clock, report criteria, pick-list state and environment however a test ends; scripts/test.sh also runs the whole test binary in one process; the program's main loop leaves no quit request behind)
 #include "support/testdb.h"
 
 #include <QDir>
@@ -54,24 +51,8 @@ protected:
             if (t.name == "txt客戶代號") out << t.text;
         return out;
     }
-<<<<<<< HEAD
-=======
-    struct Where {
-        QString item;
-        QString text;
-        QRectF rect;
-    };
-    static void expectAt(const QVector<DrawnText>& drawn, const std::vector<Where>& cases) {
-        for (const auto& k : cases) {
-            const DrawnText& t = drawnItem(drawn, k.item);
-            EXPECT_EQ(t.text, k.text) << k.item.toStdString();
-            EXPECT_EQ(t.rect, k.rect) << k.item.toStdString();
-        }
-    }
-
     FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(9, 30))};
     KeepReportCriteria criteria;
->>>>>>> 5b61ca6 (Tests: guards restore the fixed clock, report criteria, pick-list state and environment however a test ends; scripts/test.sh also runs the whole test binary in one process; the program's main loop leaves no quit request behind)
     TestDb db;
     std::unique_ptr<sqldb::Connection> c;
     int pages = 0;
