@@ -191,8 +191,7 @@ TEST_F(DetailGridTest, 超過位元組數截斷並顯示該欄訊息) {
         rec.messages.clear();
         cell(1, c.col, c.typed);
         EXPECT_EQ(text(1, c.col), c.stored) << c.col;
-        ASSERT_EQ(rec.messages.size(), 1) << c.col;
-        EXPECT_EQ(rec.last().text, c.message);
+        ASSERT_EQ(rec.texts(), QStringList{c.message}) << c.col;
         EXPECT_EQ(rec.last().title, "訊息");
         EXPECT_EQ(rec.last().icon, Icon::Warning);
     }
