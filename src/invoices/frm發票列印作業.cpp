@@ -158,15 +158,6 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
     auto* body = new QHBoxLayout;
     pane->addLayout(body, 1);
     fml明細 = named(new F1Book(kMaxRows, 5, pic基本資料), "fml明細");
-    const QStringList headings = {"品名代號", "發票品名", "數量", "單價", "金額"};
-    const double widths[] = {19, 40, 10.5, 10.5, 11};
-    for (int c = 1; c <= 5; ++c) {
-        fml明細->setHeading(c, headings[c - 1]);
-        fml明細->setColumnWidthChars(c, widths[c - 1]);
-        if (c >= 數量欄) fml明細->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    fml明細->setColumnFormat(數量欄, "0.00");
-    fml明細->setColumnFormat(單價欄, "0.00");
     body->addWidget(fml明細, 1);
     auto* gridButtons = new QVBoxLayout;
     scmd輔助 = named(new QPushButton("輔助(F9)", pic基本資料), "scmd輔助");
@@ -212,20 +203,21 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
     });
     connect(chk內稅, &QCheckBox::toggled, this, [this] { 重算發票合計(); });
 
-    connect(fml明細, &F1Book::startEdit, this, [this](F1StartEdit& e) { 明細開始編輯(e); });
-    connect(fml明細, &F1Book::endEdit, this, [this](F1EndEdit& e) { 明細結束編輯(e); });
-    connect(fml明細, &F1Book::keyDown, this, [this](F1KeyDown& k) { 明細按下鍵(k); });
-    connect(fml明細, &F1Book::keyPress, this, [this](F1KeyPress& k) { 明細按鍵(k); });
-    connect(fml明細, &F1Book::selChange, this, [this] { 明細選取變更(); });
+    // Esc closes the window, also from a cell being edited; the editor sees the key after.
+    connect(fml明細, &F1Book::keyDown, this, [this](F1KeyDown& k) {
+        if (k.key != Qt::Key_Escape) return;
+        k.key = 0;
+        close();
+    });
+    明細編輯 = std::make_unique<DetailGridEditor>(*fml明細, 明細列數, 明細欄位());
+    明細編輯->setButtons(scmd輔助, scmd刪除);
+    明細編輯->setLineAmount(數量欄, 單價欄, 金額欄);
+    明細編輯->editable = [this] { return 資料可修改旗標; };
+    明細編輯->selected = [this] { 重算發票合計(); };
+    connect(fml明細, &F1Book::selChange, this, [this] { 標示明細按鈕(); });
     connect(fml明細, &F1Book::recalc, this, [this] { 重算發票合計(); });
     connect(fml明細, &F1Book::gotFocus, this, [this] {
         if (fml明細->isEnabled() && fml明細->curCol() == 品名代號欄) fml明細->setActiveCell(fml明細->curRow(), 品名代號欄);
-    });
-    connect(scmd刪除, &QPushButton::clicked, this, [this] { 明細刪除列(); });
-    connect(scmd輔助, &QPushButton::clicked, this, [this] {
-        fml明細->setFocus();
-        F1KeyDown f9{Qt::Key_F9, Qt::NoModifier};
-        明細按下鍵(f9);
     });
 
     建立查詢欄位();
@@ -432,7 +424,7 @@ bool frm發票列印作業::預覽按鍵(QKeyEvent* e) {
     if (focus == fml明細) {
         // The grid's character handling first; Enter then moves on to the next cell.
         F1KeyPress enter{13};
-        明細按鍵(enter);
+        明細編輯->keyPress(enter);
         if (enter.code != 0) {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
             QApplication::sendEvent(fml明細, &tab);
@@ -492,7 +484,8 @@ void frm發票列印作業::新增預設值() {
     填入選項();
     cbo課稅別->setCurrentIndex(0);
     chk內稅->setChecked(false);
-    明細選取變更();
+    明細編輯->selectionChanged();
+    標示明細按鈕();
 }
 
 QString frm發票列印作業::取得代號流水號() {
@@ -747,134 +740,57 @@ void frm發票列印作業::重算發票合計() {
 
 // ---- The detail grid ------------------------------------------------------------------
 
-void frm發票列印作業::明細開始編輯(F1StartEdit& e) {
-    const int col = fml明細->curCol();
-    if (col == 品名代號欄 || col == 發票品名欄) e.text = fml明細->activeText();
+QList<DetailColumn> frm發票列印作業::明細欄位() {
+    auto 數字 = [](int 小數位數) { return [小數位數](const QString& t) { return 正規化明細數字(t, 小數位數); }; };
+    DetailColumn 代號{"品名代號", 19, CellKind::Text, CellKeys::Capitals, 20, "最多只可輸入20個字!"};
+    代號.lookUp = [this](DetailEntry& e) { 品名代號輸入(e); };
+    代號.pick = [this](int 列) { return 選取品名(列); };
+    代號.afterPick = 數量欄;
+    代號.clearedWith = {發票品名欄};
+    DetailColumn 品名{"發票品名", 40, CellKind::Text, CellKeys::All, 50, "最多只可輸入50個字!"};
+    品名.clearedWith = {品名代號欄};
+    DetailColumn 數量{"數量", 10.5, CellKind::Number, CellKeys::Decimal, 10, "最多只可輸入10個字!", "0.00", 數字(2)};
+    DetailColumn 單價{"單價", 10.5, CellKind::Number, CellKeys::Decimal, 10, "最多只可輸入10個字!", "0.00", 數字(3)};
+    DetailColumn 金額{"金額", 11, CellKind::Number, CellKeys::Digits, 10, "最多只可輸入10個字!", {},
+                      [](const QString& t) { return 依格式整理(t, "0"); }};
+    return {代號, 品名, 數量, 單價, 金額};
 }
 
-// An entry over the column's limit is cut and the message names the limit.
-bool frm發票列印作業::截斷明細(F1EndEdit& e, int 位元組數) {
-    if (Big5位元組數(e.text) <= 位元組數) return false;
-    e.text = 依位元組截字(e.text, short(位元組數));
-    fml明細->setActiveText(e.text);
-    dialogs::message(QString("最多只可輸入%1個字!").arg(位元組數), dialogs::Buttons::Ok,
-                     dialogs::Icon::Warning, "訊息");
-    return true;
+// A code within its limit is looked up by code or invoice name; unknown, the pick-list opens
+// on it, and without a choice the entry is refused. The product fills code, text and price.
+void frm發票列印作業::品名代號輸入(DetailEntry& e) {
+    if (e.cut) return;
+    依品名代號取得品名資料(e.text);
+    if (未選取資料()) {
+        輔助視窗篩選 = e.text;
+        frm品名輔助視窗 pick(this);
+        dialogs::showModal(pick);
+    }
+    if (未選取資料()) {
+        e.refused = true;
+        return;
+    }
+    e.text = vb::trim(vb::text(輔助選取資料[0]));
+    fml明細->setText(e.row, 發票品名欄, vb::trim(vb::text(輔助選取資料[1])));
+    fml明細->setText(e.row, 單價欄, vb::trim(vb::text(輔助選取資料[2])));
 }
 
-void frm發票列印作業::明細結束編輯(F1EndEdit& e) {
-    const int row = fml明細->curRow();
-    const QString heading = fml明細->heading(fml明細->curCol());
-    if (heading == "品名代號") {
-        if (!截斷明細(e, 20)) {
-            依品名代號取得品名資料(e.text);
-            if (未選取資料()) {
-                輔助視窗篩選 = e.text;
-                frm品名輔助視窗 pick(this);
-                dialogs::showModal(pick);
-            }
-            if (未選取資料()) {
-                e.cancel = true;
-            } else {
-                e.text = vb::trim(vb::text(輔助選取資料[0]));
-                fml明細->setText(row, 品名代號欄, e.text);
-                fml明細->setText(row, 發票品名欄, vb::trim(vb::text(輔助選取資料[1])));
-                fml明細->setText(row, 單價欄, vb::trim(vb::text(輔助選取資料[2])));
-            }
-        }
-    } else if (heading == "發票品名") {
-        截斷明細(e, 50);
-    } else if (heading == "數量" || heading == "單價") {
-        if (!截斷明細(e, 10)) {
-            e.text = 正規化明細數字(e.text, heading == "數量" ? 2 : 3);
-            fml明細->setActiveText(e.text);
-            fml明細->setNumber(row, 金額欄, 計算明細金額(fml明細->number(row, 數量欄), fml明細->number(row, 單價欄)));
-        }
-    } else if (heading == "金額") {
-        if (!截斷明細(e, 10) && vb::isNumeric(e.text)) e.text = vb::format(vb::val(e.text), "0");
-    } else {
-        return;
-    }
-    fml明細->setFocus();
-    if (e.cancel) return;
-    更新表格列數(明細列數, *fml明細);
-    設定刪除列按鈕(明細列數, *fml明細, *scmd刪除);
-}
-
-void frm發票列印作業::明細按下鍵(F1KeyDown& k) {
-    // Esc closes the window, also from a cell being edited.
-    if (k.key == Qt::Key_Escape) {
-        k.key = 0;
-        close();
-        return;
-    }
-    if (!資料可修改旗標) {
-        k.key = 0;
-        return;
-    }
-    const int row = fml明細->curRow(), col = fml明細->curCol();
-    if (k.key == Qt::Key_Delete && !fml明細->editing()) {
-        // Code and line text go together.
-        if (col == 品名代號欄) fml明細->setText(row, 發票品名欄, {});
-        else if (col == 發票品名欄) fml明細->setText(row, 品名代號欄, {});
-        return;
-    }
-    if (k.key != Qt::Key_F9 || !檢查前列資料(*fml明細)) return;
-    k.key = 0;
-    if (fml明細->heading(col) != "品名代號") return;
+bool frm發票列印作業::選取品名(int 列) {
     fml明細->cancelEdit();
     輔助視窗篩選 = fml明細->activeText();
     {
         frm品名輔助視窗 pick(this);
         dialogs::showModal(pick);
     }
-    if (未選取資料()) return;
-    fml明細->setText(row, 品名代號欄, vb::trim(vb::text(輔助選取資料[0])));
-    fml明細->setText(row, 發票品名欄, vb::trim(vb::text(輔助選取資料[1])));
-    fml明細->setText(row, 單價欄, 一般數字(vb::val(vb::text(輔助選取資料[2]))));
-    更新表格列數(明細列數, *fml明細);
-    設定刪除列按鈕(明細列數, *fml明細, *scmd刪除);
-    fml明細->setActiveCell(row, 數量欄);
+    if (未選取資料()) return false;
+    fml明細->setText(列, 品名代號欄, vb::trim(vb::text(輔助選取資料[0])));
+    fml明細->setText(列, 發票品名欄, vb::trim(vb::text(輔助選取資料[1])));
+    fml明細->setText(列, 單價欄, 一般數字(vb::val(vb::text(輔助選取資料[2]))));
+    return true;
 }
 
-void frm發票列印作業::明細按鍵(F1KeyPress& k) {
-    if (!資料可修改旗標) {
-        k.code = 0;
-        return;
-    }
-    if (!檢查前列資料(*fml明細)) {
-        k.code = 0;
-        dialogs::message("前一列資料尚未輸入!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "警告");
-        return;
-    }
-    if (k.code == 13) {
-        k.code = 9;  // Enter moves on as Tab does
-        return;
-    }
-    const QString heading = fml明細->heading(fml明細->curCol());
-    const bool ascii = k.code >= 0 && k.code < 0x80;
-    if (heading == "品名代號") {
-        if (ascii) k.code = 轉換大寫字元(short(k.code));
-    } else if (heading == "數量" || heading == "單價" || heading == "金額") {
-        k.code = ascii ? 過濾輸入字元(short(k.code), heading == "金額" ? 1 : 3) : 0;
-    }
-}
-
-void frm發票列印作業::明細選取變更() {
-    scmd輔助->setEnabled(false);
-    scmd刪除->setEnabled(false);
+void frm發票列印作業::標示明細按鈕() {
     if (!資料可修改旗標) return;
     設定按鈕底色(scmd輔助, k按鈕灰);
     設定按鈕底色(scmd刪除, k按鈕灰);
-    if (!檢查前列資料(*fml明細)) return;
-    scmd輔助->setEnabled(fml明細->heading(fml明細->curCol()) == "品名代號");
-    設定刪除列按鈕(明細列數, *fml明細, *scmd刪除);
-    重算發票合計();
-}
-
-void frm發票列印作業::明細刪除列() {
-    刪除表格列(*fml明細, short(fml明細->curRow()));
-    --明細列數;
-    設定刪除列按鈕(明細列數, *fml明細, *scmd刪除);
-    fml明細->setFocus();
 }

@@ -4,8 +4,10 @@
 // date, the current period and the period's next number; the detail grid computes each line's
 // amount and the totals follow every change at 5 % tax, added or included. A printed invoice is
 // shown read-only except for its void mark.
-#include "common/modFml.h"
+#include "common/detailgrid.h"
 #include "masterdata/資料維護視窗.h"
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -106,11 +108,14 @@ private:
     void 填入客戶欄位();
     void 開啟客戶視窗();
 
-    void 明細開始編輯(F1StartEdit& 編輯);
-    void 明細結束編輯(F1EndEdit& 編輯);
-    void 明細按下鍵(F1KeyDown& 鍵);
-    void 明細按鍵(F1KeyPress& 鍵);
-    void 明細選取變更();
-    void 明細刪除列();
-    bool 截斷明細(F1EndEdit& 編輯, int 位元組數);
+    QList<DetailColumn> 明細欄位();
+    // The product look-up of a typed code, the product pick-list as its fallback.
+    void 品名代號輸入(DetailEntry& 輸入);
+    // F9 in the code column: the product pick-list filtered by the cell's text.
+    bool 選取品名(int 列);
+    // The grid buttons' resting face while the invoice may be changed.
+    void 標示明細按鈕();
+
+    // Destroyed before the grid it edits.
+    std::unique_ptr<DetailGridEditor> 明細編輯;
 };

@@ -1,7 +1,7 @@
 #include "invoices/frm發票月份資料.h"
 
 #include "common/database.h"
-#include "common/modFml.h"
+#include "common/detailgrid.h"
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
 #include "platform/vb.h"
@@ -24,16 +24,8 @@
 
 namespace {
 
-const QString 欄發票月份 = "發票月份";
-const QString 欄發票號碼 = "發票號碼";
-
 // The sheet as designed: as many rows as the spreadsheet holds, one column per field.
 constexpr int kSheetRows = 16384;
-
-// A period typed as a shorter run of digits gets its leading zeros; empty text stays empty.
-QString 補足發票月份(const QString& 文字) {
-    return vb::isNumeric(文字) ? vb::format(vb::val(文字), "0000000") : 文字;
-}
 
 }  // namespace
 
@@ -46,23 +38,24 @@ frm發票月份資料::frm發票月份資料() {
 
     fml明細 = new F1Book(kSheetRows, 2, this);
     fml明細->setObjectName("fml明細");
-    fml明細->setHeading(1, 欄發票月份);
-    fml明細->setHeading(2, 欄發票號碼);
-    fml明細->setColumnWidthChars(1, 16);
-    fml明細->setColumnWidthChars(2, 20);
     套用表格顏色(*fml明細);
-    connect(fml明細, &F1Book::startEdit, this, [this](F1StartEdit& e) { 編輯開始(e); });
-    connect(fml明細, &F1Book::endEdit, this, [this](F1EndEdit& e) { 編輯結束(e); });
-    connect(fml明細, &F1Book::keyPress, this, [this](F1KeyPress& k) { 表格按鍵(k); });
     // Keys typed while a cell is being edited reach the grid, not the window's key preview.
     connect(fml明細, &F1Book::keyDown, this, [this](F1KeyDown& k) {
         if (功能鍵(k.key)) k.key = 0;
     });
-    connect(fml明細, &F1Book::selChange, this, [this] { 設定刪除列按鈕(明細列數, *fml明細, *cmd刪除); });
 
     cmd刪除 = new QPushButton("明細刪除", this);
     cmd刪除->setObjectName("cmd刪除");
-    connect(cmd刪除, &QPushButton::clicked, this, [this] { 刪除明細(); });
+
+    // A period typed as a shorter run of digits gets its leading zeros.
+    DetailColumn 月份{"發票月份", 16, CellKind::Text, CellKeys::Digits, 7, "最多只可輸入7個字!", {},
+                      [](const QString& t) { return 依格式整理(t, "0000000"); }};
+    DetailColumn 號碼{"發票號碼", 20, CellKind::Text, CellKeys::Capitals, 10, "最多只可輸入10個字!"};
+    明細編輯 = std::make_unique<DetailGridEditor>(*fml明細, 明細列數, QList{月份, 號碼});
+    明細編輯->setButtons(nullptr, cmd刪除);
+    明細編輯->rowsChanged = [this] { 更新明細狀態(); };
+    // The delete button follows the count alone, also under a blank row.
+    connect(fml明細, &F1Book::selChange, this, [this] { 設定刪除列按鈕(明細列數, *fml明細, *cmd刪除); });
 
     StatusBar1 = 建立系統日期狀態列(this);
     lbl總筆數 = new QLabel(StatusBar1);
@@ -94,6 +87,8 @@ frm發票月份資料::frm發票月份資料() {
     設定表格列高(400, *fml明細);
     清除表格(*fml明細);
 }
+
+frm發票月份資料::~frm發票月份資料() = default;
 
 bool frm發票月份資料::event(QEvent* event) {
     const bool handled = QWidget::event(event);
@@ -173,49 +168,6 @@ void frm發票月份資料::儲存發票月份資料() {
     dialogs::info("資料儲存完畢!", "資料儲存");
 }
 
-void frm發票月份資料::編輯開始(F1StartEdit& edit) {
-    const QString 欄名 = fml明細->heading(fml明細->curCol());
-    if (欄名 == 欄發票月份 || 欄名 == 欄發票號碼) edit.text = fml明細->activeText();
-}
-
-void frm發票月份資料::編輯結束(F1EndEdit& edit) {
-    fml明細->cancelEdit();
-    const int 列 = fml明細->curRow(), 欄 = fml明細->curCol();
-    const QString 欄名 = fml明細->heading(欄);
-    auto 限長 = [&](short 位元組數, const QString& 未超過) {
-        if (Big5位元組數(edit.text) > 位元組數) {
-            fml明細->setText(列, 欄, 依位元組截字(edit.text, 位元組數));
-            dialogs::warning(QString("最多只可輸入%1個字!").arg(位元組數), "訊息");
-        } else {
-            fml明細->setText(列, 欄, 未超過);
-        }
-    };
-    if (欄名 == 欄發票月份)
-        限長(7, 補足發票月份(edit.text));
-    else if (欄名 == 欄發票號碼)
-        限長(10, edit.text);
-    fml明細->setFocus();
-    更新表格列數(明細列數, *fml明細);
-    更新明細狀態();
-}
-
-void frm發票月份資料::表格按鍵(F1KeyPress& press) {
-    if (!檢查前列資料(*fml明細)) {
-        press.code = 0;
-        dialogs::warning("前一列資料尚未輸入!", "警告");
-        return;
-    }
-    const QString 欄名 = fml明細->heading(fml明細->curCol());
-    // The key procedures take 16-bit codes; no character beyond them is a digit or a letter.
-    const bool 單字元 = press.code >= 0 && press.code <= 0xFFFF;
-    if (欄名 == 欄發票月份)
-        press.code = 單字元 ? 過濾輸入字元(short(press.code), 1) : 0;
-    else if (欄名 == 欄發票號碼 && 單字元)
-        press.code = 轉換大寫字元(short(press.code));
-    // Enter moves to the next cell.
-    if (press.code == 13) press.code = 9;
-}
-
 bool frm發票月份資料::功能鍵(int key) {
     if (key == Qt::Key_F8) {
         儲存發票月份資料();
@@ -236,13 +188,6 @@ bool frm發票月份資料::按鍵(QKeyEvent* event) {
         return true;
     }
     return false;
-}
-
-void frm發票月份資料::刪除明細() {
-    刪除表格列(*fml明細, 0);
-    明細列數 = short(明細列數 - 1);
-    更新明細狀態();
-    fml明細->setFocus();
 }
 
 void frm發票月份資料::工具列(QAction* button) {

@@ -29,8 +29,6 @@ QString 正規化明細數字(const QString& 輸入, int 小數位數) {
     return vb::text(QVariant(值));
 }
 
-double 計算明細金額(double 數量, double 單價) { return vb::round(數量 * 單價, 0); }
-
 發票合計值 計算發票合計(double 金額總和, bool 應稅, bool 內稅) {
     if (!應稅) return {金額總和, 0, 金額總和};
     if (內稅) {

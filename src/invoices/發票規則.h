@@ -1,6 +1,6 @@
 #pragma once
-// The rules of an invoice that need no window: its number, the date check, the detail cells,
-// the line amount and the totals at the fixed tax rate of 5 %.
+// The rules of an invoice that need no window: its number, the date check, the detail cells
+// and the totals at the fixed tax rate of 5 %.
 #include "common/modFml.h"
 
 #include <QString>
@@ -25,9 +25,6 @@ short 檢查建檔日期(const QString& 建檔日期);
 // A quantity or price as typed: rounded to the decimals, as plain decimal text ("0" for text
 // that does not start with a number).
 QString 正規化明細數字(const QString& 輸入, int 小數位數);
-
-// The line amount: quantity times price, rounded to a whole number.
-double 計算明細金額(double 數量, double 單價);
 
 struct 發票合計值 {
     double 合計 = 0;

@@ -75,14 +75,6 @@ TEST(明細數字, 數量與單價依小數位數四捨五入為一般數字) {
         EXPECT_EQ(正規化明細數字(c.typed, c.decimals), c.stored) << c.typed << " " << c.decimals;
 }
 
-TEST(明細金額, 數量乘單價四捨五入到整數) {
-    EXPECT_EQ(計算明細金額(3, 12.345), 37);
-    EXPECT_EQ(計算明細金額(2.5, 3), 8);
-    EXPECT_EQ(計算明細金額(1.15, 100), 115);  // 114.99999999999999 in binary
-    EXPECT_EQ(計算明細金額(2, 0), 0);
-    EXPECT_EQ(計算明細金額(0.5, 0.999), 0);
-}
-
 TEST(發票合計, 五趴稅額外加內含或免稅) {
     const struct {
         double sum;
