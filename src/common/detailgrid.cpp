@@ -1,7 +1,7 @@
 #include "common/detailgrid.h"
 
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "platform/dialogs.h"
 
 #include <QAbstractButton>
