@@ -146,7 +146,9 @@ TEST_F(DetailGridTest, 按鍵依欄位過濾Enter如Tab) {
         cell(1, c.col, c.typed);
         EXPECT_EQ(text(1, c.col), c.stored) << c.typed;
         // Enter moved on as Tab does: to the next cell of the row, not down.
-        if (c.col < 金額欄) EXPECT_EQ(grid->curCol(), c.col + 1) << c.typed;
+        if (c.col < 金額欄) {
+            EXPECT_EQ(grid->curCol(), c.col + 1) << c.typed;
+        }
     }
     EXPECT_TRUE(rec.messages.isEmpty());
     // A Chinese character typed through the input method is filtered like a key.

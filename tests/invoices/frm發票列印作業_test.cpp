@@ -167,7 +167,9 @@ TEST_F(發票列印作業, 開啟即是一張新發票) {
     EXPECT_EQ(w->txt發票號碼->selectedText(), "AB00000001");
     EXPECT_TRUE(w->按鈕(工具列鍵::save)->isEnabled());
     for (工具列鍵 k : 記錄按鈕)
-        if (k != 工具列鍵::save) EXPECT_FALSE(w->按鈕(k)->isEnabled()) << k;
+        if (k != 工具列鍵::save) {
+            EXPECT_FALSE(w->按鈕(k)->isEnabled()) << k;
+        }
 }
 
 // The road of one invoice: Enter walks the header, the customer and the products are typed

@@ -130,8 +130,8 @@ TEST(Report, BandsOfTheirOwnHeightWithItemsShownPerBand) {
         r.item("customer").text = r.value(0).toString();
     };
     QVector<QVariantList> data;
-    for (const QString& customer : {"甲公司", "乙公司"})
-        for (const QString& item : {"紙", "筆", "", ""}) data << QVariantList{customer, item};
+    for (const QString customer : {"甲公司", "乙公司"})
+        for (const QString item : {"紙", "筆", "", ""}) data << QVariantList{customer, item};
     r.setRows(rowsOf({}, data));
 
     const auto drawn = r.record();
@@ -188,7 +188,7 @@ TEST(Report, GroupsAndSummariesPerGroupPageAndReport) {
 TEST(Report, RowSourceIsReadWhenTheReportRunsAfterItsStart) {
     TestDb db;
     auto c = db.open();
-    for (const QString& u : {"alice", "bob", "carol"}) c->exec("INSERT INTO 使用者資料 (使用者) VALUES (?)", {u});
+    for (const QString u : {"alice", "bob", "carol"}) c->exec("INSERT INTO 使用者資料 (使用者) VALUES (?)", {u});
     Report r("query");
     r.setPaper(Report::A4);
     r.detail().height = 300;
