@@ -5,7 +5,9 @@
 #include "common/mod一般.h"
 #include "invoices/frm發票列印作業.h"
 #include "platform/clock.h"
+#include "platform/settings.h"
 #include "support/dialogrecorder.h"
+#include "support/statementlog.h"
 #include "support/testdb.h"
 
 #include <QLabel>
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr int kInvoices = 100000;
+// The statement with which every connection proves its key and file as it opens.
+const QString kOpenCheck = "SELECT count(*) FROM sqlite_master";
 const QDate kFirstDay(2010, 8, 1);
 
 QString rocDate(const QDate& d) {
@@ -35,10 +39,13 @@ struct Window : frm發票列印作業 {
     using 資料維護視窗::進入修改模式;
 };
 
-// Twenty invoices a day; "today" is the day of the last ones.
-const TestDb& invoices() {
-    static TestDb* db = [] {
-        auto* d = new TestDb;
+// Twenty invoices a day; "today" is the day of the last ones. A plain and a keyed database; the
+// settings point at the one asked for.
+const TestDb& invoices(bool keyed = false) {
+    static TestDb* dbs[2] = {};
+    TestDb*& db = dbs[keyed];
+    if (!db) db = [keyed] {
+        auto* d = new TestDb(keyed ? "bench-password" : "");
         auto c = d->open();
         sqldb::Transaction t(*c);
         c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 統一編號) VALUES ('C001', '甲公司', '12345678')");
@@ -70,6 +77,9 @@ const TestDb& invoices() {
         clock_::fix(QDateTime(kFirstDay.addDays((kInvoices - 1) / 20), QTime(12, 0)));
         return d;
     }();
+    settings::override(db->password(), db->folder(), "pdf:" + db->folder());
+    資料庫密碼 = db->password();
+    資料庫連線字串 = db->path();
     return *db;
 }
 
@@ -86,8 +96,9 @@ void InvoiceOpenWindow(benchmark::State& state) {
 }
 BENCHMARK(InvoiceOpenWindow)->Unit(benchmark::kMillisecond);
 
+// Plain and keyed; "connections" counts the database opens of one save.
 void InvoiceSaveFourRows(benchmark::State& state) {
-    invoices();
+    invoices(state.range(0));
     DialogRecorder rec;
     Window w;
     w.show();
@@ -108,15 +119,17 @@ void InvoiceSaveFourRows(benchmark::State& state) {
         rec.messages.clear();
         rec.answer(dialogs::Ok);
         rec.answer(dialogs::No);  // no preview: the save alone is measured
+        StatementLog log;
         state.ResumeTiming();
         w.儲存此筆資料();
+        state.counters["connections"] = double(log.statements.count(kOpenCheck));
         if (rec.texts() != QStringList({"資料儲存完畢!", "確定要列印嗎?"})) {
             state.SkipWithError(rec.texts().join(" | ").toStdString().c_str());
             break;
         }
     }
 }
-BENCHMARK(InvoiceSaveFourRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(InvoiceSaveFourRows)->Arg(0)->Arg(1)->ArgName("keyed")->Unit(benchmark::kMillisecond);
 
 // Browsing reads the list from the newest end: a step back from the newest is the usual case,
 // a step forward from the oldest the longest.

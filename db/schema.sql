@@ -58,6 +58,8 @@ CREATE TABLE 客戶資料 (
     備註 TEXT CHECK (length(備註) <= 80),
     內稅 INTEGER
 );
+-- Enter in a customer box looks the text up as a code or a short name.
+CREATE INDEX 客戶資料_客戶簡稱 ON 客戶資料 (客戶簡稱);
 
 CREATE TABLE 品名資料 (
     品名代號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(品名代號) <= 20),
@@ -66,6 +68,8 @@ CREATE TABLE 品名資料 (
     建檔日期 TEXT CHECK (length(建檔日期) <= 7),
     備註 TEXT CHECK (length(備註) <= 50)
 );
+-- A product code typed in a detail row is looked up as a code or an invoice name.
+CREATE INDEX 品名資料_發票品名 ON 品名資料 (發票品名);
 
 -- Invoices. The first five detail columns are read by position.
 CREATE TABLE 發票列印作業 (
@@ -87,7 +91,9 @@ CREATE TABLE 發票列印作業 (
     列印 TEXT COLLATE NOCASE
 );
 CREATE INDEX 發票列印作業_發票月份 ON 發票列印作業 (發票月份, 發票號碼);
-CREATE INDEX 發票列印作業_客戶代號 ON 發票列印作業 (客戶代號);
+-- A customer's invoices, and the search's customer criterion: each matching customer's
+-- invoices within the range of dates.
+CREATE INDEX 發票列印作業_客戶代號 ON 發票列印作業 (客戶代號, 建檔日期);
 -- The order of creation: the newest invoice, the latest of a period, browsing; the search's
 -- range of invoice dates.
 CREATE INDEX 發票列印作業_建檔順序 ON 發票列印作業 (建檔日期, 建檔時間, 發票號碼);

@@ -22,12 +22,16 @@ std::unique_ptr<QLockFile> 取得執行鎖(const QString& 資料夾) {
     return lock;
 }
 
-int Main(QApplication& app) {
+void 設定啟動狀態() {
     登入成功 = false;
     資料庫密碼 = settings::dbPassword();
     資料庫連線字串 = 資料庫檔案路徑();
     設定表格顏色();
     dialogs::useChineseQtTexts();
+}
+
+int Main(QApplication& app) {
+    設定啟動狀態();
     const auto running = 取得執行鎖();
     if (!running) return 0;
 

@@ -204,7 +204,9 @@ frm主畫面::frm主畫面() {
                            std::function<void()> click) {
             auto* l = new QLabel(p);
             l->setObjectName(name);
-            l->setPixmap(itemPicture(text, d.色, exit));
+            // Drawn when its panel is first shown: start-up paints only the home panel.
+            const QColor colour = d.色;
+            待繪圖片[p] << [l, text, colour, exit] { l->setPixmap(itemPicture(text, colour, exit)); };
             l->setGeometry(twips::rectPx(1800, top, 3300, 600));
             l->setCursor(Qt::PointingHandCursor);
             l->setMouseTracking(true);
@@ -282,6 +284,7 @@ void frm主畫面::更新登入人數() {
 }
 
 void frm主畫面::顯示功能面板(QFrame* 面板_) {
+    for (const auto& draw : 待繪圖片.take(面板_)) draw();
     for (QFrame* p : 面板) p->hide();
     面板_->show();
     面板_->raise();

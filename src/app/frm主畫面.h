@@ -66,6 +66,7 @@ private:
     QList<QFrame*> 面板;
     QList<QLabel*> 圖片;  // every picture of the window: the title, the items, the exits
     QHash<QLabel*, std::function<void()>> 點選;
+    QHash<QFrame*, QList<std::function<void()>>> 待繪圖片;  // the items' pictures of panels not yet shown
     bool 首次啟動旗標 = true;
 };
 

@@ -83,6 +83,12 @@ QPixmap highlightedButton(const QString& caption) {
     return pm;
 }
 
+// A highlighted button shows while the pointer is over its zone; it is drawn the first time.
+void showHighlighted(QLabel* picture, const QString& caption, bool show) {
+    if (show && picture->pixmap().isNull()) picture->setPixmap(highlightedButton(caption));
+    picture->setVisible(show);
+}
+
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -148,8 +154,6 @@ frm登入畫面::frm登入畫面() {
     Label2 = label(Picture3, "Label2", {}, cancelZone);
     Picture1 = label(Picture3, "Picture1", {}, twips::rectPx(4680, 4860, 1440, 630));
     Picture2 = label(Picture3, "Picture2", {}, twips::rectPx(6600, 4860, 1440, 630));
-    Picture1->setPixmap(highlightedButton("確定"));
-    Picture2->setPixmap(highlightedButton("取消"));
     for (QLabel* l : {Label1, Label2}) l->setMouseTracking(true);
     for (QLabel* p : {Picture1, Picture2}) {
         p->setCursor(Qt::PointingHandCursor);
@@ -185,8 +189,8 @@ bool frm登入畫面::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseMove:
         if (watched == Label1 || watched == Label2) {
-            Picture1->setVisible(watched == Label1);
-            Picture2->setVisible(watched == Label2);
+            showHighlighted(Picture1, "確定", watched == Label1);
+            showHighlighted(Picture2, "取消", watched == Label2);
             return true;  // not on to the background beneath
         } else if (watched == Picture3) {
             Picture1->hide();

@@ -682,41 +682,36 @@ QString frm發票列印作業::最新在前排序() const {
     return " ORDER BY 建檔日期 DESC, 建檔時間 DESC, 發票號碼 DESC";
 }
 
-// The list is read from the newest end until the invoice on screen is found: its neighbours
-// are the rows next to it. An invoice deleted meanwhile is not in the list: a step back then
-// goes to the newest invoice and there is no step forward.
+// A step moves from the invoice on screen to its neighbour in the order of creation: one seek
+// on the creation-order key (row values compare the three columns in one step), wherever the
+// invoice stands. An invoice deleted meanwhile has no place in that order: a step back then
+// goes to the newest invoice and there is no step forward. An invoice without a creation date
+// or time (the window always writes both) has no place in it either.
 讀取結果 frm發票列印作業::移動資料(移動方向 方向) {
     BusyCursor busy;
     try {
         auto db = 開啟資料庫();
+        const QString 最舊在前 = " ORDER BY 建檔日期, 建檔時間, 發票號碼";
+        QVariant code;
         if (方向 == 移動方向::第一筆 || 方向 == 移動方向::最末筆) {
-            const QString order = 方向 == 移動方向::第一筆 ? " ORDER BY 建檔日期, 建檔時間, 發票號碼" : 最新在前排序();
-            const QVariant code = db->scalar("SELECT 發票號碼 FROM 發票列印作業" + order + " LIMIT 1");
-            if (code.isValid()) 目前代號 = vb::trim(vb::text(code));
-            return 讀取結果::成功;
-        }
-        sqldb::Statement list(*db, "SELECT 發票號碼 FROM 發票列印作業" + 最新在前排序());
-        QString 最新, 較新;
-        bool 有資料 = false;
-        while (list.step()) {
-            const QString code = vb::text(list.column(0));
-            if (!有資料) 最新 = code;
-            有資料 = true;
-            if (code == 目前代號) {
-                if (方向 == 移動方向::下一筆) {
-                    if (較新.isNull()) return 讀取結果::無資料;
-                    目前代號 = vb::trim(較新);
-                    return 讀取結果::成功;
-                }
-                if (!list.step()) return 讀取結果::無資料;
-                目前代號 = vb::trim(vb::text(list.column(0)));
-                return 讀取結果::成功;
+            code = db->scalar("SELECT 發票號碼 FROM 發票列印作業" + (方向 == 移動方向::第一筆 ? 最舊在前 : 最新在前排序()) +
+                              " LIMIT 1");
+        } else {
+            const sqldb::Rows 目前 =
+                db->query("SELECT 建檔日期, 建檔時間, 發票號碼 FROM 發票列印作業 WHERE 發票號碼 = ?1", {目前代號});
+            if (目前.empty()) {
+                code = db->scalar("SELECT 發票號碼 FROM 發票列印作業" + 最新在前排序() + " LIMIT 1");
+                if (方向 == 移動方向::下一筆) return code.isValid() ? 讀取結果::無資料 : 讀取結果::成功;
+            } else {
+                const bool 較舊 = 方向 == 移動方向::上一筆;
+                code = db->scalar("SELECT 發票號碼 FROM 發票列印作業 WHERE (建檔日期, 建檔時間, 發票號碼) " +
+                                      QString(較舊 ? "<" : ">") + " (?1, ?2, ?3)" + (較舊 ? 最新在前排序() : 最舊在前) +
+                                      " LIMIT 1",
+                                  目前.rows[0]);
+                if (!code.isValid()) return 讀取結果::無資料;
             }
-            較新 = code;
         }
-        if (!有資料) return 讀取結果::成功;
-        if (方向 == 移動方向::下一筆) return 讀取結果::無資料;
-        目前代號 = vb::trim(最新);
+        if (code.isValid()) 目前代號 = vb::trim(vb::text(code));
         return 讀取結果::成功;
     } catch (const std::exception& e) {
         busy.release();

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -25,7 +26,8 @@ const QStringList k查詢課稅別 = {"應稅", "零稅率", "免稅"};
 
 // The order of each sort option: by number, newest first, by customer, by total. The "+"
 // keeps the order from walking an index over every invoice: the rows are found through the
-// range of dates (or, for a period, by reading the table once) and sorted afterwards.
+// range of dates, the customers or the period, and sorted afterwards. Each order ends on the
+// invoice number, so how the rows were found never changes their order.
 const char* const k排序[] = {
     "+發票列印作業.發票號碼 DESC",
     "+發票列印作業.建檔日期 DESC, 發票列印作業.建檔時間 DESC, 發票列印作業.發票號碼 DESC",
@@ -35,6 +37,15 @@ const char* const k排序[] = {
 
 // A seven-digit ROC date as an invoice date YYY-MM-DD.
 QString 發票日期(const QString& 日期) { return 日期.left(3) + "-" + 日期.mid(3, 2) + "-" + 日期.mid(5, 2); }
+
+// A contains-pattern of a text that fills the column's whole width and holds no wildcard can
+// only match a value equal to it. Where the column compares letters case-sensitively (the
+// period), only digits keep LIKE's indifference to case. Such a criterion is an equality that
+// the column's index answers without reading every invoice.
+bool 等於整欄(const QString& 內容, int 欄寬, bool 區分大小寫) {
+    if (內容.size() != 欄寬 || 內容.contains('%') || 內容.contains('_')) return false;
+    return !區分大小寫 || std::all_of(內容.begin(), 內容.end(), [](QChar ch) { return ch >= '0' && ch <= '9'; });
+}
 
 }  // namespace
 
@@ -154,9 +165,22 @@ void frm發票列印作業::組合查詢語法() {
     const int 條件 = 查詢條件索引();
     const 查詢條件& c = 設定.查詢條件表[條件];
     const QString 內容 = vb::trim(條件 == 4 ? cbo查詢_課稅別->currentText() : txt查詢內容[0]->text());
+    QString from = "發票列印作業 INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
     QString where = c.欄名 + " LIKE ?1";
-    if (條件 == 1) where = "(" + where + " OR 客戶資料.客戶簡稱 LIKE ?1)";
     查詢語法.參數 = {比對樣式(內容, c.方式)};
+    if (條件 == 1) {
+        where = "(" + where + " OR 客戶資料.客戶簡稱 LIKE ?1)";
+        // A typed name or code: the matching customers first, then each one's invoices of the
+        // range. LIKE and the join both ignore the case of letters, so the customer's own code
+        // stands for the invoice's. Nothing typed matches every customer: the range goes first.
+        if (!內容.isEmpty()) {
+            from = "客戶資料 CROSS JOIN 發票列印作業 ON 發票列印作業.客戶代號 = 客戶資料.客戶代號";
+            where = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1)";
+        }
+    } else if ((條件 == 0 || 條件 == 3) && 等於整欄(內容, c.長度, 條件 == 3)) {
+        where = c.欄名 + " = ?1";
+        查詢語法.參數 = {內容};
+    }
     if (條件 != 3) {
         where += " AND 發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
         查詢語法.參數 << vb::trim(txt查詢內容[2]->text()) << vb::trim(txt查詢內容[3]->text());
@@ -165,9 +189,7 @@ void frm發票列印作業::組合查詢語法() {
     int 排序 = 1;
     for (int i = 0; i < opt排序.size(); ++i)
         if (opt排序[i]->isChecked()) 排序 = i;
-    查詢語法.sql = "SELECT " + 設定.查詢欄位 +
-                   " FROM 發票列印作業 INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號 WHERE " +
-                   where + " ORDER BY " + k排序[排序];
+    查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + where + " ORDER BY " + k排序[排序];
     查詢欄寬 = 設定.查詢欄寬;
 }
 

@@ -37,6 +37,11 @@ QVariant Rows::value(int r, const QString& column) const {
 
 namespace {
 
+std::function<void(const QString&)>& statementObserver() {
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
 // SQLCipher derives the page key from the password with PBKDF2-HMAC-SHA1 over the salt that
 // opens the file (64,000 rounds in this version), slow on purpose. We derive it once per
 // process and file salt and hand SQLCipher the raw key, so that every later open is cheap.
@@ -162,7 +167,12 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 
 qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
+void setStatementObserver(std::function<void(const QString& sql)> observer) {
+    statementObserver() = std::move(observer);
+}
+
 Statement::Statement(Connection& c, const QString& sql) : c_(&c) {
+    if (statementObserver()) statementObserver()(sql);
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(c.handle(), text.constData(), int(text.size()), &st_, nullptr);
     if (rc != SQLITE_OK) c.fail(rc);

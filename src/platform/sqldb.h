@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -120,6 +121,10 @@ private:
 // Copies the whole database into a new file with the same key (compaction, backup).
 // The target must not exist.
 void exportCopy(Connection& source, const QString& targetPath, const QString& key);
+
+// Sees the text of every statement this process prepares, before it runs; empty: none does.
+// Tests read the query plans of what a window really asks with it.
+void setStatementObserver(std::function<void(const QString& sql)> observer);
 
 // Milliseconds a connection waits for another workstation's lock.
 constexpr int kBusyTimeoutMs = 5000;

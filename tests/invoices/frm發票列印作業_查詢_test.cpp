@@ -169,10 +169,13 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
         {0, "ab", "54832"},     // without regard to case
         {0, "B%8", "8"},        // the clerk's "%" and "_" are wildcards
         {0, "0_3", "3"},
+        {0, "ab00000005", "5"},  // a whole number, also without regard to case
+        {0, "AB0000000_", "54832"},
         {0, "' OR ''='", ""},   // a quote is only text
         {1, "甲", "582"},       // the short name
         {1, "c01", "4"},        // or the code, which 丙企業 does not contain
         {1, "商", "3"},
+        {1, "", "54832"},       // nothing typed: every invoice of the range with a customer
         {2, "8765", "3"},
         {2, "111", "4"},
         {3, "1130102", "1"},    // a period takes no dates: before the range

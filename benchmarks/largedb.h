@@ -1,0 +1,23 @@
+#pragma once
+// A keyed database of the size of twenty years of a busy business: 100,000 customers,
+// 1,000,000 products, 1,000,000 invoices (about 137 a day from 93-01-01 to 112-12-31) with
+// 2,500,000 detail rows. Building it takes minutes, so it is built once and kept outside the
+// source tree, in $QUILLANE_BENCH_CACHE (default: the system's temporary folder), under a
+// name that changes with the schema and with the rows below; a later run reuses it. Remove
+// the folder "quillane-bench-*" to free its space (about 700 MB). The benchmarks only read it.
+#include <QDate>
+#include <QString>
+
+namespace largedb {
+
+constexpr int kCustomers = 100000;
+constexpr int kProducts = 1000000;
+constexpr int kInvoices = 1000000;
+const QDate kLastDay(2023, 12, 31);
+inline const QString kPassword = "bench-password";
+
+// Points the program's settings at the database (building it first when there is none) and
+// fixes today at the day of the last invoices; returns the database file.
+QString use();
+
+}  // namespace largedb

@@ -1,0 +1,189 @@
+// The clerk's actions on the large keyed database of largedb.h (1,000,000 invoices, 100,000
+// customers, 1,000,000 products), each beside the raw SQL it stands for: "Window" is the
+// action as the window runs it (its own open of the database, the grid or the fields filled),
+// "Sql" the same statement with the same values on a connection kept open.
+#include "common/database.h"
+#include "common/mod一般.h"
+#include "invoices/frm發票列印作業.h"
+#include "platform/vb.h"
+#include "largedb.h"
+#include "platform/flexgrid.h"
+#include "support/dialogrecorder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <benchmark/benchmark.h>
+#include <iterator>
+
+namespace {
+
+struct Window : frm發票列印作業 {
+    Window() {
+        show();
+        首次啟動旗標 = false;
+        首次啟動();
+    }
+    using 資料維護視窗::進入查詢模式;
+    using 資料維護視窗::開始查詢;
+    using frm發票列印作業::移動資料;
+    using frm發票列印作業::組合查詢語法;
+};
+
+sqldb::Connection& kept() {
+    static std::unique_ptr<sqldb::Connection> c = 開啟資料庫();
+    return *c;
+}
+
+// ---- The search pane -------------------------------------------------------------------
+
+struct Search {
+    const char* name;
+    int criterion;  // 5: voided invoices only, by number with an empty text
+    QString text;
+};
+const Search kSearches[] = {
+    {"number part", 0, "0123"},   {"whole number", 0, "AB00500000"}, {"customer", 1, "客戶12345"},
+    {"customer empty", 1, ""},    {"vat", 2, "1234"},                {"period", 3, "1120506"},
+    {"tax kind", 4, "零稅率"},   {"voided", 5, ""},
+};
+
+// The criteria set on the pane; range 0: the default dates (the three months to today's month
+// end), 1: every date.
+void setSearch(Window& w, const Search& s, bool allDates) {
+    w.進入查詢模式();
+    w.sopt查詢條件[s.criterion == 5 ? 0 : s.criterion]->click();
+    if (s.criterion == 4) w.cbo查詢_課稅別->setCurrentText(s.text);
+    else w.txt查詢內容[0]->setText(s.text);
+    w.chk作廢->setChecked(s.criterion == 5);
+    if (allDates) {
+        w.txt查詢內容[2]->setText("000-00-00");
+        w.txt查詢內容[3]->setText("999-99-99");
+    }
+}
+
+void searchLabel(benchmark::State& state) {
+    const Search& s = kSearches[state.range(0)];
+    state.SetLabel(std::string(s.name) + (s.criterion != 3 && state.range(1) ? ", all dates" : ""));
+}
+
+void SearchWindow(benchmark::State& state) {
+    largedb::use();
+    DialogRecorder rec;
+    Window w;
+    setSearch(w, kSearches[state.range(0)], state.range(1));
+    for (auto _ : state) w.開始查詢();
+    searchLabel(state);
+    state.counters["rows"] = w.MSHFlexGrid1->rows() - 1;
+}
+
+void SearchSql(benchmark::State& state) {
+    largedb::use();
+    DialogRecorder rec;
+    Window w;
+    setSearch(w, kSearches[state.range(0)], state.range(1));
+    w.組合查詢語法();
+    int rows = 0;
+    for (auto _ : state) rows = kept().query(w.查詢語法.sql, w.查詢語法.參數).count();
+    searchLabel(state);
+    state.counters["rows"] = rows;
+}
+
+void searchArgs(benchmark::internal::Benchmark* b) {
+    for (int s = 0; s < int(std::size(kSearches)); ++s)
+        for (int all : {0, 1})
+            if (kSearches[s].criterion != 3 || !all) b->Args({s, all});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(SearchWindow)->Apply(searchArgs);
+BENCHMARK(SearchSql)->Apply(searchArgs);
+
+// ---- Previous and next from the middle of the invoices ----------------------------------
+
+const QString kMiddle = "AB00500000";
+
+void StepWindow(benchmark::State& state) {
+    largedb::use();
+    DialogRecorder rec;
+    Window w;
+    const 移動方向 direction = state.range(0) ? 移動方向::下一筆 : 移動方向::上一筆;
+    for (auto _ : state) {
+        w.目前代號 = kMiddle;
+        w.移動資料(direction);
+    }
+    state.SetLabel(state.range(0) ? "next" : "previous");
+    if (w.目前代號 == kMiddle) state.SkipWithError("no step");
+}
+BENCHMARK(StepWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void StepSql(benchmark::State& state) {
+    largedb::use();
+    const bool older = state.range(0) == 0;
+    for (auto _ : state) {
+        const sqldb::Rows key =
+            kept().query("SELECT 建檔日期, 建檔時間, 發票號碼 FROM 發票列印作業 WHERE 發票號碼 = ?1", {kMiddle});
+        benchmark::DoNotOptimize(kept().scalar(
+            older ? "SELECT 發票號碼 FROM 發票列印作業 WHERE (建檔日期, 建檔時間, 發票號碼) < (?1, ?2, ?3)"
+                    " ORDER BY 建檔日期 DESC, 建檔時間 DESC, 發票號碼 DESC LIMIT 1"
+                  : "SELECT 發票號碼 FROM 發票列印作業 WHERE (建檔日期, 建檔時間, 發票號碼) > (?1, ?2, ?3)"
+                    " ORDER BY 建檔日期, 建檔時間, 發票號碼 LIMIT 1",
+            key.rows[0]));
+    }
+    state.SetLabel(older ? "previous" : "next");
+}
+BENCHMARK(StepSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---- Look-ups by code or name --------------------------------------------------------------
+
+struct Lookup {
+    const char* name;
+    bool product;
+    QString text;
+};
+const Lookup kLookups[] = {
+    {"customer by code", false, "C054321"},
+    {"customer by name", false, "客戶54321"},
+    {"product by code", true, "P0765432"},
+    {"product by name", true, "品名765432"},
+};
+
+void LookupWindow(benchmark::State& state) {
+    largedb::use();
+    DialogRecorder rec;
+    Window w;
+    const Lookup& l = kLookups[state.range(0)];
+    for (auto _ : state) {
+        if (l.product) w.依品名代號取得品名資料(l.text);
+        else w.依客戶代號取得客戶資料(l.text);
+    }
+    state.SetLabel(l.name);
+    if (vb::text(輔助選取資料[0]).isEmpty()) state.SkipWithError("nothing found");
+}
+BENCHMARK(LookupWindow)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void LookupSql(benchmark::State& state) {
+    largedb::use();
+    const Lookup& l = kLookups[state.range(0)];
+    const QString sql = l.product ? "SELECT 品名代號, 發票品名, 單價 FROM 品名資料 WHERE 品名代號 = ?1 OR 發票品名 = ?1 LIMIT 1"
+                                  : "SELECT 客戶代號, 客戶簡稱, 電話1 AS 聯絡電話, 傳真號碼, 聯絡人, 發票稅率, 結帳日, 內稅,"
+                                    " 統一編號 FROM 客戶資料 WHERE 客戶代號 = ?1 OR 客戶簡稱 = ?1 LIMIT 1";
+    for (auto _ : state) benchmark::DoNotOptimize(kept().query(sql, {l.text}));
+    state.SetLabel(l.name);
+}
+BENCHMARK(LookupSql)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// ---- Opening the invoice window: a new invoice with the period's next number --------------
+
+void OpenInvoiceWindow(benchmark::State& state) {
+    largedb::use();
+    DialogRecorder rec;
+    for (auto _ : state) {
+        Window w;
+        benchmark::DoNotOptimize(w.txt發票號碼->text());
+    }
+    if (!rec.messages.isEmpty()) state.SkipWithError("a message was shown");
+}
+BENCHMARK(OpenInvoiceWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace

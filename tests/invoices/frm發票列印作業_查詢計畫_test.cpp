@@ -1,0 +1,171 @@
+// The plans SQLite chooses for what the invoice window asks: each look-up and each search goes
+// through an index, so that none of them reads every invoice, customer or product as the
+// tables grow. The plans do not depend on the number of rows (no statistics are kept), so a
+// small database shows the plan of a large one.
+#include "invoices/frm發票列印作業.h"
+
+#include "common/mod一般.h"
+#include "platform/vb.h"
+#include "platform/windowregistry.h"
+#include "support/clerkinput.h"
+#include "support/dialogrecorder.h"
+#include "support/guards.h"
+#include "support/statementlog.h"
+#include "support/testdb.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class 發票查詢計畫 : public ::testing::Test {
+protected:
+    FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(10, 0))};
+    KeepPickList pickList;
+    TestDb db;
+    DialogRecorder rec;
+    QPointer<frm發票列印作業> w;
+
+    void SetUp() override {
+        auto c = db.open();
+        c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲公司')");
+        c->exec("INSERT INTO 品名資料 (品名代號, 發票品名, 單價) VALUES ('P01', '影印紙', 120)");
+        c->exec("INSERT INTO 發票月份資料 (發票月份, 發票號碼) VALUES ('1130506', 'AB00000001')");
+        for (const char* no : {"AB00000001", "AB00000002", "AB00000003"})
+            c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 課稅別, 作廢, 列印)"
+                    " VALUES (?1, '113-05-02', '09:00', '1130506', 'C001', '應稅', 'N', 'N')",
+                    {no});
+        w = windows::show<frm發票列印作業>();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    void TearDown() override { delete w.data(); }
+
+    // The search pane: the criterion, its text (or tax kind), 確定.
+    void search(int option, const QString& text) {
+        if (!w->pic查詢明細表->isVisible()) pressKey(w, Qt::Key_F2);
+        clickOption(w->scmd查詢條件);
+        clickOption(w->sopt查詢條件[option]);
+        if (option == 4) {
+            w->cbo查詢_課稅別->setCurrentText(text);
+        } else {
+            w->txt查詢內容[0]->setFocus();
+            w->txt查詢內容[0]->setText(text);
+        }
+        clickOption(w->scmd確定);
+    }
+
+    // The statements that the action prepared.
+    static QStringList asked(const std::function<void()>& act) {
+        StatementLog log;
+        act();
+        EXPECT_FALSE(log.statements.isEmpty());
+        return log.statements;
+    }
+    // Every step of the plans of the statements given.
+    QStringList plans(const QStringList& statements) {
+        auto c = db.open();
+        QStringList steps;
+        for (const QString& sql : statements) steps << queryPlan(*c, sql);
+        return steps;
+    }
+};
+
+// A plan reads no large table whole and takes each step it must.
+void expectPlan(const QStringList& steps, const QStringList& required, const QStringList& allowedScans = {}) {
+    const QString all = steps.join("\n");
+    for (const QString& r : required) EXPECT_TRUE(all.contains(r)) << r.toStdString() << "\nin\n" << all.toStdString();
+    for (const QString& table : QStringList{"發票列印作業", "發票明細", "客戶資料", "品名資料"}) {
+        if (allowedScans.contains(table)) continue;
+        EXPECT_FALSE(all.contains("SCAN TABLE " + table)) << all.toStdString();
+    }
+}
+
+}  // namespace
+
+// Enter in the customer box and a product code in a detail row look the text up as a code or
+// a name: each through the key and the name's index.
+TEST_F(發票查詢計畫, 代號或名稱查找經由索引) {
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QStringList required;
+    } cases[] = {
+        {"customer", [&] { w->依客戶代號取得客戶資料("甲公司"); },
+         {"SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)",
+          "SEARCH TABLE 客戶資料 USING INDEX 客戶資料_客戶簡稱 (客戶簡稱=?)"}},
+        {"product", [&] { w->依品名代號取得品名資料("影印紙"); },
+         {"SEARCH TABLE 品名資料 USING INDEX sqlite_autoindex_品名資料_1 (品名代號=?)",
+          "SEARCH TABLE 品名資料 USING INDEX 品名資料_發票品名 (發票品名=?)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectPlan(plans(asked(c.act)), c.required);
+    }
+    // The look-ups found what they looked for.
+    EXPECT_EQ(vb::text(輔助選取資料[0]), "P01");
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// Each criterion of the search pane finds its invoices through an index: a range of dates, the
+// customers that match and their invoices of the range, or the whole number or period typed.
+TEST_F(發票查詢計畫, 每一查詢條件經由索引) {
+    const QString byDates = "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_建檔順序 (建檔日期>? AND 建檔日期<?)";
+    const struct {
+        int option;
+        QString text;
+        QStringList required;
+        QStringList allowedScans;
+    } cases[] = {
+        {0, "0002", {byDates}},
+        {0, "ab00000002", {"SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼=?)"}},
+        {1, "甲",
+         {"SCAN TABLE 客戶資料",
+          "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶代號 (客戶代號=? AND 建檔日期>? AND 建檔日期<?)"},
+         {"客戶資料"}},
+        {1, "", {byDates, "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)"}},
+        {2, "1234", {byDates}},
+        {3, "1130506", {"SEARCH TABLE 發票列印作業 USING INDEX", "(發票月份=?)"}},
+        {4, "應稅", {byDates}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.option).arg(c.text).toStdString());
+        search(c.option, c.text);
+        SCOPED_TRACE(w->查詢語法.sql.toStdString());
+        expectPlan(plans({w->查詢語法.sql}), c.required, c.allowedScans);
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// A step back or forth seeks the neighbour on the creation-order key, wherever the invoice on
+// screen stands, and jumps to either end read one end of the same index.
+TEST_F(發票查詢計畫, 前後移動以建檔順序定位) {
+    w->按鈕(工具列鍵::edit)->trigger();
+    ASSERT_EQ(w->txt發票號碼->text(), "AB00000003");
+    const QStringList steps = plans(asked([&] {
+        pressKey(w, Qt::Key_PageUp);
+        EXPECT_EQ(w->txt發票號碼->text(), "AB00000002");
+        pressKey(w, Qt::Key_PageDown);
+        EXPECT_EQ(w->txt發票號碼->text(), "AB00000003");
+        pressKey(w, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(w->txt發票號碼->text(), "AB00000001");
+    }));
+    expectPlan(steps,
+               {"SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼=?)",
+                "SEARCH TABLE 發票列印作業 USING COVERING INDEX 發票列印作業_建檔順序 ((建檔日期,建檔時間,發票號碼)<(?,?,?))",
+                "SEARCH TABLE 發票列印作業 USING COVERING INDEX 發票列印作業_建檔順序 ((建檔日期,建檔時間,發票號碼)>(?,?,?))",
+                "SCAN TABLE 發票列印作業 USING COVERING INDEX 發票列印作業_建檔順序"},
+               {"發票列印作業"});
+    // Reading an index from one end for its first entry is no scan of the table; nothing else
+    // may scan it.
+    for (const QString& step : steps) {
+        if (step.startsWith("SCAN TABLE 發票列印作業")) {
+            EXPECT_EQ(step, "SCAN TABLE 發票列印作業 USING COVERING INDEX 發票列印作業_建檔順序");
+        }
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Records the text of every statement that the program prepares while this object lives, and
+// tells the query plan SQLite chooses for a statement: tests check that a look-up or a search
+// uses its index and never reads a whole large table.
+#include "platform/sqldb.h"
+
+#include <QStringList>
+
+class StatementLog {
+public:
+    StatementLog();
+    ~StatementLog();
+    StatementLog(const StatementLog&) = delete;
+    StatementLog& operator=(const StatementLog&) = delete;
+
+    QStringList statements;
+};
+
+// The steps of EXPLAIN QUERY PLAN for the statement, one line each ("SEARCH TABLE x USING
+// INDEX y (a=?)", "SCAN TABLE z", ...); parameters are left unbound.
+QStringList queryPlan(sqldb::Connection& c, const QString& sql);
