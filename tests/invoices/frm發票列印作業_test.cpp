@@ -1,4 +1,5 @@
 #include "invoices/frm發票列印作業.h"
+#include "invoicewindowtest.h"
 
 #include "common/mod一般.h"
 #include "invoices/frm發票列印作業_邊界設定.h"
@@ -50,24 +51,16 @@ struct Invoice {
     QVector<Line> lines;
 };
 
-class 發票列印作業 : public ::testing::Test {
+class 發票列印作業 : public 發票視窗測試 {
 protected:
-    FixedClock clock{QDateTime(QDate(2024, 2, 9), QTime(10, 15, 30))};
-    KeepPickList pickList;
-    TestDb db;
-    DialogRecorder rec;
-    QPointer<frm發票列印作業> w;
+    發票列印作業() : 發票視窗測試(QDateTime(QDate(2024, 2, 9), QTime(10, 15, 30))) {}
 
     void SetUp() override {
-        輔助視窗篩選.clear();
-        清除輔助選取資料();
         customer("C001", "甲公司", "12345678", 0);
         customer("C002", "乙商行", "87654321", 1);
         product("P01", "影印紙", 120);
         product("P02", "碳粉匣", 1500.5);
     }
-    void TearDown() override { delete w.data(); }
-
     void customer(const QString& code, const QString& name, const QString& vat, int included) {
         db.open()->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜, 發票稅率, 內稅, 統一編號, 電話1) "
                         "VALUES (?1, ?2, ?2, 5, ?3, ?4, '02-1')",
@@ -93,12 +86,6 @@ protected:
         }
     }
 
-    void open() {
-        w = windows::show<frm發票列印作業>();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-
-    QWidget* focus() { return QApplication::focusWidget(); }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { pressKey(w, k, m); }
     // Each character into whatever has the focus then (a grid cell's first key opens its editor).
     void keys(const QString& text) {

@@ -1,4 +1,5 @@
 #include "invoices/frm發票列印作業.h"
+#include "invoicewindowtest.h"
 
 #include "common/mod一般.h"
 #include "platform/clock.h"
@@ -49,17 +50,11 @@ const Invoice kInvoices[] = {
     {"AB00000008", "113-04-15", "09:00", "1130304", "C001", "12345678", "應稅", "N", 105},  // as 3's date and time
 };
 
-class 發票查詢 : public ::testing::Test {
+class 發票查詢 : public 發票視窗測試 {
 protected:
-    FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(10, 0))};
-    KeepPickList pickList;
-    TestDb db;
-    DialogRecorder rec;
-    QPointer<frm發票列印作業> w;
+    發票查詢() : 發票視窗測試(QDateTime(QDate(2024, 5, 7), QTime(10, 0))) {}
 
     void SetUp() override {
-        輔助視窗篩選.clear();
-        清除輔助選取資料();
         auto c = db.open();
         for (const auto& [code, name] : {std::pair{"C001", "甲公司"}, {"C002", "乙商行"}, {"C010", "丙企業"}})
             c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜) VALUES (?1, ?2, ?2)", {code, name});
@@ -69,13 +64,6 @@ protected:
                     " 內稅, 合計, 稅額, 總計, 列印) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, ?9, 0, ?9, 'N')",
                     {v.no, v.date, v.time, v.period, v.customer, v.vat, v.kind, v.voided, v.total});
     }
-    void TearDown() override { delete w.data(); }
-
-    void open() {
-        w = windows::show<frm發票列印作業>();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-    QWidget* focus() { return QApplication::focusWidget(); }
     void key(Qt::Key k) { pressKey(w, k); }
     FlexGrid* grid() { return w->MSHFlexGrid1; }
     QLineEdit* box(int i) { return w->txt查詢內容[i]; }

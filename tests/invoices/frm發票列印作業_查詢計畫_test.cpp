@@ -3,6 +3,7 @@
 // tables grow. The plans do not depend on the number of rows (no statistics are kept), so a
 // small database shows the plan of a large one.
 #include "invoices/frm發票列印作業.h"
+#include "invoicewindowtest.h"
 
 #include "common/mod一般.h"
 #include "platform/vb.h"
@@ -23,13 +24,9 @@
 
 namespace {
 
-class 發票查詢計畫 : public ::testing::Test {
+class 發票查詢計畫 : public 發票視窗測試 {
 protected:
-    FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(10, 0))};
-    KeepPickList pickList;
-    TestDb db;
-    DialogRecorder rec;
-    QPointer<frm發票列印作業> w;
+    發票查詢計畫() : 發票視窗測試(QDateTime(QDate(2024, 5, 7), QTime(10, 0))) {}
 
     void SetUp() override {
         auto c = db.open();
@@ -40,10 +37,8 @@ protected:
             c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 課稅別, 作廢, 列印)"
                     " VALUES (?1, '113-05-02', '09:00', '1130506', 'C001', '應稅', 'N', 'N')",
                     {no});
-        w = windows::show<frm發票列印作業>();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        open();
     }
-    void TearDown() override { delete w.data(); }
 
     // The search pane: the criterion, its text (or tax kind), 確定.
     void search(int option, const QString& text) {
