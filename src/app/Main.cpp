@@ -7,6 +7,7 @@
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "platform/settings.h"
 #include "platform/windowregistry.h"
 
@@ -27,6 +28,7 @@ void 設定啟動狀態() {
     資料庫密碼 = settings::dbPassword();
     資料庫連線字串 = 資料庫檔案路徑();
     設定表格顏色();
+    fonts::useApplicationFont();
     dialogs::useChineseQtTexts();
 }
 

@@ -17,6 +17,7 @@
 #include "masterdata/frm客戶管理系統.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
@@ -80,13 +81,12 @@ const 功能面板 k功能面板[] = {
       {"系統維護設定", "Img系統維護設定1", &frm主畫面::開啟作業視窗<frm系統維護作業>}}},
 };
 
-const QString kFont = "AR PL UMing TW";
 constexpr int kMargin = 12;
 constexpr int kColumn = 120;
 const QSize kPanel = twips::sizePx(6735, 7215);
 
 QFont uiFont(int pixels, bool bold = false) {
-    QFont f(kFont);
+    QFont f(fonts::ming);
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;

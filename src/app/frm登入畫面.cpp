@@ -8,6 +8,7 @@
 #include "common/資料庫壓縮.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "platform/keypreview.h"
 #include "platform/twips.h"
 
@@ -22,7 +23,6 @@
 namespace {
 
 const QString kTitle = "登入錯誤";
-const QString kFont = "AR PL UMing TW";
 
 // A button face as the background and the highlighted pictures draw it.
 void drawButton(QPainter& p, const QRectF& r, const QString& caption, bool highlighted) {
@@ -34,7 +34,7 @@ void drawButton(QPainter& p, const QRectF& r, const QString& caption, bool highl
     p.fillPath(path, fill);
     p.setPen(QPen(highlighted ? QColor(176, 120, 20) : QColor(120, 136, 160), highlighted ? 2 : 1));
     p.drawPath(path);
-    QFont f(kFont);
+    QFont f(fonts::ming);
     f.setPixelSize(int(r.height() * (highlighted ? 0.5 : 0.55)));
     f.setBold(highlighted);
     p.setFont(f);
@@ -55,13 +55,13 @@ QPixmap background(const QRect& okZone, const QRect& cancelZone) {
     QPainterPath cardPath;
     cardPath.addRoundedRect(card, 12, 12);
     p.fillPath(cardPath, QColor(255, 255, 255, 235));
-    QFont title(kFont);
+    QFont title(fonts::ming);
     title.setPixelSize(44);
     title.setBold(true);
     p.setFont(title);
     p.setPen(Qt::white);
     p.drawText(QRectF(0, twips::toPx(600), pm.width(), 60), Qt::AlignCenter, "統一發票管理系統");
-    QFont sub(kFont);
+    QFont sub(fonts::ming);
     sub.setPixelSize(20);
     p.setFont(sub);
     p.setPen(QColor(225, 235, 245));
@@ -135,7 +135,7 @@ frm登入畫面::frm登入畫面() {
     Picture3->setPixmap(background(okZone, cancelZone));
     Picture3->setMouseTracking(true);
 
-    QFont font(kFont);
+    QFont font(fonts::ming);
     font.setPixelSize(16);
     Label4 = label(Picture3, "Label4", "請輸入名稱：", twips::rectPx(3300, 3000, 1800, 360));
     txt名稱 = box(Picture3, "txt名稱", twips::rectPx(5100, 2960, 2880, 420));

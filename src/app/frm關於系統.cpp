@@ -44,9 +44,9 @@ frm關於系統::frm關於系統() {
     Picture1->setPixmap(emblem());
     Label1 = new QLabel("版本:", this);
     Label1->setObjectName("Label1");
-    lbl版本號碼 = new QLabel(this);
+    lbl版本號碼 = new QLabel(版本號碼(), this);
     lbl版本號碼->setObjectName("lbl版本號碼");
-    lbl警告內容 = new QLabel(this);
+    lbl警告內容 = new QLabel(警告內容.join('\n'), this);
     lbl警告內容->setObjectName("lbl警告內容");
     lbl警告內容->setFrameShape(QFrame::StyledPanel);
     lbl警告內容->setMargin(8);
@@ -62,9 +62,7 @@ frm關於系統::frm關於系統() {
     grid->setColumnStretch(2, 1);
     grid->addWidget(lbl警告內容, 1, 1, 1, 2);
     grid->addWidget(cmdOK, 2, 2, Qt::AlignRight);
+    // Centred at the size its texts give it.
     adjustSize();
-
     置中視窗(this);
-    lbl版本號碼->setText(版本號碼());
-    lbl警告內容->setText(警告內容.join('\n'));
 }

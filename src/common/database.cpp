@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 
 #include <QDir>
+#include <map>
 
 QString 資料庫檔案路徑() { return QDir(settings::dataDir()).filePath("Quillane.db"); }
 
@@ -15,11 +16,27 @@ std::unique_ptr<sqldb::Connection> 開啟資料庫() {
     return std::make_unique<sqldb::Connection>(資料庫連線字串, 資料庫密碼);
 }
 
+QString 錯誤說明(const std::exception& e) {
+    const auto* d = dynamic_cast<const sqldb::Error*>(&e);
+    if (!d) return QString::fromUtf8(e.what());
+    using K = sqldb::Error::Kind;
+    static const std::map<K, QString> 說明 = {
+        {K::Busy, "資料庫正由其他程式或其他工作站使用中，請稍後再試一次。"},
+        {K::CannotOpen, "無法開啟資料庫檔案，請確認檔案存在，並有讀寫的權限。"},
+        {K::NotADatabase, "無法開啟資料庫：檔案不是本系統的資料庫，或資料庫密碼不正確。"},
+        {K::Damaged, "資料庫檔案已損壞，請在系統維護作業執行資料重整。"},
+        {K::DiskFull, "磁碟空間已滿，資料無法寫入。"},
+        {K::ReadOnly, "資料庫檔案是唯讀的，資料無法寫入。"},
+        {K::InputOutput, "讀寫資料庫檔案時發生錯誤，請檢查磁碟或網路連線。"},
+    };
+    const auto it = 說明.find(d->kind());
+    // Another failure (a row refused by the schema or a trigger) tells its own text.
+    if (it == 說明.end()) return d->text();
+    return it->second + "\n(" + d->summary() + ")";
+}
+
 void 顯示錯誤(const QString& title, const std::exception& e) {
-    QString text;
-    if (auto* d = dynamic_cast<const sqldb::Error*>(&e)) text = d->text();
-    else text = QString::fromUtf8(e.what());
-    dialogs::message(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, title);
+    dialogs::message(錯誤說明(e), dialogs::Buttons::Ok, dialogs::Icon::Critical, title);
 }
 
 bool 忙碌執行(const QString& title, const std::function<void()>& work) {

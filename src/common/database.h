@@ -14,7 +14,12 @@ QString 暫存資料庫路徑();
 // Opens 資料庫連線字串 with 資料庫密碼. Throws sqldb::Error.
 std::unique_ptr<sqldb::Connection> 開啟資料庫();
 
-// Shows a failed action's own description with the critical icon under the action's title.
+// What the clerk reads of a failed action: a database error as a plain sentence by its kind
+// (locked, cannot be opened, not a database or wrong password, damaged, disk full, read-only,
+// read or write failure), SQLite's short description of it on a second line; no file names.
+// Any other error (a row that the schema refuses, say) as its own text.
+QString 錯誤說明(const std::exception& e);
+// Shows 錯誤說明 with the critical icon under the action's title.
 void 顯示錯誤(const QString& title, const std::exception& e);
 
 // An action as the windows run it: the busy pointer for its length; on a failure the pointer

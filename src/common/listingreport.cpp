@@ -17,7 +17,7 @@ ListingReport::ListingReport(const QString& name, const QString& 資料表, cons
     : ListingReport(name, 依報表條件查詢(資料表, 代號欄, 報表條件一起, 報表條件一迄)) {}
 
 ListingReport::ListingReport(const QString& name, const 報表查詢& 查詢) : ListingReport(name, sqldb::Rows()) {
-    setRowSource([查詢] { return 開啟資料庫()->query(查詢.sql, 查詢.params); });
+    setQuery(開啟資料庫, 查詢.sql, 查詢.params);
 }
 
 ListingReport::ListingReport(const QString& name, sqldb::Rows 資料) : Report(name) {
@@ -29,7 +29,7 @@ ListingReport::ListingReport(const QString& name, sqldb::Rows 資料) : Report(n
     };
     pageHeader().onFormat = [this] { 填入頁首(); };
     reportFooter().onFormat = [this] {
-        if (ReportItem* i = findItem("txt筆數")) i->text = QString::number(rows().count());
+        if (ReportItem* i = findItem("txt筆數")) i->text = QString::number(rowCount());
     };
 }
 

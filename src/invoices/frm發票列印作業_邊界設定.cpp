@@ -4,6 +4,8 @@
 #include "common/mod一般.h"
 #include "platform/vb.h"
 #include "invoices/印表機設定.h"
+#include "platform/busycursor.h"
+#include "platform/fonts.h"
 #include "platform/keypreview.h"
 #include "platform/twips.h"
 
@@ -25,7 +27,7 @@ bool 不印時間勾選(const QString& 不印時間) { return vb::round(vb::val(
 frm發票列印作業_邊界設定::frm發票列印作業_邊界設定(QWidget* parent) : QDialog(parent) {
     setObjectName("frm發票列印作業_邊界設定");
     setWindowTitle("設定");
-    setFont(QFont("AR PL UMing TW", 12));
+    setFont(fonts::application());
     setFixedSize(twips::sizePx(4665, 2820));
 
     fra設定 = new QGroupBox(this);

@@ -17,6 +17,7 @@ constexpr double k列高 = 630;
     auto 依代 = [第二代](auto 一代, auto 二代) { return 第二代 ? 二代 : 一代; };
     const Qt::Alignment 元對齊 = 依代(Qt::AlignHCenter, Qt::AlignLeft);
 
+    setTitle("統一發票");
     ReportSection& 表頭 = pageHeader();
     表頭.height = k表頭高;
     auto 表頭欄 = [&](const QString& 名, double l, double t, double w, double h = 225) -> ReportItem& {
@@ -25,9 +26,11 @@ constexpr double k列高 = 630;
     auto 表頭標籤 = [&](const QString& 名, const QString& 文字, double l, double t, double w) -> ReportItem& {
         return 表頭.label(名, 文字, l, t, w, 225).font("新細明體", 9);
     };
-    表頭欄("fld公司名稱", 90, 495, 3600, 依名稱(255, 435))
-        .font("新細明體", 依名稱(11, 9))
-        .align(Qt::AlignHCenter);
+    ReportItem& 公司名稱 = 表頭欄("fld公司名稱", 90, 495, 3600, 依名稱(255, 435))
+                               .font("新細明體", 依名稱(11, 9))
+                               .align(Qt::AlignHCenter);
+    // A long name prints on two lines, broken at the space after its 19th character.
+    if (長) 公司名稱.wrap();
     const double 統編列 = 長 ? 915 : 依代(735, 750);
     表頭標籤(依代("lbl公司統編", "Label1"), "統編:", 630, 統編列, 720);
     表頭欄("fld統一編號", 1080, 統編列, 900);

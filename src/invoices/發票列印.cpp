@@ -126,7 +126,7 @@ bool 列印發票(const 發票列印範圍& 範圍, bool 預覽) {
         else 版面->print(true);
         return true;
     } catch (const std::exception& e) {
-        dialogs::info(QString::fromUtf8(e.what()), "印表錯誤");
+        dialogs::info(錯誤說明(e), "印表錯誤");
         return false;
     }
 }

@@ -27,6 +27,7 @@ QString 日期格式(const QString& 日期) {
 }  // namespace
 
 rpt品名名冊資料表::rpt品名名冊資料表() : ListingReport("rpt品名名冊資料表", "品名資料", "品名代號") {
+    setTitle("品名名冊資料表");
     setOrientation(QPageLayout::Portrait);
     setPaper(Letter);
     setMargins(400, 400, 200, 1000);

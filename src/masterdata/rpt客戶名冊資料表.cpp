@@ -6,6 +6,7 @@
 rpt客戶名冊資料表::rpt客戶名冊資料表()
     : ListingReport("rpt客戶名冊資料表",
                     客戶名冊查詢(報表條件一起, 報表條件一迄, 報表條件三起, 報表條件三迄)) {
+    setTitle("客戶名冊資料表（詳細報表）");
     setOrientation(QPageLayout::Portrait);
     setMargins(400, 400, 200, 300);
     const QString 細明體 = "新細明體";
@@ -61,10 +62,6 @@ rpt客戶名冊資料表::rpt客戶名冊資料表()
     d.find("txt發票稅率")->align(Qt::AlignHCenter);
     d.label({}, "%", 9450, 630, 270, 高).font(細明體, 字級);
     d.line({}, 180, 3150, 10710, 3150);
-    // A caption wider than its box runs on beyond it rather than onto a second line.
-    for (ReportSection* s : {&pageHeader(), &detail(), &reportFooter()})
-        for (ReportItem& i : s->items())
-            if (i.kind == ReportItem::Kind::Label) i.wordWrap = false;
     d.onFormat = [this] {
         ReportItem& 日期 = item("txt建檔日期");
         日期.text = 建檔日期年月日(日期.text);

@@ -6,6 +6,7 @@
 rpt客戶名冊資料表_簡表::rpt客戶名冊資料表_簡表()
     : ListingReport("rpt客戶名冊資料表_簡表",
                     客戶名冊查詢(報表條件一起, 報表條件一迄, 報表條件三起, 報表條件三迄)) {
+    setTitle("客戶名冊資料表（簡易報表）");
     setOrientation(QPageLayout::Landscape);
     setMargins(400, 400, 200, 500);
     const double 字級 = 10;
@@ -50,10 +51,6 @@ rpt客戶名冊資料表_簡表::rpt客戶名冊資料表_簡表()
     f.label({}, "合　　計：", 90, 90, 1080, 270).font("新細明體", 字級);
     f.field("txt筆數", {}, 1170, 90, 540, 270).font("新細明體", 字級).align(Qt::AlignHCenter);
     f.label({}, "件", 1710, 90, 360, 270).font("新細明體", 字級);
-    // A caption wider than its box runs on beyond it rather than onto a second line.
-    for (ReportSection* s : {&pageHeader(), &detail(), &reportFooter()})
-        for (ReportItem& i : s->items())
-            if (i.kind == ReportItem::Kind::Label) i.wordWrap = false;
 }
 
 void rpt客戶名冊資料表_簡表::填入頁首() {

@@ -8,6 +8,7 @@
 #include "platform/vb.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "platform/flexgrid.h"
 #include "platform/keypreview.h"
 #include "platform/report.h"
@@ -64,7 +65,7 @@ W* named(W* w, const QString& name) {
 
 資料維護視窗::資料維護視窗(const QString& 標題) {
     setWindowTitle(標題);
-    setFont(QFont("AR PL UMing TW", 12));
+    setFont(QFont(fonts::ming, 12));
     resize(twips::sizePx(9600, 6900));
 
     auto* main = new QVBoxLayout(this);
@@ -73,7 +74,7 @@ W* named(W* w, const QString& name) {
 
     // Toolbar: the first four buttons are the mode group.
     Toolbar1 = named(new QToolBar(this), "Toolbar1");
-    Toolbar1->setFont(QFont("AR PL UMing TW", 9));
+    Toolbar1->setFont(QFont(fonts::ming, 9));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto* modes = new QActionGroup(this);
     struct Button {
@@ -202,7 +203,7 @@ W* named(W* w, const QString& name) {
 
     // Status bar: four count panels before the shared wide, "系統日期" and date panels.
     StatusBar1 = 建立系統日期狀態列(this);
-    StatusBar1->setFont(QFont("AR PL UMing TW", 9));
+    StatusBar1->setFont(QFont(fonts::ming, 9));
     const QList<QLabel*> shared = StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     const QStringList captions = {"目前筆數", "", "總筆數", ""};
     for (int i = 0; i < captions.size(); ++i) {

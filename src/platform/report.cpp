@@ -2,9 +2,12 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -12,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <optional>
 #include <stdexcept>
 
 // ---- ReportItem ----------------------------------------------------------------------------
@@ -30,6 +34,11 @@ ReportItem& ReportItem::align(Qt::Alignment a) {
 
 ReportItem& ReportItem::hidden() {
     visible = false;
+    return *this;
+}
+
+ReportItem& ReportItem::wrap() {
+    multiLine = true;
     return *this;
 }
 
@@ -101,18 +110,11 @@ namespace {
 
 using K = ReportSection::Kind;
 
-// The old font names of the printouts and the fonts that stand in for them here.
-QString fontFamily(const QString& family) {
-    if (family == QStringLiteral("新細明體") || family == QStringLiteral("細明體"))
-        return QStringLiteral("AR PL UMing TW");
-    if (family == QStringLiteral("標楷體")) return QStringLiteral("AR PL UKai TW");
-    return family;
-}
-
 }  // namespace
 
 Report::Report(const QString& name)
     : name_(name),
+      title_(name),
       reportHeader_(K::ReportHeader, "ReportHeader"),
       pageHeader_(K::PageHeader, "PageHeader"),
       detail_(K::Detail, "Detail"),
@@ -189,34 +191,88 @@ ReportItem& Report::item(const QString& name) {
     throw std::out_of_range("no report item " + name.toStdString());
 }
 
-void Report::setRowSource(std::function<sqldb::Rows()> read) { rowSource_ = std::move(read); }
+void Report::setQuery(std::function<std::unique_ptr<sqldb::Connection>()> open, const QString& sql,
+                      const QVariantList& params) {
+    open_ = std::move(open);
+    sql_ = sql;
+    params_ = params;
+}
 
 void Report::setRows(sqldb::Rows rows) {
-    rows_ = std::move(rows);
-    rowSource_ = nullptr;
+    handedOver_ = std::move(rows);
+    open_ = nullptr;
 }
 
-QVariant Report::value(const QString& column) const { return rows_.value(row_, column); }
-
-QVariant Report::value(int column) const {
-    if (row_ < 0 || row_ >= rows_.count()) return {};
-    return rows_.rows[row_].value(column);
+QVariant Report::value(const QString& column) const {
+    const int c = int(columns_.indexOf(column));
+    return c < 0 ? QVariant() : value(c);
 }
 
-QString Report::groupKey(int g, int row) const {
-    return vb::text(rows_.value(row, groups_[size_t(g)].key));
+QVariant Report::value(int column) const { return shown_ ? shown_->value(column) : QVariant(); }
+
+QString Report::groupKey(int g, const QVariantList& row) const {
+    return vb::text(row.value(int(columns_.indexOf(groups_[size_t(g)].key))));
 }
 
 // ---- Layout --------------------------------------------------------------------------------
 
-void Report::run() {
-    if (laidOut_) return;
-    pages_.clear();
+namespace {
+
+// The rows of one run, one at a time: those handed over, or those of the query as SQLite
+// steps through them, so that a long listing never holds all its rows at once.
+class RowReader {
+public:
+    explicit RowReader(const sqldb::Rows& handedOver) : handedOver_(&handedOver) {}
+    RowReader(std::unique_ptr<sqldb::Connection> connection, const QString& sql, const QVariantList& params)
+        : connection_(std::move(connection)), statement_(std::in_place, *connection_, sql) {
+        statement_->bindAll(params);
+    }
+    QStringList columns() const {
+        if (!statement_) return handedOver_->columns;
+        QStringList out;
+        for (int i = 0; i < statement_->columnCount(); ++i) out << statement_->columnName(i);
+        return out;
+    }
+    // The next row into `row`; false after the last.
+    bool next(QVariantList& row) {
+        if (!statement_) {
+            if (at_ >= handedOver_->count()) return false;
+            row = handedOver_->rows[at_++];
+            return true;
+        }
+        if (!statement_->step()) return false;
+        const int n = statement_->columnCount();
+        row.resize(n);
+        for (int i = 0; i < n; ++i) row[i] = statement_->column(i);
+        return true;
+    }
+
+private:
+    const sqldb::Rows* handedOver_ = nullptr;
+    int at_ = 0;
+    std::unique_ptr<sqldb::Connection> connection_;
+    std::optional<sqldb::Statement> statement_;
+};
+
+}  // namespace
+
+void Report::run(const std::function<void(const Page&)>& out) {
+    out_ = out;
+    page_.clear();
+    pageNumber_ = 0;
     row_ = -1;
+    rowCount_ = 0;
+    shown_ = nullptr;
     if (onReportStart) onReportStart();
-    if (rowSource_) rows_ = rowSource_();
+    RowReader rows = open_ ? RowReader(open_(), sql_, params_) : RowReader(handedOver_);
+    columns_ = rows.columns();
     // The report header and the first page header see the first row.
-    row_ = rows_.empty() ? -1 : 0;
+    const bool any = rows.next(current_);
+    if (any) {
+        row_ = 0;
+        rowCount_ = 1;
+        shown_ = &current_;
+    }
 
     totals_.clear();
     for (ReportSection* s : sections())
@@ -226,19 +282,21 @@ void Report::run() {
 
     newPage();
     const int groupCount = int(groups_.size());
-    for (int r = 0; r < rows_.count(); ++r) {
+    for (int r = 0; any; ++r) {
         // The outermost group whose key changes begins anew, and every group inside it.
         int from = 0;
         if (r > 0) {
             from = groupCount;
             for (int g = 0; g < groupCount; ++g)
-                if (groupKey(g, r) != groupKey(g, r - 1)) {
+                if (groupKey(g, current_) != groupKey(g, previous_)) {
                     from = g;
                     break;
                 }
+            shown_ = &previous_;
             row_ = r - 1;
             for (int g = groupCount - 1; g >= from; --g) place(groups_[size_t(g)].footer);
         }
+        shown_ = &current_;
         row_ = r;
         resetTotals(ReportItem::Scope::Group, from);
         for (int g = from; g < groupCount; ++g) place(groups_[size_t(g)].header);
@@ -247,12 +305,16 @@ void Report::run() {
             if (t.item->summary == ReportItem::Summary::Count) t.value += 1;
             else t.value += vb::number(value(t.item->dataField));
         }
+        std::swap(previous_, current_);
+        shown_ = &previous_;
+        if (!rows.next(current_)) break;
+        ++rowCount_;
     }
-    if (!rows_.empty())
+    if (any)
         for (int g = groupCount - 1; g >= 0; --g) place(groups_[size_t(g)].footer);
     place(reportFooter_);
     finishPage();
-    laidOut_ = true;
+    out_ = nullptr;
 }
 
 void Report::resetTotals(ReportItem::Scope scope, int fromGroup) {
@@ -267,12 +329,12 @@ double Report::bodyBottom() const {
 }
 
 void Report::newPage() {
-    pages_.append(QVector<Op>());
+    ++pageNumber_;
     breakPending_ = false;
     y_ = margins_.top();
     pageBodyTop_ = y_;
     resetTotals(ReportItem::Scope::Page);
-    if (pages_.size() == 1) place(reportHeader_);
+    if (pageNumber_ == 1) place(reportHeader_);
     format(pageHeader_);
     pageHeaderShown_ = pageHeader_.visible && pageHeader_.height > 0;
     pageHeaderY_ = y_;
@@ -285,6 +347,8 @@ void Report::finishPage() {
     format(pageFooter_);
     if (pageFooter_.visible && pageFooter_.height > 0)
         snapshot(pageFooter_, paperSize().height() - margins_.bottom() - pageFooter_.height);
+    out_(page_);
+    page_.clear();
 }
 
 void Report::format(ReportSection& s) {
@@ -304,13 +368,13 @@ void Report::format(ReportSection& s) {
 void Report::place(ReportSection& s) {
     // A band that moves on to a new page must not have changed the page header of the page
     // it leaves.
-    const std::deque<ReportItem> header = pageHeader_.items();
+    headerBefore_ = pageHeader_.items();
     format(s);
     if (!s.visible || s.height <= 0) return;
     if (breakPending_ || (y_ + s.height > bodyBottom() && y_ > pageBodyTop_)) {
         auto& items = pageHeader_.items();
         const std::deque<ReportItem> changed = items;
-        std::copy(header.begin(), header.end(), items.begin());
+        std::copy(headerBefore_.begin(), headerBefore_.end(), items.begin());
         finishPage();
         std::copy(changed.begin(), changed.end(), items.begin());
         newPage();
@@ -323,46 +387,82 @@ void Report::place(ReportSection& s) {
 void Report::snapshot(ReportSection& s, double y) {
     for (const auto& i : s.items()) {
         if (!i.visible) continue;
-        Op op{i, pageNumber()};
+        Op op{i, pageNumber_};
         op.item.left += margins_.left();
         op.item.top += y;
-        if (i.pageNumber) op.item.text = QString::number(pageNumber());
-        pages_.back().append(op);
+        if (i.pageNumber) op.item.text = QString::number(pageNumber_);
+        page_.push_back(std::move(op));
     }
 }
 
 int Report::pageCount() {
-    run();
-    return int(pages_.size());
+    run([](const Page&) {});
+    return pageNumber_;
 }
 
 // ---- Outputs -------------------------------------------------------------------------------
 
+namespace {
+
+// The fonts of one drawing, each made once: a report has few styles and many texts.
+class Fonts {
+public:
+    const QFont& get(const ReportItem& i) {
+        for (const Style& s : styles_)
+            if (s.size == i.fontSize && s.bold == i.bold && s.family == i.fontFamily) return s.font;
+        QFont f(fonts::family(i.fontFamily));
+        f.setPointSizeF(i.fontSize);
+        f.setBold(i.bold);
+        return styles_.emplace_back(Style{i.fontFamily, i.fontSize, i.bold, f}).font;
+    }
+
+private:
+    struct Style {
+        QString family;
+        double size;
+        bool bold;
+        QFont font;
+    };
+    std::deque<Style> styles_;
+};
+
+}  // namespace
+
 void Report::render(QPagedPaintDevice& device) {
-    run();
-    device.setPageLayout(pageLayout());
     QPainter p;
-    if (!p.begin(&device))
-        throw std::runtime_error(QString("無法列印報表 %1").arg(name_).toStdString());
-    const double fx = device.logicalDpiX() / 1440.0, fy = device.logicalDpiY() / 1440.0;
+    double fx = 1, fy = 1;
     auto rect = [&](const ReportItem& i) {
         return QRectF(i.left * fx, i.top * fy, i.width * fx, i.height * fy);
     };
-    QPen pen(Qt::black, 15 * fx);
-    for (int n = 0; n < pages_.size(); ++n) {
-        if (n > 0) device.newPage();
-        for (const Op& op : pages_[n]) {
+    QPen pen(Qt::black);
+    Fonts fonts;
+    const QFont* font = nullptr;
+    run([&](const Page& page) {
+        if (pageNumber_ > 1) {
+            device.newPage();
+        } else {
+            // The page settings are final once the report has started.
+            device.setPageLayout(pageLayout());
+            if (!p.begin(&device))
+                throw std::runtime_error(QString("無法列印報表 %1").arg(name_).toStdString());
+            fx = device.logicalDpiX() / 1440.0;
+            fy = device.logicalDpiY() / 1440.0;
+            pen.setWidthF(15 * fx);
+        }
+        for (const Op& op : page) {
             const ReportItem& i = op.item;
             switch (i.kind) {
             case ReportItem::Kind::Label:
             case ReportItem::Kind::Field: {
                 if (i.text.isEmpty()) break;
-                QFont f(fontFamily(i.fontFamily));
-                f.setPointSizeF(i.fontSize);
-                f.setBold(i.bold);
-                p.setFont(f);
+                const QFont& f = fonts.get(i);
+                if (&f != font) {
+                    p.setFont(f);
+                    font = &f;
+                }
                 p.setPen(Qt::black);
-                const int flags = int(i.alignment) | Qt::AlignTop | (i.wordWrap ? Qt::TextWordWrap : 0);
+                const int flags = int(i.alignment) | Qt::AlignTop |
+                                  (i.multiLine ? Qt::TextWordWrap : Qt::TextSingleLine | Qt::TextDontClip);
                 p.drawText(rect(i), flags, i.text);
                 break;
             }
@@ -378,26 +478,34 @@ void Report::render(QPagedPaintDevice& device) {
                 break;
             }
         }
-    }
+    });
     p.end();
 }
 
 void Report::preview() {
-    run();
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageLayout(pageLayout());
     QPrintPreviewDialog dialog(&printer);
-    dialog.setWindowTitle(name_);
+    dialog.setWindowTitle(title_);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [this](QPrinter* p) {
         p->setFullPage(true);
         render(*p);
     });
+    // The print button prints as the report's own print does: into the PDF folder when that
+    // is the setting, else through the printer dialog; then the preview closes.
+    const QString printCaption = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* a : dialog.findChildren<QAction*>())
+        if (a->text() == printCaption) {
+            QObject::disconnect(a, &QAction::triggered, &dialog, nullptr);
+            QObject::connect(a, &QAction::triggered, &dialog, [this, &dialog] {
+                if (print(true)) dialog.accept();
+            });
+        }
     dialogs::showModal(dialog);
 }
 
 bool Report::print(bool promptUser) {
-    run();
     const QString folder = settings::pdfFolder();
     if (!folder.isEmpty()) {
         const QString stem = QDir(folder).filePath(
@@ -409,7 +517,7 @@ bool Report::print(bool promptUser) {
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setDocName(name_);
+    printer.setDocName(title_);
     printer.setPageLayout(pageLayout());
     if (promptUser && !dialogs::choosePrinter(printer)) return false;
     render(printer);
@@ -418,32 +526,32 @@ bool Report::print(bool promptUser) {
 
 void Report::exportPdf(const QString& path) {
     QPdfWriter writer(path);
-    writer.setTitle(name_);
+    writer.setTitle(title_);
     writer.setResolution(1200);
     render(writer);
 }
 
 QVector<DrawnText> Report::record() {
-    run();
     QVector<DrawnText> out;
-    for (const auto& page : pages_)
+    run([&](const Page& page) {
         for (const Op& op : page) {
             const ReportItem& i = op.item;
             if ((i.kind == ReportItem::Kind::Label || i.kind == ReportItem::Kind::Field) &&
                 !i.text.isEmpty())
                 out.append({i.name, i.text, QRectF(i.left, i.top, i.width, i.height), op.page});
         }
+    });
     return out;
 }
 
 QVector<DrawnShape> Report::recordShapes() {
-    run();
     QVector<DrawnShape> out;
-    for (const auto& page : pages_)
+    run([&](const Page& page) {
         for (const Op& op : page) {
             const ReportItem& i = op.item;
             if (i.kind == ReportItem::Kind::Line || i.kind == ReportItem::Kind::Box)
                 out.append({i.kind, i.name, QRectF(i.left, i.top, i.width, i.height), op.page});
         }
+    });
     return out;
 }

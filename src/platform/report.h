@@ -4,8 +4,11 @@
 // A report is a set of sections (report header/footer, page header/footer, group headers and
 // footers, detail) holding items (label, field, line, box) placed in twips relative to their
 // section. Running it lays out one band per section occurrence from top to bottom, starting
-// a new page when a band does not fit or after a band that asks for a page break. The laid-out
-// pages then go to a preview, a printer, a PDF file or, for tests, a record of what was drawn.
+// a new page when a band does not fit or after a band that asks for a page break. Each page
+// goes to its output (a preview, a printer, a PDF file or, for tests, a record of what was
+// drawn) as soon as it is laid out and is then forgotten; the rows of a query are read one at
+// a time. Memory thus stays the same however many rows a report prints. Every output runs
+// the report anew, hooks included.
 //
 // Order of a run: onReportStart; the data are read (the caller's row source, or the rows
 // handed over); then bands. Before each band its bound fields take the current
@@ -13,6 +16,11 @@
 // runs, which may change item texts and visibility, the band's height, its visibility and its
 // page break. The page header is formatted when its page begins but drawn with its items'
 // texts as they stand when the page ends, so that the rows of a page may fill it.
+//
+// A text prints on one line unless its item is multi-line. A one-line text wider than its
+// box is never cut: it runs on beyond the box (to the left when right-aligned, to the right
+// when left-aligned, to both sides when centred) as far as the paper reaches. A multi-line
+// text wraps within its box and is cut at the box's bottom.
 //
 // Coordinates on the paper are twips from the paper's edge: margins included.
 #include "platform/sqldb.h"
@@ -45,7 +53,7 @@ struct ReportItem {
     bool bold = false;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool visible = true;
-    bool wordWrap = true;
+    bool multiLine = false;  // wraps within its box (see above)
     // A summary field shows the sum of dataField or the count of rows laid out so far in its
     // scope (a group: since its section's group began, or the innermost group for other
     // sections); its text is vb::format(total, summaryFormat), or the plain number.
@@ -58,6 +66,7 @@ struct ReportItem {
     ReportItem& font(const QString& family, double size, bool isBold = false);
     ReportItem& align(Qt::Alignment a);
     ReportItem& hidden();
+    ReportItem& wrap();  // multi-line
     ReportItem& sum(const QString& field, Scope s, const QString& format = {});
     ReportItem& count(Scope s, const QString& format = {});
     ReportItem& showPageNumber();
@@ -121,6 +130,10 @@ public:
     Report& operator=(const Report&) = delete;
 
     QString name() const { return name_; }
+    // What the clerk reads as the document's name: the preview's caption and the PDF's title.
+    // The name until one is set.
+    QString title() const { return title_; }
+    void setTitle(const QString& title) { title_ = title; }
 
     // ---- Page settings (set them before the run, or in onReportStart) ----
     void setOrientation(QPageLayout::Orientation o) { orientation_ = o; }
@@ -153,25 +166,28 @@ public:
     ReportItem* findItem(const QString& name);  // nullptr when there is none
 
     // ---- Data ----
-    // Rows read when the report runs, after onReportStart (a query on the caller's connection).
-    void setRowSource(std::function<sqldb::Rows()> read);
+    // A query stepped through row by row as the report prints, on the connection `open` makes
+    // when the report runs, after onReportStart; values are bound.
+    void setQuery(std::function<std::unique_ptr<sqldb::Connection>()> open, const QString& sql,
+                  const QVariantList& params = {});
     // Rows handed over: one detail band per row, in order. Columns may be unnamed.
     void setRows(sqldb::Rows rows);
 
     std::function<void()> onReportStart;
 
     // ---- While running (hooks) ----
-    const sqldb::Rows& rows() const { return rows_; }
     int row() const { return row_; }  // the current row, -1 before the first
+    // The rows read so far; in the report footer, all of them.
+    int rowCount() const { return rowCount_; }
     QVariant value(const QString& column) const;
     QVariant value(int column) const;
-    int pageNumber() const { return int(pages_.size()); }
+    int pageNumber() const { return pageNumber_; }
 
-    // ---- Outputs. The first of them runs the report; its pages are kept for the others. ----
-    // Throws what the row source throws (sqldb::Error).
-    void run();
+    // ---- Outputs. Each runs the report. ----
+    // Throw what the connection or the query throws (sqldb::Error).
     int pageCount();
-    // A modal preview window (dialogs::showModal).
+    // A modal preview window (dialogs::showModal) captioned with the title. Its print button
+    // prints as print(true) does.
     void preview();
     // Prints; with promptUser the printer dialog comes first (false when cancelled). With
     // QUILLANE_PRINTER=pdf:FOLDER writes a PDF file into FOLDER instead, without a dialog.
@@ -189,10 +205,13 @@ private:
         ReportItem item;  // a copy, geometry in twips from the paper's edge
         int page;
     };
+    using Page = std::vector<Op>;
     struct Group {
         QString key;
         ReportSection header, footer;
     };
+    // Lays the report out, handing each page to `out` as soon as it is complete.
+    void run(const std::function<void(const Page&)>& out);
     void newPage();
     void finishPage();
     void place(ReportSection& s);
@@ -200,10 +219,11 @@ private:
     void snapshot(ReportSection& s, double y);
     void resetTotals(ReportItem::Scope scope, int fromGroup = 0);
     double bodyBottom() const;
-    QString groupKey(int g, int row) const;
+    QString groupKey(int g, const QVariantList& row) const;
     std::vector<ReportSection*> sections();
 
     QString name_;
+    QString title_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
     int paper_ = PrinterDefault;
     QSizeF customSize_;
@@ -211,12 +231,21 @@ private:
     ReportSection reportHeader_, pageHeader_, detail_, pageFooter_, reportFooter_;
     std::deque<Group> groups_;
 
-    std::function<sqldb::Rows()> rowSource_;
-    sqldb::Rows rows_;
-    int row_ = -1;
+    std::function<std::unique_ptr<sqldb::Connection>()> open_;
+    QString sql_;
+    QVariantList params_;
+    sqldb::Rows handedOver_;
 
-    bool laidOut_ = false;
-    QVector<QVector<Op>> pages_;
+    // The state of a run.
+    QStringList columns_;
+    QVariantList previous_, current_;
+    const QVariantList* shown_ = nullptr;  // the row the hooks see
+    int row_ = -1;
+    int rowCount_ = 0;
+    std::function<void(const Page&)> out_;
+    Page page_;
+    int pageNumber_ = 0;
+    std::deque<ReportItem> headerBefore_;
     double y_ = 0;
     double pageHeaderY_ = 0;
     bool breakPending_ = false;

@@ -29,6 +29,23 @@ bool Error::duplicateKey() const {
 
 bool Error::busy() const { return code_ == SQLITE_BUSY || code_ == SQLITE_LOCKED; }
 
+Error::Kind Error::kind() const {
+    switch (code_) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Kind::Busy;
+    case SQLITE_CANTOPEN: return Kind::CannotOpen;
+    case SQLITE_NOTADB: return Kind::NotADatabase;
+    case SQLITE_CORRUPT: return Kind::Damaged;
+    case SQLITE_FULL: return Kind::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return Kind::ReadOnly;
+    case SQLITE_IOERR: return Kind::InputOutput;
+    default: return Kind::Other;
+    }
+}
+
+QString Error::summary() const { return QString::fromUtf8(sqlite3_errstr(extended_)); }
+
 QVariant Rows::value(int r, const QString& column) const {
     const int c = int(columns.indexOf(column));
     if (c < 0 || r < 0 || r >= rows.size()) return {};

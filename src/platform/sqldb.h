@@ -34,6 +34,11 @@ public:
     bool duplicateKey() const;
     // Another connection holds the lock longer than the busy timeout.
     bool busy() const;
+    // What went wrong, as far as a clerk can act on it.
+    enum class Kind { Busy, CannotOpen, NotADatabase, Damaged, DiskFull, ReadOnly, InputOutput, Other };
+    Kind kind() const;
+    // SQLite's short description of the code: no file names, no statement.
+    QString summary() const;
 
 private:
     QString text_;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -61,6 +62,22 @@ TEST_F(Start, CancelledLoginEndsWithoutTheMainWindow) {
     EXPECT_FALSE(登入成功);
     EXPECT_EQ(windows::existing<frm主畫面>(), nullptr);
     EXPECT_EQ(sysuserRows(), 0);
+}
+
+TEST_F(Start, EveryWindowAndMessageUsesTheChineseFontFromTheStart) {
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont("DejaVu Sans", 9));
+    QFont login;
+    rec.onModal([&](QDialog& d) {
+        login = d.font();
+        return int(QDialog::Rejected);
+    });
+    Main(*qApp);
+    const QFont now = QApplication::font();
+    QApplication::setFont(before);
+    EXPECT_EQ(QFontInfo(now).family(), "AR PL UMing TW");
+    EXPECT_EQ(now.pointSize(), 12);
+    EXPECT_EQ(login.family(), now.family());
 }
 
 TEST_F(Start, LoginThenMainWindowUntilTheExitButton) {

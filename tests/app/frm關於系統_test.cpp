@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 TEST(關於系統, ShowsTheVersionAndTheFourLineWarning) {
@@ -15,4 +16,16 @@ TEST(關於系統, ShowsTheVersionAndTheFourLineWarning) {
     EXPECT_EQ(w.cmdOK->text(), "確定");
     w.cmdOK->click();
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST(關於系統, CentredOnTheScreenWithItsTexts) {
+    frm關於系統 w;
+    w.show();
+    const QRect screen = w.screen()->geometry();
+    const QRect frame = w.frameGeometry();
+    // The window's own texts fit, and it sits 210 twips (14 pixels) above the true centre,
+    // give or take the rounding of twips to pixels.
+    EXPECT_GE(w.width(), w.lbl警告內容->sizeHint().width());
+    EXPECT_NEAR(frame.center().x(), screen.center().x(), 3);
+    EXPECT_NEAR(frame.center().y(), screen.center().y() - 14, 3);
 }

@@ -1,10 +1,14 @@
 #include "common/database.h"
 
+#include "maintenance/frm公司基本資料.h"
+#include "platform/windowregistry.h"
+#include "support/damage.h"
 #include "support/dialogrecorder.h"
 #include "support/testdb.h"
 
 #include <QApplication>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,4 +55,89 @@ TEST(DatabaseAction, UnopenableDatabaseIsShownUnderTheTitle) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+QString firstLine(const QString& text) { return text.section('\n', 0, 0); }
+
+// What the clerk reads when `action` fails.
+QString shownFor(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return 錯誤說明(e);
+    }
+    ADD_FAILURE() << "the action did not fail";
+    return {};
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
 }  // namespace
+
+TEST(資料庫錯誤說明, EachFailureAClerkMeetsReadsAsPlainChinese) {
+    TestDb db;
+    TestDb keyed("secret");
+    const QString foreign = db.folder() + "/notes.db";
+    writeFile(foreign, QByteArray("這不是資料庫，只是一份記事。").repeated(40));
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        QString first;
+    } cases[] = {
+        {"missing file", [&] { sqldb::Connection(db.folder() + "/none.db", {}); },
+         "無法開啟資料庫檔案，請確認檔案存在，並有讀寫的權限。"},
+        {"not a database", [&] { sqldb::Connection(foreign, {}); },
+         "無法開啟資料庫：檔案不是本系統的資料庫，或資料庫密碼不正確。"},
+        {"wrong password", [&] { sqldb::Connection(keyed.path(), "guess"); },
+         "無法開啟資料庫：檔案不是本系統的資料庫，或資料庫密碼不正確。"},
+        {"disk full",
+         [&] { db.open()->script("PRAGMA max_page_count = 1; CREATE TABLE 另一表 (x)"); },
+         "磁碟空間已滿，資料無法寫入。"},
+        {"damaged",
+         [&] {
+             damageIndex(db.path(), {}, "sqlite_autoindex_客戶資料_1");
+             db.open()->query("SELECT * FROM 客戶資料 WHERE 客戶代號 > ''");
+         },
+         "資料庫檔案已損壞，請在系統維護作業執行資料重整。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = shownFor(c.action);
+        EXPECT_EQ(firstLine(text), c.first);
+        // SQLite's own short words may follow, never a file's name or folder.
+        EXPECT_LE(text.count('\n'), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains(db.folder()) || text.contains(keyed.folder()) || text.contains(".db"))
+            << text.toStdString();
+    }
+    // A refusal of the schema's own, and an error that is no database's, tell their own text.
+    EXPECT_EQ(shownFor([&] {
+                  auto c = keyed.open();
+                  for (int i = 0; i < 2; ++i) c->exec("INSERT INTO 客戶資料 (客戶代號) VALUES ('C001')");
+              }),
+              "UNIQUE constraint failed: 客戶資料.客戶代號");
+    EXPECT_EQ(錯誤說明(std::runtime_error("無法列印報表")), "無法列印報表");
+}
+
+TEST(資料庫錯誤說明, ALockedOrForeignDatabaseStopsTheWindowWithAChineseMessage) {
+    TestDb db;
+    DialogRecorder rec;
+    {
+        // Another workstation holds the database alone for longer than the busy timeout.
+        auto other = db.open();
+        other->script("BEGIN EXCLUSIVE");
+        windows::show<frm公司基本資料>();
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(rec.last().title, "取得公司基本資料錯誤");
+        EXPECT_EQ(rec.last().text, "資料庫正由其他程式或其他工作站使用中，請稍後再試一次。\n(database is locked)");
+        delete windows::existing<frm公司基本資料>();
+    }
+    writeFile(db.path(), QByteArray("PK\x03\x04 a spreadsheet, not a database").repeated(50));
+    windows::show<frm公司基本資料>();
+    ASSERT_EQ(rec.messages.size(), 2);
+    EXPECT_EQ(rec.last().text,
+              "無法開啟資料庫：檔案不是本系統的資料庫，或資料庫密碼不正確。\n(file is encrypted or is not a database)")
+        << rec.last().text.toStdString();
+    delete windows::existing<frm公司基本資料>();
+}

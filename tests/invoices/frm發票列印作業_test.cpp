@@ -1225,7 +1225,7 @@ TEST_F(發票列印作業, 列印範圍與全部只含未作廢的發票) {
     keys("ab00000002");
     EXPECT_EQ(w->txt列印範圍[1]->text(), "AB00000002");
     QTest::mouseClick(w->ssc預覽列印, Qt::LeftButton);
-    EXPECT_EQ(rec.modalTitles, QStringList({"rpt發票列印作業"}));
+    EXPECT_EQ(rec.modalTitles, QStringList({"統一發票"}));
     EXPECT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(header("AB00000001")[15], "Y");
     EXPECT_EQ(header("AB00000002")[15], "N");

@@ -3,6 +3,7 @@
 
 #include "common/mod一般.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "support/dialogrecorder.h"
 #include "support/testdb.h"
 
@@ -103,7 +104,7 @@ TEST_F(邊界設定Test, ControlsCaptionsAndTabOrder) {
     EXPECT_TRUE(w.lbl代號[2]->font().bold());
     EXPECT_EQ(w.txt上->maxLength(), 8);
     EXPECT_EQ(w.txt左->maxLength(), 8);
-    EXPECT_EQ(w.txt左->font().family(), "AR PL UMing TW");
+    EXPECT_EQ(w.txt左->font().family(), fonts::ming);
     EXPECT_EQ(w.txt左->font().pointSize(), 12);
     const QList<QWidget*> order = {w.txt上,        w.txt左,   w.opt作業系統[0], w.opt作業系統[1],
                                    w.chk不印時間, w.scmd確定, w.scmd取消};

@@ -1,8 +1,10 @@
 #include "invoices/rpt發票列印作業.h"
 
 #include "common/mod一般.h"
+#include "invoices/發票列印.h"
 #include "support/drawn.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -208,5 +210,53 @@ TEST(發票列印版面, TimeIsLeftOffEveryFormWhenAsked) {
         for (int i = 0; i < 8; ++i) 列們 << 列(i < 4 ? "AB00000001" : "AB00000002", i % 4 ? "" : "紙");
         版面.取得欲列印陣列資料(陣列(列們));
         EXPECT_EQ(named(版面.record(), "fld建檔時間").size(), 不印 ? 0 : 2);
+    }
+}
+
+TEST(發票列印版面, LargeAmountsAndLongCompanyNamesPrintWhole) {
+    // A 19-character name prints on one line through the short-name layouts; a longer one on
+    // two lines through the long-name layouts, split after its 19th character.
+    const QString 十九字 = "台灣北部文具用品批發零售業股份有限公司";
+    ASSERT_EQ(十九字.size(), 19);
+    const QString 較長 = 十九字 + "台北分公司";
+    for (const 版面型& 型 : k版面) {
+        SCOPED_TRACE(型.名稱);
+        設定公司與印表();
+        報表公司名稱 = 型.長 ? 較長 : 十九字;
+        const std::unique_ptr<發票列印版面> 選 = 選擇發票版面();  // inserts the space
+        EXPECT_EQ(選->item("fld公司名稱").height, 型.長 ? 435 : 255);
+        auto 版面 = 型.建立();
+        QVector<QVariantList> 列們;
+        for (const QString& 品名 : {"影印紙", "", "", ""}) {
+            QVariantList r = 列("AB00000001", 品名);
+            if (!品名.isEmpty()) {
+                r[8] = 1.0;
+                r[9] = r[10] = 9999999.0;
+            }
+            r[14] = 9999999.0;
+            r[15] = 500000.0;
+            r[16] = 10499999.0;
+            列們 << r;
+        }
+        版面->取得欲列印陣列資料(陣列(列們));
+        QTemporaryDir dir;
+        const QString 檔 = dir.filePath("invoice.pdf");
+        版面->exportPdf(檔);
+        const PrintedPdf pdf = readPdf(檔);
+        ASSERT_EQ(pdf.pages.size(), 1);
+        EXPECT_EQ(missingCharacters(版面->record(), pdf), "");
+        for (const auto& w : pdf.words)
+            EXPECT_TRUE(QRectF(QPointF(0, 0), pdf.pages[0]).contains(w.rect)) << w.text.toStdString();
+        // Each amount on its own line, the "元" beside it (margins 450 and 200).
+        const double 頁首 = 450, 明細 = 450 + 2180;
+        EXPECT_EQ(printedLine(pdf, 明細 + 420), "金額:$9,999,999元");
+        const double 總計列 = 明細 + 3 * 630 + (型.長 ? 1995 : 2140);
+        EXPECT_EQ(printedLine(pdf, 總計列), "$10,499,999元");
+        if (型.長) {
+            EXPECT_EQ(printedLine(pdf, 頁首 + 495), 十九字);
+            EXPECT_EQ(printedLine(pdf, 頁首 + 495 + 200), "台北分公司");
+        } else {
+            EXPECT_EQ(printedLine(pdf, 頁首 + 495), 十九字);
+        }
     }
 }

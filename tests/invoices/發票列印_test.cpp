@@ -310,7 +310,7 @@ TEST(發票列印, PreviewAlsoMarksAndNothingInTheScopeChangesNothing) {
     報表公司地址 = "舊地址";
     rec.onModal([&](QDialog&) { return int(QDialog::Rejected); });
     EXPECT_TRUE(列印發票({發票列印範圍::範圍, "AB00000001", "zzzzzzzzzz"}, true));
-    EXPECT_EQ(rec.modalTitles, QStringList({"rpt發票列印作業"}));
+    EXPECT_EQ(rec.modalTitles, QStringList({"統一發票"}));
     EXPECT_EQ(已列印(*c), QStringList({"AB00000001"}));
     EXPECT_TRUE(報表公司名稱.isEmpty());
     EXPECT_TRUE(報表公司地址.isEmpty());

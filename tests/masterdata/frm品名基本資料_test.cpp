@@ -640,7 +640,7 @@ TEST_F(ProductWindow, PrintsOneRecordAllOrARange) {
 
     // Preview: a modal window, nothing printed.
     QTest::mouseClick(w->ssc預覽列印, Qt::LeftButton);
-    EXPECT_EQ(rec.modalTitles, QStringList{"rpt品名名冊資料表"});
+    EXPECT_EQ(rec.modalTitles, QStringList{"品名名冊資料表"});
     EXPECT_EQ(printed(), QStringList{"no listing"});
 
     // Without the company's row the print fails.

@@ -746,10 +746,10 @@ TEST_F(CustomerPanes, PrintsTheChosenListingOfTheRangeAndFragments) {
 
     // Preview: the chosen listing in a modal window, nothing printed.
     QTest::mouseClick(w->ssc預覽列印, Qt::LeftButton);
-    EXPECT_EQ(rec.modalTitles, QStringList{"rpt客戶名冊資料表"});
+    EXPECT_EQ(rec.modalTitles, QStringList{"客戶名冊資料表（詳細報表）"});
     clickOption(w->sopt選擇報表[0]);
     QTest::mouseClick(w->ssc預覽列印, Qt::LeftButton);
-    EXPECT_EQ(rec.modalTitles, (QStringList{"rpt客戶名冊資料表", "rpt客戶名冊資料表_簡表"}));
+    EXPECT_EQ(rec.modalTitles, (QStringList{"客戶名冊資料表（詳細報表）", "客戶名冊資料表（簡易報表）"}));
     EXPECT_EQ(printed("rpt客戶名冊資料表"), QStringList{"no listing"});
     EXPECT_TRUE(rec.messages.isEmpty());
 

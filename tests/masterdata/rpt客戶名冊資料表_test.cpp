@@ -9,6 +9,7 @@
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,6 +188,23 @@ TEST_F(CustomerListing, CardShowsAnEmptyDateAsZeros) {
     for (const auto& t : print<rpt客戶名冊資料表>())
         if (t.name == "txt建檔日期") dates << t.text;
     EXPECT_EQ(dates, QStringList({"0 年 0 月 0 日", "0 年 0 月 0 日"}));
+}
+
+TEST_F(CustomerListing, CardPrintsALongDateWholeOnItsLine) {
+    addCustomer("C001");
+    c->exec("UPDATE 客戶資料 SET 建檔日期 = '1151216' WHERE 客戶代號 = 'C001'");
+    setCriteria("", "zzzzzzzzzz");
+    rpt客戶名冊資料表 r;
+    QTemporaryDir dir;
+    r.exportPdf(dir.filePath("card.pdf"));
+    const PrintedPdf pdf = readPdf(dir.filePath("card.pdf"));
+    ASSERT_EQ(pdf.pages.size(), 1);
+    EXPECT_EQ(missingCharacters(r.record(), pdf), "");
+    for (const auto& w : pdf.words)
+        EXPECT_TRUE(QRectF(QPointF(0, 0), pdf.pages[0]).contains(w.rect)) << w.text.toStdString();
+    // The card's first line (margin 400, page header 1650, line at 90) ends with the date.
+    EXPECT_TRUE(printedLine(pdf, 400 + 1650 + 90).endsWith("建檔日期：115年12月16日"))
+        << printedLine(pdf, 400 + 1650 + 90).toStdString();
 }
 
 TEST_F(CustomerListing, CodeRangeAndFragmentsChooseTheCustomers) {

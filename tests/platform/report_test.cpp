@@ -5,6 +5,9 @@
 #include "support/drawn.h"
 #include "support/testdb.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -185,33 +188,34 @@ TEST(Report, GroupsAndSummariesPerGroupPageAndReport) {
     EXPECT_EQ(named(drawn, "pageSum")[1].page, 2);
 }
 
-TEST(Report, RowSourceIsReadWhenTheReportRunsAfterItsStart) {
+TEST(Report, QueryIsSteppedWhenTheReportRunsAfterItsStartWithBoundValues) {
     TestDb db;
     auto c = db.open();
-    for (const QString u : {"alice", "bob", "carol"}) c->exec("INSERT INTO 使用者資料 (使用者) VALUES (?)", {u});
+    for (const QString u : {"alice", "bob", "carol", "x' OR '1'='1"})
+        c->exec("INSERT INTO 使用者資料 (使用者) VALUES (?)", {u});
     Report r("query");
     r.setPaper(Report::A4);
     r.detail().height = 300;
     r.detail().field("user", "使用者", 0, 0, 2000, 250);
-    r.setRowSource([&] { return c->query("SELECT 使用者 FROM 使用者資料 WHERE 使用者 >= ? ORDER BY 使用者", {"b"}); });
-    // Rows written after the source is set, even by the report's own start, are seen.
+    r.setQuery([&] { return db.open(); }, "SELECT 使用者 FROM 使用者資料 WHERE 使用者 >= ? ORDER BY 使用者", {"b"});
+    // Rows written after the query is set, even by the report's own start, are seen.
     c->exec("INSERT INTO 使用者資料 (使用者) VALUES ('dave')");
     r.onReportStart = [&] { c->exec("INSERT INTO 使用者資料 (使用者) VALUES ('erin')"); };
     QStringList users;
     for (const auto& t : named(r.record(), "user")) users << t.text;
-    EXPECT_EQ(users, QStringList({"bob", "carol", "dave", "demo", "erin"}));
+    EXPECT_EQ(users, QStringList({"bob", "carol", "dave", "demo", "erin", "x' OR '1'='1"}));
 
-    // Rows handed over after a source replace it.
+    // Rows handed over after a query replace it.
     Report handed("handed");
     handed.setPaper(Report::A4);
     handed.detail().height = 300;
     handed.detail().field("user", "使用者", 0, 0, 2000, 250);
-    handed.setRowSource([]() -> sqldb::Rows { throw std::logic_error("source read"); });
+    handed.setQuery([]() -> std::unique_ptr<sqldb::Connection> { throw std::logic_error("opened"); }, "SELECT 1");
     handed.setRows(rowsOf({"使用者"}, {{"zed"}}));
     EXPECT_EQ(named(handed.record(), "user").value(0).text, "zed");
 
     Report bad("bad");
-    bad.setRowSource([&] { return c->query("SELECT * FROM 無此資料表"); });
+    bad.setQuery([&] { return db.open(); }, "SELECT * FROM 無此資料表");
     EXPECT_THROW(bad.record(), sqldb::Error);
 }
 
@@ -275,7 +279,106 @@ TEST(Report, PreviewIsAModalWindowShowingEveryPage) {
         return int(QDialog::Rejected);
     });
     SmallReport r(10);
+    r.setTitle("小報表");
     r.preview();
-    EXPECT_EQ(rec.modalTitles, QStringList({"small"}));
+    EXPECT_EQ(rec.modalTitles, QStringList({"小報表"}));
     EXPECT_EQ(pages, 3);
+}
+
+TEST(Report, PreviewsPrintButtonHonoursThePrinterSetting) {
+    auto printFromPreview = [](Report& r, DialogRecorder& rec) {
+        int result = -1;
+        rec.onModal([&](QDialog& d) {
+            const QString caption = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+            for (QAction* a : d.findChildren<QAction*>())
+                if (a->text() == caption) a->trigger();
+            result = d.result();
+            return result;
+        });
+        r.preview();
+        return result;
+    };
+    {
+        TestDb db;  // QUILLANE_PRINTER=pdf:<its folder>
+        DialogRecorder rec;
+        SmallReport r(3);
+        r.setTitle("小報表");
+        EXPECT_EQ(printFromPreview(r, rec), int(QDialog::Accepted));
+        EXPECT_EQ(rec.printerDialogs, 0);
+        const auto pdfs = QDir(db.folder()).entryList({"small-*.pdf"});
+        ASSERT_EQ(pdfs.size(), 1);
+        const QString path = QDir(db.folder()).filePath(pdfs[0]);
+        EXPECT_TRUE(runTool("pdftotext", {path, "-"}).contains("C3"));
+        EXPECT_TRUE(runTool("pdfinfo", {path}).contains("小報表"));
+    }
+    {
+        // A real printer: the printer dialog first; cancelled, the preview stays open.
+        TestDb db;
+        settings::override({}, db.folder(), {});
+        DialogRecorder rec;
+        rec.cancelPrinter();
+        SmallReport r(3);
+        EXPECT_NE(printFromPreview(r, rec), int(QDialog::Accepted));
+        EXPECT_EQ(rec.printerDialogs, 1);
+    }
+}
+
+TEST(Report, OneLineTextsRunOnBeyondTheirBoxAndStopOnlyAtThePapersEdge) {
+    // Each box is 600 twips wide; each text needs more at 10 pt.
+    Report r("oneline");
+    r.setPaper(Report::Custom, 5760, 2880);
+    r.setMargins(0, 0, 0, 0);
+    r.reportHeader().height = 2000;
+    r.reportHeader().label("right", "$ 9,999,999", 3000, 0, 600, 250).font("新細明體", 10).align(Qt::AlignRight);
+    r.reportHeader().label("left", "ABCDEFGHIJKL", 1000, 400, 600, 250).font("新細明體", 10);
+    r.reportHeader().label("centre", "甲乙丙丁戊己", 2500, 800, 600, 250).font("新細明體", 10).align(Qt::AlignHCenter);
+    r.reportHeader().label("edge", "MNOPQRSTUVWXYZ", 5760 - 400, 1200, 600, 250).font("新細明體", 10);
+    QTemporaryDir dir;
+    r.exportPdf(dir.filePath("oneline.pdf"));
+    const PrintedPdf pdf = readPdf(dir.filePath("oneline.pdf"));
+    auto word = [&](const QString& text) {
+        const auto found = pdf.find(text);
+        EXPECT_EQ(found.size(), 1) << text.toStdString();
+        return found.value(0).rect;
+    };
+    // Right-aligned: the text ends where its box ends and runs on to the left, on one line.
+    const QRectF dollar = word("$"), digits = word("9,999,999");
+    EXPECT_NEAR(digits.right(), 3600, 40);
+    EXPECT_LT(dollar.left(), 3000);
+    EXPECT_NEAR(dollar.top(), digits.top(), 20);
+    // Left-aligned: begins at its box and runs on to the right.
+    const QRectF letters = word("ABCDEFGHIJKL");
+    EXPECT_NEAR(letters.left(), 1000, 40);
+    EXPECT_GT(letters.right(), 1600);
+    // Centred: runs on to both sides alike.
+    const QRectF chinese = word("甲乙丙丁戊己");
+    EXPECT_LT(chinese.left(), 2500);
+    EXPECT_GT(chinese.right(), 3100);
+    EXPECT_NEAR(chinese.center().x(), 2800, 40);
+    // At the paper's edge the text is cut: what is left of the edge is there, the rest is not.
+    QString atEdge;
+    for (const auto& w : pdf.words)
+        if (w.rect.top() > 1100) atEdge += w.text;
+    EXPECT_TRUE(atEdge.startsWith("MNO")) << atEdge.toStdString();
+    EXPECT_FALSE(atEdge.endsWith("XYZ")) << atEdge.toStdString();
+    for (const auto& w : pdf.words) EXPECT_LE(w.rect.right(), 5760 + 20) << w.text.toStdString();
+}
+
+TEST(Report, AMultiLineTextWrapsWithinItsBox) {
+    Report r("wrap");
+    r.setPaper(Report::Custom, 5760, 2880);
+    r.setMargins(0, 0, 0, 0);
+    r.reportHeader().height = 2000;
+    // Five characters of 10 pt (200 twips) fit on a line.
+    r.reportHeader().label("remark", "一二三四五六七八", 500, 500, 1050, 600).font("新細明體", 10).wrap();
+    QTemporaryDir dir;
+    r.exportPdf(dir.filePath("wrap.pdf"));
+    const PrintedPdf pdf = readPdf(dir.filePath("wrap.pdf"));
+    QMap<int, QString> lines;
+    for (const auto& w : pdf.words) {
+        lines[qRound(w.rect.top() / 100)] += w.text;
+        EXPECT_GE(w.rect.left(), 500 - 20);
+        EXPECT_LE(w.rect.right(), 1550 + 20);
+    }
+    EXPECT_EQ(lines.values(), QStringList({"一二三四五", "六七八"}));
 }

@@ -1,6 +1,9 @@
 #include "support/drawn.h"
 
 #include <QProcess>
+#include <algorithm>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <stdexcept>
 
 QVector<DrawnText> named(const QVector<DrawnText>& all, const QString& name) {
@@ -21,4 +24,61 @@ QString runTool(const QString& program, const QStringList& args) {
     p.start(program, args);
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QVector<PrintedWord> PrintedPdf::find(const QString& text, int page) const {
+    QVector<PrintedWord> out;
+    for (const auto& w : words)
+        if (w.text == text && w.page == page) out << w;
+    return out;
+}
+
+PrintedPdf readPdf(const QString& path) {
+    // pdftotext -bbox: <page width= height=> then <word xMin= yMin= xMax= yMax=>text</word>,
+    // in points.
+    const QString html = runTool("pdftotext", {"-bbox", path, "-"});
+    static const QRegularExpression tag(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.-]+)" yMin="([\d.-]+)" )re"
+        R"re(xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re");
+    PrintedPdf pdf;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        auto twips = [&](int i) { return m.captured(i).toDouble() * 20; };
+        if (m.capturedLength(1)) {
+            pdf.pages << QSizeF(twips(1), twips(2));
+            continue;
+        }
+        const QString text = QTextDocumentFragment::fromHtml(m.captured(7)).toPlainText();
+        pdf.words << PrintedWord{text, QRectF(QPointF(twips(3), twips(4)), QPointF(twips(5), twips(6))),
+                                 int(pdf.pages.size())};
+    }
+    return pdf;
+}
+
+QString printedLine(const PrintedPdf& pdf, double top, int page) {
+    QVector<PrintedWord> line;
+    for (const auto& w : pdf.words)
+        if (w.page == page && qAbs(w.rect.top() - top) <= 80) line << w;
+    std::sort(line.begin(), line.end(),
+              [](const PrintedWord& a, const PrintedWord& b) { return a.rect.left() < b.rect.left(); });
+    QString out;
+    for (const auto& w : line) out += w.text;
+    return out;
+}
+
+QString missingCharacters(const QVector<DrawnText>& drawn, const PrintedPdf& pdf, int page) {
+    QString found;
+    for (const auto& w : pdf.words)
+        if (w.page == page) found += w.text;
+    QString missing;
+    for (const auto& t : drawn) {
+        if (t.page != page) continue;
+        for (const QChar c : t.text) {
+            if (c.isSpace()) continue;
+            const qsizetype at = found.indexOf(c);
+            if (at < 0) missing += c;
+            else found.remove(at, 1);
+        }
+    }
+    return missing;
 }

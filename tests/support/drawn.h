@@ -2,6 +2,8 @@
 // What a report drew, looked up; and the text of the tools that read a printed file.
 #include "platform/report.h"
 
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -10,5 +12,23 @@
 QVector<DrawnText> named(const QVector<DrawnText>& all, const QString& name);
 // The text drawn on `page` by the item so named, or reading so; throws where there is none.
 const DrawnText& drawnItem(const QVector<DrawnText>& drawn, const QString& nameOrText, int page = 1);
+// A word of a printed PDF as a reader finds it: its text, its box in twips from the paper's
+// edge and its page (from 1). A character that lies off the paper is not found.
+struct PrintedWord {
+    QString text;
+    QRectF rect;
+    int page = 0;
+};
+struct PrintedPdf {
+    QVector<QSizeF> pages;  // twips
+    QVector<PrintedWord> words;
+    // The words of that text on `page`, in reading order.
+    QVector<PrintedWord> find(const QString& text, int page = 1) const;
+};
+PrintedPdf readPdf(const QString& path);
+// The words of `page` whose tops lie within 80 twips of `top`, left to right, joined.
+QString printedLine(const PrintedPdf& pdf, double top, int page = 1);
+// The characters (blanks aside) drawn on `page` that the reader does not find there.
+QString missingCharacters(const QVector<DrawnText>& drawn, const PrintedPdf& pdf, int page = 1);
 // What a program (pdftotext, pdfinfo) writes to its standard output.
 QString runTool(const QString& program, const QStringList& args);

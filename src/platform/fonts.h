@@ -1,0 +1,22 @@
+#pragma once
+// The faces that stand in for the old system's Traditional Chinese fonts. Their names are
+// written here and nowhere else.
+#include <QFont>
+#include <QString>
+
+namespace fonts {
+
+// 新細明體 (and 細明體): the face of the windows and of most printed text.
+extern const QString ming;
+// 標楷體: the face of printed titles.
+extern const QString kai;
+
+// The face that stands in for a font of the old system; any other name stays as it is.
+QString family(const QString& oldName);
+
+// 新細明體 12 pt, the windows' usual font.
+QFont application();
+// Makes it the font of every window and message box that names no other.
+void useApplicationFont();
+
+}  // namespace fonts
