@@ -26,7 +26,6 @@ rpt營業額總表::rpt營業額總表(sqldb::Rows 資料)
     f.field("Field1", {}, 2610, 75, 2250, 360).font("新細明體", 14).align(Qt::AlignRight);
     f.field("Field2", {}, 5310, 75, 2250, 360).font("新細明體", 14).align(Qt::AlignRight);
     f.field("Field3", {}, 7920, 90, 2610, 360).font("新細明體", 14).align(Qt::AlignRight);
-    單行列印();
 
     // The footer's totals are the sums of the printed periods.
     detail().onFormat = [this] { 填入金額(true); };

@@ -9,6 +9,7 @@ const QString 楷體 = "標楷體";
 
 清單報表::清單報表(const QString& name, sqldb::Rows 資料, const 版面& 設定)
     : ListingReport(name, std::move(資料)) {
+    setTitle(設定.標題);
     setOrientation(QPageLayout::Portrait);
     setMargins(400, 400, 200, 1000);
 
@@ -31,11 +32,6 @@ const QString 楷體 = "標楷體";
     f.height = 設定.頁尾高;
     f.label({}, "合　　計：", 設定.線左, 90, 1260, 360);
     f.line({}, 設定.線左, 設定.頁尾線, 設定.線右, 設定.頁尾線);
-}
-
-void 清單報表::單行列印() {
-    for (ReportSection* s : {&pageHeader(), &detail(), &reportFooter()})
-        for (ReportItem& i : s->items()) i.wordWrap = false;
 }
 
 void 清單報表::填入金額(bool 計入) {
@@ -88,7 +84,6 @@ void 清單報表::填入合計(const QString& 合計欄, const QString& 稅額�
     f.field("txt合計1", {}, 合計.合計左, 合計.上, 合計.合計寬, 360).font("新細明體", 14).align(Qt::AlignRight);
     f.field("txt稅額1", {}, 6795, 合計.上, 1170, 360).font("新細明體", 14).align(Qt::AlignRight);
     f.field("txt總計1", {}, 8010, 合計.上, 1260, 360).font("新細明體", 14).align(Qt::AlignRight);
-    單行列印();
 
     // The amounts of a void invoice print but stay out of the totals; every row counts.
     detail().onFormat = [this] {

@@ -32,8 +32,6 @@ protected:
     // a rule at 450; the footer with "合　　計：" at 90 and its rule.
     清單報表(const QString& name, sqldb::Rows 資料, const 版面& 設定);
 
-    // Makes every text item print on one line; the instance calls it once its items stand.
-    void 單行列印();
     // The row's 合計, 稅額 and 總計 into their fields ("#,##0", empty for Null) and, when
     // 計入, into the running totals (Null adding 0).
     void 填入金額(bool 計入);

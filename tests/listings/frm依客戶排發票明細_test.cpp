@@ -183,7 +183,7 @@ TEST_F(ByCustomerWindow, PrintsThePartsChosenAndHandsTheCriteriaOn) {
 
     // Preview: the report in a modal window, nothing printed; the criteria stay.
     QTest::mouseClick(w->ssc預覽列印, Qt::LeftButton);
-    EXPECT_EQ(rec.modalTitles, QStringList{"rpt依客戶排發票明細"});
+    EXPECT_EQ(rec.modalTitles, QStringList{"依客戶排發票明細表"});
     EXPECT_EQ(printed(), QStringList{"no listing"});
     w->activateWindow();
     EXPECT_EQ(w->txt建檔日期_起->text(), "");

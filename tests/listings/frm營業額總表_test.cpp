@@ -67,7 +67,7 @@ TEST_F(TurnoverWindow, RangesOpenAtAnEmptyEndAndPreviewsTheSame) {
     retype(w->txt發票月份_起, "1130304");
     EXPECT_EQ(print(), (QStringList{"1130304", "1130506"}));
     QTest::mouseClick(w->ssc預覽列印, Qt::LeftButton);
-    EXPECT_EQ(rec.modalTitles, QStringList{"rpt營業額總表"});
+    EXPECT_EQ(rec.modalTitles, QStringList{"營業額總表"});
     EXPECT_EQ(print(w->ssc預覽列印), QStringList{"no listing"});
     // A period of void invoices alone has nothing to list.
     retype(w->txt發票月份_起, "1130708");
