@@ -8,7 +8,7 @@
 //   quillane_bench --benchmark_filter=ListingToPdf
 //   quillane_bench --benchmark_filter=PlainPainterLoop
 #include "common/mod一般.h"
-#include "common/vb.h"
+#include "platform/vb.h"
 #include "masterdata/rpt品名名冊資料表.h"
 #include "platform/fonts.h"
 #include "support/testdb.h"

@@ -12,6 +12,12 @@ const QString 楷體 = "標楷體";
     setTitle(設定.標題);
     setOrientation(QPageLayout::Portrait);
     setMargins(400, 400, 200, 1000);
+    // Every output runs the report anew, so the totals start from nothing at each start.
+    const auto 開始 = onReportStart;
+    onReportStart = [this, 開始] {
+        開始();
+        合計累計 = 稅額累計 = 總計累計 = 0;
+    };
 
     ReportSection& h = pageHeader();
     h.height = 2280;
