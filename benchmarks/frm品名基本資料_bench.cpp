@@ -5,6 +5,7 @@
 #include "support/dialogrecorder.h"
 #include "support/testdb.h"
 
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -13,8 +14,8 @@ constexpr int kProducts = 100000;
 
 struct Window : frm品名基本資料 {
     void 開啟() {
-        首次啟動旗標 = false;
-        首次啟動();
+        activateWindow();
+        QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
     }
     using 資料維護視窗::移至第一筆;
     using 資料維護視窗::移至下一筆;

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -28,8 +29,8 @@ QString rocDate(const QDate& d) {
 
 struct Window : frm發票列印作業 {
     void 開啟() {
-        首次啟動旗標 = false;
-        首次啟動();
+        activateWindow();
+        QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
     }
     using 資料維護視窗::儲存此筆資料;
     using 資料維護視窗::移至上一筆;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -21,8 +22,8 @@ const QDate kToday(2024, 5, 7);
 struct Window : frm發票列印作業 {
     Window() {
         show();
-        首次啟動旗標 = false;
-        首次啟動();
+        activateWindow();
+        QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
         進入查詢模式();
     }
     using 資料維護視窗::進入查詢模式;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <iterator>
 
@@ -22,8 +23,8 @@ namespace {
 struct Window : frm發票列印作業 {
     Window() {
         show();
-        首次啟動旗標 = false;
-        首次啟動();
+        activateWindow();
+        QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
     }
     using 資料維護視窗::進入查詢模式;
     using 資料維護視窗::開始查詢;

@@ -8,6 +8,7 @@
 #include "masterdata/frm客戶輔助視窗.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
+#include "platform/firstactivation.h"
 #include "platform/keypreview.h"
 #include "platform/report.h"
 #include "platform/twips.h"
@@ -155,27 +156,19 @@ void 報表條件視窗::載入() {
     adjustSize();
     置中視窗(this);
     清除畫面欄位(this);
-    首次啟動旗標 = true;
+    firstactivation::install(this, [this] { return 首次啟動(); });
     keypreview::install(this, [this](QKeyEvent* e) { return 按鍵(e); });
     for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
 }
 
-bool 報表條件視窗::event(QEvent* e) {
-    const bool handled = QWidget::event(e);
-    if (e->type() == QEvent::WindowActivate && 首次啟動旗標) {
-        首次啟動旗標 = false;
-        首次啟動();
-    }
-    return handled;
-}
-
 // The defaults, once: the customer boxes on the lowest and the highest customer, then the
-// instance's own; without customers the boxes stay empty.
-void 報表條件視窗::首次啟動() {
+// instance's own; without customers the boxes stay empty. False when the customers could not
+// be read (the error has been shown): the next activation tries again.
+bool 報表條件視窗::首次啟動() {
     if (!txt客戶代號.isEmpty()) {
         switch (載入客戶清單()) {
-        case 1: dialogs::info("請先新增「客戶資料」!", "訊息"); return;
-        case 9: return;
+        case 1: dialogs::info("請先新增「客戶資料」!", "訊息"); return true;
+        case 9: return false;
         }
         const qsizetype last = 客戶清單[0].size() - 1;
         for (int i = 0; i < 2; ++i) {
@@ -186,6 +179,7 @@ void 報表條件視窗::首次啟動() {
     }
     設定預設值();
     if (!定位順序_.isEmpty()) 定位順序_[0]->setFocus();
+    return true;
 }
 
 short 報表條件視窗::載入客戶清單() {

@@ -49,7 +49,6 @@ public:
     QVector<QLabel*> lbl客戶簡稱;
 
     // ---- Form variables.
-    bool 首次啟動旗標 = false;
     // The customers at the window's opening, (field, record): 0 客戶代號, 1 客戶簡稱, in code
     // order; one empty element when there is none.
     記錄陣列 客戶清單;
@@ -92,13 +91,12 @@ protected:
     };
     客戶範圍 客戶代號範圍() const;
 
-    bool event(QEvent* 事件) override;
     void showEvent(QShowEvent* 事件) override;
     bool eventFilter(QObject* 物件, QEvent* 事件) override;
 
 private:
     void 載入();
-    void 首次啟動();
+    bool 首次啟動();
     bool 按鍵(QKeyEvent* 事件);
     void 查詢客戶(int 索引);
     bool 確認客戶範圍();

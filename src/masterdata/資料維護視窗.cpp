@@ -8,6 +8,7 @@
 #include "platform/vb.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
+#include "platform/firstactivation.h"
 #include "platform/fonts.h"
 #include "platform/flexgrid.h"
 #include "platform/keypreview.h"
@@ -327,7 +328,10 @@ void 資料維護視窗::載入() {
 
     置中視窗(this);
     清除畫面欄位(this);
-    首次啟動旗標 = true;
+    firstactivation::install(this, [this] {
+        首次啟動();
+        return true;
+    });
     套用表格顏色(*MSHFlexGrid1);
     if (!sopt查詢條件.isEmpty()) {
         sopt查詢條件[0]->setChecked(true);
@@ -339,15 +343,6 @@ void 資料維護視窗::載入() {
 
     keypreview::install(this, [this](QKeyEvent* e) { return 按鍵(e); });
     for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
-}
-
-bool 資料維護視窗::event(QEvent* e) {
-    const bool handled = QWidget::event(e);
-    if (e->type() == QEvent::WindowActivate && 首次啟動旗標) {
-        首次啟動旗標 = false;
-        首次啟動();
-    }
-    return handled;
 }
 
 void 資料維護視窗::首次啟動() { 進入修改模式(); }

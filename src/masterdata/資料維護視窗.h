@@ -90,7 +90,6 @@ public:
     ::畫面模式 前次畫面模式 = ::畫面模式::無;
     QPointer<QWidget> 前次作用控制項;
     QString 目前代號;
-    bool 首次啟動旗標 = false;
     bool 代號修改旗標 = false;
     bool 查詢條件重設旗標 = false;
     struct 查詢 {
@@ -259,7 +258,6 @@ protected:
     static void 標示選項(const QVector<QRadioButton*>& 選項, int 選擇, const QColor& 顏色);
 
     bool eventFilter(QObject* 物件, QEvent* 事件) override;
-    bool event(QEvent* 事件) override;
     void showEvent(QShowEvent* 事件) override;
     void closeEvent(QCloseEvent* 事件) override;
 

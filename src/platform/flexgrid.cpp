@@ -245,20 +245,6 @@ QString FlexGrid::textMatrix(int r, int c) const {
     return vb::text(model_->rows[r - 1].value(c));
 }
 
-void FlexGrid::setTextMatrix(int r, int c, const QString& text) {
-    if (c < 0 || c >= cols() || r < 0 || r >= rows()) return;
-    if (r == 0) {
-        model_->headers[c] = text;
-        Q_EMIT model_->headerDataChanged(Qt::Horizontal, c, c);
-        return;
-    }
-    QVariantList& row = model_->rows[r - 1];
-    while (row.size() < cols()) row.append(QVariant());
-    row[c] = text;
-    const QModelIndex i = model_->index(r - 1, c);
-    Q_EMIT model_->dataChanged(i, i);
-}
-
 void FlexGrid::setColours(const Colours& c) {
     colours_ = c;
     setStyleSheet(QString("QTableView { background-color: %1; gridline-color: %2; }"

@@ -63,7 +63,6 @@ public:
     bool isHighlighted(int r, int c) const;
 
     QString textMatrix(int r, int c) const;
-    void setTextMatrix(int r, int c, const QString& text);
 
     using Colours = GridColours;
     void setColours(const Colours& c);

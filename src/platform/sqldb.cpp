@@ -182,8 +182,6 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
     return st.step() ? st.column(0) : QVariant();
 }
 
-qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
-
 void setStatementObserver(std::function<void(const QString& sql)> observer) {
     statementObserver() = std::move(observer);
 }

@@ -100,7 +100,6 @@ public:
     Rows query(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    qint64 lastInsertRowId() const;
 
     [[noreturn]] void fail(int rc) const;
 

@@ -15,7 +15,5 @@ inline QRect rectPx(double left, double top, double width, double height) {
     return QRect(toPx(left), toPx(top), toPx(width), toPx(height));
 }
 inline QSize sizePx(double width, double height) { return QSize(toPx(width), toPx(height)); }
-// Twips to points (fonts, printing): 20 twips to a point.
-inline double toPoints(double t) { return t / 20.0; }
 
 }  // namespace twips

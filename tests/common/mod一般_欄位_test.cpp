@@ -2,6 +2,7 @@
 #include "support/dialogrecorder.h"
 #include "support/guards.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>

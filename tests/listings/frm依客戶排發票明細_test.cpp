@@ -95,14 +95,29 @@ TEST_F(ByCustomerWindow, WithoutCustomersTheBoxesStayEmptyAndNothingIsListed) {
     EXPECT_EQ(printed(), QStringList{"no listing"});
 }
 
-TEST_F(ByCustomerWindow, AFailedCustomerReadLeavesTheBoxesEmpty) {
-    db.open()->exec("DROP TABLE 客戶資料");
+TEST_F(ByCustomerWindow, AFailedCustomerReadLeavesTheBoxesEmptyUntilTheNextActivationReadsThem) {
+    db.open()->exec("ALTER TABLE 客戶資料 RENAME TO 客戶資料_移開");
     open();
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.last().title, "取得所有客戶資料錯誤");
     EXPECT_EQ(rec.last().icon, Icon::Critical);
     EXPECT_EQ(customer(0)->text(), "");
     EXPECT_EQ(w->txt建檔日期_起->text(), "");
+
+    // Back to the window once the customers can be read: the set-up runs then, and only once.
+    db.open()->exec("ALTER TABLE 客戶資料_移開 RENAME TO 客戶資料");
+    for (int i = 0; i < 2; ++i) {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        w->txt建檔日期_起->setText("");
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_EQ(w->txt建檔日期_起->text() != "", i == 0) << i;
+    }
+    EXPECT_EQ(rec.messages.size(), 1);
+    EXPECT_NE(customer(0)->text(), "");
 }
 
 TEST_F(ByCustomerWindow, EnterLooksTheCustomerUpByCodeOrShortNameElseThePickList) {
