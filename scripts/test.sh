@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: each test in its own process
 # (ctest), then the test binary once in one process, where state that one test leaves behind
-# would trip the next. The start-up tests run the program's own event loop to its end; a message
-# box shown after them in the same process still closes at once, so they run only under ctest.
+# would trip the next.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,4 +10,4 @@ build="${QUILLANE_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 300
-./quillane_tests --gtest_brief=1 --gtest_filter=-Start.*
+./quillane_tests --gtest_brief=1
