@@ -134,11 +134,14 @@ QSizeF Report::paperSize() const {
     case Letter: s = QSizeF(12240, 15840); break;
     case A4: s = QSizeF(11906, 16838); break;
     case Custom: s = customSize_; break;
-    default: {
-        QPageSize p = QPrinterInfo::defaultPrinter().defaultPageSize();
-        if (!p.isValid()) p = QPageSize(QPageSize::A4);
-        s = p.sizePoints().toSizeF() * 20;
-    }
+    default:
+        // Asking the printer system goes to its server: once per run, not for every band.
+        if (!defaultPaper_) {
+            QPageSize p = QPrinterInfo::defaultPrinter().defaultPageSize();
+            if (!p.isValid()) p = QPageSize(QPageSize::A4);
+            defaultPaper_ = p.sizePoints().toSizeF() * 20;
+        }
+        s = *defaultPaper_;
     }
     if (orientation_ == QPageLayout::Landscape) s.transpose();
     return s;
@@ -263,6 +266,7 @@ void Report::run(const std::function<void(const Page&)>& out) {
     row_ = -1;
     rowCount_ = 0;
     shown_ = nullptr;
+    defaultPaper_.reset();
     if (onReportStart) onReportStart();
     RowReader rows = open_ ? RowReader(open_(), sql_, params_) : RowReader(handedOver_);
     columns_ = rows.columns();

@@ -32,6 +32,7 @@
 #include <QVector>
 #include <deque>
 #include <functional>
+#include <optional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -233,6 +234,7 @@ private:
 
     std::function<std::unique_ptr<sqldb::Connection>()> open_;
     QString sql_;
+    mutable std::optional<QSizeF> defaultPaper_;  // the default printer's paper, in twips
     QVariantList params_;
     sqldb::Rows handedOver_;
 
