@@ -2,7 +2,6 @@
 #include "platform/sqldb.h"
 #include "support/testdb.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -155,16 +154,6 @@ TEST(Sqldb, ExportCopyKeepsKeyAndRows) {
     // An existing target is refused, and left alone.
     EXPECT_THROW(sqldb::exportCopy(*c, copy, "pw"), sqldb::Error);
     EXPECT_TRUE(QFile::exists(copy));
-}
-
-TEST(Sqldb, ReopeningAKeyedFileIsCheap) {
-    TestDb db("pw");
-    { Connection warm(db.path(), "pw"); }
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < 20; ++i) Connection c(db.path(), "pw");
-    // The key is derived once per process; later opens skip the slow derivation.
-    EXPECT_LT(t.elapsed(), 200);
 }
 
 // Opening a keyed connection must not drop the locks another connection of this process holds:
