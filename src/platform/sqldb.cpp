@@ -17,6 +17,8 @@ Error Error::openFailure(const QString& text) { return Error(text, SQLITE_CANTOP
 
 Error Error::inUse(const QString& text) { return Error(text, SQLITE_BUSY, SQLITE_BUSY); }
 
+Error Error::notADatabase(const QString& text) { return Error(text, SQLITE_NOTADB, SQLITE_NOTADB); }
+
 Error Error::ioFailure(const QString& text) { return Error(text, SQLITE_IOERR, SQLITE_IOERR); }
 
 bool Error::cannotOpen() const {
@@ -309,6 +311,19 @@ void exportCopy(Connection& source, const QString& targetPath, const QString& ke
         QFile::remove(targetPath);
         throw;
     }
+}
+
+void copyPages(Connection& source, Connection& target) {
+    sqlite3_backup* b = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+    if (!b) target.fail(sqlite3_errcode(target.handle()));
+    const int step = sqlite3_backup_step(b, -1);
+    const int rc = sqlite3_backup_finish(b);
+    if (step == SQLITE_DONE && rc == SQLITE_OK) return;
+    // A lock that the source could not get is told by the step, not by the target's handle.
+    const int code = step == SQLITE_DONE ? rc : step;
+    const QString text = sqlite3_errcode(target.handle()) == SQLITE_OK ? QString::fromUtf8(sqlite3_errstr(code))
+                                                                       : QString::fromUtf8(sqlite3_errmsg(target.handle()));
+    throw Error(text, code & 0xff, code);
 }
 
 }  // namespace sqldb

@@ -23,6 +23,9 @@ public:
     static Error openFailure(const QString& text);
     // a file that another program holds (busy()),
     static Error inUse(const QString& text);
+    // a file that opens but is not the program's database: empty, or another program's
+    // (cannotOpen(), Kind::NotADatabase),
+    static Error notADatabase(const QString& text);
     // a file operation that failed half-way (neither).
     static Error ioFailure(const QString& text);
     QString text() const { return text_; }
@@ -122,9 +125,15 @@ private:
     bool done_ = false;
 };
 
-// Copies the whole database into a new file with the same key (compaction, backup).
-// The target must not exist.
+// Copies the whole database into a new file with the same key, row by row, every index built
+// anew (repair). The target must not exist.
 void exportCopy(Connection& source, const QString& targetPath, const QString& key);
+
+// Copies every page of source over target with SQLite's backup interface, in one step that holds
+// only a read lock on source. The target's old content is replaced atomically under its own
+// journal and lock; it stays the same file (inode, owner, mode, links) and its other
+// connections stay valid. Both must have the same page size (the same key does it).
+void copyPages(Connection& source, Connection& target);
 
 // Sees the text of every statement this process prepares, before it runs; empty: none does.
 // Tests read the query plans of what a window really asks with it.

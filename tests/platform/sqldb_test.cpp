@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using sqldb::Connection;
 
@@ -154,6 +155,32 @@ TEST(Sqldb, ExportCopyKeepsKeyAndRows) {
     // An existing target is refused, and left alone.
     EXPECT_THROW(sqldb::exportCopy(*c, copy, "pw"), sqldb::Error);
     EXPECT_TRUE(QFile::exists(copy));
+}
+
+// The backup interface rewrites the target in place: the same file, its own key, and a
+// connection that had it open before reads the new content afterwards.
+TEST(Sqldb, CopyPagesReplacesTheTargetInPlace) {
+    TestDb db("pw");
+    auto source = db.open();
+    source->exec("INSERT INTO 使用者資料 (使用者) VALUES ('second')");
+    const QString target = db.folder() + "/target.db";
+    {
+        Connection t(target, "pw", Connection::Mode::Create);
+        t.script("CREATE TABLE other (x); INSERT INTO other VALUES (1);");
+    }
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &before), 0);
+    Connection earlier(target, "pw");
+    {
+        Connection t(target, "pw");
+        sqldb::copyPages(*source, t);
+    }
+    EXPECT_EQ(earlier.scalar("SELECT count(*) FROM 使用者資料").toInt(), 2);
+    EXPECT_FALSE(earlier.scalar("SELECT 1 FROM sqlite_master WHERE name = 'other'").isValid());
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_THROW(Connection(target, "other"), sqldb::Error);
+    EXPECT_FALSE(QFile::exists(target + "-journal"));
 }
 
 // Opening a keyed connection must not drop the locks another connection of this process holds:
