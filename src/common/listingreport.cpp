@@ -13,24 +13,38 @@
     return {QString("%1 WHERE %2 BETWEEN ? AND ? ORDER BY %2").arg(select, 代號欄), {起, 迄}};
 }
 
-ListingReport::ListingReport(const QString& name, const QString& 資料表, const QString& 代號欄)
-    : ListingReport(name, 依報表條件查詢(資料表, 代號欄, 報表條件一起, 報表條件一迄)) {}
+ListingReport::ListingReport(const QString& name, const QString& 資料表, const QString& 代號欄, 標題位置 位置)
+    : ListingReport(name, 依報表條件查詢(資料表, 代號欄, 報表條件一起, 報表條件一迄), 位置) {}
 
-ListingReport::ListingReport(const QString& name, const 報表查詢& 查詢) : ListingReport(name, sqldb::Rows()) {
+ListingReport::ListingReport(const QString& name, const 報表查詢& 查詢, 標題位置 位置)
+    : ListingReport(name, sqldb::Rows(), 位置) {
     setQuery(開啟資料庫, 查詢.sql, 查詢.params);
 }
 
-ListingReport::ListingReport(const QString& name, sqldb::Rows 資料) : Report(name) {
+ListingReport::ListingReport(const QString& name, sqldb::Rows 資料, 標題位置 位置) : Report(name), 位置_(位置) {
     setRows(std::move(資料));
     // The company data are read anew for every run; without a row the fields print empty.
     onReportStart = [] {
         清除報表公司資訊();
         取得報表公司資訊(*開啟資料庫());
     };
-    pageHeader().onFormat = [this] { 填入頁首(); };
-    reportFooter().onFormat = [this] {
+    if (位置 == 標題位置::群組首) {
+        addGroup({});
+        groupHeader().repeatOnEveryPage = true;
+    }
+    標題區().onFormat = [this] { 填入頁首(); };
+    結尾區().onFormat = [this] {
         if (ReportItem* i = findItem("txt筆數")) i->text = QString::number(rowCount());
     };
+}
+
+ReportSection& ListingReport::標題區() { return 位置_ == 標題位置::群組首 ? groupHeader() : pageHeader(); }
+
+ReportSection& ListingReport::結尾區() { return 位置_ == 標題位置::群組首 ? groupFooter() : reportFooter(); }
+
+ReportItem& ListingReport::合計欄(const QString& name, const QString& 欄名, double left, double top,
+                                 double width, double height, const QString& 格式) {
+    return 結尾區().field(name, {}, left, top, width, height).sum(欄名, ReportItem::Scope::Report, 格式);
 }
 
 void ListingReport::填入頁首() {

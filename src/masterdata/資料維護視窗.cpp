@@ -493,6 +493,10 @@ void 資料維護視窗::設定畫面模式(::畫面模式 模式) {
         狀態欄_[0]->setText("查詢筆數");
         狀態欄_[0]->setFrameStyle(QFrame::Panel | QFrame::Raised);
         狀態欄_[1]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    } else if (pane == pic基本資料 && 設定.瀏覽 == 瀏覽方式::清單式瀏覽) {
+        狀態欄_[0]->setText("目前筆數");
+        狀態欄_[2]->setText("總筆數");
+        for (int i = 0; i < 4; ++i) 狀態欄_[i]->setFrameStyle(QFrame::Panel | (i % 2 ? QFrame::Sunken : QFrame::Raised));
     }
 }
 
@@ -537,6 +541,7 @@ void 資料維護視窗::開啟此筆資料(const QString& 代號) {
     畫面模式 = 畫面模式::修改;
     目前代號 = 代號;
     設定畫面模式(畫面模式::修改);
+    if (設定.瀏覽 == 瀏覽方式::清單式瀏覽) 代號清單.find(代號);
     設定記錄按鈕(true);
     解鎖畫面欄位(this);
     if (依代號顯示資料(代號) == 讀取結果::失敗) 顯示失敗();
@@ -709,6 +714,15 @@ QString 資料維護視窗::取得代號流水號() {
 
 讀取結果 資料維護視窗::取得所有代號() {
     讀取結果 結果 = 讀取結果::失敗;
+    if (設定.瀏覽 == 瀏覽方式::清單式瀏覽) {
+        代號清單.clear();
+        資料庫動作(設定.取得所有代號錯誤標題, [&](sqldb::Connection& db) {
+            代號清單.read(db, 設定.資料表, 設定.代號欄名);
+            結果 = 代號清單.isEmpty() ? 讀取結果::無資料 : 讀取結果::成功;
+            if (!代號清單.isEmpty()) 目前代號 = vb::trim(代號清單.current());
+        });
+        return 結果;
+    }
     資料庫動作(設定.取得所有代號錯誤標題, [&](sqldb::Connection& db) {
         const QVariant newest =
             db.scalar(QString("SELECT %2 FROM %1").arg(設定.資料表, 設定.代號欄名) + 最新在前排序() + " LIMIT 1");
@@ -725,6 +739,19 @@ QString 資料維護視窗::最新在前排序() const {
 // Each move reads the neighbouring code afresh, so records added or deleted elsewhere take
 // part at once. A step from a code deleted elsewhere goes to its neighbour in code order.
 讀取結果 資料維護視窗::移動資料(移動方向 方向) {
+    if (設定.瀏覽 == 瀏覽方式::清單式瀏覽) {
+        if (代號清單.isEmpty()) return 讀取結果::無資料;
+        bool moved = true;
+        switch (方向) {
+        case 移動方向::第一筆: 代號清單.toFirst(); break;
+        case 移動方向::最末筆: 代號清單.toLast(); break;
+        case 移動方向::上一筆: moved = 代號清單.previous(); break;
+        case 移動方向::下一筆: moved = 代號清單.next(); break;
+        }
+        if (!moved) return 讀取結果::無資料;
+        目前代號 = vb::trim(代號清單.current());
+        return 讀取結果::成功;
+    }
     const QString t = 設定.資料表, k = 設定.代號欄名;
     QString sql;
     QVariantList params;
@@ -747,6 +774,14 @@ QString 資料維護視窗::最新在前排序() const {
     return 結果;
 }
 
+// 清單式瀏覽: the position in the list (or "新增中..." for a new record) and the count, as the
+// list stood when it was read.
+void 資料維護視窗::顯示目前筆數(::畫面模式 模式) {
+    if (設定.瀏覽 != 瀏覽方式::清單式瀏覽) return;
+    狀態欄_[1]->setText(模式 == 畫面模式::新增 ? QString("新增中...") : QString::number(代號清單.position()));
+    狀態欄_[3]->setText(QString::number(代號清單.count()));
+}
+
 void 資料維護視窗::移至第一筆() { 移至端點(移動方向::第一筆); }
 void 資料維護視窗::移至最末筆() { 移至端點(移動方向::最末筆); }
 void 資料維護視窗::移至上一筆() { 移至相鄰(移動方向::上一筆); }
@@ -767,6 +802,7 @@ void 資料維護視窗::移至相鄰(移動方向 方向) {
         設定唯讀欄位(設定.代號欄);
         代號修改旗標 = false;
         dialogs::info(方向 == 移動方向::上一筆 ? "目前的資料錄位置在第一筆!" : "目前的資料錄位置在最後一筆!", "訊息");
+        顯示目前筆數(畫面模式);
         return;
     }
     if (依代號顯示資料(目前代號) == 讀取結果::失敗) 顯示失敗();
@@ -852,9 +888,15 @@ void 資料維護視窗::進入列印模式() {
     畫面模式 = 畫面模式::列印;
     設定畫面模式(畫面模式::列印);
     設定記錄按鈕(false);
-    for (QLineEdit* r : txt列印範圍) 開放欄位(r);
     lbl列印單筆->setText(目前代號);
     txt列印範圍[0]->setText(目前代號);
+    if (設定.瀏覽 == 瀏覽方式::清單式瀏覽) {
+        // The range boxes open only when the range is chosen.
+        for (QLineEdit* r : txt列印範圍) 鎖定欄位(r);
+        if (!代號清單.isEmpty()) txt列印範圍[1]->setText(vb::trim(代號清單.last()));
+        return;
+    }
+    for (QLineEdit* r : txt列印範圍) 開放欄位(r);
     txt列印範圍[1]->setText(QString(設定.代號欄->maxLength(), 'z'));
 }
 

@@ -13,6 +13,7 @@
 // is the plain behaviour of the product window. It adds controls of its own to the query and
 // print panes through the areas the template offers (查詢條件列 … 列印條件區).
 #include "common/代號規則.h"
+#include "masterdata/keylist.h"
 #include "platform/sqldb.h"
 
 #include <QPointer>
@@ -50,6 +51,12 @@ QString 工具列鍵名(工具列鍵 鍵);
 // The outcome of a read: the record was found (or the move made), there was none (an empty
 // table, no record that way), or the read failed and its message has been shown.
 enum class 讀取結果 { 成功, 無資料, 失敗 };
+
+// How the moves find the next record. 查找式瀏覽: every move reads its neighbour afresh.
+// 清單式瀏覽: the codes are read into 代號清單 at set moments (edit mode, a save that adds or
+// renames, a delete) and the moves step within it; the status bar shows the position and the
+// count, and the print pane's range ends at the list's last code with its boxes locked.
+enum class 瀏覽方式 { 查找式瀏覽, 清單式瀏覽 };
 
 class 資料維護視窗 : public QWidget {
 public:
@@ -97,6 +104,7 @@ public:
         QVariantList 參數;
     } 查詢語法;
     QVector<int> 查詢欄寬;
+    KeyList 代號清單;  // 清單式瀏覽 only
 
 protected:
     // How a save in 修改 mode writes the record: rewrite the row found by 目前代號, or delete
@@ -140,6 +148,7 @@ protected:
         bool 查詢後焦點到表格 = true;      // entering the query pane puts the focus on the grid
         bool 開啟前檢查代號 = true;        // Enter and the right button skip a row with a blank code
         QString 離開詢問;                  // asked on Esc and the close box; empty: none
+        瀏覽方式 瀏覽 = 瀏覽方式::查找式瀏覽;
         // Texts that name the kind of record.
         QString 顯示錯誤訊息;   // "依品名代號顯示資料發生錯誤!"
         QString 改代號詢問;     // "確定修改品名代號?"
@@ -195,7 +204,7 @@ protected:
     virtual 讀取結果 移動資料(移動方向 方向);
     // The ORDER BY clause that puts the newest record first (default: the highest code).
     virtual QString 最新在前排序() const;
-    virtual void 顯示目前筆數(::畫面模式) {}
+    virtual void 顯示目前筆數(::畫面模式 模式);
     // Whether a mouse press on the key box in 修改 mode may ask for a rename.
     virtual bool 可修改代號() const { return true; }
     // A key the instance acts on before the template; true when it took the key (neither

@@ -284,6 +284,7 @@ void Report::run(const std::function<void(const Page&)>& out) {
             if (i.summary != ReportItem::Summary::None)
                 totals_.push_back({&i, s->group() >= 0 ? s->group() : int(groups_.size()) - 1, 0});
 
+    openGroups_ = 0;
     newPage();
     const int groupCount = int(groups_.size());
     for (int r = 0; any; ++r) {
@@ -298,12 +299,19 @@ void Report::run(const std::function<void(const Page&)>& out) {
                 }
             shown_ = &previous_;
             row_ = r - 1;
-            for (int g = groupCount - 1; g >= from; --g) place(groups_[size_t(g)].footer);
+            for (int g = groupCount - 1; g >= from; --g) {
+                openGroups_ = g + 1;
+                place(groups_[size_t(g)].footer);
+            }
         }
         shown_ = &current_;
         row_ = r;
         resetTotals(ReportItem::Scope::Group, from);
-        for (int g = from; g < groupCount; ++g) place(groups_[size_t(g)].header);
+        for (int g = from; g < groupCount; ++g) {
+            openGroups_ = g;
+            place(groups_[size_t(g)].header);
+        }
+        openGroups_ = groupCount;
         place(detail_);
         for (auto& t : totals_) {
             if (t.item->summary == ReportItem::Summary::Count) t.value += 1;
@@ -315,7 +323,11 @@ void Report::run(const std::function<void(const Page&)>& out) {
         ++rowCount_;
     }
     if (any)
-        for (int g = groupCount - 1; g >= 0; --g) place(groups_[size_t(g)].footer);
+        for (int g = groupCount - 1; g >= 0; --g) {
+            openGroups_ = g + 1;
+            place(groups_[size_t(g)].footer);
+        }
+    openGroups_ = 0;
     place(reportFooter_);
     finishPage();
     out_ = nullptr;
@@ -343,6 +355,14 @@ void Report::newPage() {
     pageHeaderShown_ = pageHeader_.visible && pageHeader_.height > 0;
     pageHeaderY_ = y_;
     if (pageHeaderShown_) y_ += pageHeader_.height;
+    for (int g = 0; g < openGroups_; ++g) {
+        ReportSection& h = groups_[size_t(g)].header;
+        if (!h.repeatOnEveryPage) continue;
+        format(h);
+        if (!h.visible || h.height <= 0) continue;
+        snapshot(h, y_);
+        y_ += h.height;
+    }
     pageBodyTop_ = y_;
 }
 

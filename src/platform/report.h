@@ -85,6 +85,9 @@ public:
     double height = 0;  // twips
     bool visible = true;
     bool pageBreakAfter = false;  // a new page begins after this band (never an empty last page)
+    // A group header: printed again under the page header of every page that its group
+    // continues on (the group's footer included).
+    bool repeatOnEveryPage = false;
     std::function<void()> onFormat;
 
     ReportItem& label(const QString& name, const QString& text, double left, double top,
@@ -253,6 +256,7 @@ private:
     bool breakPending_ = false;
     double pageBodyTop_ = 0;
     bool pageHeaderShown_ = false;
+    int openGroups_ = 0;  // the groups, from the outermost, whose headers a new page repeats
     // Summary fields: their group (-1 none) and running total.
     struct Total {
         ReportItem* item;

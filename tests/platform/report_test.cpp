@@ -382,3 +382,27 @@ TEST(Report, AMultiLineTextWrapsWithinItsBox) {
     }
     EXPECT_EQ(lines.values(), QStringList({"一二三四五", "六七八"}));
 }
+
+// A group header that repeats stands under the page header of every page its group continues
+// on, a page holding only the group's footer included; a group that begins on a page is not
+// headed twice there.
+TEST(Report, RepeatedGroupHeaderHeadsEveryPageItsGroupRunsOn) {
+    SmallReport r(0);
+    const int g = r.addGroup("kind");
+    r.groupHeader(g).height = 300;
+    r.groupHeader(g).field("kind", "kind", 0, 0, 1000, 250);
+    r.groupHeader(g).repeatOnEveryPage = true;
+    r.groupFooter(g).height = 500;
+    r.groupFooter(g).field("n", {}, 0, 0, 500, 250).count(ReportItem::Scope::Group);
+    // Body 2280 high: the header (300) and three rows (1500) fill 1800 of page 1; A's fourth
+    // row goes to page 2 under a repeated header, its footer too; B begins there.
+    r.setRows(rowsOf({"code", "kind"}, {{"C1", "A"}, {"C2", "A"}, {"C3", "A"}, {"C4", "A"}, {"C5", "B"}}));
+    const auto drawn = r.record();
+    QStringList order;
+    for (const auto& t : drawn)
+        if (t.name != "title" && t.name != "page" && t.name != "foot")
+            order << QString("%1:%2=%3@%4").arg(t.page).arg(t.name, t.text).arg(t.rect.top());
+    EXPECT_EQ(order, QStringList({"1:kind=A@400", "1:code=C1@775", "1:code=C2@1275", "1:code=C3@1775",
+                                  "2:kind=A@400", "2:code=C4@775", "2:n=4@1200", "2:kind=B@1700",
+                                  "2:code=C5@2075", "3:kind=B@400", "3:n=1@700"}));
+}
