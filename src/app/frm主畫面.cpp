@@ -11,6 +11,7 @@
 #include "listings/frm依單號排發票明細.h"
 #include "listings/frm依客戶排發票明細.h"
 #include "listings/frm營業額總表.h"
+#include "listings/frm統一發票明細.h"
 #include "maintenance/frm公司基本資料.h"
 #include "maintenance/frm系統維護作業.h"
 #include "masterdata/frm品名基本資料.h"
@@ -58,7 +59,7 @@ const 功能面板 k功能面板[] = {
     {"cmd發票作業", "Pic發票作業", "發票作業", "Img發票作業離開1", QColor(196, 72, 52),
      {{"發票列印作業", "Img發票列印作業1", &frm主畫面::開啟作業視窗<frm發票列印作業>},
       {"發票月份資料", "img發票月份資料1", &frm主畫面::開啟作業視窗<frm發票月份資料>},
-      {"統一發票明細", "img統一發票明細1", nullptr},        // frm統一發票明細
+      {"統一發票明細", "img統一發票明細1", &frm主畫面::開啟作業視窗<frm統一發票明細>},
       {"依客戶排發票明細", "img依客戶排發票明細1", &frm主畫面::開啟作業視窗<frm依客戶排發票明細>},
       {"依單號排發票明細", "img依單號排發票明細1", &frm主畫面::開啟作業視窗<frm依單號排發票明細>},
       {"發票備註預設", "img發票備註預設1", &frm主畫面::開啟作業視窗<frm發票備註預設>}}},

@@ -45,7 +45,7 @@ QString 迄值(const QLineEdit* 欄位, const QString& 空值) {
     return text.isEmpty() ? 空值 : text;
 }
 
-報表條件視窗::報表條件視窗(const QString& 標題) {
+報表條件視窗外框::報表條件視窗外框(const QString& 標題) {
     setWindowTitle(標題);
 
     auto* main = new QVBoxLayout(this);
@@ -95,18 +95,18 @@ QString 迄值(const QLineEdit* 欄位, const QString& 空值) {
     main->addWidget(StatusBar1);
 }
 
-報表條件視窗::~報表條件視窗() = default;
+報表條件視窗外框::~報表條件視窗外框() = default;
 
 // ---- Criteria rows --------------------------------------------------------------------
 
-QLineEdit* 報表條件視窗::建立欄位(const QString& 名稱, int 長度, int 寬度) {
+QLineEdit* 報表條件視窗外框::建立欄位(const QString& 名稱, int 長度, int 寬度) {
     auto* box = named(new QLineEdit(SSPanel1), 名稱);
     box->setMaxLength(長度);
     box->setFixedWidth(twips::toPx(寬度));
     return box;
 }
 
-void 報表條件視窗::加入範圍列(const QString& 標題, QLineEdit* 起, QLineEdit* 迄) {
+void 報表條件視窗外框::加入範圍列(const QString& 標題, QLineEdit* 起, QLineEdit* 迄) {
     const int row = 條件列_->rowCount();
     條件列_->addWidget(new QLabel(標題, SSPanel1), row, 標題欄);
     條件列_->addWidget(起, row, 起欄);
@@ -115,7 +115,7 @@ void 報表條件視窗::加入範圍列(const QString& 標題, QLineEdit* 起, 
     定位順序_ << 起 << 迄;
 }
 
-void 報表條件視窗::加入客戶範圍列() {
+void 報表條件視窗外框::加入客戶範圍列() {
     for (int i = 0; i < 2; ++i) {
         QLineEdit* box = 建立欄位(arrayName("txt客戶代號", i), 10, 1275);
         設定按鍵過濾(box, 0);
@@ -136,7 +136,19 @@ void 報表條件視窗::加入客戶範圍列() {
     條件列_->addWidget(lbl客戶簡稱[1], row, 迄名稱欄);
 }
 
-void 報表條件視窗::加入條件列(QWidget* 控制項) {
+void 報表條件視窗外框::加入欄位列(const QString& 標題, QLineEdit* 欄位, QWidget* 按鈕) {
+    const int row = 條件列_->rowCount();
+    條件列_->addWidget(new QLabel(標題, SSPanel1), row, 標題欄);
+    條件列_->addWidget(欄位, row, 起欄);
+    if (按鈕) {
+        按鈕->setParent(SSPanel1);
+        按鈕->setFocusPolicy(Qt::NoFocus);
+        條件列_->addWidget(按鈕, row, 起名稱欄, Qt::AlignLeft);
+    }
+    定位順序_ << 欄位;
+}
+
+void 報表條件視窗外框::加入條件列(QWidget* 控制項) {
     控制項->setParent(SSPanel1);
     條件列_->addWidget(控制項, 條件列_->rowCount(), 起欄, 1, 欄數 - 起欄);
     定位順序_ << 控制項;
@@ -144,12 +156,12 @@ void 報表條件視窗::加入條件列(QWidget* 控制項) {
 
 // ---- Load and activation --------------------------------------------------------------
 
-void 報表條件視窗::showEvent(QShowEvent* e) {
+void 報表條件視窗外框::showEvent(QShowEvent* e) {
     if (!已載入_) 載入();
     QWidget::showEvent(e);
 }
 
-void 報表條件視窗::載入() {
+void 報表條件視窗外框::載入() {
     已載入_ = true;
     定位順序_ << ssc預覽列印 << ssc列印 << ssc回前畫面_列印;
     for (int i = 1; i < 定位順序_.size(); ++i) setTabOrder(定位順序_[i - 1], 定位順序_[i]);
@@ -164,7 +176,7 @@ void 報表條件視窗::載入() {
 // The defaults, once: the customer boxes on the lowest and the highest customer, then the
 // instance's own; without customers the boxes stay empty. False when the customers could not
 // be read (the error has been shown): the next activation tries again.
-bool 報表條件視窗::首次啟動() {
+bool 報表條件視窗外框::首次啟動() {
     if (!txt客戶代號.isEmpty()) {
         switch (載入客戶清單()) {
         case 1: dialogs::info("請先新增「客戶資料」!", "訊息"); return true;
@@ -182,7 +194,7 @@ bool 報表條件視窗::首次啟動() {
     return true;
 }
 
-short 報表條件視窗::載入客戶清單() {
+short 報表條件視窗外框::載入客戶清單() {
     BusyCursor busy;
     try {
         const sqldb::Rows r = 開啟資料庫()->query("SELECT 客戶代號, 客戶簡稱 FROM 客戶資料 ORDER BY 客戶代號");
@@ -201,13 +213,13 @@ short 報表條件視窗::載入客戶清單() {
 
 // ---- Keys and focus -------------------------------------------------------------------
 
-bool 報表條件視窗::eventFilter(QObject* o, QEvent* e) {
+bool 報表條件視窗外框::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn)
         if (auto* box = qobject_cast<QLineEdit*>(o)) 全選欄位文字(box);
     return false;
 }
 
-bool 報表條件視窗::按鍵(QKeyEvent* e) {
+bool 報表條件視窗外框::按鍵(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         close();
         return true;
@@ -222,7 +234,7 @@ bool 報表條件視窗::按鍵(QKeyEvent* e) {
 // Enter in a customer box: the customer whose code or short name it holds, else the pick-list
 // with the text as filter. Nothing picked empties a box whose text no longer names the
 // customer beside it.
-void 報表條件視窗::查詢客戶(int 索引) {
+void 報表條件視窗外框::查詢客戶(int 索引) {
     QLineEdit* box = txt客戶代號[索引];
     QLabel* name = lbl客戶簡稱[索引];
     const QString text = vb::trim(box->text());
@@ -244,7 +256,7 @@ void 報表條件視窗::查詢客戶(int 索引) {
 
 // ---- Printing -------------------------------------------------------------------------
 
-報表條件視窗::客戶範圍 報表條件視窗::客戶代號範圍() const {
+報表條件視窗外框::客戶範圍 報表條件視窗外框::客戶代號範圍() const {
     if (txt客戶代號.isEmpty()) return {};
     return {vb::trim(txt客戶代號[0]->text()), vb::trim(txt客戶代號[1]->text())};
 }

@@ -5,10 +5,12 @@
 // gets the two customer boxes with their short names, the look-up by code or short name on
 // Enter and the customer pick-list.
 //
-// An instance builds its criteria rows in its constructor (加入範圍列, 加入客戶範圍列,
-// 加入條件列, in tab order) and overrides the hooks: its defaults, its checks, the criteria it
-// hands on in 報表條件, its query and its report. Printing reads the listing's rows once; the
-// report prints those rows.
+// The shell (報表條件視窗外框) holds the panel, the buttons, the toolbar, the status bar, the
+// keys and the first activation; a window builds its criteria rows in its constructor
+// (加入範圍列, 加入客戶範圍列, 加入欄位列, 加入條件列, in tab order), sets its defaults and says
+// what its print buttons do. The listing windows (報表條件視窗) print one listing report: they
+// override the hooks for their checks, the criteria they hand on in 報表條件, their query and
+// their report. Printing reads the listing's rows once; the report prints those rows.
 #include "common/mod一般.h"
 #include "platform/sqldb.h"
 
@@ -30,9 +32,9 @@ class Report;
 // The text of a "to" box as 報表條件 holds it: trimmed, or 空值 when that is empty.
 QString 迄值(const QLineEdit* 欄位, const QString& 空值);
 
-class 報表條件視窗 : public QWidget {
+class 報表條件視窗外框 : public QWidget {
 public:
-    ~報表條件視窗() override;
+    ~報表條件視窗外框() override;
 
     // ---- Controls; the objectName of each is its member name, an array element's with its
     // index ("txt客戶代號(1)").
@@ -55,11 +57,12 @@ public:
 
     // 0 loaded, 1 no customer, 9 the read failed (its message shown).
     short 載入客戶清單();
-    // Prints (or previews) the listing of the criteria; the window stays as it is.
-    void 列印報表(bool 預覽);
+    // What the buttons 列印 and 預覽列印 do: print (or preview) what the criteria select; the
+    // window stays as it is.
+    virtual void 列印報表(bool 預覽) = 0;
 
 protected:
-    explicit 報表條件視窗(const QString& 標題);
+    explicit 報表條件視窗外框(const QString& 標題);
 
     // ---- Criteria rows, added top to bottom; their boxes take the focus in this order.
     // A row "標題" [起] "～" [迄].
@@ -67,23 +70,15 @@ protected:
     // The row "客　　戶:" [code] [short name] "～" [code] [short name]; the window then loads
     // 客戶清單 on its first activation and resolves the boxes before printing.
     void 加入客戶範圍列();
+    // A row "標題" [box], with a button beside the box that the focus passes by.
+    void 加入欄位列(const QString& 標題, QLineEdit* 欄位, QWidget* 按鈕 = nullptr);
     // A control below the rows (a check box, say).
     void 加入條件列(QWidget* 控制項);
     // A new text box of the panel: its name, its character limit and its width in twips.
     QLineEdit* 建立欄位(const QString& 名稱, int 長度, int 寬度);
 
-    // ---- Hooks.
     // The defaults of the first activation (after the customer boxes were preset).
     virtual void 設定預設值() {}
-    // Checks of the criteria before printing; each shows its own message, puts the focus in
-    // its box and returns false to stop.
-    virtual bool 檢查條件() { return true; }
-    // 報表條件 from the boxes.
-    virtual void 設定報表條件() = 0;
-    // The listing's rows for the criteria. Throws sqldb::Error.
-    virtual sqldb::Rows 讀取報表資料(sqldb::Connection& 連線) = 0;
-    // The report on these rows.
-    virtual std::unique_ptr<Report> 建立報表(sqldb::Rows 資料) = 0;
 
     // The range of customer codes as typed (resolved by then), for the instance's query.
     struct 客戶範圍 {
@@ -99,9 +94,31 @@ private:
     bool 首次啟動();
     bool 按鍵(QKeyEvent* 事件);
     void 查詢客戶(int 索引);
-    bool 確認客戶範圍();
 
     QGridLayout* 條件列_;
     QVector<QWidget*> 定位順序_;
     bool 已載入_ = false;
+};
+
+// A listing window: checks its criteria, hands them on, and prints its listing report when the
+// criteria select a row.
+class 報表條件視窗 : public 報表條件視窗外框 {
+public:
+    void 列印報表(bool 預覽) override;
+
+protected:
+    using 報表條件視窗外框::報表條件視窗外框;
+
+    // Checks of the criteria before printing; each shows its own message, puts the focus in
+    // its box and returns false to stop.
+    virtual bool 檢查條件() { return true; }
+    // 報表條件 from the boxes.
+    virtual void 設定報表條件() = 0;
+    // The listing's rows for the criteria. Throws sqldb::Error.
+    virtual sqldb::Rows 讀取報表資料(sqldb::Connection& 連線) = 0;
+    // The report on these rows.
+    virtual std::unique_ptr<Report> 建立報表(sqldb::Rows 資料) = 0;
+
+private:
+    bool 確認客戶範圍();
 };

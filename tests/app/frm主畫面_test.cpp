@@ -11,6 +11,7 @@
 #include "listings/frm依單號排發票明細.h"
 #include "listings/frm依客戶排發票明細.h"
 #include "listings/frm營業額總表.h"
+#include "listings/frm統一發票明細.h"
 #include "masterdata/frm品名基本資料.h"
 #include "masterdata/frm客戶管理系統.h"
 #include "platform/clock.h"
@@ -227,6 +228,7 @@ TEST_F(MainWindow, ItemsOpenTheirWorkWindowsOnce) {
         {w->cmd發票作業, "Img發票列印作業1", [] { return windows::existing<frm發票列印作業>(); }},
         {w->cmd發票作業, "img發票月份資料1", [] { return windows::existing<frm發票月份資料>(); }},
         {w->cmd發票作業, "img發票備註預設1", [] { return windows::existing<frm發票備註預設>(); }},
+        {w->cmd發票作業, "img統一發票明細1", [] { return windows::existing<frm統一發票明細>(); }},
         {w->cmd發票作業, "img依客戶排發票明細1", [] { return windows::existing<frm依客戶排發票明細>(); }},
         {w->cmd發票作業, "img依單號排發票明細1", [] { return windows::existing<frm依單號排發票明細>(); }},
         {w->cmd帳務管理, "Img營業額總表1", [] { return windows::existing<frm營業額總表>(); }},
