@@ -5,15 +5,12 @@
 #include "platform/vb.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QLineEdit>
 
 成交明細視窗::成交明細視窗(const QString& 標題, 成交別 別) : 報表條件視窗(標題), 別_(別) {
     離開按鈕->setToolTip("離開(ESC)");
-    txt報價日期_起 = 建立欄位("txt報價日期_起", 7, 1035);
-    txt報價日期_末 = 建立欄位("txt報價日期_末", 7, 1035);
-    設定按鍵過濾(txt報價日期_起, 1);  // digits only
-    設定按鍵過濾(txt報價日期_末, 1);
+    txt報價日期_起 = 建立七碼欄位("txt報價日期_起");
+    txt報價日期_末 = 建立七碼欄位("txt報價日期_末");
     加入範圍列("報價日期:", txt報價日期_起, txt報價日期_末);
     加入客戶範圍列();
 }
@@ -23,17 +20,8 @@ void 成交明細視窗::設定預設值() {
     txt報價日期_末->setText(取得本月底日期());
 }
 
-// A date of a two-digit year gets its leading 0 when its box is left.
-bool 成交明細視窗::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && (o == txt報價日期_起 || o == txt報價日期_末))
-        補足日期位數(static_cast<QLineEdit*>(o), 7);
-    return 報表條件視窗::eventFilter(o, e);
-}
-
 // Each date box holds nothing (an open end) or a real ROC date, the first box checked first.
 bool 成交明細視窗::檢查條件() {
-    補足日期位數(txt報價日期_起, 7);
-    補足日期位數(txt報價日期_末, 7);
     for (QLineEdit* box : {txt報價日期_起, txt報價日期_末}) {
         if (檢查民國日期(box->text()) == 0) continue;
         dialogs::message("「報價日期」日期輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");

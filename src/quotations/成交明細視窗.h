@@ -17,7 +17,6 @@ protected:
     bool 檢查條件() override;
     void 設定報表條件() override;
     sqldb::Rows 讀取報表資料(sqldb::Connection& 連線) override;
-    bool eventFilter(QObject* 物件, QEvent* 事件) override;
 
 private:
     成交別 別_;

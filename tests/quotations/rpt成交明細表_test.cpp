@@ -25,6 +25,14 @@ protected:
         報表條件三迄 = "1130331";
         return read({{"1130301", "1130331"}, {"A001", "C009"}}, 成交別::未成交);
     }
+    // The first of those rows n times over.
+    sqldb::Rows repeated(int n) {
+        sqldb::Rows rows = march();
+        const QVariantList one = rows.rows[0];
+        rows.rows.clear();
+        for (int i = 0; i < n; ++i) rows.rows << one;
+        return rows;
+    }
     static QStringList texts(const QVector<DrawnText>& drawn, const QString& item) {
         QStringList out;
         for (const auto& t : named(drawn, item)) out << t.text;
@@ -143,7 +151,7 @@ TEST_F(DealReports, DealsUnderTheirTitleOnThePrintedPage) {
     // The deals by number, the later date first; the closing count.
     EXPECT_EQ(printedLine(pdf, 2470), "Q1130300303/10甲商行信封50021,00002-3333-4444");
     EXPECT_EQ(printedLine(pdf, 2470 + 420), "Q1130300403/02丙企業海報201503,00007-5555-6666");
-    EXPECT_EQ(printedLine(pdf, 2395 + 3 * 420 + 90), "合　　計：3件");
+    EXPECT_EQ(printedLine(pdf, 2395 + 3 * 420 + 90), "合計：3件");  // the reader drops the ideographic spaces
     const QRectF title = pdf.find("已成交明細表").value(0).rect;
     EXPECT_NEAR(title.center().x(), 400 + 4320 + 1350, 60);
     const QRectF total = pdf.find("1,500").value(0).rect;
@@ -152,11 +160,7 @@ TEST_F(DealReports, DealsUnderTheirTitleOnThePrintedPage) {
 }
 
 TEST_F(DealReports, HeadingOnEveryPageAndTheCountOnceAfterTheLastRow) {
-    sqldb::Rows rows = march();
-    const QVariantList one = rows.rows[0];
-    rows.rows.clear();
-    for (int i = 0; i < 45; ++i) rows.rows << one;
-    rpt未成交明細表 r(std::move(rows));
+    rpt未成交明細表 r(repeated(45));
     // Letter: 29 rows of 420 fit between the heading (400 + 1995) and the bottom margin at 14840.
     ASSERT_EQ(r.pageCount(), 2);
     const auto drawn = r.record();
@@ -173,4 +177,14 @@ TEST_F(DealReports, HeadingOnEveryPageAndTheCountOnceAfterTheLastRow) {
     ASSERT_EQ(named(drawn, "txt筆數").size(), 1);
     EXPECT_EQ(drawnItem(drawn, "txt筆數", 2).text, "45");
     EXPECT_EQ(drawnItem(drawn, "txt筆數", 2).rect.top(), 2395 + 16 * 420 + 90);
+}
+
+TEST_F(DealReports, TheRowCountGoesOnPast32767) {
+    rpt未成交明細表 r(repeated(32800));
+    const auto drawn = r.record();
+    // 29 rows a page: the last of 1132 pages holds 32800 - 1131 × 29 = 1 row and the count.
+    const DrawnText& count = named(drawn, "txt筆數").value(0);
+    EXPECT_EQ(count.text, "32800");
+    EXPECT_EQ(count.page, 1132);
+    EXPECT_EQ(drawnItem(drawn, "txt頁次", 1132).text, "1132");
 }
