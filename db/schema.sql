@@ -208,6 +208,22 @@ CREATE TABLE 報價作業 (
 );
 CREATE INDEX 報價作業_客戶代號 ON 報價作業 (客戶代號);
 
+-- The deal listings' rows: each quotation with its customer's short name. A quotation whose
+-- customer is gone has no row.
+CREATE VIEW 報價明細表 AS
+SELECT 報價作業.報價單號 AS 報價單號,
+       報價作業.報價日期 AS 報價日期,
+       報價作業.客戶代號 AS 客戶代號,
+       客戶資料.客戶簡稱 AS 客戶簡稱,
+       報價作業.印件名稱 AS 印件名稱,
+       報價作業.數量 AS 數量,
+       報價作業.成交單價 AS 成交單價,
+       報價作業.成交總價 AS 成交總價,
+       報價作業.聯絡電話 AS 聯絡電話,
+       報價作業.成交 AS 成交
+FROM 報價作業
+INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 報價作業.客戶代號;
+
 CREATE TABLE 報價明細 (
     代號 TEXT COLLATE NOCASE CHECK (length(代號) <= 4),
     內容 TEXT CHECK (length(內容) <= 30),

@@ -16,6 +16,8 @@
 #include "maintenance/frm系統維護作業.h"
 #include "masterdata/frm品名基本資料.h"
 #include "masterdata/frm客戶管理系統.h"
+#include "quotations/frm已成交明細表.h"
+#include "quotations/frm未成交明細表.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
@@ -67,8 +69,8 @@ const 功能面板 k功能面板[] = {
      {{"報價作業系統", "img報價作業系統1", nullptr},  // frm報價作業系統
       {"報價基本資料", "Img報價基本資料1", nullptr},  // frm報價基本資料
       {"備註預設值", "img備註預設值1", nullptr},      // frm備註預設值
-      {"已成交明細表", "img已成交明細表1", nullptr},  // frm已成交明細表
-      {"未成交明細表", "img未成交明細表1", nullptr}}},  // frm未成交明細表
+      {"已成交明細表", "img已成交明細表1", &frm主畫面::開啟作業視窗<frm已成交明細表>},
+      {"未成交明細表", "img未成交明細表1", &frm主畫面::開啟作業視窗<frm未成交明細表>}}},
     {"cmd基本資料", "pic基本資料", "基本資料", "Img基本資料離開1", QColor(38, 78, 130),
      {{"客戶管理系統", "Img客戶管理系統1", &frm主畫面::開啟作業視窗<frm客戶管理系統>},
       {"品名基本資料", "img品名基本資料1", &frm主畫面::開啟作業視窗<frm品名基本資料>}}},

@@ -11,9 +11,7 @@ public:
 
 protected:
     void 設定預設值() override;
-    bool 檢查條件() override;
     void 設定報表條件() override;
     sqldb::Rows 讀取報表資料(sqldb::Connection& 連線) override;
     std::unique_ptr<Report> 建立報表(sqldb::Rows 資料) override;
-    bool eventFilter(QObject* 物件, QEvent* 事件) override;
 };

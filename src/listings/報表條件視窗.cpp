@@ -106,6 +106,17 @@ QLineEdit* 報表條件視窗外框::建立欄位(const QString& 名稱, int 長
     return box;
 }
 
+QLineEdit* 報表條件視窗外框::建立七碼欄位(const QString& 名稱) {
+    QLineEdit* box = 建立欄位(名稱, 7, 1035);
+    設定按鍵過濾(box, 1);  // digits only
+    七碼欄位_ << box;
+    return box;
+}
+
+void 報表條件視窗外框::補足七碼欄位() {
+    for (QLineEdit* box : 七碼欄位_) 補足日期位數(box, 7);
+}
+
 void 報表條件視窗外框::加入範圍列(const QString& 標題, QLineEdit* 起, QLineEdit* 迄) {
     const int row = 條件列_->rowCount();
     條件列_->addWidget(new QLabel(標題, SSPanel1), row, 標題欄);
@@ -216,6 +227,8 @@ short 報表條件視窗外框::載入客戶清單() {
 bool 報表條件視窗外框::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn)
         if (auto* box = qobject_cast<QLineEdit*>(o)) 全選欄位文字(box);
+    if (e->type() == QEvent::FocusOut)
+        if (auto* box = qobject_cast<QLineEdit*>(o); 七碼欄位_.contains(box)) 補足日期位數(box, 7);
     return false;
 }
 
@@ -296,6 +309,7 @@ bool 報表條件視窗::確認客戶範圍() {
 }
 
 void 報表條件視窗::列印報表(bool 預覽) {
+    補足七碼欄位();
     if (!檢查條件() || !確認客戶範圍()) return;
     設定報表條件();
     sqldb::Rows 資料;

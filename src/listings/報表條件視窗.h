@@ -76,6 +76,11 @@ protected:
     void 加入條件列(QWidget* 控制項);
     // A new text box of the panel: its name, its character limit and its width in twips.
     QLineEdit* 建立欄位(const QString& 名稱, int 長度, int 寬度);
+    // A new box for a 7-digit ROC date or period: digits only; six digits (a year below 100)
+    // get their leading 0 when the box is left and before the criteria are checked.
+    QLineEdit* 建立七碼欄位(const QString& 名稱);
+    // Pads the 7-digit boxes as leaving them does (before the criteria are checked).
+    void 補足七碼欄位();
 
     // The defaults of the first activation (after the customer boxes were preset).
     virtual void 設定預設值() {}
@@ -97,6 +102,7 @@ private:
 
     QGridLayout* 條件列_;
     QVector<QWidget*> 定位順序_;
+    QVector<QLineEdit*> 七碼欄位_;
     bool 已載入_ = false;
 };
 

@@ -1,8 +1,5 @@
 #include "listings/發票清單查詢.h"
 
-namespace {
-
-// "column BETWEEN from AND to", or "column >= from" when the range has no upper end.
 void 加入範圍(QStringList& 條件, QVariantList& 參數, const QString& 欄位, const 範圍& r) {
     參數 << r.起;
     if (r.迄.isEmpty()) {
@@ -12,8 +9,6 @@ void 加入範圍(QStringList& 條件, QVariantList& 參數, const QString& 欄�
     條件 << 欄位 + " BETWEEN ? AND ?";
     參數 << r.迄;
 }
-
-}  // namespace
 
 報表查詢 發票清單查詢(const 發票清單條件& 條件, 發票清單排序 排序) {
     QStringList where;

@@ -11,6 +11,10 @@ struct 範圍 {
     QString 迄;  // empty: no upper end
 };
 
+// Adds "欄位 BETWEEN 起 AND 迄" to 條件 and the bounds to 參數, or "欄位 >= 起" when the
+// range has no upper end.
+void 加入範圍(QStringList& 條件, QVariantList& 參數, const QString& 欄位, const 範圍& r);
+
 struct 發票清單條件 {
     範圍 建檔日期;
     std::optional<範圍> 發票號碼;  // none: no condition on the number

@@ -12,6 +12,8 @@
 #include "listings/frm依客戶排發票明細.h"
 #include "listings/frm營業額總表.h"
 #include "listings/frm統一發票明細.h"
+#include "quotations/frm已成交明細表.h"
+#include "quotations/frm未成交明細表.h"
 #include "masterdata/frm品名基本資料.h"
 #include "masterdata/frm客戶管理系統.h"
 #include "platform/clock.h"
@@ -232,6 +234,8 @@ TEST_F(MainWindow, ItemsOpenTheirWorkWindowsOnce) {
         {w->cmd發票作業, "img依客戶排發票明細1", [] { return windows::existing<frm依客戶排發票明細>(); }},
         {w->cmd發票作業, "img依單號排發票明細1", [] { return windows::existing<frm依單號排發票明細>(); }},
         {w->cmd帳務管理, "Img營業額總表1", [] { return windows::existing<frm營業額總表>(); }},
+        {w->cmd報價作業, "img已成交明細表1", [] { return windows::existing<frm已成交明細表>(); }},
+        {w->cmd報價作業, "img未成交明細表1", [] { return windows::existing<frm未成交明細表>(); }},
         {w->cmd基本資料, "Img客戶管理系統1", [] { return windows::existing<frm客戶管理系統>(); }},
         {w->cmd基本資料, "img品名基本資料1", [] { return windows::existing<frm品名基本資料>(); }},
         {w->cmd系統維護, "Img公司資料設定1", [] { return windows::existing<frm公司基本資料>(); }},

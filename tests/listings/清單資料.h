@@ -28,13 +28,14 @@ protected:
     TestDb db;
 };
 
-// A listing window W on that data, opened through its single instance.
-template <class W>
-class ListingWindow : public ListingData {
+// A listing window W on that data (or on Data, which extends it), opened through its single
+// instance.
+template <class W, class Data = ListingData>
+class ListingWindow : public Data {
 protected:
     void TearDown() override {
         delete w.data();
-        ListingData::TearDown();
+        Data::TearDown();
     }
     void open() {
         w = windows::show<W>();

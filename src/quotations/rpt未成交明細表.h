@@ -1,0 +1,8 @@
+#pragma once
+// The open quotations, by quotation date and number: "未成交明細表".
+#include "quotations/成交明細報表.h"
+
+class rpt未成交明細表 : public 成交明細報表 {
+public:
+    explicit rpt未成交明細表(sqldb::Rows 資料);
+};

@@ -1,0 +1,14 @@
+#include "quotations/成交明細查詢.h"
+
+QString 成交值(成交別 別) { return 別 == 成交別::已成交 ? "Y" : "N"; }
+
+報表查詢 成交明細查詢(const 成交明細條件& 條件, 成交別 別) {
+    QStringList where;
+    QVariantList params;
+    加入範圍(where, params, "報價日期", 條件.報價日期);
+    加入範圍(where, params, "客戶代號", 條件.客戶代號);
+    where << "成交 = ?";
+    params << 成交值(別);
+    const QString order = 別 == 成交別::未成交 ? "報價日期, 報價單號" : "報價單號";
+    return {"SELECT * FROM 報價明細表 WHERE " + where.join(" AND ") + " ORDER BY " + order, params};
+}
