@@ -1,0 +1,179 @@
+#include "conversion/rowsource.h"
+
+#include "conversion/accessreader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringDecoder>
+#include <shapefil.h>
+
+namespace {
+
+// What a reading may hand over at most; a damaged file may claim anything.
+constexpr qint64 kMaxOutput = qint64(1) << 30;
+
+QString 檔名(const QString& path) { return QDir::toNativeSeparators(path); }
+
+class AccessFile : public RowSource {
+public:
+    AccessFile(const QString& path, const Waiting& waiting, int timeoutMs)
+        : path_(path), waiting_(waiting), timeoutMs_(timeoutMs) {
+        if (!QFileInfo(path).isFile())
+            throw SourceError(SourceError::Kind::CannotOpen, "找不到資料庫檔案 " + 檔名(path));
+    }
+    QStringList tables() override {
+        QByteArray out = run({"tables", path_});
+        QDataStream in(&out, QIODevice::ReadOnly);
+        in.setVersion(accessreader::kVersion);
+        QStringList names;
+        in >> names;
+        if (in.status() != QDataStream::Ok) damaged();
+        return names;
+    }
+    sqldb::Rows read(const QString& table) override {
+        QByteArray out = run({"read", path_, table});
+        QDataStream in(&out, QIODevice::ReadOnly);
+        in.setVersion(accessreader::kVersion);
+        sqldb::Rows rows;
+        in >> rows.columns;
+        bool more = false;
+        while (in.status() == QDataStream::Ok && (in >> more, more)) {
+            QStringList values;
+            in >> values;
+            if (values.size() != rows.columns.size()) damaged();
+            QVariantList row;
+            for (const QString& v : values) row << v;
+            rows.rows << row;
+        }
+        if (in.status() != QDataStream::Ok) damaged();
+        return rows;
+    }
+
+private:
+    [[noreturn]] void damaged() const {
+        throw SourceError(SourceError::Kind::Damaged, "資料庫檔案 " + 檔名(path_) + " 已損毀，無法讀取。");
+    }
+    QByteArray run(const QStringList& arguments) {
+        QProcess reader;
+        reader.setProcessChannelMode(QProcess::SeparateChannels);
+        reader.setStandardErrorFile(QProcess::nullDevice());
+        reader.start(QDir(QCoreApplication::applicationDirPath()).filePath(accessreader::kProgram), arguments);
+        if (!reader.waitForStarted())
+            throw std::runtime_error(QString("無法執行讀取程式 %1: %2")
+                                         .arg(accessreader::kProgram, reader.errorString())
+                                         .toStdString());
+        QByteArray out;
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            const bool finished = reader.waitForFinished(50);
+            out += reader.readAllStandardOutput();
+            if (finished) break;
+            if (waiting_) waiting_();
+            if (clock.elapsed() > timeoutMs_ || out.size() > kMaxOutput) {
+                reader.kill();
+                reader.waitForFinished();
+                damaged();
+            }
+        }
+        if (reader.exitStatus() != QProcess::NormalExit) damaged();
+        switch (reader.exitCode()) {
+        case accessreader::Done: return out;
+        case accessreader::CannotOpen:
+            throw SourceError(SourceError::Kind::CannotOpen, "無法開啟資料庫檔案 " + 檔名(path_));
+        case accessreader::NoTable:
+            throw SourceError(SourceError::Kind::NoTable, "資料庫中沒有資料表 " + arguments.value(2));
+        default: damaged();
+        }
+    }
+
+    QString path_;
+    Waiting waiting_;
+    int timeoutMs_;
+};
+
+// shapelib's handle, closed on every way out.
+struct DbfHandle {
+    explicit DbfHandle(const QString& path) : h(DBFOpen(QFile::encodeName(path).constData(), "rb")) {}
+    ~DbfHandle() {
+        if (h) DBFClose(h);
+    }
+    DbfHandle(const DbfHandle&) = delete;
+    DbfHandle& operator=(const DbfHandle&) = delete;
+    DBFHandle h;
+};
+
+class DbaseFile : public RowSource {
+public:
+    explicit DbaseFile(const QString& path) : path_(path), dbf_((checkFilePath(path), path)) {
+        // A file whose records do not all lie inside it is truncated or no dBase file at all.
+        if (!dbf_.h || dbf_.h->nRecordLength <= 0 ||
+            dbf_.h->nHeaderLength + qint64(dbf_.h->nRecords) * dbf_.h->nRecordLength > QFileInfo(path).size() ||
+            dbf_.h->nRecords < 0)
+            damaged();
+    }
+    QStringList tables() override { return {QFileInfo(path_).fileName()}; }
+    sqldb::Rows read(const QString& table) override {
+        if (table.compare(QFileInfo(path_).fileName(), Qt::CaseInsensitive) != 0)
+            throw SourceError(SourceError::Kind::NoTable, "找不到資料表 " + table);
+        DBFHandle h = dbf_.h;
+        sqldb::Rows rows;
+        const int fields = DBFGetFieldCount(h);
+        for (int f = 0; f < fields; ++f) {
+            char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+            DBFGetFieldInfo(h, f, name, nullptr, nullptr);
+            rows.columns << QString::fromLatin1(name);
+        }
+        QStringDecoder big5("Big5");
+        for (int r = 0; r < DBFGetRecordCount(h); ++r) {
+            if (DBFIsRecordDeleted(h, r)) continue;
+            QVariantList row;
+            for (int f = 0; f < fields; ++f) {
+                if (DBFIsAttributeNULL(h, r, f)) {
+                    row << QVariant();
+                    continue;
+                }
+                const char* raw = DBFReadStringAttribute(h, r, f);
+                if (!raw) damaged();
+                big5.resetState();
+                row << QString(big5.decode(QByteArrayView(raw)));
+                if (big5.hasError()) throw SourceError(SourceError::Kind::Damaged,
+                                                       "dBase 檔 " + 檔名(path_) + " 的文字不是 Big5 碼。");
+            }
+            rows.rows << row;
+        }
+        return rows;
+    }
+
+private:
+    [[noreturn]] void damaged() const {
+        throw SourceError(SourceError::Kind::Damaged, 檔名(path_) + " 不是 dBase III 檔，或已損毀。");
+    }
+    QString path_;
+    DbfHandle dbf_;
+};
+
+}  // namespace
+
+void checkFilePath(const QString& path) {
+    const QFileInfo file(path);
+    if (path.isEmpty() || path.endsWith('/') || file.isDir())
+        throw SourceError(SourceError::Kind::NoTable, "來源檔路徑 " + 檔名(path) + " 沒有檔名。");
+    if (!file.dir().exists()) throw SourceError(SourceError::Kind::CannotOpen, "找不到資料夾 " + 檔名(file.path()));
+    if (!file.exists()) throw SourceError(SourceError::Kind::NoTable, "找不到檔案 " + 檔名(path));
+}
+
+std::unique_ptr<RowSource> openAccessFile(const QString& path, const Waiting& waiting, int timeoutMs) {
+    return std::make_unique<AccessFile>(path, waiting, timeoutMs);
+}
+
+std::unique_ptr<RowSource> openDbaseFile(const QString& path) { return std::make_unique<DbaseFile>(path); }
+
+int columnIndex(const sqldb::Rows& rows, const QString& column) {
+    for (int i = 0; i < rows.columns.size(); ++i)
+        if (rows.columns[i].compare(column, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The imports copy row by row into a table of the target database: a row that a rule of the
+// table refuses (a code that is there already, an empty code, a value too long) is counted and
+// listed by name, and the import goes on.
+#include "platform/sqldb.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+struct 匯入計數 {
+    int 總筆數 = 0;
+    int 已匯入 = 0;
+    int 重複 = 0;
+    // The names of the refused rows, in the order refused.
+    QStringList 重複名稱;
+};
+
+// One new row: its values in the order of the columns, and the name listed when it is refused.
+struct 匯入列 {
+    QVariantList 值;
+    QString 名稱;
+};
+
+// Stores rows 0 to 總筆數 - 1, as 第幾筆 makes them, into the columns 欄位 of 資料表. Each row
+// stands on its own: a refused row undoes nothing else. Rows are committed in batches, and a
+// failure that ends the import (thrown by 第幾筆, or any database failure other than a refused
+// row) keeps the rows stored before it and passes on. 每筆之後 runs after every row.
+void 逐筆匯入(sqldb::Connection& 目標, const QString& 資料表, const QStringList& 欄位, int 總筆數,
+              const std::function<匯入列(int)>& 第幾筆, 匯入計數& 計數, const std::function<void()>& 每筆之後);
+
+// A text trimmed of spaces and cut after 寬度 characters (a character outside the basic plane
+// counts once, as the database counts it), trimmed again.
+QString 欄內文字(const QString& 文字, int 寬度);
+
+// Where the named columns lie in the source rows (-1 for an empty name). The first names the
+// key: a source without it has the wrong format (SourceError NoColumn); one without another
+// column cannot be imported (std::runtime_error naming the column).
+QVector<int> 來源欄位置(const sqldb::Rows& 來源, const QStringList& 欄名);
+
+// The order of the source rows by the text of column 欄, letter case ignored, a missing value
+// first, rows of equal text in the order read (欄 -1: all in the order read).
+QVector<int> 依欄排序(const sqldb::Rows& 來源, int 欄);

@@ -1,0 +1,335 @@
+#include "conversion/frm客戶基本資料_轉檔.h"
+
+#include "conversion/frm資料匯出.h"
+#include "conversion/客戶轉檔.h"
+#include "conversion/dbase樣本.h"
+#include "conversion/客戶樣本.h"
+#include "maintenance/frm系統維護作業.h"
+#include "support/dialogrecorder.h"
+#include "support/guards.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime 現在(QDate(2024, 5, 7), QTime(15, 4, 5));
+
+// The customer fields of an old dBase customer file.
+const QVector<dBase欄> k客戶檔欄 = {
+    {"CUST", 'C', 12}, {"NAME", 'C', 60},  {"COMPANY", 'C', 60}, {"DATE", 'D', 8},  {"PAY", 'C', 15},
+    {"NAM1", 'C', 20}, {"NAM2", 'C', 20},  {"RATE", 'C', 8},     {"TEL1", 'C', 20}, {"TEL2", 'C', 20},
+    {"DDAY", 'C', 2},  {"TEL3", 'C', 20},  {"FAX", 'C', 20},     {"TNO", 'C', 15},  {"ADD1", 'C', 80},
+    {"ADD2", 'C', 80}, {"ADD3", 'C', 80},  {"REM", 'C', 80},
+};
+
+// A record with code, short name, full name, date, rate, TEL1 and FAX; the rest empty.
+dBase記錄 記錄(const QString& 代號, const QString& 全銜, const QString& 日期 = "20040305", const QString& 電話 = "",
+             const QString& 傳真 = "", bool 刪除 = false) {
+    QStringList v(k客戶檔欄.size());
+    v[0] = 代號, v[1] = "簡稱", v[2] = 全銜, v[3] = 日期, v[7] = "5", v[8] = 電話, v[12] = 傳真;
+    return {v, 刪除};
+}
+
+class 客戶匯入 : public testing::Test {
+protected:
+    客戶匯入() { w.show(); }
+    QString 檔案(const QString& 名稱) const { return QDir(db.folder()).filePath(名稱); }
+    // Runs the import of the option from 來源.
+    void 匯入(int 選項, const QString& 來源) {
+        w.opt資料[選項]->setChecked(true);
+        w.txt舊資料庫路徑->setText(來源);
+        QTest::mouseClick(w.cmd開始, Qt::LeftButton);
+        EXPECT_TRUE(w.cmd開始->isEnabled());
+        EXPECT_TRUE(w.cmd離開->isEnabled());
+    }
+    QStringList 計數() const {
+        return {w.lbl資料總筆數->text(), w.lbl已轉檔筆數->text(), w.lbl重複筆數->text()};
+    }
+    QStringList 清單() const {
+        QStringList out;
+        for (int i = 0; i < w.lst重複客戶名稱->count(); ++i) out << w.lst重複客戶名稱->item(i)->text();
+        return out;
+    }
+    QVariant 欄(const QString& 代號, const QString& 欄名) {
+        return db.open()->scalar("SELECT " + 欄名 + " FROM 客戶資料 WHERE 客戶代號 = ?1", {代號});
+    }
+    QStringList 代號() {
+        QStringList out;
+        for (const auto& r : db.open()->query("SELECT 客戶代號 FROM 客戶資料 ORDER BY 1").rows) out << r[0].toString();
+        return out;
+    }
+
+    FixedClock clock{現在};
+    TestDb db;
+    DialogRecorder rec;
+    frm客戶基本資料_轉檔 w;
+};
+
+}  // namespace
+
+TEST_F(客戶匯入, 版面與預設路徑) {
+    EXPECT_EQ(w.windowTitle(), "匯入「客戶基本資料」");
+    QStringList 選項;
+    for (auto* o : w.opt資料) 選項 << o->text();
+    EXPECT_EQ(選項, QStringList({"DBF 資料", "MDB 資料", "TXT 資料"}));
+    EXPECT_TRUE(w.opt資料[0]->isChecked());
+    EXPECT_EQ(w.txt舊資料庫路徑->text(), QDir::homePath() + "/");
+    EXPECT_EQ(w.txt新資料庫路徑->text(), db.path());
+    EXPECT_EQ(計數(), QStringList({"0", "0", "0"}));
+    EXPECT_EQ(w.lbl開始時間->text(), "");
+    EXPECT_EQ(w.Frame1->title(), "重複客戶名稱");
+    EXPECT_EQ(w.cmd開始->text(), "開始匯入");
+    EXPECT_EQ(w.cmd離開->text(), "回前畫面");
+
+    // The source dialog offers the files of the selected format; a cancel changes nothing.
+    for (int i : {0, 1, 2}) {
+        w.opt資料[i]->setChecked(true);
+        QTest::mouseClick(w.cmd開啟舊資料庫檔案, Qt::LeftButton);
+    }
+    rec.chooseFile(檔案("新.db"));
+    QTest::mouseClick(w.cmd開啟新資料庫檔案, Qt::LeftButton);
+    QStringList 篩選;
+    for (const auto& r : rec.fileRequests) 篩選 << r.filter;
+    EXPECT_EQ(篩選, QStringList({"客戶資料(cust.dbf CUST.DBF)", "Microsoft Access 資料庫(*.mdb *.MDB)",
+                                 "客戶資料(客戶.txt)(*.txt *.TXT)", "資料庫(*.db)"}));
+    EXPECT_EQ(w.txt舊資料庫路徑->text(), QDir::homePath() + "/");
+    EXPECT_EQ(w.txt新資料庫路徑->text(), 檔案("新.db"));
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(客戶匯入, dBase檔依代號排序並為沒有代號的客戶編號) {
+    {
+        auto c = db.open();
+        QVariantList 既有 = 完整客戶("00005");
+        既有[8] = "02-1111", 既有[12] = "02-2222";
+        存入客戶(*c, 既有);
+    }
+    QVector<dBase記錄> 記錄們 = {
+        記錄("B1", "乙一公司", "20040305"),
+        記錄("", "沒有電話", ""),
+        記錄("ABCDEFGHIJZZ", "長代號二"),
+        記錄("", "電話相同", "", "02-1111"),
+        記錄("X9", "已刪除", "20040305", "", "", true),
+        記錄("00006", "代號剛編過"),
+        記錄("", "傳真相同", "", "", "02-2222"),
+        記錄("ABCDEFGHIJKL", "長代號一"),
+        記錄("B2", "乙二公司", "19991231"),
+    };
+    記錄們[0].值[1] = QString(25, QChar(u'名'));  // NAME longer than 客戶簡稱
+    記錄們[0].值[7] = "12.345";
+    記錄們[8].值[7] = "x";
+    ASSERT_TRUE(寫dBase檔(檔案("cust.dbf"), k客戶檔欄, 記錄們));
+
+    匯入(0, 檔案("cust.dbf"));
+    EXPECT_EQ(rec.texts(), QStringList{"轉檔完畢!"});
+    EXPECT_EQ(計數(), QStringList({"8", "4", "4"}));
+    // In CUST order: the three rows without a code first, in file order.
+    EXPECT_EQ(清單(), QStringList({"電話相同", "傳真相同", "代號剛編過", "長代號二"}));
+    EXPECT_EQ(代號(), QStringList({"00005", "00006", "ABCDEFGHIJ", "B1", "B2"}));
+    EXPECT_EQ(欄("00006", "客戶全銜"), "沒有電話");
+    EXPECT_EQ(欄("00006", "建檔日期"), "1130507");  // no DATE: today
+    EXPECT_EQ(欄("ABCDEFGHIJ", "客戶全銜"), "長代號一");
+    EXPECT_EQ(欄("B1", "客戶簡稱"), QString(20, QChar(u'名')));
+    EXPECT_EQ(欄("B1", "建檔日期"), "0930305");
+    EXPECT_EQ(欄("B1", "發票稅率"), 12.3);
+    EXPECT_EQ(欄("B2", "建檔日期"), "0881231");
+    EXPECT_EQ(欄("B2", "發票稅率"), 0.0);
+    EXPECT_EQ(欄("B1", "送貨地址3"), "");
+    EXPECT_EQ(欄("B1", "EMAIL"), "");
+    EXPECT_EQ(欄("B1", "內稅"), 0);
+    EXPECT_EQ(欄("00005", "客戶全銜"), "大同股份有限公司");  // the customer matched stays as it was
+    EXPECT_EQ(w.lbl開始時間->text(), "15:04:05");
+    EXPECT_EQ(w.lbl結束時間->text(), "15:04:05");
+}
+
+TEST_F(客戶匯入, dBase檔的空資料表從00001編起) {
+    ASSERT_TRUE(寫dBase檔(檔案("cust.dbf"), k客戶檔欄, {記錄("", "甲"), 記錄("", "乙", "", "02-1")}));
+    匯入(0, 檔案("cust.dbf"));
+    EXPECT_EQ(代號(), QStringList({"00001", "00002"}));
+}
+
+TEST_F(客戶匯入, dBase日期錯誤時停止並保留之前的客戶) {
+    QVector<dBase欄> 文字日期 = k客戶檔欄;
+    文字日期[3] = {"DATE", 'C', 10};
+    QVector<dBase記錄> 記錄們;
+    for (int i = 1; i <= 6; ++i) 記錄們 << 記錄(QString("C%1").arg(i), "甲", i == 5 ? "2004/13/45" : "2004/3/5");
+    ASSERT_TRUE(寫dBase檔(檔案("cust.dbf"), 文字日期, 記錄們));
+    匯入(0, 檔案("cust.dbf"));
+    EXPECT_EQ(rec.texts(), QStringList{"型態不符合: DATE「2004/13/45」不是日期"});
+    EXPECT_EQ(rec.last().title, "轉檔錯誤");
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+    EXPECT_EQ(代號(), QStringList({"C1", "C2", "C3", "C4"}));
+    EXPECT_EQ(計數(), QStringList({"6", "4", "0"}));
+    EXPECT_EQ(欄("C1", "建檔日期"), "0930305");
+    EXPECT_EQ(w.lbl結束時間->text(), "15:04:05");
+}
+
+TEST(dBase建檔日期, 民國日期) {
+    const QDate 今天(2024, 5, 7);
+    for (const auto& [值, 日期] : {std::pair{"20040305", "0930305"}, std::pair{"19991231", "0881231"},
+                                   std::pair{"2004/3/5", "0930305"}, std::pair{" 2004-03-05 ", "0930305"},
+                                   std::pair{"", "1130507"}})
+        EXPECT_EQ(dBase建檔日期(值, 今天), 日期) << 值;
+    for (const char* 值 : {"2004/13/45", "abc", "20041"}) EXPECT_THROW(dBase建檔日期(值, 今天), std::runtime_error) << 值;
+}
+
+TEST(欄內文字, 去空白後截斷) {
+    EXPECT_EQ(欄內文字("  abc def  ", 4), "abc");
+    EXPECT_EQ(欄內文字("甲乙丙", 2), "甲乙");
+    EXPECT_EQ(欄內文字("𠀋𠀋𠀋", 2), "𠀋𠀋");  // the database counts characters, not UTF-16 units
+    EXPECT_EQ(欄內文字("ab", 10), "ab");
+}
+
+TEST_F(客戶匯入, 文字檔讀回匯出的每個欄位) {
+    const QString 文字檔 = 檔案("客戶.TXT");
+    QVector<QVariantList> 原有;
+    {
+        TestDb 來源;
+        auto c = 來源.open();
+        QVariantList 空值 = {"A2", "甲", "甲公司"};
+        while (空值.size() < 21) 空值 << QVariant();
+        QVariantList 罕字 = 完整客戶("A3");
+        罕字[19] = "第一行；第二行";
+        for (const auto& v : {完整客戶("A1"), 空值, 罕字}) 存入客戶(*c, v);
+        rec.chooseFile(文字檔);
+        frm資料匯出 匯出;
+        QTest::mouseClick(匯出.scmd確定, Qt::LeftButton);
+        原有 = 所有客戶(*c);
+    }
+    TestDb 目標;  // the settings now point at an empty database
+    w.txt新資料庫路徑->setText(目標.path());
+    rec.messages.clear();
+    匯入(2, 文字檔);
+    EXPECT_EQ(rec.texts(), QStringList{"轉檔完畢!"});
+    EXPECT_EQ(計數(), QStringList({"3", "3", "0"}));
+    const QVector<QVariantList> 讀回 = 所有客戶(*目標.open());
+    ASSERT_EQ(讀回.size(), 原有.size());
+    for (int r = 0; r < 原有.size(); ++r)
+        for (int i = 0; i < 21; ++i) {
+            // A missing value travels as ";" and comes back empty, a missing number as 0.
+            const QVariant 應為 = 原有[r][i].isValid() ? 原有[r][i] : i == 7 || i == 20 ? QVariant(0) : QVariant("");
+            EXPECT_EQ(讀回[r][i].toString(), 應為.toString()) << r << " " << qPrintable(客戶文字檔欄位[i]);
+        }
+}
+
+TEST_F(客戶匯入, 文字檔的重複與空代號列入清單) {
+    存入客戶(*db.open(), 完整客戶("A1"));
+    QFile f(檔案("客戶.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringEncoder("Big5").encode(
+        "A1,新簡稱,重複的公司,;,;,;,;,;,;,;,;,;,;,;,;,;,;,;,;,;,1\r\n"
+        ",,沒有代號,,,,,,,,,,,,,,,,,\r\n"
+        "\r\n"
+        "a2,乙,乙公司,1130101,,,,5,,,,,,,,,,,,,\n"));
+    f.close();
+    匯入(2, 檔案("客戶.txt"));
+    EXPECT_EQ(計數(), QStringList({"3", "1", "2"}));
+    EXPECT_EQ(清單(), QStringList({"重複的公司", "沒有代號"}));
+    EXPECT_EQ(代號(), QStringList({"A1", "a2"}));
+    EXPECT_EQ(欄("A1", "客戶簡稱"), "大同");
+    EXPECT_EQ(欄("a2", "內稅"), 0);  // a line of 20 fields
+}
+
+TEST_F(客戶匯入, 欄位數不對的文字檔整個不匯入) {
+    QFile f(檔案("客戶.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("A1,,,,,,,,,,,,,,,,,,,,0\r\nA2,a,b\r\n");
+    f.close();
+    匯入(2, 檔案("客戶.txt"));
+    EXPECT_EQ(rec.texts(), QStringList{"客戶檔格式錯誤!\n第 2 行有 3 個欄位，客戶文字檔每行應有 21 個欄位。"});
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+    EXPECT_TRUE(代號().isEmpty());
+    EXPECT_EQ(計數(), QStringList({"0", "0", "0"}));
+}
+
+TEST_F(客戶匯入, 舊資料庫的列依代號排序而空代號不編號) {
+    sqldb::Rows 來源;
+    來源.columns = 客戶文字檔欄位;
+    QVariantList 甲 = 完整客戶("Z1"), 乙 = 完整客戶(""), 丙 = 完整客戶("a1");
+    甲[7] = "12.345", 乙[2] = "沒有代號", 丙[7] = "", 丙[20] = "1", 丙[3] = "11305071";
+    for (auto v : {甲, 乙, 丙}) {
+        for (auto& x : v) x = x.toString();  // the reader hands over texts
+        來源.rows << v;
+    }
+    匯入計數 計數;
+    匯入客戶資料(來源, 客戶來源::舊資料庫, *db.open(), 計數);
+    EXPECT_EQ(計數.已匯入, 2);
+    EXPECT_EQ(計數.重複名稱, QStringList{"沒有代號"});
+    EXPECT_EQ(代號(), QStringList({"a1", "Z1"}));
+    EXPECT_EQ(欄("Z1", "發票稅率"), 12.3);
+    EXPECT_EQ(欄("a1", "發票稅率"), 0.0);
+    EXPECT_EQ(欄("a1", "內稅"), 1);
+    EXPECT_EQ(欄("a1", "建檔日期"), "1130507");  // cut, not checked
+
+    // Without 內稅 the column is 0; without the code column the format is wrong; without another
+    // column the import stops with the column's name.
+    來源.columns[20] = "其他";
+    匯入計數 再次;
+    TestDb 另一個;
+    匯入客戶資料(來源, 客戶來源::舊資料庫, *另一個.open(), 再次);
+    EXPECT_EQ(另一個.open()->scalar("SELECT 內稅 FROM 客戶資料 WHERE 客戶代號 = 'a1'"), 0);
+    sqldb::Rows 無代號 = 來源, 無備註 = 來源;
+    無代號.columns[0] = "代號";
+    無備註.columns[19] = "說明";
+    try {
+        匯入客戶資料(無代號, 客戶來源::舊資料庫, *另一個.open(), 再次);
+        ADD_FAILURE();
+    } catch (const SourceError& e) {
+        EXPECT_EQ(e.kind(), SourceError::Kind::NoColumn);
+    }
+    try {
+        匯入客戶資料(無備註, 客戶來源::舊資料庫, *另一個.open(), 再次);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "來源檔沒有欄位 備註");
+    }
+}
+
+TEST_F(客戶匯入, 路徑與格式錯誤) {
+    QFile 不是資料庫(檔案("不是資料庫.db"));
+    ASSERT_TRUE(不是資料庫.open(QIODevice::WriteOnly));
+    不是資料庫.write("not a database");
+    不是資料庫.close();
+    ASSERT_TRUE(寫dBase檔(檔案("cust.dbf"), {{"NAME", 'C', 10}}, {記錄("x", "y")}));
+    const QString 範例 = QString(QUILLANE_SOURCE_DIR) + "/../shared/fixtures/access97-sample.mdb";
+    struct 例 {
+        int 選項;
+        QString 來源, 目標, 訊息;
+        dialogs::Icon 圖示;
+    };
+    const QString 家 = QDir::homePath() + "/";
+    for (const 例& e : {
+             例{0, 家, db.path(), "客戶檔路徑錯誤!", dialogs::Icon::Critical},
+             例{2, 家, db.path(), "客戶檔路徑錯誤!", dialogs::Icon::Critical},
+             例{1, 家, db.path(), "資料庫路徑錯誤!", dialogs::Icon::Warning},
+             例{2, 檔案("沒有這個.txt"), db.path(), "客戶檔路徑錯誤!", dialogs::Icon::Critical},
+             例{0, 檔案("沒有這個資料夾/cust.dbf"), db.path(), "資料庫路徑錯誤!", dialogs::Icon::Critical},
+             例{0, 檔案("cust.dbf"), db.path(), "客戶檔格式錯誤!", dialogs::Icon::Critical},
+             例{1, 範例, db.path(), "客戶檔路徑錯誤!", dialogs::Icon::Warning},
+             例{0, 檔案("cust.dbf"), 檔案("不是資料庫.db"), "資料庫路徑錯誤!", dialogs::Icon::Critical},
+         }) {
+        rec.messages.clear();
+        w.txt新資料庫路徑->setText(e.目標);
+        匯入(e.選項, e.來源);
+        ASSERT_EQ(rec.messages.size(), 1) << qPrintable(e.來源);
+        EXPECT_EQ(rec.last().text, e.訊息) << qPrintable(e.來源);
+        EXPECT_EQ(rec.last().icon, e.圖示) << qPrintable(e.來源);
+        EXPECT_EQ(rec.last().title, "轉檔錯誤");
+        EXPECT_EQ(w.lbl結束時間->text(), "15:04:05");
+    }
+    EXPECT_TRUE(代號().isEmpty());
+}
+
+TEST_F(客戶匯入, 系統維護作業的資料匯入按鈕開啟此視窗) {
+    frm系統維護作業 m;
+    QTest::mouseClick(m.scmd資料匯入, Qt::LeftButton);
+    EXPECT_EQ(rec.modalTitles, QStringList{"匯入「客戶基本資料」"});
+}
