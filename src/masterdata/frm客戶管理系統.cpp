@@ -146,19 +146,7 @@ void frm客戶管理系統::建立列印欄位() {
         row->addWidget(b, 1);
         pane->addLayout(row);
     }
-    pane->addWidget(new QLabel("選擇報表", pic列印));
-    auto* choices = new QWidget(pic列印);
-    auto* choiceRow = new QHBoxLayout(choices);
-    for (const char* caption : {"簡易報表", "詳細報表"}) {
-        const int i = int(sopt選擇報表.size());
-        auto* o = new QRadioButton(caption, choices);
-        o->setObjectName(QString("sopt選擇報表(%1)").arg(i));
-        connect(o, &QRadioButton::clicked, this, [this, i] { 標示選項(sopt選擇報表, i, QColor(0, 0, 255)); });
-        choiceRow->addWidget(o);
-        sopt選擇報表 << o;
-    }
-    choiceRow->addStretch();
-    pane->addWidget(choices);
+    sopt選擇報表 = 加入報表選擇({"簡易報表", "詳細報表"});
     for (int i : {0, 1}) 設定按鍵過濾(txt列印範圍[i], 0);
 }
 
@@ -166,8 +154,6 @@ void frm客戶管理系統::載入時() {
     查詢條件重設旗標 = true;
     const int 長度[] = {10, 10, 20, 100};
     for (int i = 0; i < txt列印範圍.size(); ++i) txt列印範圍[i]->setMaxLength(長度[i]);
-    sopt選擇報表[0]->setChecked(true);
-    標示選項(sopt選擇報表, 0, QColor(0, 0, 255));
 }
 
 void frm客戶管理系統::首次啟動() {

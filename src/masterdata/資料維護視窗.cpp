@@ -467,6 +467,24 @@ void 資料維護視窗::工具列動作(const std::function<void()>& 動作) {
     if (isVisible()) Toolbar1->setEnabled(true);
 }
 
+QVector<QRadioButton*> 資料維護視窗::加入報表選擇(const QStringList& 報表) {
+    列印條件區_->addWidget(new QLabel("選擇報表", pic列印));
+    auto* choices = new QWidget(pic列印);
+    auto* row = new QHBoxLayout(choices);
+    QVector<QRadioButton*> 選項;
+    for (int i = 0; i < 報表.size(); ++i) {
+        選項 << named(new QRadioButton(報表[i], choices), arrayName("sopt選擇報表", i));
+        row->addWidget(選項[i]);
+    }
+    row->addStretch();
+    列印條件區_->addWidget(choices);
+    for (int i = 0; i < 選項.size(); ++i)
+        connect(選項[i], &QRadioButton::clicked, this, [選項, i] { 標示選項(選項, i, QColor(0, 0, 255)); });
+    選項[0]->setChecked(true);
+    標示選項(選項, 0, QColor(0, 0, 255));
+    return 選項;
+}
+
 void 資料維護視窗::設定記錄按鈕(bool 可用) {
     for (工具列鍵 k : kRecordButtons) 按鈕(k)->setEnabled(可用);
 }
@@ -506,14 +524,22 @@ void 資料維護視窗::進入新增模式() {
     設定畫面模式(畫面模式::新增);
     設定記錄按鈕(false);
     清除畫面();
-    設定輸入欄位(設定.代號欄);
-    解鎖畫面欄位(this);
+    if (設定.儲存時編號) {
+        解鎖畫面欄位(this);
+        設定唯讀欄位(設定.代號欄);
+    } else {
+        設定輸入欄位(設定.代號欄);
+        解鎖畫面欄位(this);
+    }
     顯示目前筆數(畫面模式);
     新增預設值();
-    設定.代號欄->setText(取得代號流水號());
+    if (!設定.儲存時編號) 設定.代號欄->setText(取得代號流水號());
     按鈕(工具列鍵::save)->setEnabled(true);
-    設定.代號欄->setFocus();
-    全選欄位文字(設定.代號欄);
+    QLineEdit* 焦點 = 設定.代號欄;
+    if (設定.儲存時編號) 焦點 = qobject_cast<QLineEdit*>(設定.首要欄位);
+    if (!焦點) return;
+    焦點->setFocus();
+    全選欄位文字(焦點);
 }
 
 void 資料維護視窗::進入修改模式() {
@@ -595,14 +621,17 @@ void 資料維護視窗::清除畫面() { 清除畫面欄位(this); }
 }
 
 void 資料維護視窗::填入畫面(const sqldb::Rows& 記錄) {
-    for (const 欄位& f : 設定.欄位表) f.欄->setText(vb::trim(vb::text(記錄.value(0, f.欄名))));
+    for (const 欄位& f : 設定.欄位表) {
+        const QString text = vb::text(記錄.value(0, f.欄名));
+        f.欄->setText(f.原樣 ? text : vb::trim(text));
+    }
 }
 
 QVector<QPair<QString, QVariant>> 資料維護視窗::欄位值() const {
     QVector<QPair<QString, QVariant>> out;
     for (const 欄位& f : 設定.欄位表) {
         const QString text = f.欄->text();
-        out.append({f.欄名, f.數值 ? QVariant(vb::val(text)) : QVariant(vb::trim(text))});
+        out.append({f.欄名, f.數值 ? QVariant(vb::val(text)) : QVariant(f.原樣 ? text : vb::trim(text))});
     }
     return out;
 }
@@ -636,7 +665,20 @@ void 資料維護視窗::儲存此筆資料() {
     if (!檢查必填欄位() || !檢查建檔日期欄() || !檢查欄位()) return;
     const bool 修改 = 畫面模式 == 畫面模式::修改;
     if (!確認儲存()) return;
-    const bool 成功 = 資料庫交易(修改 ? "更新錯誤" : "儲存錯誤", [this](sqldb::Connection& db) {
+    // A failed numbering is told under its own title; the failure shows the title as it
+    // stands when the work gives up.
+    QString 標題 = 修改 ? "更新錯誤" : "儲存錯誤";
+    bool 本次編號 = false;
+    const bool 成功 = 資料庫交易(標題, [&](sqldb::Connection& db) {
+        if (!修改 && 設定.儲存時編號 && vb::trim(設定.代號欄->text()).isEmpty()) {
+            try {
+                設定.代號欄->setText(下一代號(db));
+            } catch (const std::exception&) {
+                標題 = 設定.流水號錯誤標題;
+                throw;
+            }
+            本次編號 = true;
+        }
         try {
             寫入記錄(db);
         } catch (const sqldb::Error& e) {
@@ -645,7 +687,11 @@ void 資料維護視窗::儲存此筆資料() {
             throw;
         }
     });
-    if (!成功) return;
+    if (!成功) {
+        // A code that this save drew is drawn afresh by the next one.
+        if (本次編號) 設定.代號欄->clear();
+        return;
+    }
     if (!修改) {
         dialogs::info("資料儲存完畢!", "資料儲存");
         新增儲存後();
@@ -681,8 +727,10 @@ void 資料維護視窗::寫入記錄(sqldb::Connection& 連線) {
         if (changed == 0) throw std::runtime_error("此筆資料已不存在, 無法更新!");
         return;
     }
-    if (畫面模式 == 畫面模式::修改)
-        連線.exec(QString("DELETE FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {目前代號});
+    // Deleted meanwhile on another workstation: not brought back.
+    if (畫面模式 == 畫面模式::修改 &&
+        連線.exec(QString("DELETE FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {目前代號}) == 0)
+        throw std::runtime_error("此筆資料已不存在, 無法更新!");
     連線.exec(QString("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(設定.資料表, columns.join(", "), marks.join(", ")),
               params);
@@ -702,12 +750,14 @@ void 資料維護視窗::刪除記錄(sqldb::Connection& 連線, const QString& 
 
 QString 資料維護視窗::取得代號流水號() {
     QString 代號;
-    資料庫動作(設定.流水號錯誤標題, [&](sqldb::Connection& db) {
-        const QVariant highest =
-            db.scalar(QString("SELECT %2 FROM %1 ORDER BY %2 DESC LIMIT 1").arg(設定.資料表, 設定.代號欄名));
-        代號 = 下一個代號(vb::text(highest), 設定.空表代號);
-    });
+    資料庫動作(設定.流水號錯誤標題, [&](sqldb::Connection& db) { 代號 = 下一代號(db); });
     return 代號;
+}
+
+QString 資料維護視窗::下一代號(sqldb::Connection& 連線) {
+    const QVariant highest =
+        連線.scalar(QString("SELECT %2 FROM %1 ORDER BY %2 DESC LIMIT 1").arg(設定.資料表, 設定.代號欄名));
+    return 下一個代號(vb::text(highest), 設定.空表代號);
 }
 
 // ---- Navigation -----------------------------------------------------------------------

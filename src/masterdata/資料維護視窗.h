@@ -112,11 +112,13 @@ protected:
     enum class 儲存方式 { 更新原記錄, 刪除後新增 };
 
     // A box of the record pane and its column; a numeric column stores the number the box's
-    // text starts with (0 when none).
+    // text starts with (0 when none); a text column is trimmed when stored and shown unless
+    // it keeps its text as typed.
     struct 欄位 {
         QLineEdit* 欄;
         QString 欄名;
         bool 數值 = false;
+        bool 原樣 = false;
     };
 
     // A criterion of the query pane: option caption, label of the criterion box, its
@@ -142,6 +144,9 @@ protected:
         // The date box YYYMMDD: padded when left and before a save, then checked.
         QLineEdit* 建檔日期欄 = nullptr;
         儲存方式 儲存 = 儲存方式::更新原記錄;
+        // 新增 mode leaves the key box empty and read-only; the save numbers the new record
+        // (下一代號) inside its own transaction.
+        bool 儲存時編號 = false;
         bool 新增修改重設查詢條件 = true;  // 新增 and 修改 mode make the query pane start over
         bool 相鄰移動前解鎖 = true;        // 移至上一筆 and 移至下一筆 unlock the boxes first
         bool 列印條件開關範圍欄 = true;    // the scope options lock and open the range boxes
@@ -186,6 +191,10 @@ protected:
     virtual QVector<QPair<QString, QVariant>> 欄位值() const;
     // The code that 新增 mode proposes; empty after a failure.
     virtual QString 取得代號流水號();
+    // The next code, read on the connection given (default: the one after the highest code);
+    // throws to refuse. With 儲存時編號 the save calls it inside its transaction, so that no
+    // other workstation can draw the same code, and a failure shows under 流水號錯誤標題.
+    virtual QString 下一代號(sqldb::Connection& 連線);
     // Save: preparing the boxes, the required boxes, further checks (each shows its own
     // message and returns false to stop), writing inside the open transaction.
     virtual void 儲存前準備() {}
@@ -254,6 +263,9 @@ protected:
     QBoxLayout* 查詢按鈕列() const { return 查詢按鈕列_; }
     QBoxLayout* 列印範圍列() const { return 列印範圍列_; }
     QVBoxLayout* 列印條件區() const { return 列印條件區_; }
+    // The print pane's choice of report, under "選擇報表" in 列印條件區: an option
+    // "sopt選擇報表(i)" per caption, the first chosen; the chosen one's caption blue.
+    QVector<QRadioButton*> 加入報表選擇(const QStringList& 報表);
 
     // The buttons that act on the record on screen: 還原, 刪除, 儲存 and the four moves.
     void 設定記錄按鈕(bool 可用);

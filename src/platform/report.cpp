@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -39,6 +40,11 @@ ReportItem& ReportItem::hidden() {
 
 ReportItem& ReportItem::wrap() {
     multiLine = true;
+    return *this;
+}
+
+ReportItem& ReportItem::clip() {
+    clipped = true;
     return *this;
 }
 
@@ -452,6 +458,22 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The longest start of a one-line text that the painter's font draws within `width`, cut
+// between characters, never inside one.
+QString fitted(const QString& text, const QPainter& p, double width) {
+    const QFontMetricsF metrics(p.font(), p.device());
+    qsizetype n = text.size();
+    while (n > 0 && metrics.horizontalAdvance(text.left(n)) > width) {
+        --n;
+        if (n > 0 && text[n].isLowSurrogate()) --n;
+    }
+    return text.left(n);
+}
+
+}  // namespace
+
 void Report::render(QPagedPaintDevice& device) {
     QPainter p;
     double fx = 1, fy = 1;
@@ -487,7 +509,8 @@ void Report::render(QPagedPaintDevice& device) {
                 p.setPen(Qt::black);
                 const int flags = int(i.alignment) | Qt::AlignTop |
                                   (i.multiLine ? Qt::TextWordWrap : Qt::TextSingleLine | Qt::TextDontClip);
-                p.drawText(rect(i), flags, i.text);
+                const QRectF r = rect(i);
+                p.drawText(r, flags, i.clipped && !i.multiLine ? fitted(i.text, p, r.width()) : i.text);
                 break;
             }
             case ReportItem::Kind::Line:

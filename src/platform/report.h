@@ -19,7 +19,8 @@
 //
 // A text prints on one line unless its item is multi-line. A one-line text wider than its
 // box is never cut: it runs on beyond the box (to the left when right-aligned, to the right
-// when left-aligned, to both sides when centred) as far as the paper reaches. A multi-line
+// when left-aligned, to both sides when centred) as far as the paper reaches, unless its item
+// is clipped: then it prints as many whole characters as the box's width holds. A multi-line
 // text wraps within its box and is cut at the box's bottom.
 //
 // Coordinates on the paper are twips from the paper's edge: margins included.
@@ -55,6 +56,7 @@ struct ReportItem {
     Qt::Alignment alignment = Qt::AlignLeft;
     bool visible = true;
     bool multiLine = false;  // wraps within its box (see above)
+    bool clipped = false;    // a one-line text cut to its box's width (see above)
     // A summary field shows the sum of dataField or the count of rows laid out so far in its
     // scope (a group: since its section's group began, or the innermost group for other
     // sections); its text is vb::format(total, summaryFormat), or the plain number.
@@ -68,6 +70,7 @@ struct ReportItem {
     ReportItem& align(Qt::Alignment a);
     ReportItem& hidden();
     ReportItem& wrap();  // multi-line
+    ReportItem& clip();  // clipped
     ReportItem& sum(const QString& field, Scope s, const QString& format = {});
     ReportItem& count(Scope s, const QString& format = {});
     ReportItem& showPageNumber();

@@ -1,4 +1,5 @@
 #include "app/frm主畫面.h"
+#include "accounts/frm備忘錄及公告.h"
 
 #include "app/frm登入人數.h"
 #include "app/frm關於系統.h"
@@ -238,6 +239,7 @@ TEST_F(MainWindow, ItemsOpenTheirWorkWindowsOnce) {
         {w->cmd報價作業, "img未成交明細表1", [] { return windows::existing<frm未成交明細表>(); }},
         {w->cmd基本資料, "Img客戶管理系統1", [] { return windows::existing<frm客戶管理系統>(); }},
         {w->cmd基本資料, "img品名基本資料1", [] { return windows::existing<frm品名基本資料>(); }},
+        {w->cmd其它作業, "img備忘錄及公告1", [] { return windows::existing<frm備忘錄及公告>(); }},
         {w->cmd系統維護, "Img公司資料設定1", [] { return windows::existing<frm公司基本資料>(); }},
         {w->cmd系統維護, "Img系統維護設定1", [] { return windows::existing<frm系統維護作業>(); }},
     };

@@ -406,3 +406,29 @@ TEST(Report, RepeatedGroupHeaderHeadsEveryPageItsGroupRunsOn) {
                                   "2:kind=A@400", "2:code=C4@775", "2:n=4@1200", "2:kind=B@1700",
                                   "2:code=C5@2075", "3:kind=B@400", "3:n=1@700"}));
 }
+
+TEST(Report, AClippedTextPrintsTheWholeCharactersItsBoxHolds) {
+    Report r("clip");
+    r.setPaper(Report::Custom, 5760, 2880);
+    r.setMargins(0, 0, 0, 0);
+    r.reportHeader().height = 2000;
+    // Five characters of 10 pt (200 twips) fit in the box; a box of its own follows at 1600.
+    r.reportHeader().field("long", {}, 500, 500, 1050, 250).font("新細明體", 10).clip().text = "一二三四五六七八";
+    r.reportHeader().field("next", {}, 1600, 500, 1000, 250).font("新細明體", 10).text = "甲乙";
+    r.reportHeader().field("latin", {}, 500, 1000, 700, 250).font("新細明體", 10).clip().text = "ABCDEFGHIJKLMNOP";
+    r.reportHeader().field("short", {}, 500, 1500, 1050, 250).font("新細明體", 10).clip().text = "一二";
+    QTemporaryDir dir;
+    r.exportPdf(dir.filePath("clip.pdf"));
+    const PrintedPdf pdf = readPdf(dir.filePath("clip.pdf"));
+    EXPECT_EQ(printedLine(pdf, 500), "一二三四五甲乙");
+    EXPECT_EQ(printedLine(pdf, 1500), "一二");
+    const auto latin = pdf.find(printedLine(pdf, 1000));
+    ASSERT_EQ(latin.size(), 1);
+    EXPECT_TRUE(QString("ABCDEFGHIJKLMNOP").startsWith(latin[0].text)) << latin[0].text.toStdString();
+    EXPECT_GT(latin[0].text.size(), 3);
+    EXPECT_LE(latin[0].rect.right(), 1200 + 20);
+    for (const auto& w : pdf.words)
+        if (w.text.startsWith("一")) {
+            EXPECT_LE(w.rect.right(), 1550 + 20);
+        }
+}
