@@ -19,6 +19,7 @@
 #include "masterdata/frm客戶管理系統.h"
 #include "quotations/frm已成交明細表.h"
 #include "quotations/frm未成交明細表.h"
+#include "quotations/frm報價作業系統.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
@@ -67,7 +68,7 @@ const 功能面板 k功能面板[] = {
       {"依單號排發票明細", "img依單號排發票明細1", &frm主畫面::開啟作業視窗<frm依單號排發票明細>},
       {"發票備註預設", "img發票備註預設1", &frm主畫面::開啟作業視窗<frm發票備註預設>}}},
     {"cmd報價作業", "Pic報價作業", "報價作業", "Img報價作業離開1", QColor(46, 125, 90),
-     {{"報價作業系統", "img報價作業系統1", nullptr},  // frm報價作業系統
+     {{"報價作業系統", "img報價作業系統1", &frm主畫面::開啟作業視窗<frm報價作業系統>},
       {"報價基本資料", "Img報價基本資料1", nullptr},  // frm報價基本資料
       {"備註預設值", "img備註預設值1", nullptr},      // frm備註預設值
       {"已成交明細表", "img已成交明細表1", &frm主畫面::開啟作業視窗<frm已成交明細表>},

@@ -5,6 +5,8 @@
 #include "platform/dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 
 QString 依格式整理(const QString& 輸入, const QString& 格式) {
     return vb::isNumeric(輸入) ? vb::format(vb::val(輸入), 格式) : 輸入;
@@ -149,6 +151,14 @@ void DetailGridEditor::deleteRow() {
     if (remove_) 設定刪除列按鈕(rows_, grid_, *remove_);
     if (rowsChanged) rowsChanged();
     grid_.setFocus();
+}
+
+void DetailGridEditor::enter() {
+    F1KeyPress key{13};
+    keyPress(key);
+    if (key.code == 0) return;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(&grid_, &tab);
 }
 
 void DetailGridEditor::countRow() {

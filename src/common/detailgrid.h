@@ -96,6 +96,9 @@ public:
     void selectionChanged();
     void pickHere();
     void deleteRow();
+    // Enter reaching the window's key preview while the grid has the focus: the key rule,
+    // then the cursor moves on as with Tab.
+    void enter();
 
 private:
     const DetailColumn* current() const;

@@ -1,6 +1,7 @@
 #include "invoices/frm發票列印作業.h"
 
 #include "common/database.h"
+#include "common/明細寫入.h"
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
 #include "platform/vb.h"
@@ -9,14 +10,12 @@
 #include "invoices/發票列印.h"
 #include "invoices/發票規則.h"
 #include "masterdata/frm品名輔助視窗.h"
-#include "masterdata/frm客戶管理系統.h"
-#include "masterdata/frm客戶輔助視窗.h"
+#include "masterdata/客戶查詢.h"
 #include "platform/busycursor.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/keypreview.h"
 #include "platform/twips.h"
-#include "platform/windowregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,7 +90,12 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
     客戶鈕->setObjectName("客戶");
     客戶鈕->setToolTip("客戶管理系統");
     Toolbar2->widgetForAction(客戶鈕)->setFocusPolicy(Qt::NoFocus);
-    connect(客戶鈕, &QAction::triggered, this, [this] { 開啟客戶視窗(); });
+    // The customer window on the invoice's customer; the invoice is not changed.
+    connect(客戶鈕, &QAction::triggered, this, [this] {
+        Toolbar2->setEnabled(false);
+        開啟客戶視窗(vb::trim(txt客戶代號->text()));
+        Toolbar2->setEnabled(true);
+    });
     加入工具列(Toolbar2);
 
     // The header.
@@ -227,6 +231,7 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
     設定.代號欄名 = "發票號碼";
     設定.代號欄 = txt發票號碼;
     設定.改代號焦點 = cbo課稅別;
+    設定.首次啟動新增 = true;
     // A step past either end keeps a printed invoice locked.
     設定.相鄰移動前解鎖 = false;
     設定.設定代號訊息("發票號碼");
@@ -240,19 +245,6 @@ void frm發票列印作業::載入時() {
     清除表格(*fml明細);
     fml明細->setMaxRow(kMaxRows);
     sopt條件設定[0]->click();
-}
-
-// A failed first read leaves the window without an invoice: fields locked, nothing to save or
-// browse, the mode buttons still there.
-void frm發票列印作業::首次啟動() {
-    setEnabled(false);
-    if (取得所有代號() == 讀取結果::失敗) {
-        鎖定畫面欄位(this);
-        設定記錄按鈕(false);
-    } else {
-        進入新增模式();
-    }
-    setEnabled(true);
 }
 
 // ---- The header fields ----------------------------------------------------------------
@@ -337,30 +329,10 @@ void frm發票列印作業::取得請款備註預設() {
     }
 }
 
-void frm發票列印作業::依客戶代號取得客戶資料(const QString& 文字) {
-    依代號或名稱取得輔助資料(
-        "SELECT 客戶代號, 客戶簡稱, 電話1 AS 聯絡電話, 傳真號碼, 聯絡人, 發票稅率, 結帳日, 內稅, 統一編號"
-        " FROM 客戶資料 WHERE 客戶代號 = ?1 OR 客戶簡稱 = ?1 LIMIT 1",
-        文字, "依客戶代號取得客戶資料錯誤");
-}
-
 void frm發票列印作業::依品名代號取得品名資料(const QString& 文字) {
     依代號或名稱取得輔助資料(
         "SELECT 品名代號, 發票品名, 單價 FROM 品名資料 WHERE 品名代號 = ?1 OR 發票品名 = ?1 LIMIT 1", 文字,
         "依品名代號取得品名資料錯誤");
-}
-
-void frm發票列印作業::依代號或名稱取得輔助資料(const QString& 語法, const QString& 文字, const QString& 錯誤標題) {
-    BusyCursor busy;
-    清除輔助選取資料();
-    try {
-        const sqldb::Rows r = 開啟資料庫()->query(語法, {文字});
-        if (r.empty()) return;
-        for (int i = 0; i < r.columns.size(); ++i) 輔助選取資料[size_t(i)] = vb::trim(vb::text(r.rows[0][i]));
-    } catch (const std::exception& e) {
-        busy.release();
-        顯示錯誤(錯誤標題, e);
-    }
 }
 
 // The customer of 輔助選取資料 into the invoice; all empty when none was found or chosen. The
@@ -376,35 +348,14 @@ void frm發票列印作業::填入客戶欄位() {
 
 void frm發票列印作業::客戶代號確認() {
     if (txt客戶代號->isReadOnly()) return;
-    const QString code = vb::trim(txt客戶代號->text());
-    依客戶代號取得客戶資料(code);
-    if (未選取資料()) {
-        輔助視窗篩選 = code;
-        frm客戶輔助視窗 pick(this);
-        dialogs::showModal(pick);
-    }
+    確認客戶代號(this, vb::trim(txt客戶代號->text()));
     填入客戶欄位();
 }
 
 void frm發票列印作業::客戶按鈕() {
-    輔助視窗篩選 = vb::trim(txt客戶代號->text());
-    {
-        frm客戶輔助視窗 pick(this);
-        dialogs::showModal(pick);
-    }
-    if (未選取資料()) return;
+    if (!選取客戶(this, vb::trim(txt客戶代號->text()))) return;
     填入客戶欄位();
     txt建檔日期->setFocus();
-}
-
-// The second toolbar: the customer window on the invoice's customer. The invoice is not
-// changed.
-void frm發票列印作業::開啟客戶視窗() {
-    Toolbar2->setEnabled(false);
-    依客戶代號取得客戶資料(vb::trim(txt客戶代號->text()));
-    開啟客戶代號 = vb::trim(vb::text(輔助選取資料[0]));
-    windows::show<frm客戶管理系統>();
-    Toolbar2->setEnabled(true);
 }
 
 // ---- Keys -----------------------------------------------------------------------------
@@ -423,13 +374,7 @@ bool frm發票列印作業::預覽按鍵(QKeyEvent* e) {
         return true;
     }
     if (focus == fml明細) {
-        // The grid's character handling first; Enter then moves on to the next cell.
-        F1KeyPress enter{13};
-        明細編輯->keyPress(enter);
-        if (enter.code != 0) {
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QApplication::sendEvent(fml明細, &tab);
-        }
+        明細編輯->enter();
         return true;
     }
     return false;
@@ -652,19 +597,9 @@ QVector<QPair<QString, QVariant>> frm發票列印作業::欄位值() const {
 // Header and rows in the one transaction the save has opened: an update replaces the stored
 // rows (found under the number the invoice had) and may renumber the header.
 void frm發票列印作業::寫入記錄(sqldb::Connection& 連線) {
-    if (畫面模式 == 畫面模式::修改) 連線.exec("DELETE FROM 發票明細 WHERE 發票號碼 = ?1", {目前代號});
     資料維護視窗::寫入記錄(連線);
-    const QString 號碼 = vb::trim(txt發票號碼->text());
-    sqldb::Statement 新增列(連線,
-                            "INSERT INTO 發票明細 (品名代號, 發票品名, 數量, 單價, 金額, 發票號碼, 序)"
-                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    for (int i = 0; i < 明細列數; ++i) {
-        const QStringList& 列 = 明細陣列.at(i);
-        新增列.bindAll({vb::trim(列.value(0)), vb::trim(列.value(1)), vb::val(列.value(2)),
-                        vb::val(列.value(3)), vb::val(列.value(4)), 號碼, i + 1});
-        新增列.step();
-        新增列.reset();
-    }
+    重寫明細(連線, "發票明細", "發票號碼", {{"品名代號"}, {"發票品名"}, {"數量", true}, {"單價", true}, {"金額", true}},
+             明細陣列, 明細列數, 畫面模式 == 畫面模式::修改 ? 目前代號 : QString(), vb::trim(txt發票號碼->text()));
 }
 
 // The offer to preview the new invoice, which marks it printed.

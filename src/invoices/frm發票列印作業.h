@@ -53,9 +53,6 @@ public:
 
     // The default remarks into txt備註1 to txt備註3 (unchanged when there are none).
     void 取得請款備註預設();
-    // The customer whose code or short name is the text into 輔助選取資料 (客戶選取列);
-    // element 0 stays empty when there is none.
-    void 依客戶代號取得客戶資料(const QString& 文字);
     // The product whose code or invoice name is the text into 輔助選取資料 (品名選取列).
     void 依品名代號取得品名資料(const QString& 文字);
     // 合計, 稅額 and 總計 from the amounts of the filled rows, the tax kind and 內稅.
@@ -66,7 +63,6 @@ public:
 
 protected:
     void 載入時() override;
-    void 首次啟動() override;
     void 清除畫面() override;
     void 新增預設值() override;
     QString 取得代號流水號() override;
@@ -92,8 +88,6 @@ protected:
 private:
     void 建立查詢欄位();
     void 客戶查詢();
-    // The first row whose two columns equal the text (a code or a name) into 輔助選取資料.
-    void 依代號或名稱取得輔助資料(const QString& 語法, const QString& 文字, const QString& 錯誤標題);
 
     QList<QWidget*> 表頭欄位() const;
     void 設定表頭欄位(bool 可輸入);
@@ -106,7 +100,6 @@ private:
     void 客戶代號確認();
     void 客戶按鈕();
     void 填入客戶欄位();
-    void 開啟客戶視窗();
 
     QList<DetailColumn> 明細欄位();
     // The product look-up of a typed code, the product pick-list as its fallback.

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
@@ -345,7 +346,20 @@ void 資料維護視窗::載入() {
     for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
 }
 
-void 資料維護視窗::首次啟動() { 進入修改模式(); }
+void 資料維護視窗::首次啟動() {
+    if (!設定.首次啟動新增) {
+        進入修改模式();
+        return;
+    }
+    setEnabled(false);
+    if (取得所有代號() == 讀取結果::失敗) {
+        鎖定畫面欄位(this);
+        設定記錄按鈕(false);
+    } else {
+        進入新增模式();
+    }
+    setEnabled(true);
+}
 
 void 資料維護視窗::closeEvent(QCloseEvent* e) {
     // Only the close box asks; closing by the program (exit, a Yes to Esc) does not.
@@ -378,6 +392,8 @@ bool 資料維護視窗::eventFilter(QObject* o, QEvent* e) {
 bool 資料維護視窗::按鍵(QKeyEvent* e) {
     if (轉送中) return false;
     if (預覽按鍵(e)) return true;
+    // Enter in a multi-line box makes a new line there.
+    if (keypreview::isEnter(e) && qobject_cast<QPlainTextEdit*>(focusWidget())) return false;
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const bool ctrlOnly = mods == Qt::ControlModifier;
     auto enabled = [this](工具列鍵 key) { return 按鈕(key)->isEnabled(); };
@@ -692,7 +708,11 @@ void 資料維護視窗::儲存此筆資料() {
         if (本次編號) 設定.代號欄->clear();
         return;
     }
-    if (!修改) {
+    儲存後(!修改);
+}
+
+void 資料維護視窗::儲存後(bool 新增) {
+    if (新增) {
         dialogs::info("資料儲存完畢!", "資料儲存");
         新增儲存後();
         取得所有代號();
@@ -706,16 +726,29 @@ void 資料維護視窗::儲存此筆資料() {
     }
 }
 
-void 資料維護視窗::寫入記錄(sqldb::Connection& 連線) {
-    const auto values = 欄位值();
+namespace {
+
+// The columns of a record, their parameter marks (?1, ?2 …) and values.
+struct 欄位參數 {
     QStringList columns, marks;
     QVariantList params;
+};
+
+欄位參數 分列欄位(const QVector<QPair<QString, QVariant>>& values) {
+    欄位參數 out;
     for (const auto& [column, value] : values) {
-        columns << column;
-        params << value;
-        marks << QString("?%1").arg(params.size());
+        out.columns << column;
+        out.params << value;
+        out.marks << QString("?%1").arg(out.params.size());
     }
+    return out;
+}
+
+}  // namespace
+
+void 資料維護視窗::寫入記錄(sqldb::Connection& 連線) {
     if (畫面模式 == 畫面模式::修改 && 設定.儲存 == 儲存方式::更新原記錄) {
+        auto [columns, marks, params] = 分列欄位(欄位值());
         QStringList sets;
         for (int i = 0; i < columns.size(); ++i) sets << columns[i] + " = " + marks[i];
         params << 目前代號;
@@ -731,13 +764,17 @@ void 資料維護視窗::寫入記錄(sqldb::Connection& 連線) {
     if (畫面模式 == 畫面模式::修改 &&
         連線.exec(QString("DELETE FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {目前代號}) == 0)
         throw std::runtime_error("此筆資料已不存在, 無法更新!");
-    連線.exec(QString("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(設定.資料表, columns.join(", "), marks.join(", ")),
+    新增記錄(連線);
+}
+
+void 資料維護視窗::新增記錄(sqldb::Connection& 連線) {
+    const auto [columns, marks, params] = 分列欄位(欄位值());
+    連線.exec(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(設定.資料表, columns.join(", "), marks.join(", ")),
               params);
 }
 
 void 資料維護視窗::刪除此筆資料(const QString& 代號) {
-    if (!dialogs::askYesNo("確定要刪除此筆資料?", "刪除詢問")) return;
+    if (!dialogs::askYesNo(刪除詢問(), "刪除詢問")) return;
     if (!資料庫交易("刪除錯誤", [&](sqldb::Connection& db) { 刪除記錄(db, 代號); })) return;
     dialogs::info("資料刪除完畢!", "資料刪除");
     取得所有代號();

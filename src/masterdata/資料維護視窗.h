@@ -152,6 +152,9 @@ protected:
         bool 列印條件開關範圍欄 = true;    // the scope options lock and open the range boxes
         bool 查詢後焦點到表格 = true;      // entering the query pane puts the focus on the grid
         bool 開啟前檢查代號 = true;        // Enter and the right button skip a row with a blank code
+        // The first activation starts a new record (a failed read of the newest code locks the
+        // boxes and the record buttons, the window stays usable) instead of showing the newest.
+        bool 首次啟動新增 = false;
         QString 離開詢問;                  // asked on Esc and the close box; empty: none
         瀏覽方式 瀏覽 = 瀏覽方式::查找式瀏覽;
         // Texts that name the kind of record.
@@ -204,7 +207,12 @@ protected:
     virtual bool 確認儲存();
     // After a new record was saved and announced, before the next new record starts.
     virtual void 新增儲存後() {}
+    // After a save was written: its message and what the window shows next (default: a new
+    // record after a new one, the first record after a rename, the screen as it is otherwise).
+    virtual void 儲存後(bool 新增);
     virtual void 寫入記錄(sqldb::Connection& 連線);
+    // The question before a delete.
+    virtual QString 刪除詢問() const { return "確定要刪除此筆資料?"; }
     // Delete inside the open transaction; throws to refuse.
     virtual void 刪除記錄(sqldb::Connection& 連線, const QString& 代號);
     // Navigation: 目前代號 to the newest code (無資料: an empty table); 目前代號 to the code in
@@ -266,6 +274,9 @@ protected:
     // The print pane's choice of report, under "選擇報表" in 列印條件區: an option
     // "sopt選擇報表(i)" per caption, the first chosen; the chosen one's caption blue.
     QVector<QRadioButton*> 加入報表選擇(const QStringList& 報表);
+
+    // Inserts the record of 欄位值() as a new row, inside the open transaction.
+    void 新增記錄(sqldb::Connection& 連線);
 
     // The buttons that act on the record on screen: 還原, 刪除, 儲存 and the four moves.
     void 設定記錄按鈕(bool 可用);

@@ -6,6 +6,7 @@
 #include "invoicewindowtest.h"
 
 #include "common/mod一般.h"
+#include "masterdata/客戶查詢.h"
 #include "platform/vb.h"
 #include "platform/windowregistry.h"
 #include "support/clerkinput.h"
@@ -90,7 +91,7 @@ TEST_F(發票查詢計畫, 代號或名稱查找經由索引) {
         std::function<void()> act;
         QStringList required;
     } cases[] = {
-        {"customer", [&] { w->依客戶代號取得客戶資料("甲公司"); },
+        {"customer", [&] { 依客戶代號取得客戶資料("甲公司"); },
          {"SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)",
           "SEARCH TABLE 客戶資料 USING INDEX 客戶資料_客戶簡稱 (客戶簡稱=?)"}},
         {"product", [&] { w->依品名代號取得品名資料("影印紙"); },

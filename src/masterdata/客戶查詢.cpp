@@ -1,0 +1,51 @@
+#include "masterdata/客戶查詢.h"
+
+#include "common/database.h"
+#include "common/mod一般.h"
+#include "masterdata/frm客戶管理系統.h"
+#include "masterdata/frm客戶輔助視窗.h"
+#include "platform/busycursor.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+#include "platform/windowregistry.h"
+
+void 依代號或名稱取得輔助資料(const QString& 語法, const QString& 文字, const QString& 錯誤標題) {
+    BusyCursor busy;
+    清除輔助選取資料();
+    try {
+        const sqldb::Rows r = 開啟資料庫()->query(語法, {文字});
+        if (r.empty()) return;
+        for (int i = 0; i < r.columns.size(); ++i) 輔助選取資料[size_t(i)] = vb::trim(vb::text(r.rows[0][i]));
+    } catch (const std::exception& e) {
+        busy.release();
+        顯示錯誤(錯誤標題, e);
+    }
+}
+
+void 依客戶代號取得客戶資料(const QString& 文字) {
+    依代號或名稱取得輔助資料(
+        "SELECT 客戶代號, 客戶簡稱, 電話1 AS 聯絡電話, 傳真號碼, 聯絡人, 發票稅率, 結帳日, 內稅, 統一編號"
+        " FROM 客戶資料 WHERE 客戶代號 = ?1 OR 客戶簡稱 = ?1 LIMIT 1",
+        文字, "依客戶代號取得客戶資料錯誤");
+}
+
+void 確認客戶代號(QWidget* 父視窗, const QString& 文字) {
+    依客戶代號取得客戶資料(文字);
+    if (!未選取資料()) return;
+    輔助視窗篩選 = 文字;
+    frm客戶輔助視窗 pick(父視窗);
+    dialogs::showModal(pick);
+}
+
+bool 選取客戶(QWidget* 父視窗, const QString& 文字) {
+    輔助視窗篩選 = 文字;
+    frm客戶輔助視窗 pick(父視窗);
+    dialogs::showModal(pick);
+    return !未選取資料();
+}
+
+void 開啟客戶視窗(const QString& 文字) {
+    依客戶代號取得客戶資料(文字);
+    開啟客戶代號 = vb::trim(vb::text(輔助選取資料[0]));
+    windows::show<frm客戶管理系統>();
+}

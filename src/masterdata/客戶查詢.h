@@ -1,0 +1,28 @@
+#pragma once
+// Finding the customer of a document window (invoices, quotations): a typed code or short name
+// looked up directly, the customer pick-list as its fallback or at the press of a button, and
+// the customer window opened on the customer. The chosen customer is in 輔助選取資料 in the
+// layout 客戶選取列: 0 客戶代號, 1 客戶簡稱, 2 聯絡電話, 3 傳真號碼, 4 聯絡人, 5 發票稅率,
+// 6 結帳日, 7 內稅, 8 統一編號, each trimmed; element 0 stays empty when there is none.
+#include <QString>
+
+class QWidget;
+
+// The first row of the query (one bound parameter, the text; its columns in the layout's
+// order) into 輔助選取資料; nothing found leaves it empty. A failure is shown under the title.
+void 依代號或名稱取得輔助資料(const QString& 語法, const QString& 文字, const QString& 錯誤標題);
+
+// The customer whose code or short name equals the text.
+void 依客戶代號取得客戶資料(const QString& 文字);
+
+// Enter in a customer code box: the customer of the text, or when there is none the customer
+// pick-list filtered by the text (closed without a choice: 輔助選取資料 empty).
+void 確認客戶代號(QWidget* 父視窗, const QString& 文字);
+
+// The button beside a customer code box: the pick-list filtered by the text, at once; whether
+// a customer was chosen.
+bool 選取客戶(QWidget* 父視窗, const QString& 文字);
+
+// The customer window on the customer whose code or short name is the text; without one it
+// opens as from the main window.
+void 開啟客戶視窗(const QString& 文字);
