@@ -13,6 +13,22 @@
     return {QString("%1 WHERE %2 BETWEEN ? AND ? ORDER BY %2").arg(select, 代號欄), {起, 迄}};
 }
 
+QString 報表日期格式(const QString& 日期) {
+    if (!vb::isNumeric(日期)) return 日期;
+    const QString pattern = "###/##/##";
+    QString digits = vb::format(vb::val(日期), "0");
+    QString out;
+    for (int i = int(pattern.size()) - 1; i >= 0; --i) {
+        if (pattern[i] != '#') {
+            out.prepend(pattern[i]);
+        } else if (!digits.isEmpty()) {
+            out.prepend(i == 0 ? digits : digits.right(1));
+            digits.chop(i == 0 ? digits.size() : 1);
+        }
+    }
+    return out;
+}
+
 ListingReport::ListingReport(const QString& name, const QString& 資料表, const QString& 代號欄)
     : ListingReport(name, 依報表條件查詢(資料表, 代號欄, 報表條件一起, 報表條件一迄)) {}
 

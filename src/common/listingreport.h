@@ -19,6 +19,11 @@ struct 報表查詢 {
 報表查詢 依報表條件查詢(const QString& 資料表, const QString& 代號欄, const QString& 起,
                         const QString& 迄);
 
+// A date column under the print format "###/##/##": the digits of the number fill the places
+// from the right, the slashes always show, digits beyond the places go in front; a text that is
+// no number prints as it is. 1130507 prints as 113/05/07, 0990620 as 99/06/20.
+QString 報表日期格式(const QString& 日期);
+
 class ListingReport : public Report {
 protected:
     // Reads 資料表 by 代號欄 with 報表條件一起 and 報表條件一迄 as they stand now; the company

@@ -3,29 +3,6 @@
 #include "common/mod一般.h"
 #include "platform/vb.h"
 
-namespace {
-
-// The date column's print format "###/##/##": the digits of the number fill the places from
-// the right, the slashes always show, digits beyond the places go in front; a text that is no
-// number prints as it is. 1130507 prints as 113/05/07.
-QString 日期格式(const QString& 日期) {
-    if (!vb::isNumeric(日期)) return 日期;
-    const QString pattern = "###/##/##";
-    QString digits = vb::format(vb::val(日期), "0");
-    QString out;
-    for (int i = int(pattern.size()) - 1; i >= 0; --i) {
-        if (pattern[i] != '#') {
-            out.prepend(pattern[i]);
-        } else if (!digits.isEmpty()) {
-            out.prepend(i == 0 ? digits : digits.right(1));
-            digits.chop(i == 0 ? digits.size() : 1);
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 rpt品名名冊資料表::rpt品名名冊資料表() : ListingReport("rpt品名名冊資料表", "品名資料", "品名代號") {
     setTitle("品名名冊資料表");
     setOrientation(QPageLayout::Portrait);
@@ -62,7 +39,7 @@ rpt品名名冊資料表::rpt品名名冊資料表() : ListingReport("rpt品名�
         ReportItem& 單價 = item("txt單價");
         單價.text = 格式化數字(vb::trim(單價.text));
         ReportItem& 日期 = item("txt建檔日期");
-        日期.text = 日期格式(日期.text);
+        日期.text = 報表日期格式(日期.text);
     };
 
     ReportSection& f = reportFooter();
