@@ -2,25 +2,12 @@
 // activation, which shows the newest product), stepping to the next product, and listing
 // every product in the query pane.
 #include "masterdata/frm品名基本資料.h"
-#include "support/dialogrecorder.h"
+#include "recordwindow_bench.h"
 #include "support/testdb.h"
-
-#include <QTest>
-#include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kProducts = 100000;
-
-struct Window : frm品名基本資料 {
-    void 開啟() {
-        activateWindow();
-        QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
-    }
-    using 資料維護視窗::移至第一筆;
-    using 資料維護視窗::移至下一筆;
-    using 資料維護視窗::進入查詢模式;
-};
 
 const TestDb& products() {
     static TestDb* db = [] {
@@ -42,38 +29,20 @@ const TestDb& products() {
 
 void OpenWindow(benchmark::State& state) {
     products();
-    DialogRecorder rec;
-    for (auto _ : state) {
-        Window w;
-        w.show();
-        w.開啟();
-        benchmark::DoNotOptimize(w.目前代號);
-    }
+    量測開啟視窗<frm品名基本資料>(state);
 }
 BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond);
 
 void NextRecord(benchmark::State& state) {
     products();
-    DialogRecorder rec;
-    Window w;
-    w.show();
-    w.開啟();
-    w.移至第一筆();
-    for (auto _ : state) {
-        w.移至下一筆();
-        if (!rec.messages.isEmpty()) {  // past the last: start over
-            rec.messages.clear();
-            w.移至第一筆();
-        }
-    }
+    量測下一筆<frm品名基本資料>(state);
 }
 BENCHMARK(NextRecord)->Unit(benchmark::kMillisecond);
 
 void ListEveryProduct(benchmark::State& state) {
     products();
     DialogRecorder rec;
-    Window w;
-    w.show();
+    量測視窗<frm品名基本資料> w;
     w.開啟();
     for (auto _ : state) w.進入查詢模式();
 }

@@ -1,0 +1,157 @@
+#include "accounts/frm其他收支作業.h"
+
+#include "accounts/rpt其他收支明細表.h"
+#include "accounts/其他收支規則.h"
+#include "common/database.h"
+#include "common/mod一般.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+#include "platform/vb.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+frm其他收支作業::frm其他收支作業() : 資料維護視窗("其他收支作業") {
+    auto* grid = new QGridLayout(pic基本資料);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(10, 1);
+    int row = 0;
+    auto box = [&](const char* name, const char* label, int limit, int widthTwips) {
+        auto* l = new QLabel(label, pic基本資料);
+        l->setObjectName(QString("Label1(%1)").arg(row));
+        auto* b = new QLineEdit(pic基本資料);
+        b->setObjectName(name);
+        b->setMaxLength(limit);
+        b->setFixedSize(twips::toPx(widthTwips), twips::toPx(375));
+        grid->addWidget(l, row, 0);
+        grid->addWidget(b, row++, 1);
+        return b;
+    };
+    txt單號 = box("txt單號", "單　　號:", 10, 1335);
+    txt日期 = box("txt日期", "日　　期:", 7, 975);
+    txt內容 = box("txt內容", "內　　容:", 20, 2535);
+    txt現金金額 = box("txt現金金額", "現金金額:", 8, 1335);
+    txt支票金額 = box("txt支票金額", "支票金額:", 8, 1335);
+    txt支票號碼 = box("txt支票號碼", "支票號碼:", 10, 1335);
+    txt到期日 = box("txt到期日", "到  期  日:", 7, 975);
+    txt付款人 = box("txt付款人", "付  款  人:", 10, 1335);
+    txt付款銀行 = box("txt付款銀行", "付款銀行:", 10, 1335);
+    txt備註 = box("txt備註", "備　　註:", 30, 4000);
+    for (QLineEdit* b : {txt現金金額, txt支票金額}) b->setAlignment(Qt::AlignRight);
+
+    設定按鍵過濾(txt單號, 0);
+    for (QLineEdit* b : {txt日期, txt到期日}) {
+        設定按鍵過濾(b, 1);
+        connect(b, &QLineEdit::editingFinished, b, [b] { 補足日期位數(b, 0); });
+    }
+
+    // The query pane: the criterion box, then the date range.
+    設定按鍵過濾(txt查詢內容[0], 0);
+    auto* range = new QGridLayout;
+    for (int i = 1; i <= 2; ++i) {
+        auto* l = new QLabel(span查詢條件);
+        l->setObjectName(QString("lbl查詢名稱(%1)").arg(i));
+        auto* b = new QLineEdit(span查詢條件);
+        b->setObjectName(QString("txt查詢內容(%1)").arg(i));
+        設定按鍵過濾(b, 1);
+        connect(b, &QLineEdit::editingFinished, b, [b] { 補足日期位數(b, 7); });
+        range->addWidget(l, i, 0);
+        range->addWidget(b, i, 1);
+        lbl查詢名稱 << l;
+        txt查詢內容 << b;
+    }
+    查詢條件區()->addLayout(range);
+
+    設定.資料表 = "其他收支資料";
+    設定.代號欄名 = "單號";
+    設定.代號欄 = txt單號;
+    設定.欄位表 = {{txt單號, "單號"},       {txt日期, "日期"},         {txt內容, "內容"},
+                   {txt現金金額, "現金金額", true}, {txt支票金額, "支票金額", true}, {txt支票號碼, "支票號碼"},
+                   {txt到期日, "到期日"},   {txt付款人, "付款人"},     {txt付款銀行, "付款銀行"},
+                   {txt備註, "備註"}};
+    設定.首要欄位 = txt內容;
+    設定.必填欄位 = {txt單號};
+    設定.必填訊息 = "「單號」欄位不可為空白!";
+    // An edit rewrites the row found under the number shown: a changed number renames it, and
+    // a row deleted meanwhile on another workstation is not brought back.
+    設定.儲存 = 儲存方式::更新原記錄;
+    設定.查詢後焦點到表格 = false;
+    設定.設定代號訊息("單號");
+    設定.查詢條件表 = {{"單　　號", "單　　號:", 10, "單號", 比對方式::開頭},
+                       {"內　　容", "內　　容:", 20, "內容", 比對方式::開頭}};
+    設定.查詢欄位 = "單號, 內容, 現金金額, 支票金額, 支票號碼, 到期日, 付款人, 付款銀行, 單號 AS H單號";
+    設定.查詢欄寬 = {1400, 3300, 1200, 1200, 1600, 1200, 0, 0, 0};
+}
+
+// The print pane starts on the entry on screen.
+void frm其他收支作業::載入時() { sopt條件設定[0]->click(); }
+
+void frm其他收支作業::新增預設值() { txt日期->setText(取得民國日期()); }
+
+// The amounts show as plain numbers, 0 for an empty column.
+void frm其他收支作業::填入畫面(const sqldb::Rows& 記錄) {
+    資料維護視窗::填入畫面(記錄);
+    txt現金金額->setText(vb::text(vb::number(記錄.value(0, "現金金額"))));
+    txt支票金額->setText(vb::text(vb::number(記錄.value(0, "支票金額"))));
+}
+
+// Today's ROC date and the day's next serial; the date typed into txt日期 plays no part.
+QString frm其他收支作業::取得代號流水號() {
+    QString 單號;
+    資料庫動作(設定.流水號錯誤標題, [&](sqldb::Connection& db) {
+        const QString 日期 = 取得民國日期();
+        const QVariant 最大 = db.scalar("SELECT 單號 FROM 其他收支資料 WHERE 單號 LIKE ?1 ORDER BY 單號 DESC LIMIT 1",
+                                        {日期 + "%"});
+        單號 = 下一個單號(日期, vb::text(最大));
+    });
+    return 單號;
+}
+
+void frm其他收支作業::儲存前準備() {
+    補足日期位數(txt到期日, 0);
+    補足日期位數(txt日期, 0);
+}
+
+bool frm其他收支作業::檢查欄位() {
+    const QString 欄名 = 第一個錯誤欄位({txt日期->text(), txt到期日->text(), txt現金金額->text(), txt支票金額->text()});
+    if (欄名.isEmpty()) return true;
+    QLineEdit* box = findChild<QLineEdit*>("txt" + 欄名);
+    dialogs::warning("「" + 欄名 + "」輸入錯誤!", "錯誤");
+    box->setFocus();
+    全選欄位文字(box);
+    return false;
+}
+
+// Both criteria search within a date range that starts on the first of the month 60 days ago
+// and ends on the last day of this month.
+void frm其他收支作業::設定查詢名稱(int 條件) {
+    if (條件 < 0 || 條件 >= 設定.查詢條件表.size()) return;
+    資料維護視窗::設定查詢名稱(條件);
+    lbl查詢名稱[1]->setText("起始日期:");
+    lbl查詢名稱[2]->setText("結束日期:");
+    for (int i = 1; i <= 2; ++i) txt查詢內容[i]->setMaxLength(7);
+    txt查詢內容[1]->setText(取得六十天前日期().left(5) + "01");
+    txt查詢內容[2]->setText(取得本月底日期());
+}
+
+void frm其他收支作業::組合查詢語法() {
+    const 查詢條件& c = 設定.查詢條件表[查詢條件索引()];
+    查詢語法.sql = QString("SELECT %1 FROM 其他收支資料 WHERE %2 LIKE ?1 AND 日期 >= ?2 AND 日期 <= ?3 "
+                           "ORDER BY 單號 DESC")
+                       .arg(設定.查詢欄位, c.欄名);
+    查詢語法.參數 = {比對樣式(vb::trim(txt查詢內容[0]->text()), c.方式), vb::trim(txt查詢內容[1]->text()),
+                     vb::trim(txt查詢內容[2]->text())};
+    查詢欄寬 = 設定.查詢欄寬;
+}
+
+bool frm其他收支作業::列印範圍有資料(sqldb::Connection& 連線) {
+    const 報表查詢 查詢 = 依報表條件查詢(設定.資料表, 設定.代號欄名, 報表條件一起, 報表條件一迄);
+    列印資料 = 連線.query(查詢.sql, 查詢.params);
+    return !列印資料.empty();
+}
+
+std::unique_ptr<Report> frm其他收支作業::建立報表() {
+    return std::make_unique<rpt其他收支明細表>(std::exchange(列印資料, {}));
+}

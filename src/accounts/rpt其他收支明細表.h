@@ -1,0 +1,14 @@
+#pragma once
+// The other income and expense listing: one line per entry of 其他收支資料, chosen by
+// 報表條件 (one entry, all, or a range of numbers), on Letter paper, with the count and the
+// sums of the cash and cheque amounts at the end.
+#include "common/listingreport.h"
+
+class rpt其他收支明細表 : public ListingReport {
+public:
+    // Lists the entries that its window read.
+    explicit rpt其他收支明細表(sqldb::Rows 資料);
+
+protected:
+    void 填入頁首() override;
+};
