@@ -5,6 +5,7 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "invoices/frm發票列印作業.h"
+#include "masterdata/客戶查詢.h"
 #include "platform/vb.h"
 #include "largedb.h"
 #include "platform/flexgrid.h"
@@ -156,7 +157,7 @@ void LookupWindow(benchmark::State& state) {
     const Lookup& l = kLookups[state.range(0)];
     for (auto _ : state) {
         if (l.product) w.依品名代號取得品名資料(l.text);
-        else w.依客戶代號取得客戶資料(l.text);
+        else 依客戶代號取得客戶資料(l.text);
     }
     state.SetLabel(l.name);
     if (vb::text(輔助選取資料[0]).isEmpty()) state.SkipWithError("nothing found");
