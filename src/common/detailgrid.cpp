@@ -3,8 +3,11 @@
 #include "common/mod一般.h"
 #include "platform/vb.h"
 #include "platform/dialogs.h"
+#include "platform/twips.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -13,6 +16,23 @@ QString 依格式整理(const QString& 輸入, const QString& 格式) {
 }
 
 double 計算明細金額(double 數量, double 單價) { return vb::round(數量 * 單價, 0); }
+
+DetailTotals addDetailTotals(QWidget* parent, QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    row->addStretch();
+    auto total = [&](const QString& caption, const QString& name) {
+        row->addWidget(new QLabel(caption, parent));
+        auto* l = new QLabel(parent);
+        l->setObjectName(name);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(twips::toPx(1500));
+        row->addWidget(l);
+        return l;
+    };
+    return {total("合計:", "lbl合計"), total("稅額:", "lbl稅額"), total("總計:", "lbl總計")};
+}
 
 DetailGridEditor::DetailGridEditor(F1Book& grid, short& rows, QList<DetailColumn> columns)
     : grid_(grid), rows_(rows), columns_(std::move(columns)) {

@@ -20,6 +20,9 @@
 #include <functional>
 
 class QAbstractButton;
+class QBoxLayout;
+class QLabel;
+class QWidget;
 
 enum class CellKind {
     Text,    // left-aligned; an edit starts from the cell's text
@@ -67,6 +70,15 @@ struct DetailColumn {
 QString 依格式整理(const QString& 輸入, const QString& 格式);
 // The line amount: quantity times price, rounded to a whole number.
 double 計算明細金額(double 數量, double 單價);
+
+// The totals under a detail grid, at the right end of a row added to the layout: the sunken,
+// right-aligned labels lbl合計, lbl稅額 and lbl總計 after their captions.
+struct DetailTotals {
+    QLabel* sum;
+    QLabel* tax;
+    QLabel* total;
+};
+DetailTotals addDetailTotals(QWidget* parent, QBoxLayout* layout);
 
 class DetailGridEditor : public QObject {
 public:

@@ -175,21 +175,10 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
     gridButtons->addStretch();
     body->addLayout(gridButtons);
 
-    auto* totals = new QHBoxLayout;
-    pane->addLayout(totals);
-    totals->addStretch();
-    auto total = [&](const QString& caption, const QString& name) {
-        totals->addWidget(new QLabel(caption, pic基本資料));
-        auto* l = named(new QLabel(pic基本資料), name);
-        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(twips::toPx(1500));
-        totals->addWidget(l);
-        return l;
-    };
-    lbl合計 = total("合計:", "lbl合計");
-    lbl稅額 = total("稅額:", "lbl稅額");
-    lbl總計 = total("總計:", "lbl總計");
+    const DetailTotals totals = addDetailTotals(pic基本資料, pane);
+    lbl合計 = totals.sum;
+    lbl稅額 = totals.tax;
+    lbl總計 = totals.total;
 
     QWidget* order[] = {txt發票號碼, txt建檔日期, txt發票月份, txt客戶代號, cbo課稅別, cbo作廢,
                         txt備註1,   txt備註2,   txt備註3,   txt統一編號, chk內稅,   fml明細};
@@ -459,18 +448,14 @@ QString frm發票列印作業::取得代號流水號() {
     填入選項();
     try {
         auto db = 開啟資料庫();
-        const sqldb::Rows 客戶 = db->query(
-            "SELECT 客戶資料.客戶代號, 客戶資料.客戶簡稱, 客戶資料.發票稅率 FROM 發票列印作業"
-            " INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號"
-            " WHERE 發票列印作業.發票號碼 = ?1",
-            {號碼});
-        if (客戶.empty()) {
+        const auto 客戶 = 取得單據客戶(*db, "發票列印作業", "發票號碼", 號碼);
+        if (!客戶) {
             txt客戶代號->clear();
             return 讀取結果::失敗;
         }
-        txt客戶代號->setText(vb::trim(vb::text(客戶.rows[0][0])));
-        lbl客戶簡稱->setText(vb::trim(vb::text(客戶.rows[0][1])));
-        客戶發票稅率 = vb::number(客戶.rows[0][2]);
+        txt客戶代號->setText(客戶->客戶代號);
+        lbl客戶簡稱->setText(客戶->客戶簡稱);
+        客戶發票稅率 = 客戶->發票稅率;
 
         const sqldb::Rows 表頭 = db->query("SELECT * FROM 發票列印作業 WHERE 發票號碼 = ?1", {號碼});
         if (表頭.empty()) return 讀取結果::失敗;

@@ -44,6 +44,17 @@ bool 選取客戶(QWidget* 父視窗, const QString& 文字) {
     return !未選取資料();
 }
 
+std::optional<單據客戶> 取得單據客戶(sqldb::Connection& 連線, const QString& 資料表, const QString& 代號欄,
+                                     const QString& 代號) {
+    const sqldb::Rows r = 連線.query(QString("SELECT 客戶資料.客戶代號, 客戶資料.客戶簡稱, 客戶資料.發票稅率 FROM %1"
+                                             " INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = %1.客戶代號"
+                                             " WHERE %1.%2 = ?1")
+                                         .arg(資料表, 代號欄),
+                                     {代號});
+    if (r.empty()) return std::nullopt;
+    return 單據客戶{vb::trim(vb::text(r.rows[0][0])), vb::trim(vb::text(r.rows[0][1])), vb::number(r.rows[0][2])};
+}
+
 void 開啟客戶視窗(const QString& 文字) {
     依客戶代號取得客戶資料(文字);
     開啟客戶代號 = vb::trim(vb::text(輔助選取資料[0]));

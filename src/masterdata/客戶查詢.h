@@ -5,8 +5,12 @@
 // layout 客戶選取列: 0 客戶代號, 1 客戶簡稱, 2 聯絡電話, 3 傳真號碼, 4 聯絡人, 5 發票稅率,
 // 6 結帳日, 7 內稅, 8 統一編號, each trimmed; element 0 stays empty when there is none.
 #include <QString>
+#include <optional>
 
 class QWidget;
+namespace sqldb {
+class Connection;
+}
 
 // The first row of the query (one bound parameter, the text; its columns in the layout's
 // order) into 輔助選取資料; nothing found leaves it empty. A failure is shown under the title.
@@ -22,6 +26,15 @@ void 確認客戶代號(QWidget* 父視窗, const QString& 文字);
 // The button beside a customer code box: the pick-list filtered by the text, at once; whether
 // a customer was chosen.
 bool 選取客戶(QWidget* 父視窗, const QString& 文字);
+
+// The customer of a stored document: the row of the table whose key column holds the key,
+// joined with its customer; none when the row or its customer is missing.
+struct 單據客戶 {
+    QString 客戶代號, 客戶簡稱;  // trimmed
+    double 發票稅率 = 0;
+};
+std::optional<單據客戶> 取得單據客戶(sqldb::Connection& 連線, const QString& 資料表, const QString& 代號欄,
+                                     const QString& 代號);
 
 // The customer window on the customer whose code or short name is the text; without one it
 // opens as from the main window.

@@ -163,21 +163,10 @@ frm報價作業系統::frm報價作業系統() : 資料維護視窗("報價作�
     txt備註 = named(new QPlainTextEdit(tab明細), "txt備註");
     tab明細->addTab(txt備註, "備註");
 
-    auto* totals = new QHBoxLayout;
-    pane->addLayout(totals);
-    totals->addStretch();
-    auto total = [&](const QString& caption, const QString& name) {
-        totals->addWidget(new QLabel(caption, pic基本資料));
-        auto* l = named(new QLabel(pic基本資料), name);
-        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(twips::toPx(1500));
-        totals->addWidget(l);
-        return l;
-    };
-    lbl合計 = total("合計:", "lbl合計");
-    lbl稅額 = total("稅額:", "lbl稅額");
-    lbl總計 = total("總計:", "lbl總計");
+    const DetailTotals totals = addDetailTotals(pic基本資料, pane);
+    lbl合計 = totals.sum;
+    lbl稅額 = totals.tax;
+    lbl總計 = totals.total;
 
     QWidget* order[] = {txt報價單號, txt客戶代號, txt報價日期, txt成交,     txt印件名稱, txt成品規格, txt數量,
                         txt成交單價, txt成交總價, txt聯絡電話, txt傳真電話, txt聯絡人,   fml明細,     txt備註};
@@ -361,17 +350,14 @@ QString frm報價作業系統::取得代號流水號(const QString& 類別) {
     BusyCursor busy;
     try {
         auto db = 開啟資料庫();
-        const sqldb::Rows 客戶 = db->query(
-            "SELECT 客戶資料.客戶代號, 客戶資料.客戶簡稱, 客戶資料.發票稅率 FROM 報價作業"
-            " INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 報價作業.客戶代號 WHERE 報價作業.報價單號 = ?1",
-            {號碼});
-        if (客戶.empty()) {
+        const auto 客戶 = 取得單據客戶(*db, "報價作業", "報價單號", 號碼);
+        if (!客戶) {
             txt客戶代號->clear();
             return 讀取結果::失敗;
         }
-        txt客戶代號->setText(vb::trim(vb::text(客戶.rows[0][0])));
-        lbl客戶簡稱->setText(vb::trim(vb::text(客戶.rows[0][1])));
-        客戶發票稅率 = vb::number(客戶.rows[0][2]);
+        txt客戶代號->setText(客戶->客戶代號);
+        lbl客戶簡稱->setText(客戶->客戶簡稱);
+        客戶發票稅率 = 客戶->發票稅率;
 
         const sqldb::Rows 表頭 = db->query("SELECT * FROM 報價作業 WHERE 報價單號 = ?1", {號碼});
         if (表頭.empty()) return 讀取結果::失敗;

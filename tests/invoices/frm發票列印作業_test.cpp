@@ -86,24 +86,6 @@ protected:
         }
     }
 
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { pressKey(w, k, m); }
-    // Each character into whatever has the focus then (a grid cell's first key opens its editor).
-    void keys(const QString& text) {
-        for (QChar c : text) typeKeys(focus(), QString(c));
-    }
-    void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        keys(text);
-    }
-    // Types into a grid cell and ends the edit with Enter.
-    void cell(int row, int col, const QString& text) {
-        w->fml明細->setFocus();
-        w->fml明細->setActiveCell(row, col);
-        keys(text);
-        key(Qt::Key_Return);
-    }
-    void tool(工具列鍵 k) { w->按鈕(k)->trigger(); }
     // A new invoice ready to save: customer C001, one line 紙 1 × 100.
     void 填妥() {
         type(w->txt客戶代號, "C001");
@@ -112,8 +94,6 @@ protected:
         cell(1, 3, "1");
         cell(1, 4, "100");
     }
-    QString text(int row, int col) { return w->fml明細->text(row, col); }
-    QStringList totals() { return {w->lbl合計->text(), w->lbl稅額->text(), w->lbl總計->text()}; }
 
     // The pick-list's grid moves down to the row and Enter chooses it.
     QVariantList header(const QString& no) {

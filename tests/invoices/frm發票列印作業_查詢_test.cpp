@@ -64,7 +64,6 @@ protected:
                     " 內稅, 合計, 稅額, 總計, 列印) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, ?9, 0, ?9, 'N')",
                     {v.no, v.date, v.time, v.period, v.customer, v.vat, v.kind, v.voided, v.total});
     }
-    void key(Qt::Key k) { pressKey(w, k); }
     FlexGrid* grid() { return w->MSHFlexGrid1; }
     QLineEdit* box(int i) { return w->txt查詢內容[i]; }
 

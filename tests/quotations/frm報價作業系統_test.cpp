@@ -7,11 +7,9 @@
 #include "platform/windowregistry.h"
 #include "quotations/frm複製資料.h"
 #include "support/clerkinput.h"
-#include "support/dialogrecorder.h"
-#include "support/guards.h"
+#include "support/documentwindowtest.h"
 #include "support/picklist.h"
 #include "support/recordwindow.h"
-#include "support/testdb.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,12 +38,9 @@ struct Quotation {
     QVector<Line> lines;
 };
 
-class 報價作業系統 : public ::testing::Test {
+class 報價作業系統 : public 單據視窗測試<frm報價作業系統> {
 protected:
-    報價作業系統() : clock(QDateTime(QDate(2025, 5, 20), QTime(9, 30))) {
-        輔助視窗篩選.clear();
-        清除輔助選取資料();
-    }
+    報價作業系統() : 單據視窗測試(QDateTime(QDate(2025, 5, 20), QTime(9, 30))) {}
     void SetUp() override {
         customer("C001", "甲公司", 5);
         customer("C002", "乙商行", 0);
@@ -53,7 +48,7 @@ protected:
         item("B2", "上光", 2.5, "張", "");
     }
     void TearDown() override {
-        delete w.data();
+        單據視窗測試::TearDown();
         delete windows::existing<frm客戶管理系統>();
     }
 
@@ -78,30 +73,7 @@ protected:
         }
     }
 
-    void open() {
-        w = windows::show<frm報價作業系統>();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-    QWidget* focus() { return QApplication::focusWidget(); }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { pressKey(w, k, m); }
-    void keys(const QString& text) {
-        for (QChar c : text) typeKeys(focus(), QString(c));
-    }
-    void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        keys(text);
-    }
-    void cell(int row, int col, const QString& text) {
-        w->fml明細->setFocus();
-        w->fml明細->setActiveCell(row, col);
-        keys(text);
-        key(Qt::Key_Return);
-    }
-    void tool(工具列鍵 k) { w->按鈕(k)->trigger(); }
     QAction* tool2(const char* name) { return w->Toolbar2->findChild<QAction*>(name); }
-    QString text(int row, int col) { return w->fml明細->text(row, col); }
-    QStringList totals() { return {w->lbl合計->text(), w->lbl稅額->text(), w->lbl總計->text()}; }
     // A new quotation ready to save: customer C001 and one line of 2 × A1.
     void 填妥() {
         type(w->txt客戶代號, "C001");
@@ -124,18 +96,12 @@ protected:
     }
     int count(const char* table) { return db.open()->scalar(QString("SELECT count(*) FROM ") + table).toInt(); }
 
-    FixedClock clock;
-    KeepPickList pickList;
     Restore<double> rate{客戶發票稅率};
-    TestDb db;
-    DialogRecorder rec;
-    QPointer<frm報價作業系統> w;
 };
 
 }  // namespace
 
 TEST_F(報價作業系統, 開啟即是一張未編號的新報價單) {
-    db.open()->exec("INSERT INTO 備註預設值 VALUES ('  付款條件: 月結  ')");
     quotation({"114040001"});
     open();
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
