@@ -2,25 +2,11 @@
 // activation, which shows the newest product), stepping to the next product, and listing
 // every product in the query pane.
 #include "masterdata/frm品名基本資料.h"
-#include "support/dialogrecorder.h"
-#include "support/testdb.h"
-
-#include <QTest>
-#include <benchmark/benchmark.h>
+#include "recordwindow_bench.h"
 
 namespace {
 
 constexpr int kProducts = 100000;
-
-struct Window : frm品名基本資料 {
-    void 開啟() {
-        activateWindow();
-        QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
-    }
-    using 資料維護視窗::移至第一筆;
-    using 資料維護視窗::移至下一筆;
-    using 資料維護視窗::進入查詢模式;
-};
 
 const TestDb& products() {
     static TestDb* db = [] {
@@ -40,39 +26,16 @@ const TestDb& products() {
     return *db;
 }
 
-void OpenWindow(benchmark::State& state) {
-    products();
-    DialogRecorder rec;
-    for (auto _ : state) {
-        Window w;
-        w.show();
-        w.開啟();
-        benchmark::DoNotOptimize(w.目前代號);
-    }
-}
+void OpenWindow(benchmark::State& state) { OpenRecordWindow<frm品名基本資料>(state, products); }
 BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond);
 
-void NextRecord(benchmark::State& state) {
-    products();
-    DialogRecorder rec;
-    Window w;
-    w.show();
-    w.開啟();
-    w.移至第一筆();
-    for (auto _ : state) {
-        w.移至下一筆();
-        if (!rec.messages.isEmpty()) {  // past the last: start over
-            rec.messages.clear();
-            w.移至第一筆();
-        }
-    }
-}
-BENCHMARK(NextRecord)->Unit(benchmark::kMillisecond);
+void NextProduct(benchmark::State& state) { NextRecord<frm品名基本資料>(state, products); }
+BENCHMARK(NextProduct)->Unit(benchmark::kMillisecond);
 
 void ListEveryProduct(benchmark::State& state) {
     products();
     DialogRecorder rec;
-    Window w;
+    BenchWindow<frm品名基本資料> w;
     w.show();
     w.開啟();
     for (auto _ : state) w.進入查詢模式();

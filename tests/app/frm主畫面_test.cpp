@@ -13,6 +13,8 @@
 #include "listings/frm營業額總表.h"
 #include "masterdata/frm品名基本資料.h"
 #include "masterdata/frm客戶管理系統.h"
+#include "quotations/frm備註預設值.h"
+#include "quotations/frm報價基本資料.h"
 #include "platform/clock.h"
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
@@ -229,6 +231,8 @@ TEST_F(MainWindow, ItemsOpenTheirWorkWindowsOnce) {
         {w->cmd發票作業, "img發票備註預設1", [] { return windows::existing<frm發票備註預設>(); }},
         {w->cmd發票作業, "img依客戶排發票明細1", [] { return windows::existing<frm依客戶排發票明細>(); }},
         {w->cmd發票作業, "img依單號排發票明細1", [] { return windows::existing<frm依單號排發票明細>(); }},
+        {w->cmd報價作業, "Img報價基本資料1", [] { return windows::existing<frm報價基本資料>(); }},
+        {w->cmd報價作業, "img備註預設值1", [] { return windows::existing<frm備註預設值>(); }},
         {w->cmd帳務管理, "Img營業額總表1", [] { return windows::existing<frm營業額總表>(); }},
         {w->cmd基本資料, "Img客戶管理系統1", [] { return windows::existing<frm客戶管理系統>(); }},
         {w->cmd基本資料, "img品名基本資料1", [] { return windows::existing<frm品名基本資料>(); }},
