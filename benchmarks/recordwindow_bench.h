@@ -16,6 +16,7 @@ struct 量測視窗 : W {
     }
     using W::移至第一筆;
     using W::移至下一筆;
+    using W::移至最末筆;
     using W::進入新增模式;
     using W::進入查詢模式;
 };

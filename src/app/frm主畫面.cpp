@@ -19,7 +19,9 @@
 #include "masterdata/frm客戶管理系統.h"
 #include "quotations/frm已成交明細表.h"
 #include "quotations/frm未成交明細表.h"
+#include "quotations/frm備註預設值.h"
 #include "quotations/frm報價作業系統.h"
+#include "quotations/frm報價基本資料.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
@@ -69,8 +71,8 @@ const 功能面板 k功能面板[] = {
       {"發票備註預設", "img發票備註預設1", &frm主畫面::開啟作業視窗<frm發票備註預設>}}},
     {"cmd報價作業", "Pic報價作業", "報價作業", "Img報價作業離開1", QColor(46, 125, 90),
      {{"報價作業系統", "img報價作業系統1", &frm主畫面::開啟作業視窗<frm報價作業系統>},
-      {"報價基本資料", "Img報價基本資料1", nullptr},  // frm報價基本資料
-      {"備註預設值", "img備註預設值1", nullptr},      // frm備註預設值
+      {"報價基本資料", "Img報價基本資料1", &frm主畫面::開啟作業視窗<frm報價基本資料>},
+      {"備註預設值", "img備註預設值1", &frm主畫面::開啟作業視窗<frm備註預設值>},
       {"已成交明細表", "img已成交明細表1", &frm主畫面::開啟作業視窗<frm已成交明細表>},
       {"未成交明細表", "img未成交明細表1", &frm主畫面::開啟作業視窗<frm未成交明細表>}}},
     {"cmd基本資料", "pic基本資料", "基本資料", "Img基本資料離開1", QColor(38, 78, 130),

@@ -17,7 +17,9 @@
 #include "quotations/frm未成交明細表.h"
 #include "masterdata/frm品名基本資料.h"
 #include "masterdata/frm客戶管理系統.h"
+#include "quotations/frm備註預設值.h"
 #include "quotations/frm報價作業系統.h"
+#include "quotations/frm報價基本資料.h"
 #include "platform/clock.h"
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
@@ -236,6 +238,8 @@ TEST_F(MainWindow, ItemsOpenTheirWorkWindowsOnce) {
         {w->cmd發票作業, "img依客戶排發票明細1", [] { return windows::existing<frm依客戶排發票明細>(); }},
         {w->cmd發票作業, "img依單號排發票明細1", [] { return windows::existing<frm依單號排發票明細>(); }},
         {w->cmd報價作業, "img報價作業系統1", [] { return windows::existing<frm報價作業系統>(); }},
+        {w->cmd報價作業, "Img報價基本資料1", [] { return windows::existing<frm報價基本資料>(); }},
+        {w->cmd報價作業, "img備註預設值1", [] { return windows::existing<frm備註預設值>(); }},
         {w->cmd帳務管理, "Img營業額總表1", [] { return windows::existing<frm營業額總表>(); }},
         {w->cmd報價作業, "img已成交明細表1", [] { return windows::existing<frm已成交明細表>(); }},
         {w->cmd報價作業, "img未成交明細表1", [] { return windows::existing<frm未成交明細表>(); }},
