@@ -130,6 +130,9 @@ TEST_F(OtherEntryWindow, EmptyTableLocksTheBoxesAndAddStartsTheDaysFirstEntry) {
     EXPECT_FALSE(w->txt單號->isReadOnly());
     EXPECT_EQ(QApplication::focusWidget(), w->txt單號);
     EXPECT_EQ(w->txt單號->selectedText(), "1130515001");
+    EXPECT_EQ(panel(1), "目前筆數");
+    EXPECT_EQ(panel(2), "新增中...");
+    EXPECT_EQ(panel(4), "0");
     EXPECT_TRUE(enabled(工具列鍵::save));
     for (工具列鍵 k : {工具列鍵::reload, 工具列鍵::del, 工具列鍵::first, 工具列鍵::next}) EXPECT_FALSE(enabled(k)) << k;
     EXPECT_EQ(rec.messages.size(), 1);
@@ -174,6 +177,7 @@ TEST_F(OtherEntryWindow, ProposedNumberFollowsTheSystemDateAndTheDaysGreatestSer
     // The next entry starts at once with the next number and today's date.
     EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(shown(), (QStringList{"1130515009", "1130515", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(panel(4), "6");
 
     // Past midnight the open entry keeps its number; the next add mode takes the new day's.
     clock.set(QDateTime(QDate(2024, 5, 16), QTime(0, 5)));
@@ -303,6 +307,7 @@ TEST_F(OtherEntryWindow, EditAsksThenRewritesTheEntry) {
     EXPECT_EQ(row("1130515001").mid(0, 4), (QVariantList{"1130515001", "1130515", "新", 7.0}));
     EXPECT_EQ(w->目前代號, "1130515001");
     EXPECT_EQ(w->txt內容->text(), "新");
+    EXPECT_EQ(panel(2), "1");
 
     // Deleted on another workstation meanwhile: the save does not bring it back.
     db.open()->exec("DELETE FROM 其他收支資料 WHERE 單號 = '1130515001'");
@@ -343,7 +348,9 @@ TEST_F(OtherEntryWindow, ANumberIsChangedOnlyAfterTheClerkConfirms) {
     EXPECT_EQ(row("A113")[2], "三");
     // The entry with the lowest number is shown, the list read again.
     EXPECT_EQ(w->目前代號, "1130515001");
-
+    EXPECT_EQ(panel(2), "1");
+    EXPECT_EQ(panel(4), "3");
+    EXPECT_TRUE(w->txt單號->isReadOnly());
     EXPECT_FALSE(w->代號修改旗標);
 
     // In add mode a press asks nothing.
@@ -367,6 +374,8 @@ TEST_F(OtherEntryWindow, DeleteAsksAndShowsTheGreatestLeft) {
     EXPECT_EQ(rec.last().title, "資料刪除");
     EXPECT_EQ(numbers(), QStringList{"1130515002"});
     EXPECT_EQ(w->txt單號->text(), "1130515002");
+    EXPECT_EQ(panel(2), "1");
+    EXPECT_EQ(panel(4), "1");
     key(Qt::Key_F3);
     EXPECT_TRUE(numbers().isEmpty());
     EXPECT_EQ(rec.texts().mid(3), (QStringList{"確定要刪除此筆資料?", "資料刪除完畢!", "資料庫無任何資料, 請先新增資料!"}));
@@ -376,20 +385,26 @@ TEST_F(OtherEntryWindow, DeleteAsksAndShowsTheGreatestLeft) {
     EXPECT_EQ(w->txt單號->text(), "1130515001");
 }
 
-TEST_F(OtherEntryWindow, StepsThroughTheEntries) {
+TEST_F(OtherEntryWindow, StepsThroughTheListWithPositionAndCount) {
     seedNumbers({"1130513001", "1130514001", "1130515001"});
     open();
     EXPECT_EQ(w->txt單號->text(), "1130515001");
     EXPECT_EQ(w->txt內容->text(), "內容001");
     EXPECT_TRUE(w->按鈕(工具列鍵::edit)->isChecked());
+    EXPECT_EQ(panel(1), "目前筆數");
+    EXPECT_EQ(panel(2), "3");
+    EXPECT_EQ(panel(3), "總筆數");
+    EXPECT_EQ(panel(4), "3");
     EXPECT_EQ(panel(6), "系統日期");
 
     key(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);  // Ctrl alone only
-    EXPECT_EQ(w->目前代號, "1130515001");
+    EXPECT_EQ(panel(2), "3");
     key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(w->目前代號, "1130513001");
+    EXPECT_EQ(panel(2), "1");
     key(Qt::Key_PageDown);
     EXPECT_EQ(w->txt單號->text(), "1130514001");
+    EXPECT_EQ(panel(2), "2");
     key(Qt::Key_PageUp);
     type(w->txt內容, "typed");
     key(Qt::Key_PageUp);
@@ -397,14 +412,32 @@ TEST_F(OtherEntryWindow, StepsThroughTheEntries) {
     EXPECT_EQ(rec.last().title, "訊息");
     EXPECT_EQ(rec.last().icon, Icon::Information);
     EXPECT_EQ(w->txt內容->text(), "typed");
+    EXPECT_EQ(panel(2), "1");
     key(Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(w->目前代號, "1130515001");
+    EXPECT_EQ(panel(2), "3");
     tool(工具列鍵::next);
     EXPECT_EQ(rec.last().text, "目前的資料錄位置在最後一筆!");
     EXPECT_EQ(w->目前代號, "1130515001");
     tool(工具列鍵::previous);
     EXPECT_EQ(w->目前代號, "1130514001");
     EXPECT_EQ(rec.messages.size(), 2);
+
+    // The list is a snapshot: an entry of another workstation counts after the next reading;
+    // one deleted elsewhere cannot be shown.
+    seedNumbers({"1130515002"});
+    tool(工具列鍵::last);
+    EXPECT_EQ(w->目前代號, "1130515001");
+    EXPECT_EQ(panel(4), "3");
+    db.open()->exec("DELETE FROM 其他收支資料 WHERE 單號 = '1130514001'");
+    tool(工具列鍵::previous);
+    EXPECT_EQ(rec.last().text, "依單號顯示資料發生錯誤!");
+    EXPECT_EQ(rec.last().title, "錯誤");
+    EXPECT_EQ(rec.last().icon, Icon::Critical);
+    for (QLineEdit* b : boxes()) EXPECT_TRUE(b->isReadOnly());
+    tool(工具列鍵::edit);
+    EXPECT_EQ(w->目前代號, "1130515002");
+    EXPECT_EQ(panel(2), "3");
+    EXPECT_EQ(panel(4), "3");
 }
 
 TEST_F(OtherEntryWindow, ReloadAsksAndShowsTheStoredEntryAgain) {
@@ -479,6 +512,8 @@ TEST_F(OtherEntryWindow, QueryStartsOnThisQuartersEntriesNewestFirst) {
     EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     EXPECT_TRUE(w->pic基本資料->isVisible());
     EXPECT_EQ(w->txt單號->text(), "1130215001");
+    EXPECT_EQ(panel(2), "3");
+    EXPECT_EQ(panel(4), "5");
     for (工具列鍵 k : 記錄按鈕) EXPECT_TRUE(enabled(k)) << k;
     key(Qt::Key_PageDown);
     EXPECT_EQ(w->txt單號->text(), "1130331001");
@@ -567,7 +602,10 @@ TEST_F(OtherEntryWindow, PrintPaneStartsOnTheEntryOnScreen) {
     EXPECT_TRUE(w->sopt條件設定[0]->isChecked());
     EXPECT_EQ(w->lbl列印單筆->text(), "1130513001");
     EXPECT_EQ(range(0)->text(), "1130513001");
+    EXPECT_EQ(range(1)->text(), "1130515001");
     EXPECT_EQ(range(0)->maxLength(), 10);
+    for (int i : {0, 1}) EXPECT_TRUE(range(i)->isReadOnly()) << i;
+    // Reading the greatest number leaves the list where it stood.
     tool(工具列鍵::edit);
     tool(工具列鍵::first);
     tool(工具列鍵::print);
@@ -575,6 +613,7 @@ TEST_F(OtherEntryWindow, PrintPaneStartsOnTheEntryOnScreen) {
     EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     key(Qt::Key_PageDown);
     EXPECT_EQ(w->目前代號, "1130514001");
+    EXPECT_EQ(panel(2), "2");
 }
 
 TEST_F(OtherEntryWindow, PrintsOneAllOrARangeOfWhatTheCheckFound) {

@@ -1,4 +1,5 @@
 #include "app/frm主畫面.h"
+#include "accounts/frm其他收支作業.h"
 #include "accounts/frm備忘錄及公告.h"
 
 #include "app/frm登入人數.h"
@@ -243,6 +244,7 @@ TEST_F(MainWindow, ItemsOpenTheirWorkWindowsOnce) {
         {w->cmd帳務管理, "Img營業額總表1", [] { return windows::existing<frm營業額總表>(); }},
         {w->cmd報價作業, "img已成交明細表1", [] { return windows::existing<frm已成交明細表>(); }},
         {w->cmd報價作業, "img未成交明細表1", [] { return windows::existing<frm未成交明細表>(); }},
+        {w->cmd其它作業, "img其他收支作業1", [] { return windows::existing<frm其他收支作業>(); }},
         {w->cmd基本資料, "Img客戶管理系統1", [] { return windows::existing<frm客戶管理系統>(); }},
         {w->cmd基本資料, "img品名基本資料1", [] { return windows::existing<frm品名基本資料>(); }},
         {w->cmd其它作業, "img備忘錄及公告1", [] { return windows::existing<frm備忘錄及公告>(); }},
