@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "platform/keypreview.h"
+#include "platform/lineedit.h"
 #include "platform/twips.h"
 
 #include <QKeyEvent>
@@ -99,7 +100,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QRec
 QLineEdit* box(QWidget* parent, const char* name, const QRect& geometry) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(name);
-    b->setMaxLength(20);
+    lineedit::setMaxLength(b, 20);
     b->setGeometry(geometry);
     return b;
 }
@@ -116,7 +117,7 @@ short 檢查使用者密碼(const QString& 名稱, const QString& 密碼) {
         busy.release();
         if (e.cannotOpen()) return 8;
         顯示錯誤("檢查使用者密碼錯誤", e);
-        return 9;
+        return e.busy() ? 7 : 9;
     } catch (const std::exception& e) {
         busy.release();
         顯示錯誤("檢查使用者密碼錯誤", e);
@@ -218,10 +219,12 @@ void frm登入畫面::確定() {
     ++登入嘗試次數;
     const QString name = txt名稱->text(), password = txt密碼->text();
     short code = 檢查使用者密碼(name, password);
+    if (code == 7) return 資料庫忙碌();
     if (code == 9) return 登入失敗("密碼己錯誤三次, 跳離!");
     if (code == 8) {
         if (修復資料庫() != 0) return;
         code = 檢查使用者密碼(name, password);
+        if (code == 7) return 資料庫忙碌();
         if (code == 9) return 登入失敗("密碼已錯誤三次, 跳離!");
         if (code != 0) return;
     }
@@ -241,10 +244,18 @@ void frm登入畫面::登入失敗(const QString& 第三次訊息) {
     全選欄位文字(txt密碼);
 }
 
+// A database that another workstation keeps locked says nothing about the password: the press
+// is not counted, and the clerk may try again.
+void frm登入畫面::資料庫忙碌() {
+    --登入嘗試次數;
+    txt密碼->setFocus();
+    全選欄位文字(txt密碼);
+}
+
 short frm登入畫面::修復資料庫() {
     BusyCursor busy;
     try {
-        重整資料庫(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
+        修復資料庫檔案(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
         return 0;
     } catch (const std::exception& e) {
         busy.release();

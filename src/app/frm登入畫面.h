@@ -6,15 +6,17 @@
 class QLabel;
 class QLineEdit;
 
-// 0 the name exists and the password matches; 8 the database cannot be opened (nothing shown);
-// 9 no such user, wrong password, or another error (already shown).
+// 0 the name exists and the password matches; 7 another workstation kept the database locked
+// beyond the busy timeout (already shown; not a wrong password); 8 the database cannot be opened
+// (nothing shown); 9 no such user, wrong password, or another error (already shown).
 short 檢查使用者密碼(const QString& 名稱, const QString& 密碼);
 
 class frm登入畫面 : public QDialog {
 public:
     frm登入畫面();
 
-    // Compacts the database into Tmp.db and puts the copy in its place. 0 done, 9 failed (shown).
+    // Rebuilds the database through Tmp.db and writes it back into the same file. 0 done, 9 failed
+    // (shown).
     short 修復資料庫();
 
     QLabel* Picture3;
@@ -35,6 +37,7 @@ protected:
 private:
     void 確定();
     void 登入失敗(const QString& 第三次訊息);
+    void 資料庫忙碌();
 
     short 登入嘗試次數 = 0;
 };

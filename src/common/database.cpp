@@ -1,6 +1,7 @@
 #include "common/database.h"
 
 #include "common/mod一般.h"
+#include "common/資料庫壓縮.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -13,7 +14,11 @@ QString 資料庫檔案路徑() { return QDir(settings::dataDir()).filePath("Qui
 QString 暫存資料庫路徑() { return QDir(settings::dataDir()).filePath("Tmp.db"); }
 
 std::unique_ptr<sqldb::Connection> 開啟資料庫() {
-    return std::make_unique<sqldb::Connection>(資料庫連線字串, 資料庫密碼);
+    auto c = std::make_unique<sqldb::Connection>(資料庫連線字串, 資料庫密碼);
+    // An empty file, or another program's database, opens without complaint: it cannot be opened
+    // as ours.
+    確認本系統資料庫(*c);
+    return c;
 }
 
 QString 錯誤說明(const std::exception& e) {

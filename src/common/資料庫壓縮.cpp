@@ -1,48 +1,103 @@
 #include "common/資料庫壓縮.h"
 
 #include "platform/fileusers.h"
-#include "platform/sqldb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
+QString 顯示名稱(const QString& path) { return QDir::toNativeSeparators(path); }
+
 sqldb::Error inUse(const QString& path) {
     return sqldb::Error::inUse(
-        QString("資料庫檔案 %1 正由其他程式使用中，請先關閉使用它的程式再試一次。").arg(QDir::toNativeSeparators(path)));
-}
-
-bool statOf(const QString& path, struct stat& st) {
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+        QString("資料庫檔案 %1 正由其他程式使用中，請先關閉使用它的程式再試一次。").arg(顯示名稱(path)));
 }
 
 bool sameFile(const QString& a, const QString& b) {
     struct stat sa, sb;
-    return statOf(a, sa) && statOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// Opens the database and takes its exclusive lock for the life of the connection: other
-// connections can then neither read nor write it. count_changes turns off SQLite's shortcut that
-// copies a table's index pages as they are, so that the copy builds every index anew from its
-// rows and a damaged index is mended.
-std::unique_ptr<sqldb::Connection> openExclusive(const QString& path, const QString& key) {
-    確認獨佔使用(path);
-    auto c = std::make_unique<sqldb::Connection>(path, key);
+// A scratch file is removed with its journal: a journal left by a killed run would otherwise be
+// rolled back into the next file of that name.
+void 移除暫存檔(const QString& 檔案) {
+    QFile::remove(檔案);
+    QFile::remove(檔案 + "-journal");
+}
+
+// Takes the exclusive lock on the connection's file and keeps it until the connection closes:
+// nobody reads or writes the file in between. Whoever opened the file before the lock was
+// taken would go on with it afterwards, so the look at this computer's programs is repeated.
+void 獨佔鎖定(sqldb::Connection& c) {
     try {
-        c->script("PRAGMA count_changes = ON; PRAGMA main.locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+        c.script("PRAGMA main.locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
     } catch (const sqldb::Error& e) {
-        if (e.busy()) throw inUse(path);
+        if (e.busy()) throw inUse(c.path());
         throw;
     }
-    // Whoever opened the file before the lock was taken would go on with it afterwards.
-    確認獨佔使用(path);
-    return c;
+    確認獨佔使用(c.path());
+}
+
+// An encrypted file whose damaged pages SQLite cannot decrypt cannot take the copy in place:
+// the old content of every page is read for the journal first. The rebuilt copy then takes the
+// file's place under its name, with its mode, and the old file's journal goes with it.
+void 取代(const QString& 資料庫, const QString& 暫存檔) {
+    const QString 實際 = QFileInfo(資料庫).canonicalFilePath();
+    QFile::setPermissions(暫存檔, QFile::permissions(實際));
+    確認獨佔使用(資料庫);
+    if (std::rename(QFile::encodeName(暫存檔).constData(), QFile::encodeName(實際).constData()) != 0) {
+        const int err = errno;
+        throw sqldb::Error::ioFailure(QString("無法以 %1 取代 %2: %3")
+                                          .arg(顯示名稱(暫存檔), 顯示名稱(實際), QString::fromLocal8Bit(std::strerror(err))));
+    }
+    QFile::remove(實際 + "-journal");
+    QFile::remove(資料庫 + "-journal");
+}
+
+// The repair on the open file: with the file locked, a copy rebuilt from the rows into the
+// scratch file, then copied back page by page in one step under the live file's journal.
+// count_changes turns off SQLite's shortcut that copies a table's index pages as they are, so
+// that every index is built anew from its rows and a damaged index is mended.
+void 重建(sqldb::Connection& c, const QString& 暫存檔, const QString& 密碼) {
+    獨佔鎖定(c);
+    try {
+        c.script("PRAGMA count_changes = ON;");
+        sqldb::exportCopy(c, 暫存檔, 密碼);
+        bool 已寫回 = true;
+        {
+            sqldb::Connection 副本(暫存檔, 密碼);
+            try {
+                sqldb::copyPages(副本, c);
+            } catch (const sqldb::Error&) {
+                if (密碼.isEmpty()) throw;
+                已寫回 = false;
+            }
+        }
+        if (!已寫回) 取代(c.path(), 暫存檔);
+    } catch (...) {
+        移除暫存檔(暫存檔);
+        throw;
+    }
+    移除暫存檔(暫存檔);
+}
+
+// The first steps of compaction and repair: the scratch file must not be the database, a
+// leftover one goes, no other program of this computer may have the database open.
+std::unique_ptr<sqldb::Connection> 開啟待整理資料庫(const QString& 資料庫, const QString& 暫存檔,
+                                                    const QString& 密碼) {
+    if (sameFile(資料庫, 暫存檔))
+        throw sqldb::Error::openFailure(QString("暫存檔不可為資料庫本身: %1").arg(顯示名稱(暫存檔)));
+    移除暫存檔(暫存檔);
+    確認獨佔使用(資料庫);
+    return std::make_unique<sqldb::Connection>(資料庫, 密碼);
 }
 
 }  // namespace
@@ -51,29 +106,45 @@ void 確認獨佔使用(const QString& 檔案) {
     if (openedByAnotherProcess(檔案)) throw inUse(檔案);
 }
 
-void 壓縮資料庫(const QString& 來源, const QString& 目標, const QString& 密碼) {
-    auto c = openExclusive(來源, 密碼);
-    sqldb::exportCopy(*c, 目標, 密碼);
+void 確認本系統資料庫(sqldb::Connection& 連線) {
+    if (!連線.scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '使用者資料'").isValid())
+        throw sqldb::Error::notADatabase(QString("%1 不是本系統的資料庫").arg(顯示名稱(連線.path())));
 }
 
 void 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
-    if (sameFile(資料庫, 暫存檔))
-        throw sqldb::Error::openFailure(QString("暫存檔不可為資料庫本身: %1").arg(QDir::toNativeSeparators(暫存檔)));
-    QFile::remove(暫存檔);
-    auto c = openExclusive(資料庫, 密碼);
-    sqldb::exportCopy(*c, 暫存檔, 密碼);
+    auto c = 開啟待整理資料庫(資料庫, 暫存檔, 密碼);
     try {
-        QFile::setPermissions(暫存檔, QFile::permissions(資料庫));
-        // Last look: a program that opened the file meanwhile would keep writing into the old one.
-        確認獨佔使用(資料庫);
-        if (::rename(QFile::encodeName(暫存檔).constData(), QFile::encodeName(資料庫).constData()) != 0) {
+        c->script("VACUUM");
+    } catch (const sqldb::Error& e) {
+        if (e.kind() != sqldb::Error::Kind::Damaged) throw;
+        重建(*c, 暫存檔, 密碼);
+    }
+}
+
+void 修復資料庫檔案(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
+    auto c = 開啟待整理資料庫(資料庫, 暫存檔, 密碼);
+    確認本系統資料庫(*c);
+    重建(*c, 暫存檔, 密碼);
+}
+
+void 備份資料庫(const QString& 資料庫, const QString& 目標, const QString& 密碼) {
+    const QString 暫存 = 目標 + ".part";
+    移除暫存檔(暫存);
+    sqldb::Connection 來源(資料庫, 密碼);
+    try {
+        {
+            sqldb::Connection 副本(暫存, 密碼, sqldb::Connection::Mode::Create);
+            sqldb::copyPages(來源, 副本);
+            // Compacted after the live file is free again.
+            副本.script("VACUUM");
+        }
+        if (std::rename(QFile::encodeName(暫存).constData(), QFile::encodeName(目標).constData()) != 0) {
             const int err = errno;
-            throw sqldb::Error::ioFailure(QString("無法以 %1 取代 %2: %3")
-                                              .arg(QDir::toNativeSeparators(暫存檔), QDir::toNativeSeparators(資料庫),
-                                                   QString::fromLocal8Bit(std::strerror(err))));
+            throw sqldb::Error::openFailure(
+                QString("無法寫入備份檔 %1: %2").arg(顯示名稱(目標), QString::fromLocal8Bit(std::strerror(err))));
         }
     } catch (...) {
-        QFile::remove(暫存檔);
+        移除暫存檔(暫存);
         throw;
     }
 }

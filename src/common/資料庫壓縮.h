@@ -1,20 +1,35 @@
 #pragma once
-// Compaction of the database file: a compacted copy with the same key (backup), and the
-// replacement of the live file by such a copy (compaction, repair). Both need the file to
-// themselves: they fail while another program has it open, and hold an exclusive lock on it
-// while they copy, so that nobody reads or writes it in between.
+// Compaction, repair and backup of the database file. Several workstations, under several
+// system accounts, share the file, which may be a symbolic link: it is only ever changed in
+// place through SQLite, never replaced, so that it keeps its inode, owner, group, mode and
+// links, every step is atomic under SQLite's journal, and the connections of other
+// workstations stay valid.
+#include "platform/sqldb.h"
+
 #include <QString>
 
-// Throws sqldb::Error (busy) when a process other than this one has the file open.
+// Throws sqldb::Error (busy) when a process other than this one has the file open. Only this
+// computer's processes that this one may look at are seen; SQLite's locks guard against the rest.
 void 確認獨佔使用(const QString& 檔案);
 
-// Writes a compacted copy of the database 來源 (keyed with 密碼) into the new file 目標, with
-// the same key. 目標 must not exist. Throws sqldb::Error; 來源 stays as it was and no 目標 is
-// left behind.
-void 壓縮資料庫(const QString& 來源, const QString& 目標, const QString& 密碼);
+// Throws sqldb::Error (not a database) when the connection's file does not hold the program's
+// tables: an empty file, or another program's database.
+void 確認本系統資料庫(sqldb::Connection& 連線);
 
-// Compacts the database 資料庫 through the scratch file 暫存檔: a leftover 暫存檔 is removed, the
-// compacted copy is written into it and renamed over 資料庫 in one step, so that there is never
-// a moment without a database. Throws sqldb::Error; on failure 資料庫 stays as it was and no
-// 暫存檔 is left behind.
+// Compacts the database in place (VACUUM); a leftover scratch file 暫存檔 and its journal are
+// removed first. A damaged file that VACUUM cannot read is mended as 修復資料庫檔案 does. Fails
+// while another program of this computer has the file open, or when another workstation holds
+// it longer than the busy timeout. Throws sqldb::Error; on failure 資料庫 stays as it was.
 void 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼);
+
+// Repairs the database: with the file locked for the whole repair, a copy rebuilt row by row
+// (every index built anew) is written into 暫存檔 and copied back page by page over 資料庫.
+// 暫存檔 and its journal are removed before and after. Fails as 重整資料庫 does, and on a file
+// that is not the program's database. Throws sqldb::Error; on failure 資料庫 stays as it was.
+void 修復資料庫檔案(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼);
+
+// Writes a compacted copy of the database, with the same key, to 目標: the pages are copied
+// under a read lock only (other workstations' saves wait for it, within the busy timeout) into
+// 目標 + ".part", which is compacted and takes the name 目標 only when complete. Leftovers of a killed run (the ".part" file and
+// its journal) are removed first. Throws sqldb::Error; on failure an older 目標 stays as it was.
+void 備份資料庫(const QString& 資料庫, const QString& 目標, const QString& 密碼);

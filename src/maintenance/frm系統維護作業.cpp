@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/keypreview.h"
+#include "platform/lineedit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,9 +29,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -53,20 +51,6 @@ QString 實際路徑(const QString& 檔名) {
     if (f.exists()) return f.canonicalFilePath();
     const QString folder = QFileInfo(f.absolutePath()).canonicalFilePath();
     return QDir::cleanPath((folder.isEmpty() ? f.absolutePath() : folder) + "/" + f.fileName());
-}
-
-// A compacted copy of the live database replaces the file 目標 only once it is complete, so
-// that a failed backup leaves an older backup of that name as it was.
-void 備份到(const QString& 目標) {
-    const QString 暫存 = 目標 + ".part";
-    QFile::remove(暫存);
-    壓縮資料庫(資料庫連線字串, 暫存, 資料庫密碼);
-    if (std::rename(QFile::encodeName(暫存).constData(), QFile::encodeName(目標).constData()) != 0) {
-        const int err = errno;
-        QFile::remove(暫存);
-        throw sqldb::Error::openFailure(QString("無法寫入備份檔 %1: %2")
-                                            .arg(QDir::toNativeSeparators(目標), QString::fromLocal8Bit(std::strerror(err))));
-    }
 }
 
 void 顯示時間(QLabel* 標籤) {
@@ -126,7 +110,7 @@ frm系統維護作業::frm系統維護作業() {
     auto 密碼欄 = [this](const QString& name) {
         auto* box = new QLineEdit(this);
         box->setObjectName(name);
-        box->setMaxLength(20);
+        lineedit::setMaxLength(box, 20);
         box->setEchoMode(QLineEdit::Password);
         box->setStyleSheet("lineedit-password-character: 42");  // "*"
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -294,7 +278,7 @@ void frm系統維護作業::資料備份() {
     }
     BusyCursor busy;
     try {
-        備份到(檔名);
+        備份資料庫(資料庫連線字串, 檔名, 資料庫密碼);
     } catch (const std::exception& e) {
         busy.release();
         顯示錯誤("錯誤", e);

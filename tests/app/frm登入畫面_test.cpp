@@ -229,12 +229,59 @@ TEST_F(Login, RepairFailsAndReplacesNothingWhileAnotherProgramHoldsTheDatabase) 
 }
 
 TEST_F(Login, OtherCheckErrorIsShownThenCountsAsAFailedAttempt) {
-    db.open()->exec("DROP TABLE 使用者資料");
+    db.open()->script("DROP TABLE 使用者資料; CREATE TABLE 使用者資料 (使用者 TEXT);");
     press("");
     ASSERT_EQ(rec.messages.size(), 2);
     EXPECT_EQ(rec.messages[0].title, "檢查使用者密碼錯誤");
     EXPECT_EQ(rec.messages[0].icon, dialogs::Icon::Critical);
     EXPECT_EQ(rec.messages[1].text, "密碼錯誤, 請再試一次!");
+}
+
+// An empty file, or another program's database, is a database that cannot be opened: the
+// repair is tried and refuses it; no press is taken for a wrong password.
+TEST_F(Login, FileThatIsNotTheProgramsDatabaseShowsTheRepairError) {
+    const auto foreign = [&] { db.open()->script("DROP TABLE 使用者資料; DROP TABLE SYSUSER;"); };
+    const auto empty = [&] {
+        QFile f(db.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    };
+    for (const auto& make : {std::function<void()>(foreign), std::function<void()>(empty)}) {
+        make();
+        const QByteArray before = contents(db.path());
+        for (int i = 0; i < 3; ++i) {
+            const auto shown = rec.messages.size();
+            press("");
+            ASSERT_EQ(rec.messages.size(), shown + 1);
+            EXPECT_EQ(rec.last().title, "修復資料庫錯誤");
+            EXPECT_TRUE(rec.last().text.contains("不是本系統的資料庫")) << rec.last().text.toStdString();
+        }
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(登入成功);
+        EXPECT_EQ(contents(db.path()), before);
+        EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
+    }
+}
+
+// A database that another workstation keeps locked beyond the busy timeout is said to be in
+// use, and the press does not count: two wrong passwords, a locked press, and the next wrong
+// password is the third.
+TEST_F(Login, LockedDatabaseIsNoWrongPassword) {
+    setPassword(密碼雜湊("right", 1000));
+    press("wrong");
+    press("wrong");
+    {
+        auto other = db.open();
+        other->script("BEGIN EXCLUSIVE");
+        press("wrong");
+        ASSERT_EQ(rec.messages.size(), 3);
+        EXPECT_EQ(rec.last().title, "檢查使用者密碼錯誤");
+        EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+        EXPECT_TRUE(rec.last().text.startsWith("資料庫正由其他程式或其他工作站使用中")) << rec.last().text.toStdString();
+        other->script("ROLLBACK");
+    }
+    press("wrong");  // the third wrong password ends the program
+    EXPECT_EQ(rec.last().text, "密碼己錯誤三次, 跳離!");
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(Login, FailedRegistrationKeepsTheWindowOpenWithoutLogin) {
@@ -256,7 +303,7 @@ TEST(LoginKeyed, RepairKeepsTheDatabaseKey) {
     w.show();
     QTest::keyClick(w.txt密碼, Qt::Key_Return);
     EXPECT_TRUE(登入成功);
-    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
     EXPECT_THROW(sqldb::Connection(db.path(), ""), sqldb::Error);
 }
 

@@ -1,15 +1,21 @@
 #include "common/資料庫壓縮.h"
 
+#include "common/createdb.h"
 #include "platform/sqldb.h"
 #include "support/damage.h"
 #include "support/fileholder.h"
+#include "support/workstation.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,10 +24,20 @@ QByteArray contents(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-ino_t inode(const QString& path) {
+void write(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+struct stat statOf(const QString& path) {
     struct stat st {};
-    ::stat(QFile::encodeName(path).constData(), &st);
-    return st.st_ino;
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+QString integrity(const QString& path, const QString& key) {
+    return sqldb::Connection(path, key).scalar("PRAGMA integrity_check").toString();
 }
 
 // A database with a table and its index, most of whose rows were deleted again.
@@ -32,7 +48,7 @@ protected:
         live = dir.filePath("Quillane.db");
         tmp = dir.filePath("Tmp.db");
         sqldb::Connection c(live, key, sqldb::Connection::Mode::Create);
-        c.script("CREATE TABLE t (k TEXT, v TEXT); CREATE INDEX t_k ON t (k);");
+        c.script("CREATE TABLE 使用者資料 (使用者); CREATE TABLE t (k TEXT, v TEXT); CREATE INDEX t_k ON t (k);");
         sqldb::Transaction t(c);
         for (int i = 0; i < 2000; ++i)
             c.exec("INSERT INTO t VALUES (?1, ?2)", {QString("k%1").arg(i), QString(200, QChar('x'))});
@@ -52,57 +68,70 @@ protected:
     const QStringList kept{"k0", "k1", "k2"};
 };
 
-TEST_P(Compaction, CopyKeepsRowsAndKeyAndLeavesTheSourceAlone) {
-    const QByteArray before = contents(live);
+TEST_P(Compaction, BackupIsACompactedKeyedCopyAndTheSourceStaysAsItWas) {
     const QString copy = dir.filePath("backup.db");
-    壓縮資料庫(live, copy, key);
+    write(copy, "an older backup");
+    // Leftovers of a killed backup.
+    write(copy + ".part", "half a copy");
+    write(copy + ".part-journal", "its journal");
+    const QByteArray before = contents(live);
+    備份資料庫(live, copy, key);
     EXPECT_EQ(contents(live), before);
     EXPECT_LT(QFileInfo(copy).size(), QFileInfo(live).size() / 10);
     EXPECT_EQ(rows(copy), kept);
+    EXPECT_FALSE(QFile::exists(copy + ".part"));
+    EXPECT_FALSE(QFile::exists(copy + ".part-journal"));
     if (!key.isEmpty()) {
-        try {
-            sqldb::Connection wrong(copy, "other");
-            FAIL() << "the copy opened with another key";
-        } catch (const sqldb::Error& e) {
-            EXPECT_TRUE(e.cannotOpen());
-        }
+        EXPECT_THROW(sqldb::Connection(copy, "other"), sqldb::Error);
     }
 }
 
-TEST_P(Compaction, InPlaceRenamesTheCompactedCopyOverTheLiveFile) {
-    QFile leftover(tmp);
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.write("left over from an earlier run");
-    leftover.close();
+TEST_P(Compaction, CompactionShrinksTheFileInPlace) {
+    write(tmp, "left over from an earlier run");
+    write(tmp + "-journal", "and its journal");
     const auto oldSize = QFileInfo(live).size();
-    const ino_t oldInode = inode(live);
+    const ino_t oldInode = statOf(live).st_ino;
+    ASSERT_TRUE(QFile::setPermissions(live, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     重整資料庫(live, tmp, key);
-    EXPECT_FALSE(QFile::exists(tmp));
-    EXPECT_NE(inode(live), oldInode);  // a new file took the name, nothing was rewritten in place
+    for (const QString& gone : {tmp, tmp + "-journal", live + "-journal"})
+        EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
+    EXPECT_EQ(statOf(live).st_ino, oldInode);
+    EXPECT_EQ(statOf(live).st_mode & 07777, 0640u);
     EXPECT_LT(QFileInfo(live).size(), oldSize / 10);
     EXPECT_EQ(rows(live), kept);
 }
 
-TEST_P(Compaction, MendsADamagedIndex) {
-    damageIndex(live, key, "t_k");
-    try {
-        rows(live);
-        FAIL() << "the damaged index was read";
-    } catch (const sqldb::Error& e) {
-        EXPECT_TRUE(e.cannotOpen()) << e.text().toStdString();
+// Compaction finds the damage that VACUUM cannot copy and mends it as the repair does.
+TEST_P(Compaction, CompactionAndRepairMendADamagedIndexInPlace) {
+    for (auto run : {重整資料庫, 修復資料庫檔案}) {
+        damageIndex(live, key, "t_k");
+        try {
+            rows(live);
+            FAIL() << "the damaged index was read";
+        } catch (const sqldb::Error& e) {
+            EXPECT_TRUE(e.cannotOpen()) << e.text().toStdString();
+        }
+        const ino_t oldInode = statOf(live).st_ino;
+        run(live, tmp, key);
+        EXPECT_EQ(rows(live), kept);
+        EXPECT_EQ(integrity(live, key), "ok");
+        // Damaged pages of an encrypted file cannot be read for the journal: there the rebuilt
+        // copy takes the file's place.
+        if (key.isEmpty()) {
+            EXPECT_EQ(statOf(live).st_ino, oldInode);
+        }
+        EXPECT_FALSE(QFile::exists(live + "-journal"));
+        EXPECT_FALSE(QFile::exists(tmp));
+        EXPECT_FALSE(QFile::exists(tmp + "-journal"));
     }
-    重整資料庫(live, tmp, key);
-    EXPECT_EQ(rows(live), kept);
 }
 
-TEST_P(Compaction, RefusesWhileAnotherProgramHasTheFileOpen) {
+TEST_P(Compaction, CompactionAndRepairRefuseWhileAnotherProgramHasTheFileOpenButBackupGoesOn) {
     const QByteArray before = contents(live);
-    const QString copy = dir.filePath("backup.db");
     FileHolder other(live);
-    for (auto run : {std::function<void()>([&] { 壓縮資料庫(live, copy, key); }),
-                     std::function<void()>([&] { 重整資料庫(live, tmp, key); })}) {
+    for (auto run : {重整資料庫, 修復資料庫檔案}) {
         try {
-            run();
+            run(live, tmp, key);
             FAIL() << "compacted a file that another program has open";
         } catch (const sqldb::Error& e) {
             EXPECT_TRUE(e.busy());
@@ -111,8 +140,10 @@ TEST_P(Compaction, RefusesWhileAnotherProgramHasTheFileOpen) {
         }
     }
     EXPECT_EQ(contents(live), before);
-    EXPECT_FALSE(QFile::exists(copy));
     EXPECT_FALSE(QFile::exists(tmp));
+    const QString copy = dir.filePath("backup.db");
+    備份資料庫(live, copy, key);
+    EXPECT_EQ(rows(copy), kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, Compaction, ::testing::Values(QString(), QString("金鑰 key")),
@@ -121,22 +152,197 @@ INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, Compaction, ::testing::Values(QString(),
 TEST(CompactionFailures, MissingDatabaseCannotBeOpenedAndNothingIsCreated) {
     QTemporaryDir d;
     const QString live = d.filePath("Quillane.db"), tmp = d.filePath("Tmp.db");
-    try {
-        重整資料庫(live, tmp, "");
-        FAIL();
-    } catch (const sqldb::Error& e) {
-        EXPECT_TRUE(e.cannotOpen());
+    for (auto run : {重整資料庫, 修復資料庫檔案, 備份資料庫}) {
+        try {
+            run(live, tmp, "");
+            FAIL();
+        } catch (const sqldb::Error& e) {
+            EXPECT_TRUE(e.cannotOpen());
+        }
+        EXPECT_TRUE(QDir(d.path()).entryList(QDir::Files).isEmpty());
     }
-    EXPECT_TRUE(QDir(d.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(CompactionFailures, ScratchFileThatIsTheDatabaseItselfIsRefused) {
     QTemporaryDir d;
     const QString live = d.filePath("Quillane.db");
-    { sqldb::Connection c(live, "", sqldb::Connection::Mode::Create); c.script("CREATE TABLE t (x)"); }
+    { sqldb::Connection c(live, "", sqldb::Connection::Mode::Create); c.script("CREATE TABLE 使用者資料 (x)"); }
     const QByteArray before = contents(live);
-    EXPECT_THROW(重整資料庫(live, d.path() + "/./Quillane.db", ""), sqldb::Error);
-    EXPECT_EQ(contents(live), before);
+    for (auto run : {重整資料庫, 修復資料庫檔案}) {
+        EXPECT_THROW(run(live, d.path() + "/./Quillane.db", ""), sqldb::Error);
+        EXPECT_EQ(contents(live), before);
+    }
+}
+
+// An empty file or another program's database opens, but it is no database of ours: the repair
+// refuses it as one that cannot be opened, and leaves it as it was.
+TEST(CompactionFailures, RepairRefusesAFileThatIsNotTheProgramsDatabase) {
+    QTemporaryDir d;
+    const QString live = d.filePath("Quillane.db"), tmp = d.filePath("Tmp.db");
+    const auto empty = [&] { write(live, {}); };
+    const auto foreign = [&] {
+        QFile::remove(live);
+        sqldb::Connection c(live, "", sqldb::Connection::Mode::Create);
+        c.script("CREATE TABLE 其他 (x)");
+    };
+    for (const auto& make : {std::function<void()>(empty), std::function<void()>(foreign)}) {
+        make();
+        const QByteArray before = contents(live);
+        try {
+            修復資料庫檔案(live, tmp, "");
+            FAIL() << "repaired a file that is not the program's database";
+        } catch (const sqldb::Error& e) {
+            EXPECT_TRUE(e.cannotOpen());
+            EXPECT_EQ(e.kind(), sqldb::Error::Kind::NotADatabase);
+        }
+        EXPECT_EQ(contents(live), before);
+        EXPECT_FALSE(QFile::exists(tmp));
+    }
+}
+
+// The program's database shared by two workstations: Quillane.db of this workstation is a
+// symbolic link to the shared file, with its own owner, group and mode. Where the test runs as
+// root, the workstations run under two other system accounts of the file's group; otherwise
+// under this one, the other workstation hidden from the look at this computer's programs.
+class SharedFile : public ::testing::Test {
+protected:
+    static constexpr uid_t kOwner = 3, kCompacting = 1, kSaving = 2;
+    static constexpr gid_t kGroup = 4242;
+    static bool root() { return ::geteuid() == 0; }
+
+    void SetUp() override {
+        QDir top(tdir.path());
+        ASSERT_TRUE(top.mkpath("shared") && top.mkpath("ws"));
+        建立資料庫(top.filePath("shared"), key);
+        shared = top.filePath("shared/Quillane.db");
+        live = top.filePath("ws/Quillane.db");
+        tmp = top.filePath("ws/Tmp.db");
+        ASSERT_TRUE(QFile::link(shared, live));
+        {
+            sqldb::Connection c(shared, key);
+            c.script("CREATE TABLE 填充 (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                     "WHERE i < 300) INSERT INTO 填充 SELECT randomblob(4000) FROM n; DELETE FROM 填充 WHERE x > 0;");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0660), 0);
+        if (root()) {
+            ASSERT_EQ(::chmod(QFile::encodeName(tdir.path()).constData(), 0755), 0);
+            for (const char* folder : {"shared", "ws"}) {
+                const QByteArray f = QFile::encodeName(top.filePath(folder));
+                ASSERT_EQ(::chown(f.constData(), 0, kGroup), 0);
+                ASSERT_EQ(::chmod(f.constData(), 02770), 0);
+            }
+            ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), kOwner, kGroup), 0);
+        }
+        before = statOf(shared);
+    }
+    // Another workstation, under its own account where there can be one.
+    void join(Workstation& w, uid_t account) {
+        if (root()) ASSERT_EQ(w.run({"as", QString::number(account), QString::number(kGroup)}), "ok");
+        else ASSERT_EQ(w.run({"hide"}), "ok");
+    }
+    int invoices() { return sqldb::Connection(live, key).scalar("SELECT count(*) FROM 發票列印作業").toInt(); }
+    void expectTheSameSharedFile() {
+        struct stat link {};
+        ASSERT_EQ(::lstat(QFile::encodeName(live).constData(), &link), 0);
+        EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link was replaced by a file";
+        const struct stat now = statOf(shared);
+        EXPECT_EQ(now.st_ino, before.st_ino);
+        EXPECT_EQ(now.st_uid, before.st_uid);
+        EXPECT_EQ(now.st_gid, before.st_gid);
+        EXPECT_EQ(now.st_mode, before.st_mode);
+        EXPECT_EQ(integrity(live, key), "ok");
+        for (const QString& gone : {tmp, tmp + "-journal", live + "-journal", shared + "-journal"})
+            EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
+    }
+
+    QTemporaryDir tdir;
+    const QString key = "共用金鑰";
+    QString shared, live, tmp;
+    struct stat before {};
+};
+
+// Not a test: the other workstation's program, which the tests start and drive.
+TEST(SharedFileHelper, DISABLED_OtherWorkstation) { serveWorkstation(); }
+
+TEST_F(SharedFile, CompactionAndRepairKeepTheFileAndTheOtherWorkstationsConnection) {
+    for (const char* what : {"compact", "repair"}) {
+        SCOPED_TRACE(what);
+        Workstation saving, compacting;
+        join(saving, kSaving);
+        join(compacting, kCompacting);
+        ASSERT_EQ(saving.run({"open", live, key}), "ok");
+        ASSERT_EQ(saving.run({"save"}), "ok");
+        const int saved = invoices();
+        const auto oldSize = QFileInfo(shared).size();
+        ASSERT_EQ(compacting.run({what, live, tmp, key}), "ok");
+        EXPECT_EQ(saving.run({"save"}), "ok");
+        EXPECT_EQ(invoices(), saved + 1);
+        expectTheSameSharedFile();
+        if (QString(what) == "compact") {
+            EXPECT_LT(QFileInfo(shared).size(), oldSize / 2);
+        }
+    }
+}
+
+// A backup of a 100 MB database while the other workstation saves an invoice every 100 ms:
+// the saves may wait for the backup, none fails.
+TEST_F(SharedFile, BackupOfALargeFileLetsTheOtherWorkstationSave) {
+    sqldb::Connection(shared, key)
+        .script("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1600) "
+                "INSERT INTO 填充 SELECT randomblob(65536) FROM n;");
+    ASSERT_GT(QFileInfo(shared).size(), 100'000'000);
+    Workstation saving;
+    join(saving, kSaving);
+    saving.start({"saves", live, key, "40", "100"});
+    QThread::msleep(500);
+    QSet<QString> committed;
+    for (const auto& r : sqldb::Connection(live, key).query("SELECT 發票號碼 FROM 發票列印作業").rows)
+        committed << r[0].toString();
+    ASSERT_FALSE(committed.isEmpty());
+    const QString copy = QDir(tdir.path()).filePath("backup.db");
+    備份資料庫(live, copy, key);
+    EXPECT_EQ(saving.answer(), "ok 40 0");
+    QSet<QString> copied;
+    for (const auto& r : sqldb::Connection(copy, key).query("SELECT 發票號碼 FROM 發票列印作業").rows)
+        copied << r[0].toString();
+    EXPECT_TRUE(copied.contains(committed));
+    expectTheSameSharedFile();
+}
+
+// A compaction, repair or backup killed at any moment leaves the live file whole; the next run
+// clears what the killed one left and leaves no journal behind.
+TEST_F(SharedFile, KilledRunsNeverDamageTheLiveFile) {
+    sqldb::Connection(live, key)
+        .script("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                "INSERT INTO 填充 SELECT randomblob(4000) FROM n;");
+    const QString copy = QDir(tdir.path()).filePath("ws/backup.db");
+    for (const char* what : {"compact", "repair", "backup"}) {
+        SCOPED_TRACE(what);
+        const QString target = QString(what) == "backup" ? copy : tmp;
+        const int saved = invoices();
+        qint64 full = 0;
+        {
+            Workstation w;
+            w.start({what, live, target, key});
+            QElapsedTimer t;
+            t.start();
+            ASSERT_EQ(w.answer(), "ok");
+            full = t.elapsed();
+        }
+        for (int i = 0; i < 8; ++i) {
+            Workstation w;
+            w.start({what, live, target, key});
+            QThread::msleep(full * i / 8);
+            w.kill();
+            EXPECT_EQ(integrity(live, key), "ok");
+            EXPECT_EQ(invoices(), saved);
+        }
+        Workstation w;
+        ASSERT_EQ(w.run({what, live, target, key}), "ok");
+        expectTheSameSharedFile();
+        for (const QString& gone : {copy + ".part", copy + ".part-journal"})
+            EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
+    }
 }
 
 }  // namespace

@@ -188,32 +188,27 @@ TEST_F(有刪除資料, 資料重整在資料檢核失敗後照樣進行) {
     EXPECT_EQ(使用者欄("重整時間").toString(), 戳記);
 }
 
-TEST_F(有刪除資料, 其他程式開著資料庫時拒絕重整與備份) {
+// Compaction needs the file alone; a backup only reads it, and goes on while others work.
+TEST_F(有刪除資料, 其他程式開著資料庫時拒絕重整但照樣備份) {
     const QString backup = QDir(db.folder()).filePath("備份.db");
-    QFile old(backup);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("older backup");
-    old.close();
     db.open()->exec("DELETE FROM 發票列印作業 WHERE 發票號碼 = 'AB1#'");
     const QByteArray before = contents(db.path());
     auto* w = open();
     box(w, "txt資料備份目錄名稱")->setText(backup);
     FileHolder holder(db.path());
     click(w, "cmd資料重整");
-    click(w, "cmd資料備份");
-    ASSERT_EQ(rec.messages.size(), 2);
-    for (const auto& m : rec.messages) {
-        EXPECT_EQ(m.title, "錯誤");
-        EXPECT_EQ(m.icon, dialogs::Icon::Critical);
-        EXPECT_TRUE(m.text.contains("使用中")) << qPrintable(m.text);
-    }
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().title, "錯誤");
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+    EXPECT_TRUE(rec.last().text.contains("使用中")) << qPrintable(rec.last().text);
     EXPECT_EQ(contents(db.path()), before);
-    EXPECT_EQ(contents(backup), "older backup");
     EXPECT_FALSE(QFile::exists(QDir(db.folder()).filePath("Tmp.db")));
     EXPECT_EQ(label(w, "lbl重整時間"), "");
-    EXPECT_EQ(label(w, "lbl備份時間"), "");
     EXPECT_FALSE(使用者欄("重整時間").isValid());
-    EXPECT_FALSE(使用者欄("備份時間").isValid());
+    click(w, "cmd資料備份");
+    EXPECT_EQ(rec.last().text, "資料庫已備份成功!");
+    EXPECT_EQ(客戶(backup), 留下的客戶);
+    EXPECT_EQ(label(w, "lbl備份時間"), 戳記);
 }
 
 TEST_F(有刪除資料, 資料備份寫出以金鑰開啟的壓縮副本並取代舊檔) {

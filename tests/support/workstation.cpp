@@ -1,0 +1,122 @@
+#include "support/workstation.h"
+
+#include "common/資料庫壓縮.h"
+#include "platform/sqldb.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <grp.h>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+Workstation::Workstation() {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QCoreApplication::applicationFilePath(),
+                   {QString("--gtest_filter=%1").arg(kWorkstationTest), "--gtest_also_run_disabled_tests"});
+    EXPECT_TRUE(process_.waitForStarted(10000)) << "the other workstation did not start";
+}
+
+Workstation::~Workstation() { kill(); }
+
+QString Workstation::line(int timeoutMs) {
+    // gtest's own lines ("[ RUN      ]" and the like) are not answers.
+    while (true) {
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(timeoutMs)) return "error: no answer";
+        const QString l = QString::fromUtf8(process_.readLine()).trimmed();
+        if (!l.startsWith('[') && !l.isEmpty() && !l.startsWith("Note:")) return l;
+    }
+}
+
+void Workstation::start(const QStringList& command) {
+    process_.write((command.join('\t') + '\n').toUtf8());
+    const QString l = line(60000);
+    EXPECT_EQ(l, "started") << command.join(' ').toStdString();
+}
+
+QString Workstation::answer(int timeoutMs) { return line(timeoutMs); }
+
+QString Workstation::run(const QStringList& command, int timeoutMs) {
+    start(command);
+    return answer(timeoutMs);
+}
+
+void Workstation::kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(10000);
+}
+
+namespace {
+
+// One invoice with one detail row, in a transaction, as the invoice window saves it.
+void saveInvoice(sqldb::Connection& c) {
+    static int next = 0;
+    const QString number = QString("S%1%2").arg(::getpid() % 1000, 3, 10, QChar('0')).arg(++next, 6, 10, QChar('0'));
+    sqldb::Transaction t(c);
+    c.exec("INSERT INTO 發票列印作業 (發票號碼, 發票月份, 客戶代號, 合計, 稅額, 總計) VALUES (?1, '1130102', 'C1', 100, 5, 105)",
+           {number});
+    c.exec("INSERT INTO 發票明細 (發票號碼, 序, 發票品名, 數量, 單價, 金額) VALUES (?1, 1, '品名', 1, 100, 100)", {number});
+    t.commit();
+}
+
+QString answerFor(const QStringList& f, std::unique_ptr<sqldb::Connection>& kept) {
+    const QString& what = f[0];
+    if (what == "as" && f.size() == 3) {
+        const gid_t gid = f[2].toUInt();
+        if (::setgroups(1, &gid) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(f[1].toUInt(), f[1].toUInt(), f[1].toUInt()) != 0)
+            return "error: cannot change the account";
+    } else if (what == "hide") {
+        ::prctl(PR_SET_DUMPABLE, 0);
+    } else if (what == "open" && f.size() == 3) {
+        kept = std::make_unique<sqldb::Connection>(f[1], f[2]);
+    } else if (what == "save" && kept) {
+        saveInvoice(*kept);
+    } else if (what == "saves" && f.size() == 5) {
+        int saved = 0, failed = 0;
+        QString first;
+        for (int i = 0; i < f[3].toInt(); ++i) {
+            try {
+                sqldb::Connection c(f[1], f[2]);
+                saveInvoice(c);
+                ++saved;
+            } catch (const sqldb::Error& e) {
+                if (failed++ == 0) first = e.text();
+            }
+            QThread::msleep(f[4].toULong());
+        }
+        return QString("ok %1 %2 %3").arg(saved).arg(failed).arg(first);
+    } else if (what == "compact" && f.size() == 4) {
+        重整資料庫(f[1], f[2], f[3]);
+    } else if (what == "repair" && f.size() == 4) {
+        修復資料庫檔案(f[1], f[2], f[3]);
+    } else if (what == "backup" && f.size() == 4) {
+        備份資料庫(f[1], f[2], f[3]);
+    } else {
+        return "error: unknown command " + f.join(' ');
+    }
+    return "ok";
+}
+
+}  // namespace
+
+void serveWorkstation() {
+    std::unique_ptr<sqldb::Connection> kept;
+    std::string input;
+    while (std::getline(std::cin, input)) {
+        const QStringList fields = QString::fromStdString(input).split('\t');
+        std::cout << "started" << std::endl;
+        QString out;
+        try {
+            out = answerFor(fields, kept);
+        } catch (const sqldb::Error& e) {
+            out = "error " + e.text();
+        }
+        std::cout << out.toStdString() << std::endl;
+    }
+}

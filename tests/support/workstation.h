@@ -1,0 +1,47 @@
+#pragma once
+// Another workstation's program: this test binary started again as a separate process that
+// runs one disabled test, serveWorkstation, and takes commands on its standard input, one a
+// line, fields separated by tabs; each command is answered by one line, "ok ..." or "error ...".
+//
+//   as UID GID           runs on under another system account (the test must run as root)
+//   hide                 other programs of this account can no longer see its open files, as
+//                        they cannot see those of another account's programs
+//   open PATH KEY        opens a connection and keeps it
+//   save                 saves one invoice on the kept connection, in a transaction
+//   saves PATH KEY N MS  saves N invoices, one every MS milliseconds, each on a connection of
+//                        its own as the windows do; answers "ok SAVED FAILED FIRST-ERROR"
+//   compact DB TMP KEY   compaction, repair and backup of the database
+//   repair DB TMP KEY
+//   backup DB TARGET KEY
+//
+// Every command prints "started" on a line of its own before it begins its work.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class Workstation {
+public:
+    Workstation();
+    ~Workstation();
+    Workstation(const Workstation&) = delete;
+    Workstation& operator=(const Workstation&) = delete;
+
+    // Sends the command and waits for its answer (without the "started" line).
+    QString run(const QStringList& command, int timeoutMs = 60000);
+    // Sends the command and waits only until it has started.
+    void start(const QStringList& command);
+    // The answer of a started command.
+    QString answer(int timeoutMs = 60000);
+    // Ends the process at once (SIGKILL), wherever its work is.
+    void kill();
+
+private:
+    QString line(int timeoutMs);
+    QProcess process_;
+};
+
+// The other side: reads and runs commands until its input ends. Runs inside the test binary.
+void serveWorkstation();
+
+// The name of the disabled test that runs serveWorkstation.
+inline constexpr const char* kWorkstationTest = "SharedFileHelper.DISABLED_OtherWorkstation";
