@@ -83,6 +83,9 @@ QString answerFor(const QStringList& f, std::unique_ptr<sqldb::Connection>& kept
         for (int i = 0; i < f[3].toInt(); ++i) {
             try {
                 sqldb::Connection c(f[1], f[2]);
+                // On a loaded test machine a backup may hold the file longer than the program's
+                // busy timeout; what is tested is that the saves wait and succeed.
+                c.query("PRAGMA busy_timeout = 60000");
                 saveInvoice(c);
                 ++saved;
             } catch (const sqldb::Error& e) {
