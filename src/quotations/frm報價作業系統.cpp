@@ -9,8 +9,11 @@
 #include "platform/keypreview.h"
 #include "platform/twips.h"
 #include "platform/vb.h"
+#include "platform/windowregistry.h"
+#include "quotations/frm報價基本資料.h"
 #include "quotations/frm報價輔助視窗.h"
 #include "quotations/frm複製資料.h"
+#include "quotations/備註預設值.h"
 #include "quotations/報價規則.h"
 
 #include <QAction>
@@ -68,7 +71,7 @@ frm報價作業系統::frm報價作業系統() : 資料維護視窗("報價作�
         {"成交", "成交", QStyle::SP_DialogApplyButton, [this] { 成交按鈕(); }},
         {"單價", "單價", QStyle::SP_ArrowDown, [this] { 計算成交單價(); }},
         {"客戶", "客戶管理系統", QStyle::SP_DirHomeIcon, [this] { 開啟客戶視窗(vb::trim(txt客戶代號->text())); }},
-        {"報價", "報價基本資料", QStyle::SP_FileDialogListView, nullptr},
+        {"報價", "報價基本資料", QStyle::SP_FileDialogListView, [] { windows::show<frm報價基本資料>(); }},
         {"複製", "複製", QStyle::SP_FileLinkIcon, [this] { 複製此筆資料(); }},
     };
     for (const 按鈕定義& b : 按鈕表) {
@@ -312,6 +315,8 @@ void frm報價作業系統::清除畫面() {
 void frm報價作業系統::新增預設值() {
     標示欄位底色(txt報價單號);
     設定唯讀欄位(txt成交);
+    txt備註->clear();
+    資料庫動作("取得預設值資料錯誤", [&](sqldb::Connection& db) { txt備註->setPlainText(取得報價預設備註(db)); });
     取得所有報價資料();
     txt報價日期->setText(取得民國日期());
     txt成交->setText("N");
@@ -345,6 +350,8 @@ QString frm報價作業系統::取得代號流水號(const QString& 類別) {
     清除畫面();
     設定唯讀欄位(txt報價單號);
     設定唯讀欄位(txt成交);
+    txt備註->clear();
+    資料庫動作("取得預設值資料錯誤", [&](sqldb::Connection& db) { txt備註->setPlainText(取得報價預設備註(db)); });
     取得所有報價資料();
     代號修改旗標 = false;
     BusyCursor busy;

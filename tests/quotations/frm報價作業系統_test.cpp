@@ -2,6 +2,7 @@
 
 #include "common/mod一般.h"
 #include "masterdata/frm客戶管理系統.h"
+#include "quotations/frm報價基本資料.h"
 #include "platform/f1book.h"
 #include "platform/flexgrid.h"
 #include "platform/windowregistry.h"
@@ -50,6 +51,7 @@ protected:
     void TearDown() override {
         單據視窗測試::TearDown();
         delete windows::existing<frm客戶管理系統>();
+        delete windows::existing<frm報價基本資料>();
     }
 
     void customer(const QString& code, const QString& name, double rate) {
@@ -729,6 +731,32 @@ TEST_F(報價作業系統, 客戶按鈕開啟客戶視窗) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(customers));
     EXPECT_EQ(customers->txt客戶代號->text(), "C002");
     EXPECT_EQ(w->txt客戶代號->text(), "乙商行");
+}
+
+TEST_F(報價作業系統, 報價按鈕開啟報價基本資料) {
+    open();
+    tool2("報價")->trigger();
+    auto* catalogue = windows::existing<frm報價基本資料>();
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_TRUE(catalogue->isVisible());
+    EXPECT_FALSE(catalogue->isModal());
+}
+
+// Every new quotation starts with the stored default remark, line breaks kept, the spaces at
+// its ends trimmed; a remark that cannot be read is reported and the box stays empty.
+TEST_F(報價作業系統, 新報價單的備註取自備註預設值) {
+    db.open()->exec("INSERT INTO 備註預設值 (備註) VALUES (?1)", {"  一、報價有效期間三十天\n二、未稅  "});
+    open();
+    EXPECT_EQ(w->txt備註->toPlainText(), "一、報價有效期間三十天\n二、未稅");
+    w->txt備註->setPlainText("改過的備註");
+    tool(工具列鍵::add);
+    EXPECT_EQ(w->txt備註->toPlainText(), "一、報價有效期間三十天\n二、未稅");
+    db.open()->script("ALTER TABLE 備註預設值 RENAME TO 別的表");
+    rec.messages.clear();
+    tool(工具列鍵::add);
+    ASSERT_FALSE(rec.messages.isEmpty());
+    EXPECT_EQ(rec.messages.first().title, "取得預設值資料錯誤");
+    EXPECT_EQ(w->txt備註->toPlainText(), "");
 }
 
 TEST_F(報價作業系統, 讀不到最新單號時視窗仍可用) {
