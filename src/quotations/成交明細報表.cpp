@@ -31,13 +31,13 @@ const 欄 k欄位[] = {
 }  // namespace
 
 成交明細報表::成交明細報表(const QString& name, const QString& 標題, sqldb::Rows 資料)
-    : ListingReport(name, std::move(資料)) {
+    : ListingReport(name, std::move(資料), 標題位置::群組首) {
     setTitle(標題);
     setOrientation(QPageLayout::Portrait);
     setPaper(Letter);
     setMargins(400, 400, 200, 1000);
 
-    ReportSection& h = pageHeader();
+    ReportSection& h = 標題區();
     h.height = 1995;
     h.field("txt公司名稱", {}, 90, 0, 10710, 540).font(楷體, 20).align(Qt::AlignHCenter);
     h.label("Label1", 標題, 4320, 540, 2700, 540).font(楷體, 18).align(Qt::AlignHCenter);
@@ -67,7 +67,7 @@ const 欄 k欄位[] = {
         item("txt成交總價").text = 總價.isNull() ? QString() : vb::format(vb::number(總價), "#,##0");
     };
 
-    ReportSection& f = reportFooter();
+    ReportSection& f = 結尾區();
     f.height = 510;
     f.label("Label20", "合　　計：", 90, 90, 1260, 270).font(明體, 字級);
     f.field("txt筆數", {}, 1170, 90, 540, 270).font(明體, 字級).align(Qt::AlignHCenter);
