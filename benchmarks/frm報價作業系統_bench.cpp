@@ -23,7 +23,7 @@ constexpr int kLines = 15;
 struct Window : frm報價作業系統 {
     void 開啟() {
         activateWindow();
-        QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
+        (void)QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
     }
     using 資料維護視窗::儲存此筆資料;
     using 資料維護視窗::移至下一筆;

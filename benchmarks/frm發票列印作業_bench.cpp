@@ -30,7 +30,7 @@ QString rocDate(const QDate& d) {
 struct Window : frm發票列印作業 {
     void 開啟() {
         activateWindow();
-        QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
+        (void)QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
     }
     using 資料維護視窗::儲存此筆資料;
     using 資料維護視窗::移至上一筆;

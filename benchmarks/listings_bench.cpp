@@ -56,7 +56,9 @@ void ListingByCustomerToPdf(benchmark::State& state) {
         const 報表查詢 q = 發票清單查詢({{"113-05-01", "113-05-31"}, {}, {"", ""}, true}, 發票清單排序::依客戶);
         rpt依客戶排發票明細 r(db.open()->query(q.sql, q.params));
         r.exportPdf(out.filePath("listing.pdf"));
+        state.PauseTiming();
         pages = r.pageCount();
+        state.ResumeTiming();
     }
     state.counters["pages"] = pages;
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -8,6 +8,7 @@
 //   quillane_bench --benchmark_filter=ListingToPdf
 //   quillane_bench --benchmark_filter=PlainPainterLoop
 #include "common/mod一般.h"
+#include "common/日期格式.h"
 #include "platform/vb.h"
 #include "masterdata/rpt品名名冊資料表.h"
 #include "platform/fonts.h"
@@ -43,15 +44,23 @@ const TestDb& products() {
     return *db;
 }
 
-void report(benchmark::State& state, const QString& pdf) {
+double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
+    return double(usage.ru_maxrss) / 1024;
+}
+
+// base_MB is the peak before the run (the application and the fixture database), so that
+// peak_MB - base_MB is the run's own share.
+void report(benchmark::State& state, double base, const QString& pdf) {
+    state.counters["base_MB"] = base;
+    state.counters["peak_MB"] = peakMegabytes();
     state.counters["pdf_MB"] = double(QFileInfo(pdf).size()) / (1024 * 1024);
 }
 
 void ListingToPdf(benchmark::State& state) {
     products();
+    const double base = peakMegabytes();
     QTemporaryDir dir;
     const QString pdf = dir.filePath("listing.pdf");
     int pages = 0;
@@ -64,7 +73,7 @@ void ListingToPdf(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["pages"] = pages;
-    report(state, pdf);
+    report(state, base, pdf);
 }
 BENCHMARK(ListingToPdf)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -72,6 +81,7 @@ BENCHMARK(ListingToPdf)->Unit(benchmark::kSecond)->Iterations(1);
 // (bottom), a header of 2280 and 26 rows of 465 a page, the count after the last row.
 void PlainPainterLoop(benchmark::State& state) {
     const TestDb& db = products();
+    const double base = peakMegabytes();
     QTemporaryDir dir;
     const QString pdf = dir.filePath("plain.pdf");
     for (auto _ : state) {
@@ -119,11 +129,10 @@ void PlainPainterLoop(benchmark::State& state) {
                     lineAt(x1, x2, top + 2265);
                 y = top + 2280;
             }
-            const QString date = vb::text(rows.column(3));
             textAt(90, y + 75, 2340, 300, vb::text(rows.column(0)));
             textAt(2475, y + 75, 5400, 300, vb::text(rows.column(1)));
             textAt(7920, y + 75, 1665, 300, 格式化數字(vb::text(rows.column(2))), Qt::AlignRight);
-            textAt(9630, y + 75, 1170, 300, date.left(3) + "/" + date.mid(3, 2) + "/" + date.mid(5));
+            textAt(9630, y + 75, 1170, 300, 日期格式(vb::text(rows.column(3))));
             lineAt(90, 10800, y + 450);
             y += 465;
             ++count;
@@ -135,7 +144,7 @@ void PlainPainterLoop(benchmark::State& state) {
         p.end();
         state.counters["pages"] = page;
     }
-    report(state, pdf);
+    report(state, base, pdf);
 }
 BENCHMARK(PlainPainterLoop)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -25,7 +25,7 @@ struct Window : frm發票列印作業 {
     Window() {
         show();
         activateWindow();
-        QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
+        (void)QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
     }
     using 資料維護視窗::進入查詢模式;
     using 資料維護視窗::開始查詢;
