@@ -1,5 +1,6 @@
 #include "common/密碼雜湊.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -54,4 +55,10 @@ bool 核對密碼(const QString& 密碼, const QVariant& 儲存值) {
     if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.size() != kHashBytes) return false;
     const QByteArray typed = derive(密碼, salt.decoded, rounds);
     return CRYPTO_memcmp(typed.constData(), hash.decoded.constData(), kHashBytes) == 0;
+}
+
+bool 密碼相同(const QString& 輸入, const QString& 設定) {
+    const QByteArray a = QCryptographicHash::hash(輸入.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray b = QCryptographicHash::hash(設定.toUtf8(), QCryptographicHash::Sha256);
+    return CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
 }

@@ -16,3 +16,7 @@ QString 密碼雜湊(const QString& 密碼, int 次數 = k密碼雜湊次數);
 // or empty stored value matches only the empty password; a stored value that is not such a hash
 // matches nothing.
 bool 核對密碼(const QString& 密碼, const QVariant& 儲存值);
+
+// Whether a typed password equals a password setting, exactly and case-sensitively, in a time
+// that tells nothing of where they differ or how long either is.
+bool 密碼相同(const QString& 輸入, const QString& 設定);

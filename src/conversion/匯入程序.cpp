@@ -16,6 +16,23 @@ constexpr qint64 k批次毫秒 = 200;
 
 }  // namespace
 
+bool 存入一列(sqldb::Connection& 目標, sqldb::Statement& 新增, const QVariantList& 值) {
+    目標.exec("SAVEPOINT 一筆");
+    try {
+        新增.bindAll(值);
+        新增.step();
+        新增.reset();
+        目標.exec("RELEASE 一筆");
+        return true;
+    } catch (const sqldb::Error& e) {
+        新增.reset();
+        目標.exec("ROLLBACK TO 一筆");
+        目標.exec("RELEASE 一筆");
+        if (e.code() != SQLITE_CONSTRAINT) throw;
+        return false;
+    }
+}
+
 void 逐筆匯入(sqldb::Connection& 目標, const QString& 資料表, const QStringList& 欄位, int 總筆數,
               const std::function<匯入列(int)>& 第幾筆, 匯入計數& 計數, const std::function<void()>& 每筆之後) {
     QStringList marks;
@@ -34,18 +51,9 @@ void 逐筆匯入(sqldb::Connection& 目標, const QString& 資料表, const QSt
                 批次時間.start();
             }
             const 匯入列 列 = 第幾筆(r);
-            目標.exec("SAVEPOINT 一筆");
-            try {
-                新增.bindAll(列.值);
-                新增.step();
-                新增.reset();
-                目標.exec("RELEASE 一筆");
+            if (存入一列(目標, 新增, 列.值)) {
                 ++計數.已匯入;
-            } catch (const sqldb::Error& e) {
-                新增.reset();
-                目標.exec("ROLLBACK TO 一筆");
-                目標.exec("RELEASE 一筆");
-                if (e.code() != SQLITE_CONSTRAINT) throw;
+            } else {
                 ++計數.重複;
                 計數.重複名稱 << 列.名稱;
             }

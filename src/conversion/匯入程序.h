@@ -22,6 +22,10 @@ struct 匯入列 {
     QString 名稱;
 };
 
+// Stores one row with the prepared INSERT 新增, inside a transaction of 目標: false when a rule
+// of the table refuses it (the row then leaves no trace); any other failure throws.
+bool 存入一列(sqldb::Connection& 目標, sqldb::Statement& 新增, const QVariantList& 值);
+
 // Stores rows 0 to 總筆數 - 1, as 第幾筆 makes them, into the columns 欄位 of 資料表. Each row
 // stands on its own: a refused row undoes nothing else. Rows are committed in batches, and a
 // failure that ends the import (thrown by 第幾筆, or any database failure other than a refused

@@ -9,8 +9,9 @@
 #include "common/狀態列.h"
 #include "common/報表公司資訊.h"
 #include "common/資料庫壓縮.h"
-#include "conversion/frm客戶基本資料_轉檔.h"
+#include "conversion/frm資料匯入.h"
 #include "conversion/frm資料匯出.h"
+#include "conversion/frm資料轉檔.h"
 #include "maintenance/檢核資料.h"
 #include "platform/busycursor.h"
 #include "platform/clock.h"
@@ -129,8 +130,7 @@ frm系統維護作業::frm系統維護作業() {
     g3->addWidget(txt確認新的密碼, 2, 1);
     g3->addWidget(cmd變更密碼, 2, 2);
 
-    // The import and export windows are shown modally from their buttons (資料匯入 opens the
-    // customer import); the conversion window from its button once it exists.
+    // The import chooser, the export and the conversion are shown modally from their buttons.
     auto* fra資料維護 = new QGroupBox("資料維護", this);
     scmd資料轉檔 = 按鈕("scmd資料轉檔", "資料轉檔");
     scmd資料匯入 = 按鈕("scmd資料匯入", "資料匯入");
@@ -161,8 +161,12 @@ frm系統維護作業::frm系統維護作業() {
     connect(cmd瀏覽, &QPushButton::clicked, this, [this] { 瀏覽(); });
     connect(cmd變更密碼, &QPushButton::clicked, this, [this] { 變更密碼按下(); });
     connect(scmd資料匯入, &QPushButton::clicked, this, [this] {
-        frm客戶基本資料_轉檔 匯入(this);
+        frm資料匯入 匯入(this);
         dialogs::showModal(匯入);
+    });
+    connect(scmd資料轉檔, &QPushButton::clicked, this, [this] {
+        frm資料轉檔 轉檔(this);
+        dialogs::showModal(轉檔);
     });
     connect(scmd資料匯出, &QPushButton::clicked, this, [this] {
         frm資料匯出 匯出(this);

@@ -4,7 +4,6 @@
 #include "conversion/客戶轉檔.h"
 #include "conversion/dbase樣本.h"
 #include "conversion/客戶樣本.h"
-#include "maintenance/frm系統維護作業.h"
 #include "support/dialogrecorder.h"
 #include "support/guards.h"
 #include "support/testdb.h"
@@ -326,10 +325,4 @@ TEST_F(客戶匯入, 路徑與格式錯誤) {
         EXPECT_EQ(w.lbl結束時間->text(), "15:04:05");
     }
     EXPECT_TRUE(代號().isEmpty());
-}
-
-TEST_F(客戶匯入, 系統維護作業的資料匯入按鈕開啟此視窗) {
-    frm系統維護作業 m;
-    QTest::mouseClick(m.scmd資料匯入, Qt::LeftButton);
-    EXPECT_EQ(rec.modalTitles, QStringList{"匯入「客戶基本資料」"});
 }
