@@ -7,6 +7,8 @@
 #include "recordwindow_bench.h"
 #include "support/testdb.h"
 
+#include <QLineEdit>
+
 namespace {
 
 constexpr int kDays = 1000;

@@ -4,8 +4,8 @@
 #include "accounts/其他收支規則.h"
 #include "common/database.h"
 #include "common/mod一般.h"
+#include "masterdata/fieldcolumn.h"
 #include "platform/dialogs.h"
-#include "platform/twips.h"
 #include "platform/vb.h"
 
 #include <QGridLayout>
@@ -14,31 +14,17 @@
 #include <QRadioButton>
 
 frm其他收支作業::frm其他收支作業() : 資料維護視窗("其他收支作業") {
-    auto* grid = new QGridLayout(pic基本資料);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(10, 1);
-    int row = 0;
-    auto box = [&](const char* name, const char* label, int limit, int widthTwips) {
-        auto* l = new QLabel(label, pic基本資料);
-        l->setObjectName(QString("Label1(%1)").arg(row));
-        auto* b = new QLineEdit(pic基本資料);
-        b->setObjectName(name);
-        b->setMaxLength(limit);
-        b->setFixedSize(twips::toPx(widthTwips), twips::toPx(375));
-        grid->addWidget(l, row, 0);
-        grid->addWidget(b, row++, 1);
-        return b;
-    };
-    txt單號 = box("txt單號", "單　　號:", 10, 1335);
-    txt日期 = box("txt日期", "日　　期:", 7, 975);
-    txt內容 = box("txt內容", "內　　容:", 20, 2535);
-    txt現金金額 = box("txt現金金額", "現金金額:", 8, 1335);
-    txt支票金額 = box("txt支票金額", "支票金額:", 8, 1335);
-    txt支票號碼 = box("txt支票號碼", "支票號碼:", 10, 1335);
-    txt到期日 = box("txt到期日", "到  期  日:", 7, 975);
-    txt付款人 = box("txt付款人", "付  款  人:", 10, 1335);
-    txt付款銀行 = box("txt付款銀行", "付款銀行:", 10, 1335);
-    txt備註 = box("txt備註", "備　　註:", 30, 4000);
+    FieldColumn column(pic基本資料, 375);
+    txt單號 = column.add("txt單號", "單　　號:", 10, 1335);
+    txt日期 = column.add("txt日期", "日　　期:", 7, 975);
+    txt內容 = column.add("txt內容", "內　　容:", 20, 2535);
+    txt現金金額 = column.add("txt現金金額", "現金金額:", 8, 1335);
+    txt支票金額 = column.add("txt支票金額", "支票金額:", 8, 1335);
+    txt支票號碼 = column.add("txt支票號碼", "支票號碼:", 10, 1335);
+    txt到期日 = column.add("txt到期日", "到  期  日:", 7, 975);
+    txt付款人 = column.add("txt付款人", "付  款  人:", 10, 1335);
+    txt付款銀行 = column.add("txt付款銀行", "付款銀行:", 10, 1335);
+    txt備註 = column.add("txt備註", "備　　註:", 30, 4000);
     for (QLineEdit* b : {txt現金金額, txt支票金額}) b->setAlignment(Qt::AlignRight);
 
     設定按鍵過濾(txt單號, 0);

@@ -14,7 +14,7 @@ QString 金額格式(const QVariant& 值) { return 值.isNull() ? QString() : vb
 
 }  // namespace
 
-rpt其他收支明細表::rpt其他收支明細表(sqldb::Rows 資料) : ListingReport("rpt其他收支明細表", std::move(資料)) {
+rpt其他收支明細表::rpt其他收支明細表(sqldb::Rows 資料) : ListingReport("rpt其他收支明細表", std::move(資料), 標題位置::群組首) {
     setTitle("其他收支明細表");
     setOrientation(QPageLayout::Portrait);
     setPaper(Letter);
@@ -22,7 +22,7 @@ rpt其他收支明細表::rpt其他收支明細表(sqldb::Rows 資料) : Listing
 
     auto small = [](ReportItem& i) -> ReportItem& { return i.font(新細明體, 11); };
 
-    ReportSection& h = pageHeader();
+    ReportSection& h = 標題區();
     h.height = 1995;
     h.field("txt公司名稱", {}, 90, 0, 10710, 540).font(標楷體, 20).align(Qt::AlignHCenter);
     h.label("Label1", "其他收支明細表", 3960, 540, 2970, 540).font(標楷體, 18).align(Qt::AlignHCenter);
@@ -64,17 +64,13 @@ rpt其他收支明細表::rpt其他收支明細表(sqldb::Rows 資料) : Listing
         item("txt支票金額").text = 金額格式(value("支票金額"));
     };
 
-    ReportSection& f = reportFooter();
+    ReportSection& f = 結尾區();
     f.height = 495;
     small(f.label({}, "合　　計：", 90, 90, 1260, 270));
     small(f.field("txt筆數", {}, 1170, 90, 630, 270)).align(Qt::AlignHCenter);
     small(f.label({}, "件", 1800, 90, 360, 270));
-    small(f.field("Field3", {}, 2970, 90, 2475, 270))
-        .sum("現金金額", ReportItem::Scope::Report, "#,##0")
-        .align(Qt::AlignRight);
-    small(f.field("Field4", {}, 5490, 90, 900, 270))
-        .sum("支票金額", ReportItem::Scope::Report, "#,##0")
-        .align(Qt::AlignRight);
+    small(合計欄("Field3", "現金金額", 2970, 90, 2475, 270, "#,##0")).align(Qt::AlignRight);
+    small(合計欄("Field4", "支票金額", 5490, 90, 900, 270, "#,##0")).align(Qt::AlignRight);
     f.line({}, 90, 450, 10800, 450);
 }
 

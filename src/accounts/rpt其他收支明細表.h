@@ -1,7 +1,8 @@
 #pragma once
 // The other income and expense listing: one line per entry of 其他收支資料, chosen by
-// 報表條件 (one entry, all, or a range of numbers), on Letter paper, with the count and the
-// sums of the cash and cheque amounts at the end.
+// 報表條件 (one entry, all, or a range of numbers), on Letter paper. The heading is a group
+// header repeated at the top of every page; the count and the sums of the cash and cheque
+// amounts close the group after the last entry.
 #include "common/listingreport.h"
 
 class rpt其他收支明細表 : public ListingReport {

@@ -9,14 +9,12 @@
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 frm統一發票明細::frm統一發票明細() : 報表條件視窗外框("統一發票明細") {
     setObjectName("frm統一發票明細");
-    txt發票月份 = 建立欄位("txt發票月份", 7, 1035);
-    設定按鍵過濾(txt發票月份, 1);  // digits only
+    txt發票月份 = 建立七碼欄位("txt發票月份");
     txt發票號碼 = 建立欄位("txt發票號碼", 10, 1275);
     設定按鍵過濾(txt發票號碼, 0);  // letters in upper case
     scmd發票號碼 = new QPushButton("...");
@@ -30,12 +28,6 @@ frm統一發票明細::frm統一發票明細() : 報表條件視窗外框("統�
 }
 
 void frm統一發票明細::設定預設值() { txt發票月份->setText(取得本期發票月份()); }
-
-// A period of a two-digit year gets its leading 0 when its box is left.
-bool frm統一發票明細::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && o == txt發票月份) 補足日期位數(txt發票月份, 0);
-    return 報表條件視窗外框::eventFilter(o, e);
-}
 
 // The period pick-list on the period typed; a chosen book sets the period, then its number.
 void frm統一發票明細::選取發票本() {
@@ -51,7 +43,7 @@ void frm統一發票明細::選取發票本() {
 }
 
 void frm統一發票明細::列印報表(bool 預覽) {
-    補足日期位數(txt發票月份, 0);
+    補足七碼欄位();
     發票明細資料 資料;
     short 結果 = 9;
     資料庫動作("查詢錯誤", [&](sqldb::Connection& 連線) {

@@ -17,7 +17,6 @@ public:
 
 protected:
     void 設定預設值() override;
-    bool eventFilter(QObject* 物件, QEvent* 事件) override;
 
 private:
     void 選取發票本();

@@ -1,32 +1,18 @@
 #include "masterdata/frm品名基本資料.h"
 
 #include "common/mod一般.h"
+#include "masterdata/fieldcolumn.h"
 #include "masterdata/rpt品名名冊資料表.h"
-#include "platform/twips.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 frm品名基本資料::frm品名基本資料() : 資料維護視窗("品名基本資料") {
-    auto* grid = new QGridLayout(pic基本資料);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(5, 1);
-    int row = 0;
-    auto box = [&](const char* name, const char* label, int limit, int widthTwips) {
-        auto* b = new QLineEdit(pic基本資料);
-        b->setObjectName(name);
-        b->setMaxLength(limit);
-        b->setFixedWidth(twips::toPx(widthTwips));
-        grid->addWidget(new QLabel(label, pic基本資料), row, 0);
-        grid->addWidget(b, row++, 1);
-        return b;
-    };
-    txt品名代號 = box("txt品名代號", "品名代號:", 20, 3000);
-    txt發票品名 = box("txt發票品名", "發票品名:", 50, 6600);
-    txt單價 = box("txt單價", "單　　價:", 10, 1800);
-    txt備註 = box("txt備註", "備　　註:", 50, 6600);
-    txt建檔日期 = box("txt建檔日期", "建檔日期:", 7, 1200);
+    FieldColumn column(pic基本資料);
+    txt品名代號 = column.add("txt品名代號", "品名代號:", 20, 3000);
+    txt發票品名 = column.add("txt發票品名", "發票品名:", 50, 6600);
+    txt單價 = column.add("txt單價", "單　　價:", 10, 1800);
+    txt備註 = column.add("txt備註", "備　　註:", 50, 6600);
+    txt建檔日期 = column.add("txt建檔日期", "建檔日期:", 7, 1200);
     txt單價->setAlignment(Qt::AlignRight);
 
     設定按鍵過濾(txt品名代號, 0);

@@ -1,35 +1,19 @@
 #include "quotations/frm報價基本資料.h"
 
 #include "common/mod一般.h"
+#include "masterdata/fieldcolumn.h"
 #include "platform/dialogs.h"
-#include "platform/twips.h"
 #include "quotations/rpt報價名冊資料表.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 frm報價基本資料::frm報價基本資料() : 資料維護視窗("報價基本資料") {
-    auto* grid = new QGridLayout(pic基本資料);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(5, 1);
-    int row = 0;
-    auto box = [&](const char* name, const char* label, int limit, int widthTwips) {
-        auto* b = new QLineEdit(pic基本資料);
-        b->setObjectName(name);
-        b->setMaxLength(limit);
-        b->setFixedSize(twips::toPx(widthTwips), twips::toPx(375));
-        auto* l = new QLabel(label, pic基本資料);
-        l->setObjectName(QString("Label1(%1)").arg(row));
-        grid->addWidget(l, row, 0);
-        grid->addWidget(b, row++, 1);
-        return b;
-    };
-    txt代號 = box("txt代號", "代　　號:", 4, 615);
-    txt報價內容 = box("txt報價內容", "報價內容:", 30, 3735);
-    txt單價 = box("txt單價", "單　　價:", 8, 1155);
-    txt單位 = box("txt單位", "單　　位:", 4, 795);
-    txt備註 = box("txt備註", "備　　註:", 40, 3735);
+    FieldColumn column(pic基本資料, 375);
+    txt代號 = column.add("txt代號", "代　　號:", 4, 615);
+    txt報價內容 = column.add("txt報價內容", "報價內容:", 30, 3735);
+    txt單價 = column.add("txt單價", "單　　價:", 8, 1155);
+    txt單位 = column.add("txt單位", "單　　位:", 4, 795);
+    txt備註 = column.add("txt備註", "備　　註:", 40, 3735);
     txt單價->setAlignment(Qt::AlignRight);
 
     // Letters of a code are upper-cased as typed; a price takes digits and the decimal point

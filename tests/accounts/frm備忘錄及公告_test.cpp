@@ -28,15 +28,9 @@ using dialogs::Icon;
 const QStringList kSummaryColumns = {"摘要", "摘要2", "摘要3", "摘要4", "摘要5", "摘要6",
                                      "摘要7", "摘要8", "摘要9", "摘要10", "摘要11"};
 
-class MemoWindow : public ::testing::Test {
+class MemoWindow : public RecordWindowTest<frm備忘錄及公告> {
 protected:
     FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(9, 30))};  // ROC 113-05-07
-    KeepReportCriteria criteria;
-    TestDb db;
-    DialogRecorder rec;
-    QPointer<frm備忘錄及公告> w;
-
-    void TearDown() override { delete w.data(); }
 
     void seed(const QString& code, const QString& date = {}, const QString& target = {},
               const QString& summary = {}) {
@@ -47,37 +41,10 @@ protected:
         for (const QString& c : codes) seed(c, c.left(7), "對象" + c, "摘要" + c);
     }
 
-    void open() {
-        w = windows::show<frm備忘錄及公告>();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { pressKey(w, k, m); }
-    void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        typeKeys(box, text);
-    }
-    void tool(工具列鍵 k) { w->按鈕(k)->trigger(); }
-    bool enabled(工具列鍵 k) { return w->按鈕(k)->isEnabled(); }
-
-    QStringList codes() {
-        QStringList out;
-        for (const auto& r : db.open()->query("SELECT 代號 FROM 備忘錄 ORDER BY 代號").rows) out << r[0].toString();
-        return out;
-    }
+    QStringList codes() { return column("SELECT 代號 FROM 備忘錄 ORDER BY 代號"); }
     // 代號, 日期, 對象 and the eleven summary lines of a stored memo.
     QVariantList row(const QString& code) {
-        const auto r = db.open()->query(
-            "SELECT 代號, 日期, 對象, " + kSummaryColumns.join(", ") + " FROM 備忘錄 WHERE 代號 = ?1", {code});
-        return r.empty() ? QVariantList() : r.rows[0];
-    }
-    QStringList gridCodes() {
-        QStringList out;
-        const FlexGrid* g = w->MSHFlexGrid1;
-        for (int r = 1; r < g->rows(); ++r)
-            if (g->rowHeight(r) > 0) out << g->textMatrix(r, g->cols() - 1);
-        return out;
+        return firstRow("SELECT 代號, 日期, 對象, " + kSummaryColumns.join(", ") + " FROM 備忘錄 WHERE 代號 = ?1", {code});
     }
 };
 
@@ -117,7 +84,7 @@ TEST_F(MemoWindow, NewMemosAreNumberedByTheirDateWhenSaved) {
     EXPECT_TRUE(enabled(工具列鍵::save));
     EXPECT_FALSE(enabled(工具列鍵::del));
     // Clicking the empty key box in add mode asks nothing.
-    QTest::mousePress(w->txt代號, Qt::LeftButton);
+    click(w->txt代號);
     EXPECT_TRUE(rec.messages.isEmpty());
 
     w->txt日期->setFocus();
@@ -280,7 +247,7 @@ TEST_F(MemoWindow, EditSavesTheMemoAsTypedUnderItsCode) {
     EXPECT_EQ(w->txt摘要[2]->text(), "三  ");
 
     // An edit with the key box emptied is refused.
-    QTest::mousePress(w->txt代號, Qt::LeftButton);
+    click(w->txt代號);
     w->txt代號->clear();
     rec.messages.clear();
     key(Qt::Key_F8);
@@ -293,14 +260,14 @@ TEST_F(MemoWindow, RenameIsConfirmedOnTheKeyBoxAndShowsTheFirstMemoAfterwards) {
     seedCodes({"113050701", "113050702", "113050703"});
     open();
     rec.answer(dialogs::No);
-    QTest::mousePress(w->txt代號, Qt::LeftButton);
+    click(w->txt代號);
     EXPECT_EQ(rec.last().text, "確定修改代號?");
     EXPECT_EQ(rec.last().title, "詢問");
     EXPECT_TRUE(w->txt代號->isReadOnly());
-    QTest::mousePress(w->txt代號, Qt::LeftButton);
+    click(w->txt代號);
     EXPECT_FALSE(w->txt代號->isReadOnly());
     EXPECT_EQ(QApplication::focusWidget(), w->txt代號);
-    QTest::mousePress(w->txt代號, Qt::LeftButton);  // confirmed once: no further question
+    click(w->txt代號);  // confirmed once: no further question
     EXPECT_EQ(rec.messages.size(), 2);
 
     // Onto an existing code: refused, both memos as they were.

@@ -31,16 +31,10 @@ struct Entry {
     QString 支票號碼, 到期日, 付款人, 付款銀行, 備註;
 };
 
-class OtherEntryWindow : public ::testing::Test {
+class OtherEntryWindow : public RecordWindowTest<frm其他收支作業> {
 protected:
     // 15 May 2024: ROC 113-05-15.
     FixedClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
-    KeepReportCriteria criteria;
-    TestDb db;
-    DialogRecorder rec;
-    QPointer<frm其他收支作業> w;
-
-    void TearDown() override { delete w.data(); }
 
     void seed(const QVector<Entry>& entries) {
         auto c = db.open();
@@ -54,19 +48,6 @@ protected:
         seed(es);
     }
 
-    void open() {
-        w = windows::show<frm其他收支作業>();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { pressKey(w, k, m); }
-    void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        typeKeys(box, text);
-    }
-    void tool(工具列鍵 key) { w->按鈕(key)->trigger(); }
-    bool enabled(工具列鍵 key) { return w->按鈕(key)->isEnabled(); }
-    QString panel(int p) { return w->狀態欄(p)->text(); }
     QVector<QLineEdit*> boxes() {
         return {w->txt單號,   w->txt日期,   w->txt內容,   w->txt現金金額, w->txt支票金額,
                 w->txt支票號碼, w->txt到期日, w->txt付款人, w->txt付款銀行, w->txt備註};
@@ -77,36 +58,10 @@ protected:
         return out;
     }
 
-    QStringList numbers() {
-        QStringList out;
-        for (const auto& r : db.open()->query("SELECT 單號 FROM 其他收支資料 ORDER BY 單號").rows) out << r[0].toString();
-        return out;
-    }
-    QVariantList row(const QString& number) {
-        const auto r = db.open()->query("SELECT * FROM 其他收支資料 WHERE 單號 = ?1", {number});
-        return r.empty() ? QVariantList() : r.rows[0];
-    }
-    QStringList gridNumbers() {
-        QStringList out;
-        const FlexGrid* g = w->MSHFlexGrid1;
-        for (int r = 1; r < g->rows(); ++r)
-            if (g->rowHeight(r) > 0) out << g->textMatrix(r, g->cols() - 1);
-        return out;
-    }
-    QLineEdit* criterion(int i = 0) { return w->txt查詢內容[i]; }
-    QLineEdit* range(int i) { return w->txt列印範圍[i]; }
-    // The 單號 printed into the PDF folder since the last look; the files are removed.
-    QStringList printed() {
-        QDir folder(db.folder());
-        const QStringList pdfs = folder.entryList({"rpt其他收支明細表-*.pdf"}, QDir::Files);
-        if (pdfs.isEmpty()) return {"no listing"};
-        const QString text = runTool("pdftotext", {"-layout", folder.filePath(pdfs[0]), "-"});
-        for (const QString& f : pdfs) folder.remove(f);
-        QStringList out;
-        for (const QString& n : numbers())
-            if (text.contains(n)) out << n;
-        return out;
-    }
+    QStringList numbers() { return column("SELECT 單號 FROM 其他收支資料 ORDER BY 單號"); }
+    QVariantList row(const QString& number) { return firstRow("SELECT * FROM 其他收支資料 WHERE 單號 = ?1", {number}); }
+    // The 單號 of the listing printed last.
+    QStringList printed() { return RecordWindowTest::printed("rpt其他收支明細表", numbers()); }
 };
 
 }  // namespace
@@ -328,7 +283,7 @@ TEST_F(OtherEntryWindow, ANumberIsChangedOnlyAfterTheClerkConfirms) {
     EXPECT_EQ(rec.last().text, "確定修改單號?");
     EXPECT_EQ(rec.last().title, "詢問");
     EXPECT_TRUE(w->txt單號->isReadOnly());
-    QTest::mousePress(w->txt單號, Qt::LeftButton);
+    click(w->txt單號);
     EXPECT_FALSE(w->txt單號->isReadOnly());
     EXPECT_EQ(QApplication::focusWidget(), w->txt單號);
 
@@ -356,7 +311,7 @@ TEST_F(OtherEntryWindow, ANumberIsChangedOnlyAfterTheClerkConfirms) {
     // In add mode a press asks nothing.
     key(Qt::Key_F1);
     const int asked = rec.messages.size();
-    QTest::mousePress(w->txt單號, Qt::LeftButton);
+    click(w->txt單號);
     EXPECT_EQ(rec.messages.size(), asked);
 }
 
@@ -491,7 +446,7 @@ TEST_F(OtherEntryWindow, QueryStartsOnThisQuartersEntriesNewestFirst) {
     EXPECT_EQ(criterion(2)->text(), "1130331");  // the last of this month
     EXPECT_EQ(criterion(1)->maxLength(), 7);
     EXPECT_NE(QApplication::focusWidget(), w->MSHFlexGrid1);
-    EXPECT_EQ(gridNumbers(), (QStringList{"1130331001", "1130215001", "1130101001"}));
+    EXPECT_EQ(gridCodes(), (QStringList{"1130331001", "1130215001", "1130101001"}));
 
     FlexGrid* g = w->MSHFlexGrid1;
     ASSERT_EQ(g->cols(), 9);
@@ -553,7 +508,7 @@ TEST_F(OtherEntryWindow, QueryFindsByTheStartOfNumberOrContentWithinTheDates) {
         retype(criterion(1), k.from);
         retype(criterion(2), k.to);
         QTest::mouseClick(w->scmd確定, Qt::LeftButton);
-        EXPECT_EQ(gridNumbers(), k.found) << k.text << " " << k.from << "-" << k.to;
+        EXPECT_EQ(gridCodes(), k.found) << k.text << " " << k.from << "-" << k.to;
         EXPECT_EQ(panel(2), QString::number(k.found.size()));
         EXPECT_EQ(w->scmd看此資料->isEnabled(), !k.found.isEmpty());
     }

@@ -35,15 +35,8 @@ struct Product {
     QString date, remark;
 };
 
-class ProductWindow : public ::testing::Test {
+class ProductWindow : public RecordWindowTest<frm品名基本資料> {
 protected:
-    KeepReportCriteria criteria;
-    TestDb db;
-    DialogRecorder rec;
-    QPointer<frm品名基本資料> w;
-
-    void TearDown() override { delete w.data(); }
-
     void seed(const QVector<Product>& products) {
         auto c = db.open();
         for (const Product& p : products)
@@ -56,58 +49,24 @@ protected:
         seed(ps);
     }
 
-    void open() {
-        w = windows::show<frm品名基本資料>();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
+    void pressKeyBox() { click(w->txt品名代號); }
 
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { pressKey(w, k, m); }
-    void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        typeKeys(box, text);
-    }
-    void tool(工具列鍵 key) { w->按鈕(key)->trigger(); }
-    bool enabled(工具列鍵 key) { return w->按鈕(key)->isEnabled(); }
-    void pressKeyBox() { QTest::mousePress(w->txt品名代號, Qt::LeftButton); }
-
-    QStringList codes() {
-        QStringList out;
-        for (const auto& r : db.open()->query("SELECT 品名代號 FROM 品名資料 ORDER BY 品名代號").rows)
-            out << r[0].toString();
-        return out;
-    }
+    QStringList codes() { return column("SELECT 品名代號 FROM 品名資料 ORDER BY 品名代號"); }
     QVariantList row(const QString& code) {
-        const auto r = db.open()->query(
-            "SELECT 品名代號, 發票品名, 單價, 建檔日期, 備註 FROM 品名資料 WHERE 品名代號 = ?1", {code});
-        return r.empty() ? QVariantList() : r.rows[0];
+        return firstRow("SELECT 品名代號, 發票品名, 單價, 建檔日期, 備註 FROM 品名資料 WHERE 品名代號 = ?1", {code});
     }
     // An invoice line that uses a product; it keeps its own copy of the code and name.
     void seedInvoiceLine(const QString& code) {
         db.open()->exec("INSERT INTO 發票明細 (品名代號, 發票品名, 發票號碼, 序) VALUES (?1, '紙', 'AB00000001', 1)",
                         {code});
     }
-    QStringList invoiceLineCodes() {
-        QStringList out;
-        for (const auto& r : db.open()->query("SELECT 品名代號 FROM 發票明細 ORDER BY 序").rows)
-            out << r[0].toString();
-        return out;
-    }
-    QStringList gridCodes() {
-        QStringList out;
-        const FlexGrid* g = w->MSHFlexGrid1;
-        for (int r = 1; r < g->rows(); ++r)
-            if (g->rowHeight(r) > 0) out << g->textMatrix(r, g->cols() - 1);
-        return out;
-    }
+    QStringList invoiceLineCodes() { return column("SELECT 品名代號 FROM 發票明細 ORDER BY 序"); }
     // Whether the criteria panel lies in front of the grid.
     bool criteriaInFront() {
         QWidget* area = w->span查詢條件->parentWidget();
         QWidget* top = area->childAt(area->rect().center());
         return top && (top == w->span查詢條件 || w->span查詢條件->isAncestorOf(top));
     }
-    QLineEdit* criterion() { return w->txt查詢內容[0]; }
-    QLineEdit* range(int i) { return w->txt列印範圍[i]; }
 };
 
 }  // namespace
@@ -611,18 +570,7 @@ TEST_F(ProductWindow, PrintsOneRecordAllOrARange) {
     tool(工具列鍵::next);
     key(Qt::Key_F4);
     // The scope decides which products the listing holds.
-    auto printed = [&] {
-        QDir folder(db.folder());
-        const QStringList pdfs = folder.entryList({"rpt品名名冊資料表-*.pdf"}, QDir::Files, QDir::Time);
-        if (pdfs.isEmpty()) return QStringList{"no listing"};
-        const QString text = runTool("pdftotext", {"-layout", folder.filePath(pdfs[0]), "-"});
-        for (const QString& f : pdfs) folder.remove(f);
-        QStringList codes;
-        for (const char* c : {"P001", "P002", "P003"})
-            if (text.contains(c)) codes << c;
-        EXPECT_TRUE(text.contains("大同文具")) << text.toStdString();
-        return codes;
-    };
+    auto printed = [&] { return RecordWindowTest::printed("rpt品名名冊資料表", {"P001", "P002", "P003"}, "大同文具"); };
     QTest::mouseClick(w->ssc列印, Qt::LeftButton);
     EXPECT_EQ(printed(), (QStringList{"P001", "P002", "P003"}));
     EXPECT_EQ(報表條件一起, 全部列印碼);

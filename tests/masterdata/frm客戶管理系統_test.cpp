@@ -29,16 +29,10 @@ namespace {
 
 using dialogs::Icon;
 
-class CustomerWindow : public ::testing::Test {
+class CustomerWindow : public RecordWindowTest<frm客戶管理系統> {
 protected:
     FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(9, 30))};
     Restore<QString> keep{開啟客戶代號};
-    KeepReportCriteria criteria;
-    TestDb db;
-    DialogRecorder rec;
-    QPointer<frm客戶管理系統> w;
-
-    void TearDown() override { delete w.data(); }
 
     void seed(const QString& code, const QString& shortName = {}, const QVariant& taxIncluded = 0) {
         db.open()->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜, 建檔日期, 發票稅率, 結帳日, 內稅) "
@@ -55,38 +49,10 @@ protected:
         db.open()->exec("INSERT INTO 報價作業 (報價單號, 客戶代號) VALUES (?1, ?2)", {number, customer});
     }
 
-    void open() {
-        w = windows::show<frm客戶管理系統>();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { pressKey(w, k, m); }
-    void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
-        typeKeys(box, text);
-    }
-    void tool(工具列鍵 k) { w->按鈕(k)->trigger(); }
-
-    QVariantList customer(const QString& code) {
-        const auto r = db.open()->query("SELECT * FROM 客戶資料 WHERE 客戶代號 = ?1", {code});
-        return r.empty() ? QVariantList() : r.rows[0];
-    }
-    QStringList column(const QString& sql) {
-        QStringList out;
-        for (const auto& r : db.open()->query(sql).rows) out << r[0].toString();
-        return out;
-    }
+    QVariantList customer(const QString& code) { return firstRow("SELECT * FROM 客戶資料 WHERE 客戶代號 = ?1", {code}); }
     QStringList customerCodes() { return column("SELECT 客戶代號 FROM 客戶資料 ORDER BY 客戶代號"); }
     QStringList invoiceCustomers() { return column("SELECT 客戶代號 FROM 發票列印作業 ORDER BY 發票號碼"); }
     QStringList quotationCustomers() { return column("SELECT 客戶代號 FROM 報價作業 ORDER BY 報價單號"); }
-    QStringList gridCodes() {
-        QStringList out;
-        const FlexGrid* g = w->MSHFlexGrid1;
-        for (int r = 1; r < g->rows(); ++r)
-            if (g->rowHeight(r) > 0) out << g->textMatrix(r, g->cols() - 1);
-        return out;
-    }
     QList<QLineEdit*> recordBoxes() {
         return {w->txt客戶代號, w->txt客戶簡稱, w->txt建檔日期, w->txt客戶全銜, w->txt收款方式,
                 w->txt負責人, w->txt聯絡人, w->txt發票稅率, w->txt電話1, w->txt電話2, w->txt結帳日,
@@ -95,7 +61,7 @@ protected:
     }
     void renameTo(const QString& code) {
         rec.answer(dialogs::Yes);  // 確定修改客戶代號?
-        QTest::mousePress(w->txt客戶代號, Qt::LeftButton);
+        click(w->txt客戶代號);
         type(w->txt客戶代號, code);
         rec.answer(dialogs::Yes);  // 確定更新此筆資料?
         key(Qt::Key_F8);
@@ -514,8 +480,6 @@ protected:
                     {r.code, r.shortName, r.shortName + "有限公司", r.phone, r.number, r.address, r.day});
         c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('大同文具')");
     }
-    QLineEdit* criterion() { return w->txt查詢內容[0]; }
-    QLineEdit* range(int i) { return w->txt列印範圍[i]; }
     // Runs a criterion as the clerk does: the criteria panel, an option, the text, 確定.
     void search(int option, const QString& text) {
         QTest::mouseClick(w->scmd查詢條件, Qt::LeftButton);
@@ -524,17 +488,9 @@ protected:
         QTest::mouseClick(w->scmd確定, Qt::LeftButton);
     }
     static QColor textColour(QWidget* o) { return o->palette().color(QPalette::WindowText); }
-    // The customers of the listing printed last, by the listing's file name; the files are removed.
+    // The customers of the listing printed last, by the listing's file name.
     QStringList printed(const QString& report) {
-        QDir folder(db.folder());
-        const QStringList pdfs = folder.entryList({report + "-*.pdf"}, QDir::Files);
-        if (pdfs.isEmpty()) return {"no listing"};
-        const QString text = runTool("pdftotext", {"-layout", folder.filePath(pdfs[0]), "-"});
-        for (const QString& f : pdfs) folder.remove(f);
-        QStringList codes;
-        for (const char* c : {"A001", "A002", "B001", "B002"})
-            if (text.contains(c)) codes << c;
-        return codes;
+        return RecordWindowTest::printed(report, {"A001", "A002", "B001", "B002"});
     }
 };
 

@@ -30,15 +30,8 @@ struct Item {
     QString unit, remark;
 };
 
-class CatalogueWindow : public ::testing::Test {
+class CatalogueWindow : public RecordWindowTest<frm報價基本資料> {
 protected:
-    KeepReportCriteria criteria;
-    TestDb db;
-    DialogRecorder rec;
-    QPointer<frm報價基本資料> w;
-
-    void TearDown() override { delete w.data(); }
-
     void seed(const QVector<Item>& items) {
         auto c = db.open();
         for (const Item& i : items)
@@ -50,36 +43,16 @@ protected:
         for (const QString& c : codes) items.append({c, "項目" + c, 100, "式", ""});
         seed(items);
     }
-    void open() {
-        w = windows::show<frm報價基本資料>();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { pressKey(w, k, m); }
-    void tool(工具列鍵 k) { w->按鈕(k)->trigger(); }
-    void type(QLineEdit* box, const QString& text) { retype(box, text); }
-    void pressKeyBox() { QTest::mousePress(w->txt代號, Qt::LeftButton); }
-    QStringList codes() {
-        QStringList out;
-        for (const auto& r : db.open()->query("SELECT 代號 FROM 報價資料 ORDER BY 代號").rows) out << r[0].toString();
-        return out;
-    }
+    void pressKeyBox() { click(w->txt代號); }
+    QStringList codes() { return column("SELECT 代號 FROM 報價資料 ORDER BY 代號"); }
     QVariantList row(const QString& code) {
-        const auto r =
-            db.open()->query("SELECT 代號, 報價內容, 單價, 單位, 備註 FROM 報價資料 WHERE 代號 = ?1", {code});
-        return r.empty() ? QVariantList() : r.rows[0];
+        return firstRow("SELECT 代號, 報價內容, 單價, 單位, 備註 FROM 報價資料 WHERE 代號 = ?1", {code});
     }
     QStringList boxes() {
         return {w->txt代號->text(), w->txt報價內容->text(), w->txt單價->text(), w->txt單位->text(), w->txt備註->text()};
     }
     // Position and count in the status bar.
-    QStringList place() { return {w->狀態欄(2)->text(), w->狀態欄(4)->text()}; }
-    QStringList gridCodes() {
-        QStringList out;
-        const FlexGrid* g = w->MSHFlexGrid1;
-        for (int r = 1; r < g->rows(); ++r)
-            if (g->rowHeight(r) > 0) out << g->textMatrix(r, g->cols() - 1);
-        return out;
-    }
+    QStringList place() { return {panel(2), panel(4)}; }
 };
 
 }  // namespace
@@ -146,7 +119,9 @@ TEST_F(CatalogueWindow, NumberingContinuesTheHighestCode) {
         key(Qt::Key_F1);
         EXPECT_EQ(w->txt代號->text(), c.proposed);
         EXPECT_EQ(rec.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        if (!c.message.isEmpty()) EXPECT_EQ(rec.last().title, "取得代號流水號錯誤");
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(rec.last().title, "取得代號流水號錯誤");
+        }
         delete w.data();
     }
 }
@@ -330,18 +305,7 @@ TEST_F(CatalogueWindow, PrintsOneItemAllOrARange) {
     key(Qt::Key_F4);
     EXPECT_EQ(w->lbl列印單筆->text(), "0006");
     EXPECT_EQ(w->txt列印範圍[1]->text(), "0006");
-    auto printed = [&] {
-        QDir folder(db.folder());
-        const QStringList pdfs = folder.entryList({"rpt報價名冊資料表-*.pdf"}, QDir::Files);
-        if (pdfs.isEmpty()) return QStringList{"no listing"};
-        const QString text = runTool("pdftotext", {"-layout", folder.filePath(pdfs[0]), "-"});
-        for (const QString& f : pdfs) folder.remove(f);
-        QStringList found;
-        for (const QString& c : codes())
-            if (text.contains(c)) found << c;
-        EXPECT_TRUE(text.contains("大同印刷")) << text.toStdString();
-        return found;
-    };
+    auto printed = [&] { return RecordWindowTest::printed("rpt報價名冊資料表", codes(), "大同印刷"); };
     w->ssc列印->click();
     EXPECT_EQ(printed(), codes());
     clickOption(w->sopt條件設定[0]);
