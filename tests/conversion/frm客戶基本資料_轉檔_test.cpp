@@ -9,6 +9,7 @@
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

@@ -6,6 +6,7 @@
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
