@@ -13,11 +13,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -39,16 +41,23 @@ sqldb::Connection& kept() {
 }
 
 // ---- The search pane -------------------------------------------------------------------
+// Each search three ways: to its first screen (the grid painted with the first page, as the
+// clerk first sees it), to its count in the status bar (made in the background once the first
+// page is there), and to every row in the grid (read a page at a time, as scrolling to the end
+// reads them). "rows" is the whole result, "shown" the rows of the first screen.
 
 struct Search {
     const char* name;
     int criterion;  // 5: voided invoices only, by number with an empty text
     QString text;
+    int order = 1;  // newest first, as the pane starts
 };
 const Search kSearches[] = {
     {"number part", 0, "0123"},   {"whole number", 0, "AB00500000"}, {"customer", 1, "客戶12345"},
     {"customer empty", 1, ""},    {"vat", 2, "1234"},                {"period", 3, "1120506"},
-    {"tax kind", 4, "零稅率"},   {"voided", 5, ""},
+    {"tax kind", 4, "零稅率"},   {"voided", 5, ""},                  {"number part, by number", 0, "0123", 0},
+    {"customer empty, by number", 1, "", 0}, {"customer empty, by customer", 1, "", 2},
+    {"customer empty, by total", 1, "", 3},
 };
 
 // The criteria set on the pane; range 0: the default dates (the three months to today's month
@@ -59,6 +68,7 @@ void setSearch(Window& w, const Search& s, bool allDates) {
     if (s.criterion == 4) w.cbo查詢_課稅別->setCurrentText(s.text);
     else w.txt查詢內容[0]->setText(s.text);
     w.chk作廢->setChecked(s.criterion == 5);
+    w.opt排序[s.order]->setChecked(true);
     if (allDates) {
         w.txt查詢內容[2]->setText("000-00-00");
         w.txt查詢內容[3]->setText("999-99-99");
@@ -70,25 +80,64 @@ void searchLabel(benchmark::State& state) {
     state.SetLabel(std::string(s.name) + (s.criterion != 3 && state.range(1) ? ", all dates" : ""));
 }
 
-void SearchWindow(benchmark::State& state) {
-    largedb::use();
-    DialogRecorder rec;
-    Window w;
-    setSearch(w, kSearches[state.range(0)], state.range(1));
-    for (auto _ : state) w.開始查詢();
-    searchLabel(state);
-    state.counters["rows"] = w.MSHFlexGrid1->rows() - 1;
+int wholeCount(Window& w) {
+    w.組合查詢語法();
+    return kept().scalar("SELECT count(*) FROM (" + w.查詢語法.sql + ")", w.查詢語法.參數).toInt();
 }
 
-void SearchSql(benchmark::State& state) {
-    largedb::use();
+// The window with the benchmark's search set in its pane.
+struct Searching {
+    explicit Searching(benchmark::State& s) : state(s) { setSearch(w, kSearches[s.range(0)], s.range(1)); }
+    ~Searching() { searchLabel(state); }
+    bool database = (largedb::use(), true);
     DialogRecorder rec;
     Window w;
-    setSearch(w, kSearches[state.range(0)], state.range(1));
+    benchmark::State& state;
+};
+
+void SearchWindowFirstScreen(benchmark::State& state) {
+    Searching s(state);
+    for (auto _ : state) {
+        s.w.開始查詢();
+        s.w.MSHFlexGrid1->repaint();
+    }
+    state.counters["shown"] = s.w.MSHFlexGrid1->rows() - 1;
+    state.counters["rows"] = wholeCount(s.w);
+}
+
+void SearchWindowCount(benchmark::State& state) {
+    Searching s(state);
+    QLabel* count = s.w.狀態欄(2);
+    for (auto _ : state) {
+        s.w.開始查詢();
+        if (!QTest::qWaitFor([&] { return !count->text().isEmpty(); }, 120000)) state.SkipWithError("no count");
+    }
+    state.counters["rows"] = count->text().toInt();
+}
+
+void SearchWindowAll(benchmark::State& state) {
+    Searching s(state);
+    for (auto _ : state) {
+        s.w.開始查詢();
+        s.w.MSHFlexGrid1->readThrough(std::numeric_limits<int>::max());
+    }
+    state.counters["rows"] = s.w.MSHFlexGrid1->rows() - 1;
+}
+
+// The raw statement on a kept connection: its first page, its count, all of its rows.
+void SearchSql(benchmark::State& state, const char* what) {
+    Searching s(state);
+    Window& w = s.w;
     w.組合查詢語法();
+    const QString sql = QString(what) == "first" ? w.查詢語法.sql + " LIMIT 100"
+                        : QString(what) == "count" ? "SELECT count(*) FROM (" + w.查詢語法.sql + ")"
+                                                   : w.查詢語法.sql;
     int rows = 0;
-    for (auto _ : state) rows = kept().query(w.查詢語法.sql, w.查詢語法.參數).count();
-    searchLabel(state);
+    const bool count = QString(what) == "count";
+    for (auto _ : state) {
+        const sqldb::Rows r = kept().query(sql, w.查詢語法.參數);
+        rows = count ? r.rows[0][0].toInt() : r.count();
+    }
     state.counters["rows"] = rows;
 }
 
@@ -98,8 +147,21 @@ void searchArgs(benchmark::internal::Benchmark* b) {
             if (kSearches[s].criterion != 3 || !all) b->Args({s, all});
     b->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(SearchWindow)->Apply(searchArgs);
-BENCHMARK(SearchSql)->Apply(searchArgs);
+BENCHMARK(SearchWindowFirstScreen)->Apply(searchArgs);
+BENCHMARK_CAPTURE(SearchSql, first, "first")->Apply(searchArgs);
+BENCHMARK(SearchWindowCount)->Apply(searchArgs);
+BENCHMARK_CAPTURE(SearchSql, count, "count")->Apply(searchArgs);
+// Every row: seconds for the longest results, so once each. A page of an order that sorts the
+// rows after finding them sorts every invoice of the range again: every page of a million
+// invoices in such an order would take hours, so those are left out over all dates.
+void allArgs(benchmark::internal::Benchmark* b) {
+    for (int s = 0; s < int(std::size(kSearches)); ++s)
+        for (int all : {0, 1})
+            if ((kSearches[s].criterion != 3 || !all) && (kSearches[s].order == 1 || !all)) b->Args({s, all});
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+BENCHMARK(SearchWindowAll)->Apply(allArgs);
+BENCHMARK_CAPTURE(SearchSql, all, "all")->Apply(allArgs);
 
 // ---- Previous and next from the middle of the invoices ----------------------------------
 

@@ -11,6 +11,7 @@
 #include "platform/fonts.h"
 #include "platform/keypreview.h"
 #include "platform/lineedit.h"
+#include "platform/picturecache.h"
 #include "platform/twips.h"
 
 #include <QKeyEvent>
@@ -133,7 +134,10 @@ frm登入畫面::frm登入畫面() {
     const QRect okZone = twips::rectPx(4680, 4860, 1380, 510);
     const QRect cancelZone = twips::rectPx(6600, 4860, 1380, 510);
     Picture3 = label(this, "Picture3", {}, rect());
-    Picture3->setPixmap(background(okZone, cancelZone));
+    // Drawn once and kept between runs: its texts would each cost a font of their own at every
+    // start. Raise the version with any change to the drawing.
+    Picture3->setPixmap(picturecache::get({"login-background", 1, size(), {fonts::ming}},
+                                          [&] { return background(okZone, cancelZone); }));
     Picture3->setMouseTracking(true);
 
     QFont font(fonts::ming);

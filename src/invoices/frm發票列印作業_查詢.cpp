@@ -26,11 +26,13 @@ const QStringList k查詢課稅別 = {"應稅", "零稅率", "免稅"};
 
 // The order of each sort option: by number, newest first, by customer, by total. The "+"
 // keeps the order from walking an index over every invoice: the rows are found through the
-// range of dates, the customers or the period, and sorted afterwards. Each order ends on the
-// invoice number, so how the rows were found never changes their order.
+// range of dates, the customers or the period, and sorted afterwards. Newest first is the order
+// of the index of that range (and of the period's): read in it, the first rows come at once,
+// however many follow. Each order ends on the invoice number, so how the rows were found never
+// changes their order.
 const char* const k排序[] = {
     "+發票列印作業.發票號碼 DESC",
-    "+發票列印作業.建檔日期 DESC, 發票列印作業.建檔時間 DESC, 發票列印作業.發票號碼 DESC",
+    "發票列印作業.建檔日期 DESC, 發票列印作業.建檔時間 DESC, 發票列印作業.發票號碼 DESC",
     "+發票列印作業.客戶代號 DESC, 發票列印作業.發票號碼 DESC",
     "+發票列印作業.總計, 發票列印作業.發票號碼 DESC",
 };

@@ -6,12 +6,14 @@
 #include "common/報表列印.h"
 #include "common/狀態列.h"
 #include "platform/vb.h"
+#include "platform/backgroundquery.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
 #include "platform/firstactivation.h"
 #include "platform/fonts.h"
 #include "platform/flexgrid.h"
 #include "platform/keypreview.h"
+#include "platform/pagedquery.h"
 #include "platform/report.h"
 #include "platform/twips.h"
 
@@ -39,6 +41,8 @@ const 工具列鍵 kRecordButtons[] = {工具列鍵::reload, 工具列鍵::del, 
 // Option captions: the chosen one in its colour, the others grey.
 const QColor kGrey = 色彩(8421504);
 const QColor kLightGrey = 色彩(12632256);
+// Rows read at a time into the query grid: more than a screen holds.
+constexpr int kQueryPageRows = 100;
 
 void setTextColour(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
@@ -943,14 +947,44 @@ void 資料維護視窗::組合查詢語法() {
     查詢欄寬 = 設定.查詢欄寬;
 }
 
+// The grid shows the first page of the result at once and reads the next pages as the clerk
+// scrolls towards its end, each page on a connection of its own. The count of a result longer
+// than a page is made meanwhile in the background; once every row is read, it is their number.
 void 資料維護視窗::開始查詢() {
     for (int i = 0; i < txt查詢內容.size(); ++i) 查詢內容記憶[i] = vb::trim(txt查詢內容[i]->text());
     組合查詢語法();
-    資料庫動作("開始查詢錯誤", [this](sqldb::Connection& db) {
-        const sqldb::Rows result = db.query(查詢語法.sql, 查詢語法.參數);
-        狀態欄_[1]->setText(QString::number(result.count()));
+    struct 分頁 {
+        sqldb::PagedQuery 查詢;
+        int 已讀 = 0;
+        std::unique_ptr<sqldb::BackgroundScalar> 計數;
+    };
+    auto 結果 = std::make_shared<分頁>(分頁{sqldb::PagedQuery(查詢語法.sql, 查詢語法.參數)});
+    QLabel* 筆數 = 狀態欄_[1];
+    const auto 讀取 = [結果, 筆數](sqldb::Connection& db) {
+        const sqldb::Rows page = 結果->查詢.next(db, kQueryPageRows);
+        結果->已讀 += page.count();
+        if (結果->查詢.atEnd()) {
+            結果->計數.reset();
+            筆數->setText(QString::number(結果->已讀));
+        }
+        return page;
+    };
+    資料庫動作("開始查詢錯誤", [&](sqldb::Connection& db) {
+        const sqldb::Rows result = 讀取(db);
+        FlexGrid::MoreRows more;
+        if (!結果->查詢.atEnd()) {
+            筆數->clear();
+            結果->計數 = std::make_unique<sqldb::BackgroundScalar>(
+                [] { return 開啟資料庫(); }, 結果->查詢.countSql(), 結果->查詢.params(), 筆數,
+                [筆數](const QVariant& n) { 筆數->setText(vb::text(n)); });
+            more = [讀取] {
+                QVector<QVariantList> rows;
+                資料庫動作("開始查詢錯誤", [&](sqldb::Connection& db) { rows = 讀取(db).rows; });
+                return rows;
+            };
+        }
         FlexGrid& g = *MSHFlexGrid1;
-        g.refill(result);
+        g.refill(result, std::move(more));
         scmd看此資料->setEnabled(!result.empty());
         for (int c = 0; c < 查詢欄寬.size(); ++c) g.setColWidth(c, 查詢欄寬[c]);
         for (int c : 設定.靠右欄) {

@@ -61,6 +61,18 @@ public:
         endResetModel();
     }
 
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && grid_->hasMoreRows(); }
+    void fetchMore(const QModelIndex& parent) override {
+        if (!parent.isValid()) grid_->readMore();
+    }
+
+    void append(QVector<QVariantList> more) {
+        const int now = int(rows.size());
+        beginInsertRows({}, now, now + int(more.size()) - 1);
+        rows += std::move(more);
+        endInsertRows();
+    }
+
     void resize(int dataRows) {
         const int now = int(rows.size());
         if (dataRows < now) {
@@ -103,6 +115,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
 FlexGrid::~FlexGrid() = default;
 
 void FlexGrid::setDataSource(const sqldb::Rows& result) {
+    more_ = nullptr;
     model_->reset(result.columns, result.rows);
     widths_ = QVector<int>(result.columns.size(), -1);
     for (int c = 0; c < cols(); ++c) setColumnHidden(c, false);
@@ -110,9 +123,11 @@ void FlexGrid::setDataSource(const sqldb::Rows& result) {
     setCell(rows() > 1 ? 1 : 0, 0, rows() > 1 ? 1 : 0, 0);
 }
 
-void FlexGrid::refill(const sqldb::Rows& result) {
+void FlexGrid::refill(const sqldb::Rows& result, MoreRows more) {
     const int previous = qMax(row_, 1);
     setDataSource(result);
+    more_ = std::move(more);
+    readThrough(previous);
     if (result.empty()) {
         setHighlight(Highlight::Never);
         setRows(2);
@@ -125,6 +140,22 @@ void FlexGrid::refill(const sqldb::Rows& result) {
 }
 
 int FlexGrid::rows() const { return model_->rowCount() + 1; }
+
+void FlexGrid::readThrough(int r) {
+    while (rows() <= r && readMore()) {
+    }
+}
+
+// One page more; false when none came.
+bool FlexGrid::readMore() {
+    if (!more_) return false;
+    MoreRows more = std::move(more_);
+    QVector<QVariantList> page = more();
+    if (page.isEmpty()) return false;
+    more_ = std::move(more);
+    model_->append(std::move(page));
+    return true;
+}
 
 void FlexGrid::setRows(int n) {
     model_->resize(qMax(0, n - 1));

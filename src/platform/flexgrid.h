@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QTableView>
+#include <functional>
 
 class FlexGridModel;
 
@@ -29,7 +30,13 @@ public:
     // A new result where the old one was left: the current row stays (the last one when the
     // result is shorter) with its whole row selected, highlighted always; an empty result is
     // one hidden blank row, highlighted never.
-    void refill(const sqldb::Rows& result);
+    // Rows beyond those of the result come from `more` as the view nears the end, a page a
+    // call, the kept current row read first; an empty page (or no `more`) ends them.
+    using MoreRows = std::function<QVector<QVariantList>()>;
+    void refill(const sqldb::Rows& result, MoreRows more = {});
+    // Whether rows remain to be read, and reading them until data row r is there.
+    bool hasMoreRows() const { return bool(more_); }
+    void readThrough(int r);
 
     // Rows including the header row; setting it drops rows from the end or adds blank ones.
     // With a data row, the current row is a data row.
@@ -88,6 +95,7 @@ protected:
 private:
     friend class FlexGridModel;
     void setCell(int r, int c, int rSel, int cSel);
+    bool readMore();
     void followView(const QModelIndex& current);
     void syncView();
 
@@ -98,4 +106,5 @@ private:
     QVector<int> widths_;
     Colours colours_;
     bool syncing_ = false;
+    MoreRows more_;
 };

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -450,4 +451,55 @@ TEST_F(發票查詢, 查詢失敗顯示錯誤) {
     EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
     EXPECT_TRUE(rec.last().text.contains("客戶資料")) << rec.last().text.toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A result longer than a page shows its first rows at once and reads the rest as the clerk
+// scrolls, the rows and their order as the whole query gives them in every sort order; the
+// count of all of them comes meanwhile; a row read later opens as any other.
+TEST_F(發票查詢, 長的結果先列出第一頁捲動時再讀其餘) {
+    {
+        auto c = db.open();
+        sqldb::Transaction t(*c);
+        for (int i = 0; i < 260; ++i)
+            c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 課稅別, 作廢, 總計)"
+                    " VALUES (printf('AC%08d', ?1), printf('113-04-%02d', 1 + ?1 % 20), printf('%02d:00', ?1 % 3),"
+                    " '1130304', CASE ?1 % 3 WHEN 0 THEN 'C001' WHEN 1 THEN 'c002' ELSE 'C010' END,"
+                    " '應稅', 'N', CASE WHEN ?1 % 7 = 0 THEN NULL ELSE ?1 % 11 END)",
+                    {i});
+        t.commit();
+    }
+    open();
+    key(Qt::Key_F2);
+    for (int order = 0; order < 4; ++order) {
+        SCOPED_TRACE(order);
+        clickOption(w->opt排序[order]);
+        ASSERT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+        EXPECT_EQ(grid()->rows(), 101);
+        EXPECT_TRUE(grid()->hasMoreRows());
+        QTRY_COMPARE(w->狀態欄(2)->text(), QString("265"));
+
+        for (int guard = 0; grid()->hasMoreRows() && guard < 10; ++guard) {
+            grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+        }
+        const sqldb::Rows whole = db.open()->query(w->查詢語法.sql, w->查詢語法.參數);
+        ASSERT_EQ(grid()->rows() - 1, whole.count());
+        for (int r = 1; r < grid()->rows(); ++r)
+            ASSERT_EQ(grid()->textMatrix(r, 9), whole.rows[r - 1][9].toString()) << r;
+        EXPECT_EQ(w->狀態欄(2)->text(), "265");
+        grid()->setRow(1);
+    }
+
+    grid()->setFocus();
+    grid()->setRow(180);
+    const QString no = grid()->textMatrix(180, 9);
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
+    EXPECT_EQ(w->txt發票號碼->text(), no);
+
+    // Back in the pane the same search runs again and reads as far as the row left.
+    key(Qt::Key_F2);
+    EXPECT_EQ(grid()->row(), 180);
+    EXPECT_EQ(grid()->textMatrix(180, 9), no);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }

@@ -7,6 +7,7 @@
 
 #include "common/mod一般.h"
 #include "masterdata/客戶查詢.h"
+#include "platform/pagedquery.h"
 #include "platform/vb.h"
 #include "platform/windowregistry.h"
 #include "support/clerkinput.h"
@@ -71,6 +72,16 @@ protected:
     }
 };
 
+// A search of the pane (criterion, text) and the plan steps it must and may take.
+struct 查詢案例 {
+    int option;
+    QString text;
+    QStringList required;
+    QStringList allowedScans;
+};
+
+const QString byDates = "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_建檔順序 (建檔日期>? AND 建檔日期<?)";
+
 // A plan reads no large table whole and takes each step it must.
 void expectPlan(const QStringList& steps, const QStringList& required, const QStringList& allowedScans = {}) {
     const QString all = steps.join("\n");
@@ -110,13 +121,7 @@ TEST_F(發票查詢計畫, 代號或名稱查找經由索引) {
 // Each criterion of the search pane finds its invoices through an index: a range of dates, the
 // customers that match and their invoices of the range, or the whole number or period typed.
 TEST_F(發票查詢計畫, 每一查詢條件經由索引) {
-    const QString byDates = "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_建檔順序 (建檔日期>? AND 建檔日期<?)";
-    const struct {
-        int option;
-        QString text;
-        QStringList required;
-        QStringList allowedScans;
-    } cases[] = {
+    const 查詢案例 cases[] = {
         {0, "0002", {byDates}},
         {0, "ab00000002", {"SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼=?)"}},
         {1, "甲",
@@ -133,6 +138,35 @@ TEST_F(發票查詢計畫, 每一查詢條件經由索引) {
         search(c.option, c.text);
         SCOPED_TRACE(w->查詢語法.sql.toStdString());
         expectPlan(plans({w->查詢語法.sql}), c.required, c.allowedScans);
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// A long result is read a page at a time: each page after the first starts where the last one
+// ended, through the same index as the whole search, and newest first reads that index in its
+// own order (no sorting of every invoice of the range before the first row).
+TEST_F(發票查詢計畫, 其後各頁經由同一索引自上一頁之末讀起) {
+    const 查詢案例 cases[] = {
+        {0, "AB", {byDates}},
+        {1, "", {byDates}},
+        {1, "甲",
+         {"SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶代號 (客戶代號=? AND 建檔日期>? AND 建檔日期<?)"},
+         {"客戶資料"}},
+        {3, "1130506", {"SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_期別建檔順序 (發票月份=? AND 建檔日期<?)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.option).arg(c.text).toStdString());
+        search(c.option, c.text);
+        sqldb::PagedQuery pages(w->查詢語法.sql, w->查詢語法.參數);
+        auto conn = db.open();
+        const QStringList first = asked([&] { EXPECT_EQ(pages.next(*conn, 1).count(), 1); });
+        const QStringList next = asked([&] { EXPECT_EQ(pages.next(*conn, 1).count(), 1); });
+        SCOPED_TRACE(next.join("\n").toStdString());
+        expectPlan(plans(next), c.required, c.allowedScans);
+        if (c.option != 1 || c.text.isEmpty()) {
+            EXPECT_FALSE(plans(first).join("\n").contains("TEMP B-TREE")) << plans(first).join("\n").toStdString();
+            EXPECT_FALSE(plans(next).join("\n").contains("TEMP B-TREE"));
+        }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }

@@ -1,6 +1,7 @@
 #include "common/mod顏色.h"
 #include "platform/flexgrid.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -151,4 +152,63 @@ TEST(FlexGrid, TakesTheColourSettings) {
     EXPECT_EQ(g.colours().selectionBack, QColor(255, 0, 0));
     EXPECT_EQ(g.colours().cells, QColor(0, 0, 255));
     設定表格顏色();
+}
+
+namespace {
+
+// Rows "R1" to "R<total>" handed out ten at a time; counts the pages asked for.
+struct Pages {
+    int total, next = 1, asked = 0;
+    sqldb::Rows first() {
+        sqldb::Rows r;
+        r.columns = {"代號"};
+        r.rows = page();
+        return r;
+    }
+    QVector<QVariantList> page() {
+        ++asked;
+        QVector<QVariantList> rows;
+        for (; next <= total && rows.size() < 10; ++next) rows.push_back({QString("R%1").arg(next)});
+        return rows;
+    }
+};
+
+}  // namespace
+
+// Further rows are read as the view reaches the end of those it has, a page at a time, and a
+// refill reads as far as the row it keeps.
+TEST(FlexGrid, ReadsMoreRowsAsTheViewNearsTheEnd) {
+    FlexGrid g;
+    g.resize(200, 150);  // a few rows on screen
+    Pages p{35};
+    g.refill(p.first(), [&] { return p.page(); });
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    EXPECT_EQ(g.rows(), 11);
+    EXPECT_TRUE(g.hasMoreRows());
+
+    for (int guard = 0; g.hasMoreRows() && guard < 10; ++guard) {
+        g.verticalScrollBar()->setValue(g.verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(g.hasMoreRows());
+    EXPECT_EQ(g.rows(), 36);
+    EXPECT_EQ(g.textMatrix(35, 0), "R35");
+    EXPECT_EQ(p.asked, 5);  // four full pages, then the empty one that ends them
+
+    // Row 25 stays current through a refill: the rows are read as far as it.
+    g.setRow(25);
+    Pages again{100};
+    g.refill(again.first(), [&] { return again.page(); });
+    EXPECT_EQ(g.row(), 25);
+    EXPECT_EQ(g.textMatrix(25, 0), "R25");
+    EXPECT_LE(g.rows(), 31);
+    EXPECT_TRUE(g.hasMoreRows());
+    // A shorter result ends on its last row.
+    g.setRow(25);
+    Pages shorter{12};
+    g.refill(shorter.first(), [&] { return shorter.page(); });
+    EXPECT_EQ(g.rows(), 13);
+    EXPECT_EQ(g.row(), 12);
+    EXPECT_FALSE(g.hasMoreRows());
 }

@@ -1,0 +1,105 @@
+#include "platform/pagedquery.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+using sqldb::PagedQuery;
+
+namespace {
+
+// Rows whose leading keys tie, are NULL, or differ only in the case of their letters.
+std::unique_ptr<sqldb::Connection> fixture(const TestDb& db) {
+    auto c = db.open();
+    c->script("CREATE TABLE t (id TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, code TEXT COLLATE NOCASE, day TEXT,"
+              " total REAL, note TEXT);"
+              "INSERT INTO t VALUES ('a1', 'c1', '113-01-02', 10, 'x');"
+              "INSERT INTO t VALUES ('A2', 'C1', '113-01-02', NULL, 'x');"
+              "INSERT INTO t VALUES ('a3', NULL, '113-01-01', 10, 'y');"
+              "INSERT INTO t VALUES ('b1', 'c2', NULL, 5, 'x');"
+              "INSERT INTO t VALUES ('B2', 'c1', '113-01-03', 5, 'x');"
+              "INSERT INTO t VALUES ('b3', NULL, NULL, NULL, 'x');"
+              "INSERT INTO t VALUES ('c1', 'C2', '113-01-02', 7, 'y');");
+    return c;
+}
+
+QStringList ids(const QVector<QVariantList>& rows) {
+    QStringList out;
+    for (const QVariantList& r : rows) out << r.value(0).toString();
+    return out;
+}
+
+QStringList readInPages(sqldb::Connection& c, PagedQuery& q, int n) {
+    QStringList out;
+    for (int guard = 0; !q.atEnd() && guard < 100; ++guard) {
+        const sqldb::Rows page = q.next(c, n);
+        EXPECT_LE(page.count(), n);
+        if (!page.empty()) EXPECT_EQ(page.columns, QStringList({"id", "note"}));
+        out << ids(page.rows);
+    }
+    EXPECT_TRUE(q.atEnd());
+    return out;
+}
+
+}  // namespace
+
+// Read a page at a time, any order gives the rows of the whole query in its order, NULLs, ties
+// and letters of either case included.
+TEST(PagedQuery, PagesTogetherAreTheWholeResultInItsOrder) {
+    TestDb db;
+    auto c = fixture(db);
+    const char* const orders[] = {
+        "id",
+        "id DESC",
+        "code DESC, id DESC",
+        "+code, id DESC",
+        "day DESC, total ASC, id",
+        "+total, day DESC, id DESC",
+        "total DESC, code, id DESC",
+    };
+    for (const char* order : orders) {
+        const QString sql = QString("SELECT id, note FROM t WHERE note LIKE ?1 ORDER BY %1").arg(order);
+        for (const QString& note : {QString("%"), QString("x")}) {
+            const QStringList whole = ids(c->query(sql, {note}).rows);
+            for (int n : {1, 2, 3, 50}) {
+                SCOPED_TRACE(QString("%1 / %2 / %3").arg(order, note).arg(n).toStdString());
+                PagedQuery q(sql, {note});
+                EXPECT_EQ(readInPages(*c, q, n), whole);
+            }
+        }
+    }
+}
+
+// Between two pages nothing stays open: another connection writes, and the next page goes on
+// after the last row shown, neither repeating it nor skipping one.
+TEST(PagedQuery, RowsWrittenBetweenPagesNeitherRepeatNorShiftTheRest) {
+    TestDb db;
+    auto c = fixture(db);
+    PagedQuery q("SELECT id, note FROM t ORDER BY id DESC", {});
+    EXPECT_EQ(ids(q.next(*c, 2).rows), QStringList({"c1", "b3"}));
+    {
+        auto other = db.open();
+        sqldb::Transaction t(*other);  // would wait for a lock left open by the read
+        other->exec("INSERT INTO t (id, note) VALUES ('z9', 'new'), ('b25', 'new')");
+        other->exec("DELETE FROM t WHERE id = 'b2'");
+        t.commit();
+    }
+    EXPECT_EQ(readInPages(*c, q, 2), QStringList({"b25", "b1", "a3", "A2", "a1"}));
+}
+
+TEST(PagedQuery, CountsTheWholeResult) {
+    TestDb db;
+    auto c = fixture(db);
+    PagedQuery q("SELECT id, note FROM t WHERE note = ?1 ORDER BY +day DESC, id", {"x"});
+    q.next(*c, 2);
+    EXPECT_EQ(c->scalar(q.countSql(), q.params()).toInt(), 5);
+}
+
+// A query without an order cannot be read in pages: its first page is all of it.
+TEST(PagedQuery, WithoutOrderTheFirstPageIsEverything) {
+    TestDb db;
+    auto c = fixture(db);
+    PagedQuery q("SELECT id, note FROM t", {});
+    EXPECT_EQ(q.next(*c, 2).count(), 7);
+    EXPECT_TRUE(q.atEnd());
+    EXPECT_TRUE(q.next(*c, 2).empty());
+}

@@ -1,0 +1,59 @@
+#include "platform/picturecache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+QPixmap filled(QColor colour) {
+    QPixmap pm(40, 30);
+    pm.fill(colour);
+    return pm;
+}
+
+QStringList kept() { return QDir(picturecache::folder()).entryList({"test-picture-*.png"}, QDir::Files); }
+
+void forget() {
+    for (const QString& f : kept()) QFile::remove(QDir(picturecache::folder()).filePath(f));
+}
+
+}  // namespace
+
+// A picture is drawn once and then read from its file; a change of its version (or of anything
+// else in its key) draws it again and removes the file that is out of date; a file that cannot
+// be read is drawn afresh.
+TEST(PictureCache, DrawsOnceAndAgainWhenItsKeyChanges) {
+    forget();
+    int drawn = 0;
+    const auto get = [&](int version, QColor colour) {
+        return picturecache::get({"test-picture", version, {40, 30}, {"AR PL UMing TW"}}, [&] {
+                   ++drawn;
+                   return filled(colour);
+               })
+            .toImage();
+    };
+    EXPECT_EQ(get(1, Qt::red).pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(drawn, 1);
+    ASSERT_EQ(kept().size(), 1);
+    // Read from the file: the drawing is not asked for, and the picture is the one kept.
+    EXPECT_EQ(get(1, Qt::blue).pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(drawn, 1);
+
+    EXPECT_EQ(get(2, Qt::blue).pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(drawn, 2);
+    ASSERT_EQ(kept().size(), 1);
+
+    // A damaged file.
+    QFile f(QDir(picturecache::folder()).filePath(kept()[0]));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    EXPECT_EQ(get(2, Qt::green).pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(drawn, 3);
+    EXPECT_EQ(get(2, Qt::blue).pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(drawn, 3);
+    forget();
+}
