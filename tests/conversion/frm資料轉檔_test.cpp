@@ -276,3 +276,25 @@ TEST_F(資料轉檔, 系統維護作業的資料轉檔按鈕開啟此視窗) {
     QTest::mouseClick(m.scmd資料轉檔, Qt::LeftButton);
     EXPECT_EQ(rec.modalTitles, QStringList{"資料轉檔"});
 }
+
+// The older file read through the reader program: a file that is not there, and an Access
+// database of another program.
+TEST_F(資料轉檔, 讀不出或不是本系統的舊資料庫檔) {
+    const QString 範例 = QString(QUILLANE_SOURCE_DIR) + "/../shared/fixtures/access97-sample.mdb";
+    for (const auto& [路徑, 訊息開頭] : {std::pair<QString, QString>{"/沒有這個資料夾/舊.mdb", "找不到資料庫檔案"},
+                                         std::pair<QString, QString>{範例, "來源檔中沒有本系統的任何資料表"}}) {
+        SCOPED_TRACE(qPrintable(路徑));
+        const QStringList 之前 = 全部資料();
+        rec.messages.clear();
+        frm資料轉檔 w;
+        w.show();
+        w.txt舊資料庫路徑->setText(路徑);
+        QTest::mouseClick(w.scmd開始, Qt::LeftButton);
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(rec.last().title, "資料庫轉檔錯誤");
+        EXPECT_TRUE(rec.last().text.startsWith(訊息開頭)) << qPrintable(rec.last().text);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(全部資料(), 之前);
+    }
+    EXPECT_EQ(家目錄檔案(), QStringList({"1130507-2.db", "1130507.db"}));
+}
