@@ -250,6 +250,38 @@ CREATE TABLE 報價明細報表 (
     序 INTEGER
 );
 
+-- The printed quotation's rows: each row of the print table with its quotation and customer,
+-- in the positions the quotation report reads (0 to 23). No column is ever Null: texts come
+-- as empty text, the header's numbers as 0. A quotation whose customer is gone still prints.
+CREATE VIEW 報價單 AS
+SELECT 報價作業.報價單號 AS 報價單號,
+       COALESCE(報價作業.報價日期, '') AS 報價日期,
+       報價明細報表.序 AS 序,
+       COALESCE(NULLIF(客戶資料.客戶全銜, ''), 客戶資料.客戶簡稱, '') AS 客戶名稱,
+       COALESCE(報價作業.聯絡電話, '') AS 聯絡電話,
+       COALESCE(報價作業.傳真電話, '') AS 傳真電話,
+       COALESCE(報價作業.聯絡人, '') AS 聯絡人,
+       COALESCE(報價作業.印件名稱, '') AS 印件名稱,
+       COALESCE(報價作業.成品規格, '') AS 成品規格,
+       COALESCE(報價作業.數量, 0) AS 訂購數量,
+       COALESCE(報價作業.成交單價, 0) AS 成交單價,
+       COALESCE(報價作業.客戶代號, '') AS 客戶代號,
+       COALESCE(報價作業.成交, '') AS 成交,
+       COALESCE(報價明細報表.代號, '') AS 代號,
+       COALESCE(報價明細報表.內容, '') AS 內容,
+       COALESCE(報價明細報表.規格, '') AS 規格,
+       COALESCE(報價明細報表.數量, '') AS 數量,
+       COALESCE(報價明細報表.單位, '') AS 單位,
+       COALESCE(報價明細報表.單價, '') AS 單價,
+       COALESCE(報價明細報表.金額, '') AS 金額,
+       COALESCE(報價作業.備註, '') AS 備註,
+       COALESCE(報價作業.合計, 0) AS 合計,
+       COALESCE(報價作業.稅額, 0) AS 稅額,
+       COALESCE(報價作業.總計, 0) AS 總計
+FROM 報價明細報表
+INNER JOIN 報價作業 ON 報價作業.報價單號 = 報價明細報表.報價單號
+LEFT JOIN 客戶資料 ON 客戶資料.客戶代號 = 報價作業.客戶代號;
+
 -- The quotation item catalogue; its column order is read by position.
 CREATE TABLE 報價資料 (
     代號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(代號) <= 4),

@@ -5,6 +5,7 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "masterdata/fieldcolumn.h"
+#include "masterdata/查詢日期範圍.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 
@@ -35,20 +36,7 @@ frm其他收支作業::frm其他收支作業() : 資料維護視窗("其他收�
 
     // The query pane: the criterion box, then the date range.
     設定按鍵過濾(txt查詢內容[0], 0);
-    auto* range = new QGridLayout;
-    for (int i = 1; i <= 2; ++i) {
-        auto* l = new QLabel(span查詢條件);
-        l->setObjectName(QString("lbl查詢名稱(%1)").arg(i));
-        auto* b = new QLineEdit(span查詢條件);
-        b->setObjectName(QString("txt查詢內容(%1)").arg(i));
-        設定按鍵過濾(b, 1);
-        connect(b, &QLineEdit::editingFinished, b, [b] { 補足日期位數(b, 7); });
-        range->addWidget(l, i, 0);
-        range->addWidget(b, i, 1);
-        lbl查詢名稱 << l;
-        txt查詢內容 << b;
-    }
-    查詢條件區()->addLayout(range);
+    加入查詢日期範圍(span查詢條件, 查詢條件區(), lbl查詢名稱, txt查詢內容);
 
     設定.資料表 = "其他收支資料";
     設定.代號欄名 = "單號";
@@ -116,11 +104,7 @@ bool frm其他收支作業::檢查欄位() {
 void frm其他收支作業::設定查詢名稱(int 條件) {
     if (條件 < 0 || 條件 >= 設定.查詢條件表.size()) return;
     資料維護視窗::設定查詢名稱(條件);
-    lbl查詢名稱[1]->setText("起始日期:");
-    lbl查詢名稱[2]->setText("結束日期:");
-    for (int i = 1; i <= 2; ++i) txt查詢內容[i]->setMaxLength(7);
-    txt查詢內容[1]->setText(取得六十天前日期().left(5) + "01");
-    txt查詢內容[2]->setText(取得本月底日期());
+    設定查詢日期(lbl查詢名稱, txt查詢內容, "起始日期:", "結束日期:");
 }
 
 void frm其他收支作業::組合查詢語法() {

@@ -10,7 +10,7 @@ constexpr double k列高 = 630;
 
 }  // namespace
 
-發票列印版面::發票列印版面(const QString& 名稱, bool 長, bool 第二代) : Report(名稱), 第二代_(第二代) {
+發票列印版面::發票列印版面(const QString& 名稱, bool 長, bool 第二代) : 陣列報表(名稱), 第二代_(第二代) {
     // Of two values the first is the short-name arrangement's, the second the long-name one's.
     auto 依名稱 = [長](double 短值, double 長值) { return 長 ? 長值 : 短值; };
     // Of two values the first is the first generation's, the second the later one's.
@@ -90,18 +90,6 @@ constexpr double k列高 = 630;
 
     onReportStart = [this] { 報表開始(); };
     明細.onFormat = [this] { 明細格式(); };
-}
-
-void 發票列印版面::取得欲列印陣列資料(const 記錄陣列& 陣列) {
-    最末欄 = int(陣列.size()) - 1;
-    sqldb::Rows 列;
-    const int 列數 = 陣列.isEmpty() ? 0 : int(陣列[0].size());
-    for (int r = 0; r < 列數; ++r) {
-        QVariantList 值;
-        for (const auto& 欄 : 陣列) 值 << 欄.value(r);
-        列.rows << 值;
-    }
-    setRows(std::move(列));
 }
 
 void 發票列印版面::報表開始() {

@@ -3,14 +3,10 @@
 // rows of 發票列印資料列 to a form, the fourth closing it with the remarks and totals. They
 // differ in the arrangement (a company name under 20 characters on one line, a longer one on
 // two) and in the generation (the later "_xp" pair, chosen by 印表作業系統 "2").
-#include "common/mod一般.h"
-#include "platform/report.h"
+#include "common/陣列報表.h"
 
-class 發票列印版面 : public Report {
-public:
-    // Keeps the array ([field][row], 發票列印資料列) for the run that follows.
-    void 取得欲列印陣列資料(const 記錄陣列& 陣列);
-
+// The array handed over holds rows of 發票列印資料列.
+class 發票列印版面 : public 陣列報表 {
 protected:
     發票列印版面(const QString& 名稱, bool 長公司名稱, bool 第二代);
 
@@ -19,7 +15,6 @@ private:
     void 明細格式();
 
     bool 第二代_;
-    int 最末欄 = -1;
 };
 
 class rpt發票列印作業 : public 發票列印版面 {

@@ -1,6 +1,7 @@
 #include "invoices/發票列印.h"
 
 #include "common/database.h"
+#include "common/分頁明細.h"
 #include "platform/vb.h"
 #include "common/報表公司資訊.h"
 #include "invoices/rpt發票列印作業.h"
@@ -49,27 +50,7 @@ sqldb::Rows 填入發票明細報表(sqldb::Connection& 連線, const 發票列�
         " FROM 發票列印作業 AS h LEFT JOIN 發票明細 AS d ON d.發票號碼 = h.發票號碼"
         " WHERE " + 條件 + " ORDER BY h.發票號碼, d.序, d.rowid",
         參數);
-    sqldb::Statement 新增(連線,
-                          "INSERT INTO 發票明細報表 (發票號碼, 序, 品名代號, 發票品名, 數量, 單價, 金額)"
-                          " VALUES (?, ?, ?, ?, ?, ?, ?)");
-    auto 寫入 = [&](const QVariantList& 值) {
-        新增.bindAll(值);
-        新增.step();
-        新增.reset();
-    };
-    auto 補空白列 = [&](const QVariant& 號碼, int& 序) {
-        while (序 == 0 || 序 % 4 != 0) 寫入({號碼, ++序});
-    };
-    int 序 = 0;
-    for (int r = 0; r < 明細.count(); ++r) {
-        const QVariantList& 列 = 明細.rows[r];
-        if (r > 0 && 列[0] != 明細.rows[r - 1][0]) {
-            補空白列(明細.rows[r - 1][0], 序);
-            序 = 0;
-        }
-        if (列[1].isValid()) 寫入({列[0], ++序, 列[2], 列[3], 列[4], 列[5], 列[6]});
-    }
-    if (!明細.empty()) 補空白列(明細.rows.back()[0], 序);
+    寫入分頁明細(連線, "發票明細報表", "發票號碼", {"品名代號", "發票品名", "數量", "單價", "金額"}, 明細, 4);
     sqldb::Rows 列印列 = 連線.query("SELECT * FROM 發票列印作業查詢 ORDER BY 發票號碼, 序");
     tx.commit();
     return 列印列;

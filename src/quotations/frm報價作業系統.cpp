@@ -2,8 +2,10 @@
 
 #include "common/database.h"
 #include "common/mod顏色.h"
+#include "common/字面比對.h"
 #include "common/明細寫入.h"
 #include "masterdata/客戶查詢.h"
+#include "masterdata/查詢日期範圍.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
 #include "platform/keypreview.h"
@@ -14,6 +16,7 @@
 #include "quotations/frm報價輔助視窗.h"
 #include "quotations/frm複製資料.h"
 #include "quotations/備註預設值.h"
+#include "quotations/報價列印.h"
 #include "quotations/報價規則.h"
 
 #include <QAction>
@@ -57,6 +60,7 @@ frm報價作業系統::frm報價作業系統() : 資料維護視窗("報價作�
     Toolbar1->insertAction(按鈕(工具列鍵::reload), 預覽);
     Toolbar1->widgetForAction(預覽)->setFocusPolicy(Qt::NoFocus);
     connect(按鈕(工具列鍵::del), &QAction::enabledChanged, 預覽, &QAction::setEnabled);
+    connect(預覽, &QAction::triggered, this, [this] { 工具列動作([this] { 列印報表(true, 目前代號); }); });
 
     Toolbar2 = named(new QToolBar(this), "Toolbar2");
     Toolbar2->setFont(Toolbar1->font());
@@ -206,13 +210,21 @@ frm報價作業系統::frm報價作業系統() : 資料維護視窗("報價作�
     設定.首次啟動新增 = true;
     設定.相鄰移動前解鎖 = false;
     設定.設定代號訊息("報價單號");
-    // The search pane's criteria; its query comes with the search.
+    // The search pane: one criterion within a range of quotation dates, newest number first.
+    設定按鍵過濾(txt查詢內容[0], 0);
+    加入查詢日期範圍(span查詢條件, 查詢條件區(), lbl查詢名稱, txt查詢內容);
     設定.查詢條件表 = {
         {"報價單號", "報  價  單  號:", 9, "報價作業.報價單號", 比對方式::開頭},
         {"客戶代號", "客  戶  代  號:", 10, "客戶資料.客戶代號", 比對方式::開頭},
         {"客戶簡稱", "客  戶  簡  稱:", 20, "客戶資料.客戶簡稱"},
         {"印件名稱", "印  件  名  稱:", 50, "報價作業.印件名稱"},
     };
+    設定.查詢欄位 = "報價作業.報價單號 AS 報價單號, 報價作業.報價日期 AS 報價日期, 客戶資料.客戶簡稱 AS 客戶,"
+                    " 報價作業.印件名稱 AS 印件名稱, 報價作業.合計 AS 合計, 報價作業.稅額 AS 稅額,"
+                    " 報價作業.總計 AS 總計, 報價作業.報價單號 AS H報價單號";
+    設定.查詢欄寬 = {1300, 0, 1300, 3600, 1200, 1200, 1300, 0};
+    // The print pane's range of numbers: letters become capitals.
+    for (QLineEdit* r : txt列印範圍) 設定按鍵過濾(r, 0);
 }
 
 // ---- Load -----------------------------------------------------------------------------
@@ -221,21 +233,57 @@ void frm報價作業系統::載入時() {
     設定表格列高(400, *fml明細);
     套用表格顏色(*fml明細);
     清除表格(*fml明細);
-    // Searching and printing are not offered yet: their panes open, and go back, only.
-    scmd查詢條件->setEnabled(false);
-    scmd看此資料->setEnabled(false);
-    ssc列印->setEnabled(false);
-    ssc預覽列印->setEnabled(false);
+    // The print pane starts on the quotation on screen.
+    sopt條件設定[0]->click();
 }
 
-void frm報價作業系統::進入查詢模式() {
-    畫面模式 = 畫面模式::查詢;
-    設定畫面模式(畫面模式::查詢);
-    設定記錄按鈕(false);
-    查詢條件重設旗標 = false;
+// ---- Search and print panes -----------------------------------------------------------
+
+// Every criterion empties its box and puts the dates back to their default range; all but the
+// number move the focus to the box.
+void frm報價作業系統::設定查詢名稱(int 條件) {
+    if (條件 < 0 || 條件 >= 設定.查詢條件表.size()) return;
+    const 查詢條件& c = 設定.查詢條件表[條件];
+    lbl查詢名稱[0]->setText(c.標籤);
+    txt查詢內容[0]->clear();
+    txt查詢內容[0]->setMaxLength(c.長度);
+    設定查詢日期(lbl查詢名稱, txt查詢內容, "起始報價日期:", "結束報價日期:");
+    if (條件 != 0) txt查詢內容[0]->setFocus();
 }
 
-void frm報價作業系統::列印報表(bool) {}
+// A quotation is listed with its customer; one whose customer is gone, or whose date is empty
+// or outside the range, is not.
+void frm報價作業系統::組合查詢語法() {
+    const 查詢條件& c = 設定.查詢條件表[查詢條件索引()];
+    查詢語法.sql = "SELECT " + 設定.查詢欄位 +
+                   " FROM 客戶資料 INNER JOIN 報價作業 ON 客戶資料.客戶代號 = 報價作業.客戶代號"
+                   " WHERE " + c.欄名 + " LIKE ?1" + k字面比對跳脫 +
+                   " AND 報價作業.報價日期 >= ?2 AND 報價作業.報價日期 <= ?3 ORDER BY 報價作業.報價單號 DESC";
+    查詢語法.參數 = {字面比對樣式(vb::trim(txt查詢內容[0]->text()), c.方式), vb::trim(txt查詢內容[1]->text()),
+                     vb::trim(txt查詢內容[2]->text())};
+    查詢欄寬 = 設定.查詢欄寬;
+}
+
+// The pane comes back with the scope last chosen; the range boxes stay locked until the range
+// is chosen again.
+void frm報價作業系統::進入列印模式() {
+    資料維護視窗::進入列印模式();
+    for (QLineEdit* r : txt列印範圍) 鎖定欄位(r);
+}
+
+void frm報價作業系統::列印報表(bool 預覽) { 列印報表(預覽, {}); }
+
+void frm報價作業系統::列印報表(bool 預覽, const QString& 報價單號) {
+    報價列印範圍 範圍 = 報價列印範圍::單筆(報價單號);
+    if (報價單號.isEmpty()) {
+        switch (列印條件索引()) {
+        case 0: 範圍 = 報價列印範圍::單筆(lbl列印單筆->text()); break;
+        case 1: 範圍.全部 = true; break;
+        default: 範圍 = {false, txt列印範圍[0]->text(), txt列印範圍[1]->text()};
+        }
+    }
+    列印報價單(範圍, 預覽);
+}
 
 // ---- Customer -------------------------------------------------------------------------
 

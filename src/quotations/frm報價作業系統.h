@@ -66,6 +66,9 @@ public:
     void 設定成交狀態(bool 成交);
     // Copies the quotation on screen under a number and date that the copy dialog confirms.
     void 複製此筆資料();
+    // Prints or previews the quotations of the print pane's scope, or with a number that one
+    // quotation.
+    void 列印報表(bool 預覽, const QString& 報價單號);
 
 protected:
     void 載入時() override;
@@ -83,7 +86,9 @@ protected:
     QString 刪除詢問() const override;
     void 刪除記錄(sqldb::Connection& 連線, const QString& 代號) override;
     bool 預覽按鍵(QKeyEvent* 事件) override;
-    void 進入查詢模式() override;
+    void 設定查詢名稱(int 條件) override;
+    void 組合查詢語法() override;
+    void 進入列印模式() override;
     void 列印報表(bool 預覽) override;
 
 private:

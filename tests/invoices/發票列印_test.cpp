@@ -2,8 +2,10 @@
 
 #include "common/mod一般.h"
 #include "invoices/rpt發票列印作業.h"
+#include "support/cutin.h"
 #include "support/dialogrecorder.h"
 #include "support/drawn.h"
+#include "support/printtable.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -41,20 +43,7 @@ QStringList 已列印(sqldb::Connection& c) {
     return out;
 }
 
-// 發票號碼:序 of the print table, with "*" for an item row.
-QStringList 列印表(sqldb::Connection& c) {
-    QStringList out;
-    for (const auto& r : c.query("SELECT 發票號碼, 序, 發票品名 FROM 發票明細報表 ORDER BY 發票號碼, 序").rows)
-        out << QString("%1:%2%3").arg(r[0].toString()).arg(r[1].toInt()).arg(r[2].isValid() ? "*" : "");
-    return out;
-}
-
-QStringList 號碼們(const sqldb::Rows& rows) {
-    QStringList out;
-    for (const auto& r : rows.rows) out << r[0].toString();
-    out.removeDuplicates();
-    return out;
-}
+QStringList 列印表(sqldb::Connection& c) { return printTable(c, "發票明細報表", "發票號碼", "發票品名"); }
 
 發票列印範圍 單張(const QString& 號碼) { return {發票列印範圍::發票號碼, 號碼, {}}; }
 
@@ -87,7 +76,7 @@ TEST(發票列印, ScopesMarkOnlyInvoicesThatAreNotVoided) {
         EXPECT_EQ(標示發票已列印(*c, k.範圍), k.結果);
         EXPECT_EQ(已列印(*c), k.標示);
         if (k.結果 == 0) {
-            EXPECT_EQ(號碼們(填入發票明細報表(*c, k.範圍)), k.標示);
+            EXPECT_EQ(documentNumbers(填入發票明細報表(*c, k.範圍)), k.標示);
         }
     }
 }
@@ -353,35 +342,18 @@ TEST(發票列印, AnotherWorkstationsRunCannotSlipInBeforeThisRunReadsItsRows) 
     新增發票(*c, "AB00000001", 1);
     新增發票(*c, "AB00000002", 5);
     // The other workstation starts its whole run the moment this run reads the print rows back.
-    struct 插隊 {
-        std::unique_ptr<sqldb::Connection> 連線;
-        bool 試過 = false;
-        bool 被拒 = false;
-    } 另一台{db.open()};
-    sqlite3_busy_timeout(另一台.連線->handle(), 0);
-    sqlite3_trace_v2(
-        c->handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* ctx, void*, void* sql) {
-            auto* 台 = static_cast<插隊*>(ctx);
-            if (!台->試過 && QString::fromUtf8(static_cast<const char*>(sql)).contains("發票列印作業查詢")) {
-                台->試過 = true;
-                try {
-                    填入發票明細報表(*台->連線, 單張("AB00000002"));
-                } catch (const sqldb::Error& e) {
-                    台->被拒 = e.busy();
-                }
-            }
-            return 0;
-        },
-        &另一台);
-    const sqldb::Rows rows = 填入發票明細報表(*c, 單張("AB00000001"));
-    sqlite3_trace_v2(c->handle(), 0, nullptr, nullptr);
-    EXPECT_TRUE(另一台.試過);
-    EXPECT_TRUE(另一台.被拒);
-    EXPECT_EQ(號碼們(rows), QStringList({"AB00000001"}));
+    auto 另一台 = db.open();
+    sqlite3_busy_timeout(另一台->handle(), 0);
+    sqldb::Rows rows;
+    const CutIn 插隊 = cutInAt(
+        *c, "發票列印作業查詢", [&] { 填入發票明細報表(*另一台, 單張("AB00000002")); },
+        [&] { rows = 填入發票明細報表(*c, 單張("AB00000001")); });
+    EXPECT_TRUE(插隊.tried);
+    EXPECT_TRUE(插隊.refused);
+    EXPECT_EQ(documentNumbers(rows), QStringList({"AB00000001"}));
     EXPECT_EQ(rows.count(), 4);
     // Tried again, the other run prints its own invoice.
-    EXPECT_EQ(號碼們(填入發票明細報表(*另一台.連線, 單張("AB00000002"))), QStringList({"AB00000002"}));
+    EXPECT_EQ(documentNumbers(填入發票明細報表(*另一台, 單張("AB00000002"))), QStringList({"AB00000002"}));
 }
 
 TEST(發票列印, TwoWorkstationsPrintingAtOnceNeitherWaitsForeverNorMixesRuns) {
@@ -396,7 +368,7 @@ TEST(發票列印, TwoWorkstationsPrintingAtOnceNeitherWaitsForeverNorMixesRuns)
         for (int n = 0; n < 10; ++n) {
             try {
                 if (標示發票已列印(*c, 單張(號碼)) != 0) ++錯;
-                if (號碼們(填入發票明細報表(*c, 單張(號碼))) != QStringList({號碼})) ++錯;
+                if (documentNumbers(填入發票明細報表(*c, 單張(號碼))) != QStringList({號碼})) ++錯;
             } catch (const sqldb::Error&) {
                 ++錯;
             }

@@ -1,0 +1,192 @@
+#include "quotations/報價列印.h"
+
+#include "common/mod一般.h"
+#include "support/cutin.h"
+#include "support/dialogrecorder.h"
+#include "support/printtable.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+// A quotation of customer C001 with the lines 項目1 … 項目n (quantity i, price 12.5, amount
+// 12.5 × i), written in reverse order: the print table follows 序.
+void 新增報價單(sqldb::Connection& c, const QString& 號碼, int 明細數, const QString& 客戶 = "C001") {
+    c.exec("INSERT INTO 報價作業 (報價單號, 報價日期, 成交, 客戶代號, 聯絡電話, 傳真電話, 聯絡人, 印件名稱, 成品規格,"
+           " 數量, 成交單價, 成交總價, 合計, 稅額, 總計, 備註) VALUES (?1, '1140415', 'N', ?2, '02-1', '02-2', '李',"
+           " '型錄', 'A4', 1000, 1.5, 1500, 1000, 50, 1050, '備註')",
+           {號碼, 客戶});
+    for (int i = 明細數; i >= 1; --i)
+        c.exec("INSERT INTO 報價明細 (代號, 內容, 規格, 數量, 單位, 單價, 金額, 報價單號, 序)"
+               " VALUES ('A1', ?1, NULL, ?2, '令', 12.5, ?3, ?4, ?5)",
+               {QString("項目%1").arg(i), i, 12.5 * i, 號碼, i});
+}
+
+void 新增公司(sqldb::Connection& c) {
+    c.exec("INSERT INTO 公司基本資料 (公司名稱, 公司地址, 電話, 傳真) VALUES (' 測試印刷 ', '台北市', '02-1', '02-2')");
+}
+
+QStringList 列印表(sqldb::Connection& c) { return printTable(c, "報價明細報表", "報價單號", "內容"); }
+
+// The run-length form of 列印表: "number:序 from-to" per run of lines or of blanks.
+QStringList 摘要(const QStringList& 表) {
+    QStringList out;
+    QString 前;
+    int 起 = 0, 迄 = 0;
+    auto 收 = [&] {
+        if (!前.isEmpty()) out << QString("%1 %2-%3").arg(前).arg(起).arg(迄);
+    };
+    for (const QString& 列 : 表) {
+        const QString 號碼 = 列.section(':', 0, 0);
+        const int 序 = 列.section(':', 1).remove('*').toInt();
+        const QString 類 = 號碼 + (列.endsWith('*') ? "*" : "");
+        if (類 != 前 || 序 != 迄 + 1) {
+            收();
+            前 = 類;
+            起 = 序;
+        }
+        迄 = 序;
+    }
+    收();
+    return out;
+}
+
+
+}  // namespace
+
+// Every quotation fills whole pages of 15: its lines, then blank lines.
+TEST(報價列印, 每張報價單補足十五列的整頁) {
+    TestDb db;
+    auto c = db.open();
+    c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲')");
+    // Written out of number order: the table and the rows follow the numbers.
+    新增報價單(*c, "114050016", 16);
+    新增報價單(*c, "114050000", 0);
+    新增報價單(*c, "114050001", 1);
+    新增報價單(*c, "114050015", 15);
+    const sqldb::Rows rows = 填入報價明細報表(*c, {true, {}, {}});
+    EXPECT_EQ(摘要(列印表(*c)), QStringList({"114050000 1-15", "114050001* 1-1", "114050001 2-15",
+                                           "114050015* 1-15", "114050016* 1-16", "114050016 17-30"}));
+    ASSERT_EQ(rows.count(), 75);
+    EXPECT_EQ(documentNumbers(rows), QStringList({"114050000", "114050001", "114050015", "114050016"}));
+    for (int r = 0; r < rows.count(); ++r) EXPECT_EQ(rows.rows[r][2].toInt(), r % 15 + 1 + (r >= 60 ? 15 : 0));
+
+    // A copied line holds each value as its text, a missing one as empty text; a blank line
+    // only its number and 序.
+    const auto 明細 = c->query("SELECT 代號, 內容, 規格, 數量, 單位, 單價, 金額 FROM 報價明細報表"
+                               " WHERE 報價單號 = '114050016' ORDER BY 序");
+    EXPECT_EQ(明細.rows[1], QVariantList({"A1", "項目2", "", "2", "令", "12.5", "25"}));
+    for (const QVariant& v : 明細.rows[16]) EXPECT_TRUE(v.isNull());
+}
+
+// The rows of the view 報價單 in the positions the report reads; no position is ever Null, and
+// a quotation whose customer is gone still prints.
+TEST(報價列印, 報價單查詢的欄位位置且沒有Null) {
+    TestDb db;
+    auto c = db.open();
+    c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜) VALUES ('C001', '甲', '甲印刷股份有限公司')");
+    新增報價單(*c, "114050001", 1);
+    c->exec("INSERT INTO 報價作業 (報價單號, 客戶代號) VALUES ('114050002', 'X999')");
+    const sqldb::Rows rows = 填入報價明細報表(*c, {false, "114050001", "114050002"});
+    ASSERT_EQ(rows.count(), 30);
+    EXPECT_EQ(rows.rows[0].size(), 24);
+    const QVariantList 第一列 = rows.rows[0];
+    const QVariantList 預期 = {"114050001", "1140415", 1,    "甲印刷股份有限公司", "02-1", "02-2", "李",  "型錄",
+                               "A4",        1000.0,    1.5,  "C001",             "N",    "A1",   "項目1", "",
+                               "1",         "令",      "12.5", "12.5",            "備註", 1000.0, 50.0,  1050.0};
+    for (int p = 0; p < 24; ++p) EXPECT_EQ(第一列[p].toString(), 預期[p].toString()) << p;
+    for (const QVariantList& 列 : rows.rows)
+        for (int p = 0; p < 24; ++p) EXPECT_FALSE(列[p].isNull()) << 列[0].toString().toStdString() << " " << p;
+    const QVariantList& 無客戶 = rows.rows[15];
+    EXPECT_EQ(無客戶[0], "114050002");
+    EXPECT_EQ(無客戶[3], "");
+    EXPECT_EQ(無客戶[21].toDouble(), 0.0);
+}
+
+// Scopes: one number, a range (trimmed, text comparison), a range the wrong way round; each
+// run replaces the whole table.
+TEST(報價列印, 範圍與每次列印取代上一次的列) {
+    TestDb db;
+    auto c = db.open();
+    for (const char* n : {"114040001", "114050001", "114050002", "114060001"}) 新增報價單(*c, n, 2);
+    struct Case {
+        報價列印範圍 範圍;
+        QStringList 號碼;
+    } cases[] = {
+        {報價列印範圍::單筆("114050001"), {"114050001"}},
+        {{false, " 11405 ", "114059999 "}, {"114050001", "114050002"}},
+        {{false, "114050001", "zzzzzzzzz"}, {"114050001", "114050002", "114060001"}},
+        {{false, "114060001", "114040001"}, {}},
+        {報價列印範圍::單筆(""), {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.號碼.join(",").toStdString());
+        const sqldb::Rows rows = 填入報價明細報表(*c, k.範圍);
+        EXPECT_EQ(documentNumbers(rows), k.號碼);
+        QStringList 表號碼;
+        for (const QString& 列 : 列印表(*c)) 表號碼 << 列.section(':', 0, 0);
+        表號碼.removeDuplicates();
+        EXPECT_EQ(表號碼, k.號碼);
+    }
+}
+
+TEST(報價列印, 沒有資料或失敗時告知且不列印) {
+    TestDb db;
+    auto c = db.open();
+    新增報價單(*c, "114050001", 2);
+    c->exec("INSERT INTO 報價明細報表 (報價單號, 序) VALUES ('舊', 1)");
+    struct Case {
+        const char* 準備;
+        報價列印範圍 範圍;
+        QString 訊息, 標題;
+        dialogs::Icon 圖示;
+        QStringList 表;  // what the print table holds afterwards
+    } cases[] = {
+        // No company row is an error, found after the rows were written.
+        {"", 報價列印範圍::單筆("114050001"), "公司基本資料沒有任何資料!", "印表錯誤", dialogs::Icon::Information,
+         {"114050001* 1-2", "114050001 3-15"}},
+        // A failing write leaves the table as the last run left it.
+        {"CREATE TRIGGER 壞 BEFORE INSERT ON 報價明細報表 BEGIN SELECT RAISE(ABORT, '寫入失敗'); END",
+         報價列印範圍::單筆("114050001"), "寫入失敗", "印表錯誤", dialogs::Icon::Information, {"舊 1-1"}},
+        {"INSERT INTO 公司基本資料 (公司名稱) VALUES ('測試印刷')",
+         {false, "114059999", "114050001"}, "資料庫中沒有符合條件的資料!", "訊息", dialogs::Icon::Information, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.訊息.toStdString());
+        c->script("DROP TRIGGER IF EXISTS 壞");
+        c->exec("DELETE FROM 報價明細報表");
+        c->exec("INSERT INTO 報價明細報表 (報價單號, 序) VALUES ('舊', 1)");
+        if (*k.準備) c->script(k.準備);
+        DialogRecorder rec;
+        列印報價單(k.範圍, false);
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(rec.last().text, k.訊息);
+        EXPECT_EQ(rec.last().title, k.標題);
+        EXPECT_EQ(rec.last().icon, k.圖示);
+        EXPECT_EQ(摘要(列印表(*c)), k.表);
+        EXPECT_TRUE(QDir(db.folder()).entryList({"*.pdf"}).isEmpty());
+    }
+}
+
+// Filling and reading back are one write transaction: another workstation's run that starts
+// in between is refused until this run has its rows.
+TEST(報價列印, 另一台的列印不能插在填表與讀取之間) {
+    TestDb db;
+    auto c = db.open();
+    新增報價單(*c, "114050001", 1);
+    新增報價單(*c, "114050002", 20);
+    auto 另一台 = db.open();
+    sqlite3_busy_timeout(另一台->handle(), 0);
+    sqldb::Rows rows;
+    const CutIn 插隊 = cutInAt(
+        *c, "FROM 報價單", [&] { 填入報價明細報表(*另一台, 報價列印範圍::單筆("114050002")); },
+        [&] { rows = 填入報價明細報表(*c, 報價列印範圍::單筆("114050001")); });
+    EXPECT_TRUE(插隊.tried);
+    EXPECT_TRUE(插隊.refused);
+    EXPECT_EQ(documentNumbers(rows), QStringList({"114050001"}));
+    EXPECT_EQ(rows.count(), 15);
+    EXPECT_EQ(documentNumbers(填入報價明細報表(*另一台, 報價列印範圍::單筆("114050002"))), QStringList({"114050002"}));
+}
