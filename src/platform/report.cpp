@@ -7,6 +7,7 @@
 #include "platform/vb.h"
 
 #include <QAction>
+#include <QCache>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
 #include <malloc.h>
 #include <optional>
 #include <stdexcept>
@@ -435,27 +437,67 @@ int Report::pageCount() {
 
 namespace {
 
-// The fonts of one drawing, each made once: a report has few styles and many texts.
-class Fonts {
+// The fonts of one drawing, each made once, with the one-line texts drawn in each, each laid
+// out once: a report has few styles and many texts, and a listing prints the same names,
+// dates and amounts over and over. Laying a text out costs more than drawing it.
+class Styles {
 public:
-    const QFont& get(const ReportItem& i) {
-        for (const Style& s : styles_)
-            if (s.size == i.fontSize && s.bold == i.bold && s.family == i.fontFamily) return s.font;
-        QFont f(fonts::family(i.fontFamily));
-        f.setPointSizeF(i.fontSize);
-        f.setBold(i.bold);
-        return styles_.emplace_back(Style{i.fontFamily, i.fontSize, i.bold, f}).font;
+    struct Style {
+        QString family;
+        double size = 0;
+        bool bold = false;
+        QFont font;
+        QCache<QString, QTextLayout> layouts{5000};  // the most recently drawn, by text
+    };
+
+    Style& get(const ReportItem& i) {
+        for (Style& s : styles_)
+            if (s.size == i.fontSize && s.bold == i.bold && s.family == i.fontFamily) return s;
+        Style& s = styles_.emplace_back();
+        s.family = i.fontFamily;
+        s.size = i.fontSize;
+        s.bold = i.bold;
+        s.font = QFont(fonts::family(i.fontFamily));
+        s.font.setPointSizeF(i.fontSize);
+        s.font.setBold(i.bold);
+        return s;
     }
 
 private:
-    struct Style {
-        QString family;
-        double size;
-        bool bold;
-        QFont font;
-    };
     std::deque<Style> styles_;
 };
+
+// Draws a one-line text in the painter's font (the style's, made for the device) exactly where
+// QPainter::drawText(r, alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text)
+// draws it, from a layout made once per style and text.
+void drawOneLine(QPainter& p, Styles::Style& style, const QRectF& r, Qt::Alignment alignment, QString text) {
+    if (p.layoutDirection() == Qt::RightToLeft || text.isRightToLeft() || text.contains(QChar(0x9c))) {
+        p.drawText(r, int(alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+        return;
+    }
+    for (QChar& c : text)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    QTextLayout* layout = style.layouts.object(text);
+    if (!layout) {
+        layout = new QTextLayout(text, p.font());
+        layout->setCacheEnabled(true);  // keeps the shaped glyphs for the next draw
+        QTextOption option;
+        option.setTextDirection(p.layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout->endLayout();
+        style.layouts.insert(text, layout);
+    }
+    const QTextLine line = layout->lineAt(0);
+    double x = r.x();
+    if (alignment & Qt::AlignRight) x += r.width() - line.horizontalAdvance();
+    else if (alignment & Qt::AlignHCenter) x += (r.width() - line.horizontalAdvance()) / 2;
+    line.draw(&p, QPointF(x, r.y()));
+}
 
 }  // namespace
 
@@ -500,9 +542,8 @@ void Report::render(QPagedPaintDevice& device) {
     auto rect = [&](const ReportItem& i) {
         return QRectF(i.left * fx, i.top * fy, i.width * fx, i.height * fy);
     };
-    QPen pen(Qt::black);
-    Fonts fonts;
-    const QFont* font = nullptr;
+    Styles styles;
+    const Styles::Style* style = nullptr;
     run([&](const Page& page) {
         if (pageNumber_ > 1) {
             device.newPage();
@@ -513,7 +554,8 @@ void Report::render(QPagedPaintDevice& device) {
                 throw std::runtime_error(QString("無法列印報表 %1").arg(name_).toStdString());
             fx = device.logicalDpiX() / 1440.0;
             fy = device.logicalDpiY() / 1440.0;
-            pen.setWidthF(15 * fx);
+            // Lines and boxes take its width, texts its colour.
+            p.setPen(QPen(Qt::black, 15 * fx));
         }
         for (const Op& op : page) {
             const ReportItem& i = op.item;
@@ -521,26 +563,21 @@ void Report::render(QPagedPaintDevice& device) {
             case ReportItem::Kind::Label:
             case ReportItem::Kind::Field: {
                 if (i.text.isEmpty()) break;
-                const QFont& f = fonts.get(i);
-                if (&f != font) {
-                    p.setFont(f);
-                    font = &f;
+                Styles::Style& s = styles.get(i);
+                if (&s != style) {
+                    p.setFont(s.font);
+                    style = &s;
                 }
-                p.setPen(Qt::black);
-                const int flags = int(i.alignment) | Qt::AlignTop |
-                                  (i.multiLine ? Qt::TextWordWrap : Qt::TextSingleLine | Qt::TextDontClip);
                 const QRectF r = rect(i);
-                p.drawText(r, flags, i.clipped && !i.multiLine ? fitted(i.text, p, r.width()) : i.text);
+                if (i.multiLine) p.drawText(r, int(i.alignment) | Qt::AlignTop | Qt::TextWordWrap, i.text);
+                else drawOneLine(p, s, r, i.alignment, i.clipped ? fitted(i.text, p, r.width()) : i.text);
                 break;
             }
             case ReportItem::Kind::Line:
-                p.setPen(pen);
                 p.drawLine(QPointF(i.left * fx, i.top * fy),
                            QPointF((i.left + i.width) * fx, (i.top + i.height) * fy));
                 break;
             case ReportItem::Kind::Box:
-                p.setPen(pen);
-                p.setBrush(Qt::NoBrush);
                 p.drawRect(rect(i));
                 break;
             }

@@ -1,4 +1,5 @@
 #include "platform/report.h"
+#include "platform/fonts.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 #include "support/dialogrecorder.h"
@@ -8,6 +9,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -431,4 +434,59 @@ TEST(Report, AClippedTextPrintsTheWholeCharactersItsBoxHolds) {
         if (w.text.startsWith("一")) {
             EXPECT_LE(w.rect.right(), 1550 + 20);
         }
+}
+
+// A one-line text is laid out once for its style and drawn again from that layout wherever it
+// recurs: it must still land exactly where QPainter::drawText puts it, whatever its alignment
+// and blanks, and whichever style drew the same text before.
+TEST(Report, OneLineTextsPrintExactlyWhereQPainterPutsThem) {
+    struct Case {
+        QString text;
+        Qt::Alignment alignment;
+        double size;
+        bool bold;
+    } cases[] = {
+        {"ABC", Qt::AlignLeft, 12, false},       {"ABC", Qt::AlignRight, 12, false},
+        {"ABC", Qt::AlignHCenter, 20, false},    {"ABC", Qt::AlignRight, 12, true},
+        {"ABC   ", Qt::AlignRight, 12, false},   {"  甲乙丙", Qt::AlignHCenter, 12, false},
+        {"1,234\t56", Qt::AlignLeft, 10, false}, {"客戶 12", Qt::AlignHCenter, 10, false},
+        {"ABC", Qt::AlignHCenter, 12, false},    {"客戶 12", Qt::AlignRight, 20, false},
+    };
+    const double left = 1000, width = 1500, height = 300;
+    Report r("oneline");
+    r.setPaper(Report::Custom, 5760, 5760);
+    r.setMargins(0, 0, 0, 0);
+    r.reportHeader().height = 5000;
+    double top = 100;
+    for (const Case& c : cases) {
+        r.reportHeader().label({}, c.text, left, top, width, height).font("新細明體", c.size, c.bold).align(c.alignment);
+        top += 450;
+    }
+    QTemporaryDir dir;
+    r.exportPdf(dir.filePath("report.pdf"));
+
+    QPdfWriter writer(dir.filePath("painter.pdf"));
+    writer.setPageSize(QPageSize(QSizeF(288, 288), QPageSize::Point, {}, QPageSize::ExactMatch));
+    writer.setPageMargins({});
+    writer.setResolution(1200);
+    QPainter p(&writer);
+    const double f = writer.logicalDpiX() / 1440.0;
+    top = 100;
+    for (const Case& c : cases) {
+        QFont font(fonts::family("新細明體"));
+        font.setPointSizeF(c.size);
+        font.setBold(c.bold);
+        p.setFont(font);
+        p.drawText(QRectF(left * f, top * f, width * f, height * f),
+                   int(c.alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, c.text);
+        top += 450;
+    }
+    p.end();
+
+    const PrintedPdf printed = readPdf(dir.filePath("report.pdf")), expected = readPdf(dir.filePath("painter.pdf"));
+    ASSERT_EQ(printed.words.size(), expected.words.size());
+    for (qsizetype i = 0; i < printed.words.size(); ++i) {
+        EXPECT_EQ(printed.words[i].text, expected.words[i].text);
+        EXPECT_EQ(printed.words[i].rect, expected.words[i].rect) << expected.words[i].text.toStdString();
+    }
 }
