@@ -1,7 +1,9 @@
 #include "platform/picturecache.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
+#include <QImage>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -45,22 +47,55 @@ QString folder() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)).filePath("quillane");
 }
 
+namespace {
+
+// The file holds the picture's pixels as they are in memory, behind a short header: read back
+// with one copy, where decoding a compressed picture would cost as much as drawing it.
+constexpr quint32 kMagic = 0x51504331;  // "QPC1"
+
+QPixmap read(const QString& file, const QSize& size) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QDataStream in(&f);
+    quint32 magic;
+    qint32 width, height, format, bytesPerLine;
+    in >> magic >> width >> height >> format >> bytesPerLine;
+    if (in.status() != QDataStream::Ok || magic != kMagic || width < size.width() || height <= 0 ||
+        format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
+        return {};
+    QImage image(width, height, QImage::Format(format));
+    if (image.isNull() || image.bytesPerLine() != bytesPerLine || f.bytesAvailable() != image.sizeInBytes() ||
+        in.readRawData(reinterpret_cast<char*>(image.bits()), int(image.sizeInBytes())) != image.sizeInBytes())
+        return {};
+    QPixmap pm = QPixmap::fromImage(std::move(image));
+    pm.setDevicePixelRatio(qreal(width) / size.width());
+    return pm;
+}
+
+bool write(QIODevice& out, const QPixmap& pm) {
+    const QImage image = pm.toImage();
+    QDataStream s(&out);
+    s << kMagic << qint32(image.width()) << qint32(image.height()) << qint32(image.format())
+      << qint32(image.bytesPerLine());
+    s.writeRawData(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
+    return s.status() == QDataStream::Ok;
+}
+
+}  // namespace
+
 QPixmap get(const Picture& picture, const std::function<QPixmap()>& draw) {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     const QDir dir(folder());
-    const QString file = dir.filePath(picture.name + "-" + key(picture, ratio) + ".png");
-    QPixmap pm;
-    if (pm.load(file, "PNG") && pm.width() >= picture.size.width() && picture.size.width() > 0) {
-        pm.setDevicePixelRatio(qreal(pm.width()) / picture.size.width());
-        return pm;
-    }
+    const QString file = dir.filePath(picture.name + "-" + key(picture, ratio) + ".image");
+    QPixmap pm = read(file, picture.size);
+    if (!pm.isNull()) return pm;
     pm = draw();
     // Pictures kept under another key are out of date.
-    for (const QString& old : dir.entryList({picture.name + "-*.png"}, QDir::Files))
+    for (const QString& old : dir.entryList({picture.name + "-*.image"}, QDir::Files))
         if (dir.filePath(old) != file) QFile::remove(dir.filePath(old));
     // Only a picture kept whole is of use: a failure to keep it costs the next start its drawing.
     QSaveFile out(file);
-    if (QDir().mkpath(folder()) && out.open(QIODevice::WriteOnly) && pm.save(&out, "PNG")) out.commit();
+    if (QDir().mkpath(folder()) && out.open(QIODevice::WriteOnly) && write(out, pm)) out.commit();
     return pm;
 }
 

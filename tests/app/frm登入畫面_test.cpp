@@ -316,7 +316,7 @@ TEST(LoginKeyed, RepairKeepsTheDatabaseKey) {
 // looks the same either way, and a damaged file is drawn again.
 TEST(LoginBackground, KeptBetweenRunsTheWindowLooksTheSame) {
     const QDir folder(picturecache::folder());
-    const auto keptFiles = [&] { return folder.entryList({"login-background-*.png"}, QDir::Files); };
+    const auto keptFiles = [&] { return folder.entryList({"login-background-*.image"}, QDir::Files); };
     for (const QString& f : keptFiles()) QFile::remove(folder.filePath(f));
     const auto look = [] { return frm登入畫面().Picture3->pixmap().toImage(); };
     const QImage drawn = look();
@@ -325,7 +325,7 @@ TEST(LoginBackground, KeptBetweenRunsTheWindowLooksTheSame) {
 
     QFile damaged(folder.filePath(keptFiles()[0]));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("\x89PNG broken");
+    damaged.write("broken");
     damaged.close();
     EXPECT_EQ(look(), drawn);
     EXPECT_EQ(look(), drawn);

@@ -14,7 +14,7 @@ QPixmap filled(QColor colour) {
     return pm;
 }
 
-QStringList kept() { return QDir(picturecache::folder()).entryList({"test-picture-*.png"}, QDir::Files); }
+QStringList kept() { return QDir(picturecache::folder()).entryList({"test-picture-*.image"}, QDir::Files); }
 
 void forget() {
     for (const QString& f : kept()) QFile::remove(QDir(picturecache::folder()).filePath(f));
