@@ -48,7 +48,7 @@ frm備忘錄及公告::frm備忘錄及公告() : 資料維護視窗("備忘錄�
 
     設定按鍵過濾(txt代號, 0);
     設定按鍵過濾(txt日期, 1);
-    connect(txt日期, &QLineEdit::editingFinished, txt日期, [this] { 補足日期位數(txt日期, 0); });
+    connect(txt日期, &QLineEdit::editingFinished, txt日期, [box = txt日期] { 補足日期位數(box, 0); });
 
     // The query pane: the date range under the fragment.
     for (const char* caption : {"起始日期:", "結束日期:"}) {

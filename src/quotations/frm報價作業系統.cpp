@@ -189,7 +189,7 @@ frm報價作業系統::frm報價作業系統() : 資料維護視窗("報價作�
 
     connect(txt客戶代號, &QLineEdit::textChanged, this, [this] { lbl客戶簡稱->clear(); });
     connect(scmd客戶代號, &QPushButton::clicked, this, [this] { 客戶按鈕(); });
-    connect(txt報價日期, &QLineEdit::editingFinished, this, [this] { 補足日期位數(txt報價日期, 0); });
+    connect(txt報價日期, &QLineEdit::editingFinished, txt報價日期, [box = txt報價日期] { 補足日期位數(box, 0); });
     connect(txt成交單價, &QLineEdit::textChanged, this,
             [this] { txt成交總價->setText(計算成交總價(txt數量->text(), txt成交單價->text())); });
 

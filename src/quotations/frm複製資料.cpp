@@ -53,7 +53,7 @@ frm複製資料::frm複製資料(QWidget* parent) : QDialog(parent) {
     設定按鍵過濾(txt代號, 0);
     設定按鍵過濾(txt日期, 1);
     for (QLineEdit* box : {txt代號, txt日期}) box->installEventFilter(this);
-    connect(txt日期, &QLineEdit::editingFinished, this, [this] { 補足日期位數(txt日期, 0); });
+    connect(txt日期, &QLineEdit::editingFinished, txt日期, [box = txt日期] { 補足日期位數(box, 0); });
     connect(scmd複製, &QPushButton::clicked, this, [this] {
         補足日期位數(txt日期, 0);
         複製新單號 = vb::trim(txt代號->text());

@@ -294,10 +294,16 @@ TEST_F(SharedFile, BackupOfALargeFileLetsTheOtherWorkstationSave) {
     Workstation saving;
     join(saving, kSaving);
     saving.start({"saves", live, key, "40", "100"});
-    QThread::msleep(500);
+    // The backup starts once the first invoices are in (a loaded machine starts the other
+    // program slowly).
     QSet<QString> committed;
-    for (const auto& r : sqldb::Connection(live, key).query("SELECT 發票號碼 FROM 發票列印作業").rows)
-        committed << r[0].toString();
+    QElapsedTimer waited;
+    waited.start();
+    while (committed.isEmpty() && waited.elapsed() < 30'000) {
+        QThread::msleep(200);
+        for (const auto& r : sqldb::Connection(live, key).query("SELECT 發票號碼 FROM 發票列印作業").rows)
+            committed << r[0].toString();
+    }
     ASSERT_FALSE(committed.isEmpty());
     const QString copy = QDir(tdir.path()).filePath("backup.db");
     備份資料庫(live, copy, key);

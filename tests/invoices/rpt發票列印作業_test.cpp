@@ -227,7 +227,7 @@ TEST(發票列印版面, LargeAmountsAndLongCompanyNamesPrintWhole) {
         EXPECT_EQ(選->item("fld公司名稱").height, 型.長 ? 435 : 255);
         auto 版面 = 型.建立();
         QVector<QVariantList> 列們;
-        for (const QString& 品名 : {"影印紙", "", "", ""}) {
+        for (const QString 品名 : {"影印紙", "", "", ""}) {
             QVariantList r = 列("AB00000001", 品名);
             if (!品名.isEmpty()) {
                 r[8] = 1.0;
