@@ -15,9 +15,13 @@
 namespace {
 
 // A damaged file may announce sizes that no real database has: cap what the reader may take.
+// (A build with AddressSanitizer keeps no address-space cap: its shadow memory alone is
+// terabytes of address space, mapped as the program goes.)
 void limitResources() {
+#ifndef __SANITIZE_ADDRESS__
     const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
     setrlimit(RLIMIT_AS, &memory);
+#endif
     const rlimit cpu{300, 300};
     setrlimit(RLIMIT_CPU, &cpu);
 }
@@ -37,7 +41,10 @@ int main(int argc, char** argv) {
 
     MdbHandle* mdb = mdb_open(argv[2], MDB_NOFLAGS);
     if (!mdb) return CannotOpen;
-    if (!mdb_read_catalog(mdb, MDB_TABLE)) return CannotOpen;
+    if (!mdb_read_catalog(mdb, MDB_TABLE)) {
+        mdb_close(mdb);
+        return CannotOpen;
+    }
     mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
 
     QFile out;
