@@ -113,6 +113,13 @@ rpt報價單::rpt報價單() : 陣列報表("rpt報價單") {
         頁尾(明細.line(QString("簽核直線%1").arg(x), x, 4050, x, 4590));
 
     pageFooter().height = 0;
+
+    static const char* const 名稱[項數] = {
+        "lbl_D",       "lbl_PF",     "fld公司名稱", "fld公司地址", "fld頁數",     "fld客戶名稱", "fld報價日期",
+        "fld印件名稱", "fld訂購數量", "fld成品規格", "fld報價單號", "fld聯絡電話", "fld傳真電話", "fld內容",
+        "fld規格",     "fld數量",    "fld單位",     "fld單價",     "fld金額",     "line",        "fld備註",
+        "fld總計",     "fld成交單價", "fld合計",     "fld稅額"};
+    for (int i = 0; i < 項數; ++i) 項目_[i] = &item(名稱[i]);
     onReportStart = [this] { 報表開始(); };
     明細.onFormat = [this] { 明細格式(); };
 }
@@ -130,46 +137,47 @@ void rpt報價單::明細格式() {
     const int 列 = row();
     const bool 第十五列 = (列 + 1) % k報價單每頁列數 == 0;
     ReportSection& 明細 = detail();
-    明細.height = item(第十五列 ? "lbl_PF" : "lbl_D").height;
+    明細.height = 項目_[第十五列 ? 頁尾列 : 一般列]->height;
     明細.pageBreakAfter = 第十五列;
     for (ReportItem* i : 頁尾項目_) i->visible = 第十五列;
-    item("line").visible = !第十五列;
+    項目_[底線]->visible = !第十五列;
     if (最末欄 <= 0 || 列 > 最末列) return;
 
     auto 文字 = [this](int 位置) { return vb::trim(vb::text(value(位置))); };
-    auto 數字 = [&](int 位置, const QString& 格式) { return 依格式整理(文字(位置), 格式); };
-    item("fld公司名稱").text = 報表公司名稱;
-    item("fld公司地址").text = 報表公司地址 + "　TEL：" + 報表公司電話 + "　FAX：" + 報表公司傳真;
-    item("fld報價單號").text = 文字(0);
-    item("fld報價日期").text = 日期格式(文字(1));
-    item("fld客戶名稱").text = 文字(3);
-    item("fld聯絡電話").text = 文字(6).isEmpty() ? 文字(4) : 文字(4) + "  " + 文字(6);
-    item("fld傳真電話").text = 文字(5);
-    item("fld印件名稱").text = 文字(7);
-    item("fld成品規格").text = 文字(8);
-    item("fld訂購數量").text = 數字(9, "###,###,##0");
-    item("fld成交單價").text = 數字(10, "###,###,##0.00");
-    item("fld內容").text = 文字(14);
-    item("fld規格").text = 文字(15);
-    item("fld數量").text = 數字(16, "###,###,##0.00");
-    item("fld單位").text = 文字(17);
-    item("fld單價").text = 數字(18, "###,###,##0.00");
-    item("fld金額").text = 數字(19, "#,##0");
-    item("fld備註").text = 文字(20);
-    auto 金額 = [&](int 位置) { return vb::format(vb::val(文字(位置)), "###,###,##0"); };
-    item("fld合計").text = 金額(21);
-    item("fld稅額").text = 金額(22);
-    item("fld總計").text = "NT$ " + 金額(23) + " 元整";
-    item("fld頁數").text = QString::number(報價單頁次);
+    auto 設 = [this](項 i, const QString& t) { 項目_[i]->text = t; };
+    auto 數字 = [&](項 i, int 位置, const QString& 格式) { 設(i, 依格式整理(文字(位置), 格式)); };
+    設(公司名稱, 報表公司名稱);
+    設(公司地址, 報表公司地址 + "　TEL：" + 報表公司電話 + "　FAX：" + 報表公司傳真);
+    設(報價單號, 文字(0));
+    設(報價日期, 日期格式(文字(1)));
+    設(客戶名稱, 文字(3));
+    設(聯絡電話, 文字(6).isEmpty() ? 文字(4) : 文字(4) + "  " + 文字(6));
+    設(傳真電話, 文字(5));
+    設(印件名稱, 文字(7));
+    設(成品規格, 文字(8));
+    數字(訂購數量, 9, "###,###,##0");
+    數字(成交單價, 10, "###,###,##0.00");
+    設(內容, 文字(14));
+    設(規格, 文字(15));
+    數字(數量, 16, "###,###,##0.00");
+    設(單位, 文字(17));
+    數字(單價, 18, "###,###,##0.00");
+    數字(金額, 19, "#,##0");
+    設(備註, 文字(20));
+    auto 金額文字 = [&](int 位置) { return vb::format(vb::val(文字(位置)), "###,###,##0"); };
+    設(合計, 金額文字(21));
+    設(稅額, 金額文字(22));
+    設(總計, "NT$ " + 金額文字(23) + " 元整");
+    設(頁數, QString::number(報價單頁次));
 
     // The last page of a quotation shows its amounts; a page that another page of the same
     // quotation follows shows continuation marks, and the next page counts on.
     if (!第十五列 || 列 >= 最末列) return;
     if (vb::trim(vb::text(列印陣列[0][列 + 1])) == 文字(0)) {
         ++報價單頁次;
-        item("fld合計").text = "***********";
-        item("fld稅額").text = "***********";
-        item("fld總計").text = "接  下  頁";
+        設(合計, "***********");
+        設(稅額, "***********");
+        設(總計, "接  下  頁");
     } else {
         報價單頁次 = 1;
     }
