@@ -6,6 +6,7 @@
 #include "common/mod一般.h"
 #include "invoices/frm發票列印作業.h"
 #include "masterdata/客戶查詢.h"
+#include "platform/backgroundquery.h"
 #include "platform/vb.h"
 #include "largedb.h"
 #include "platform/flexgrid.h"
@@ -17,9 +18,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <iterator>
 #include <limits>
+#include <sqlcipher/sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -162,6 +169,61 @@ void allArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(SearchWindowAll)->Apply(allArgs);
 BENCHMARK_CAPTURE(SearchSql, all, "all")->Apply(allArgs);
+
+// The count as the window makes it, in slices, with the longest of its statements (the longest
+// it holds the read lock) and the longest wait of a save on another workstation meanwhile: a
+// connection that takes the write lock and lets it go again (nothing written), every 20 ms
+// while the count runs.
+struct CountWatch {
+    std::atomic<std::int64_t> longestNs = 0;
+    std::atomic<int> statements = 0;
+    static int traced(unsigned, void* self, void*, void* ns) {
+        auto* w = static_cast<CountWatch*>(self);
+        const std::int64_t took = *static_cast<sqlite3_int64*>(ns);
+        ++w->statements;
+        for (std::int64_t l = w->longestNs; took > l && !w->longestNs.compare_exchange_weak(l, took);) {}
+        return 0;
+    }
+};
+
+void SearchCountLocks(benchmark::State& state) {
+    Searching s(state);
+    s.w.組合查詢語法();
+    CountWatch watch;
+    int rows = -1;
+    qint64 longestWaitNs = 0;
+    for (auto _ : state) {
+        std::atomic<bool> counted = false;
+        std::thread saver([&] {
+            const auto other = 開啟資料庫();
+            while (!counted) {
+                QElapsedTimer t;
+                t.start();
+                other->script("BEGIN EXCLUSIVE; ROLLBACK;");
+                longestWaitNs = std::max(longestWaitNs, t.nsecsElapsed());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        sqldb::BackgroundCount count(
+            [&] {
+                auto c = 開啟資料庫();
+                sqlite3_trace_v2(c->handle(), SQLITE_TRACE_PROFILE, &CountWatch::traced, &watch);
+                return c;
+            },
+            sqldb::PagedQuery(s.w.查詢語法.sql, s.w.查詢語法.參數), &s.w, [&](int n) {
+                rows = n;
+                counted = true;
+            });
+        if (!QTest::qWaitFor([&] { return counted.load(); }, 300000)) state.SkipWithError("no count");
+        counted = true;
+        saver.join();
+    }
+    state.counters["rows"] = rows;
+    state.counters["statements"] = watch.statements.load();
+    state.counters["longest_lock_ms"] = double(watch.longestNs) / 1e6;
+    state.counters["longest_save_wait_ms"] = double(longestWaitNs) / 1e6;
+}
+BENCHMARK(SearchCountLocks)->Apply(searchArgs)->Iterations(1);
 
 // ---- Previous and next from the middle of the invoices ----------------------------------
 

@@ -956,7 +956,7 @@ void 資料維護視窗::開始查詢() {
     struct 分頁 {
         sqldb::PagedQuery 查詢;
         int 已讀 = 0;
-        std::unique_ptr<sqldb::BackgroundScalar> 計數;
+        std::unique_ptr<sqldb::BackgroundCount> 計數;
     };
     auto 結果 = std::make_shared<分頁>(分頁{sqldb::PagedQuery(查詢語法.sql, 查詢語法.參數)});
     QLabel* 筆數 = 狀態欄_[1];
@@ -974,9 +974,9 @@ void 資料維護視窗::開始查詢() {
         FlexGrid::MoreRows more;
         if (!結果->查詢.atEnd()) {
             筆數->clear();
-            結果->計數 = std::make_unique<sqldb::BackgroundScalar>(
-                [] { return 開啟資料庫(); }, 結果->查詢.countSql(), 結果->查詢.params(), 筆數,
-                [筆數](const QVariant& n) { 筆數->setText(vb::text(n)); });
+            結果->計數 = std::make_unique<sqldb::BackgroundCount>(
+                [] { return 開啟資料庫(); }, sqldb::PagedQuery(查詢語法.sql, 查詢語法.參數), 筆數,
+                [筆數](int n) { 筆數->setText(QString::number(n)); });
             more = [讀取] {
                 QVector<QVariantList> rows;
                 資料庫動作("開始查詢錯誤", [&](sqldb::Connection& db) { rows = 讀取(db).rows; });

@@ -1,55 +1,59 @@
 #include "platform/backgroundquery.h"
 
 #include <QMetaObject>
-#include <atomic>
-#include <mutex>
+#include <algorithm>
+#include <chrono>
 #include <sqlcipher/sqlite3.h>
 
 namespace sqldb {
 
-struct BackgroundScalar::State {
-    std::mutex mutex;
-    sqlite3* running = nullptr;  // the connection while the statement runs
-    std::atomic<bool> stopped = false;
-};
+namespace {
 
-BackgroundScalar::BackgroundScalar(Opener open, const QString& sql, const QVariantList& params, QObject* context,
-                                   std::function<void(const QVariant&)> done)
-    : state_(std::make_shared<State>()) {
-    thread_ = std::thread([state = state_, open = std::move(open), sql, params, context, done = std::move(done)] {
-        QVariant value;
+// A slice starts as long as a page and grows or shrinks towards this time: a sparse result, whose
+// rows lie far apart in the index, holds the lock for a page's time at most.
+constexpr int kFirstSlice = 100;
+constexpr std::chrono::microseconds kSliceTime = std::chrono::milliseconds(50);
+
+// The next slice's rows, so that it takes about kSliceTime as the last one went; it grows by at
+// most eight times, as one quick slice may be luck.
+int nextSlice(int rows, std::chrono::microseconds took) {
+    const auto next = rows * kSliceTime / std::max(took, std::chrono::microseconds(1));
+    return int(std::clamp<std::int64_t>(next, kFirstSlice, std::int64_t(rows) * 8));
+}
+
+}  // namespace
+
+BackgroundCount::BackgroundCount(Opener open, PagedQuery query, QObject* context, std::function<void(int)> done)
+    : stopped_(std::make_shared<std::atomic<bool>>(false)) {
+    thread_ = std::thread([stopped = stopped_, open = std::move(open), query = std::move(query), context,
+                           done = std::move(done)]() mutable {
+        int counted = 0;
         try {
             const std::unique_ptr<Connection> c = open();
-            {
-                std::lock_guard lock(state->mutex);
-                if (state->stopped) return;
-                state->running = c->handle();
+            // Stopping interrupts the statement that runs, or the next one.
+            sqlite3_progress_handler(
+                c->handle(), 1000, [](void* s) { return int(static_cast<std::atomic<bool>*>(s)->load()); },
+                stopped.get());
+            for (int slice = kFirstSlice; !query.atEnd() && !*stopped;) {
+                const auto start = std::chrono::steady_clock::now();
+                counted += query.countNext(*c, slice);
+                slice = nextSlice(slice, std::chrono::duration_cast<std::chrono::microseconds>(
+                                             std::chrono::steady_clock::now() - start));
             }
-            struct Clear {
-                State& s;
-                ~Clear() {
-                    std::lock_guard lock(s.mutex);
-                    s.running = nullptr;
-                }
-            } clear{*state};
-            value = c->scalar(sql, params);
         } catch (const std::exception&) {
             return;
         }
+        if (*stopped) return;
         QMetaObject::invokeMethod(
-            context, [state, done, value] {
-                if (!state->stopped) done(value);
+            context, [stopped, done, counted] {
+                if (!*stopped) done(counted);
             },
             Qt::QueuedConnection);
     });
 }
 
-BackgroundScalar::~BackgroundScalar() {
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->stopped = true;
-        if (state_->running) sqlite3_interrupt(state_->running);
-    }
+BackgroundCount::~BackgroundCount() {
+    *stopped_ = true;
     thread_.join();
 }
 

@@ -1,30 +1,36 @@
 #pragma once
-// One statement run on a connection of its own in another thread, for a figure that may take
-// longer than the clerk should wait (the count of a long result): the window goes on meanwhile.
-// Its value is handed to `done` on the thread of `context`, unless the query was stopped first;
+// The number of rows of a query, counted on a connection of its own in another thread, for a
+// figure that may take longer than the clerk should wait (the count of a long result): the
+// window goes on meanwhile.
+//
+// The rows are counted a slice at a time in the query's order, each slice a statement of its own
+// that holds the read lock for a fraction of a second, so that a save on another workstation
+// never waits long for the count. A row saved between two slices is counted or not by where it
+// falls, as in a count taken a moment later.
+//
+// The number is handed to `done` on the thread of `context`, unless the count was stopped first;
 // a failure hands over nothing. Stopping (destroying the object) interrupts the statement and
 // waits for the thread.
-#include "platform/sqldb.h"
+#include "platform/pagedquery.h"
 
 #include <QObject>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
 
 namespace sqldb {
 
-class BackgroundScalar {
+class BackgroundCount {
 public:
     using Opener = std::function<std::unique_ptr<Connection>()>;
-    BackgroundScalar(Opener open, const QString& sql, const QVariantList& params, QObject* context,
-                     std::function<void(const QVariant&)> done);
-    ~BackgroundScalar();
-    BackgroundScalar(const BackgroundScalar&) = delete;
-    BackgroundScalar& operator=(const BackgroundScalar&) = delete;
+    BackgroundCount(Opener open, PagedQuery query, QObject* context, std::function<void(int)> done);
+    ~BackgroundCount();
+    BackgroundCount(const BackgroundCount&) = delete;
+    BackgroundCount& operator=(const BackgroundCount&) = delete;
 
 private:
-    struct State;
-    std::shared_ptr<State> state_;
+    std::shared_ptr<std::atomic<bool>> stopped_;
     std::thread thread_;
 };
 

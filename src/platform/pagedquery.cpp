@@ -9,6 +9,12 @@ const QString kSelect = QStringLiteral("SELECT ");
 
 QString keyName(int i) { return QString("page_key%1").arg(i + 1); }
 
+QString keyNames(int n) {
+    QStringList names;
+    for (int i = 0; i < n; ++i) names << keyName(i);
+    return names.join(", ");
+}
+
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 }  // namespace
@@ -45,8 +51,16 @@ PagedQuery::PagedQuery(const QString& sql, const QVariantList& params) : params_
 // bounds the rows by itself, so that an index in the query's order is read from the last row
 // on, not from its start: in descending order the rows with a NULL first key come last and are
 // left to a page of their own (`bounded` false).
-QString PagedQuery::pageSql(int n, bool bounded) const {
-    QString sql = "SELECT * FROM (" + from_ + ")";
+//
+// SQLite starts the walk of an index at one bound of a column on each side. Where the query
+// bounds the same column itself (a range of dates), it takes the query's bound: both ends of a
+// BETWEEN look more selective than one end each of two terms. Every page would then walk the
+// index from the range's end to the last row read. The page's bound is therefore marked as
+// leaving few rows, which makes it the start of the walk; it never leaves more rows than the
+// query's own, since the last row read met that one. A key sorted after finding the rows ("+")
+// is no order of an index: its bound stays a plain filter.
+QString PagedQuery::restSql(const QString& columns, bool bounded) const {
+    QString sql = "SELECT " + columns + " FROM (" + from_ + ")";
     if (!last_.isEmpty()) {
         QString seek;
         for (int i = int(keys_.size()) - 1; i >= 0; --i) {
@@ -57,27 +71,41 @@ QString PagedQuery::pageSql(int n, bool bounded) const {
             seek = seek.isEmpty() ? a : QString("(%1 OR (%2 IS %3 AND %4))").arg(a, k, p, seek);
         }
         const QString k = keyName(0), p = QString("?%1").arg(params_.size() + 1);
+        const auto start = [&](const QString& bound) {
+            return keys_[0].sortedAfter ? bound : "likelihood(" + bound + ", 0.001)";
+        };
         if (isNull(last_[0])) {
             if (keys_[0].descending) seek += " AND " + k + " IS NULL";
         } else if (!keys_[0].descending) {
-            seek += " AND " + k + " >= " + p;
+            seek += " AND " + start(k + " >= " + p);
         } else if (bounded) {
-            seek += " AND " + k + " <= " + p;
+            seek += " AND " + start(k + " <= " + p);
         }
         sql += " WHERE " + seek;
     }
+    return sql;
+}
+
+// The next rows, at most n of them, in the query's order: of the columns asked for (from the
+// keys on), the keys are kept as the last row read and left out.
+Rows PagedQuery::fetch(Connection& c, const QString& columns, int n, bool bounded) {
     QStringList order;
     for (int i = 0; i < keys_.size(); ++i)
         order << (keys_[i].sortedAfter ? "+" : "") + keyName(i) + (keys_[i].descending ? " DESC" : "");
-    return sql + kOrderBy + order.join(", ") + QString(" LIMIT %1").arg(n);
-}
-
-Rows PagedQuery::fetch(Connection& c, int n, bool bounded) {
-    Rows page = c.query(pageSql(n, bounded), params_ + last_);
+    const QString sql = restSql(columns, bounded) + kOrderBy + order.join(", ") + QString(" LIMIT %1").arg(n);
+    Rows page = c.query(sql, params_ + last_);
     const int k = int(keys_.size());
     if (!page.empty()) last_ = page.rows.last().mid(0, k);
     page.columns = page.columns.mid(k);
     for (QVariantList& row : page.rows) row = row.mid(k);
+    return page;
+}
+
+Rows PagedQuery::read(Connection& c, const QString& columns, int n) {
+    const bool split = !last_.isEmpty() && keys_[0].descending && !isNull(last_[0]);
+    Rows page = fetch(c, columns, n, split);
+    if (split && page.count() < n) page.rows += fetch(c, columns, n - page.count(), false).rows;
+    atEnd_ = page.count() < n;
     return page;
 }
 
@@ -87,11 +115,16 @@ Rows PagedQuery::next(Connection& c, int n) {
         atEnd_ = true;
         return c.query(from_, params_);
     }
-    const bool split = !last_.isEmpty() && keys_[0].descending && !isNull(last_[0]);
-    Rows page = fetch(c, n, split);
-    if (split && page.count() < n) page.rows += fetch(c, n - page.count(), false).rows;
-    atEnd_ = page.count() < n;
-    return page;
+    return read(c, "*", n);
+}
+
+int PagedQuery::countNext(Connection& c, int n) {
+    if (atEnd_) return 0;
+    if (keys_.isEmpty() || keys_[0].sortedAfter) {
+        atEnd_ = true;
+        return c.scalar(restSql("count(*)", false), params_ + last_).toInt();
+    }
+    return read(c, keyNames(int(keys_.size())), n).count();
 }
 
 }  // namespace sqldb

@@ -18,11 +18,13 @@ public:
     // The next rows, at most n of them, in the query's order after those read so far; the
     // query's own columns only.
     Rows next(Connection& c, int n);
+    // Counts the next rows, at most n of them, as next() would read them, by their keys only;
+    // a slice of the count of a long result. An order whose first key is sorted after finding
+    // the rows ("+"), and a query without order, have every row counted at once: each slice
+    // would sort all the rows after it again.
+    int countNext(Connection& c, int n);
     // Whether every row has been read.
     bool atEnd() const { return atEnd_; }
-    // The statement that counts the query's rows, to run with params().
-    QString countSql() const { return "SELECT count(*) FROM (" + from_ + ")"; }
-    const QVariantList& params() const { return params_; }
 
 private:
     struct Key {
@@ -30,8 +32,9 @@ private:
         bool descending = false;
         bool sortedAfter = false;  // "+": not read in this order from an index
     };
-    QString pageSql(int n, bool bounded) const;
-    Rows fetch(Connection& c, int n, bool bounded);
+    QString restSql(const QString& columns, bool bounded) const;
+    Rows fetch(Connection& c, const QString& columns, int n, bool bounded);
+    Rows read(Connection& c, const QString& columns, int n);
 
     QString from_;  // the query without ORDER BY, its keys as the first columns (when it pages)
     QVector<Key> keys_;

@@ -2,6 +2,7 @@
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 using sqldb::PagedQuery;
 
@@ -33,12 +34,33 @@ QStringList readInPages(sqldb::Connection& c, PagedQuery& q, int n) {
     for (int guard = 0; !q.atEnd() && guard < 100; ++guard) {
         const sqldb::Rows page = q.next(c, n);
         EXPECT_LE(page.count(), n);
-        if (!page.empty()) EXPECT_EQ(page.columns, QStringList({"id", "note"}));
+        if (!page.empty()) {
+            EXPECT_EQ(page.columns, QStringList({"id", "note"}));
+        }
         out << ids(page.rows);
     }
     EXPECT_TRUE(q.atEnd());
     return out;
 }
+
+// The steps of SQLite's virtual machine for each statement the connection runs while this
+// object lives: a measure of how many rows a statement walks that no timing noise blurs.
+class VmSteps {
+public:
+    explicit VmSteps(sqldb::Connection& c) : db_(c.handle()) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_PROFILE, &VmSteps::profiled, this);
+    }
+    ~VmSteps() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    QVector<int> perStatement;
+
+private:
+    static int profiled(unsigned, void* self, void* statement, void*) {
+        static_cast<VmSteps*>(self)->perStatement
+            << sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_VM_STEP, 1);
+        return 0;
+    }
+    sqlite3* db_;
+};
 
 }  // namespace
 
@@ -64,6 +86,11 @@ TEST(PagedQuery, PagesTogetherAreTheWholeResultInItsOrder) {
                 SCOPED_TRACE(QString("%1 / %2 / %3").arg(order, note).arg(n).toStdString());
                 PagedQuery q(sql, {note});
                 EXPECT_EQ(readInPages(*c, q, n), whole);
+                // Counted in slices of the same size, the rows are as many.
+                PagedQuery counted(sql, {note});
+                int rows = 0;
+                for (int guard = 0; !counted.atEnd() && guard < 100; ++guard) rows += counted.countNext(*c, n);
+                EXPECT_EQ(rows, whole.size());
             }
         }
     }
@@ -86,12 +113,21 @@ TEST(PagedQuery, RowsWrittenBetweenPagesNeitherRepeatNorShiftTheRest) {
     EXPECT_EQ(readInPages(*c, q, 2), QStringList({"b25", "b1", "a3", "A2", "a1"}));
 }
 
-TEST(PagedQuery, CountsTheWholeResult) {
+// A count goes on from the rows already read; an order sorted after finding the rows is counted
+// in one statement, as each slice would sort all the rest again.
+TEST(PagedQuery, CountsTheRowsNotYetRead) {
     TestDb db;
     auto c = fixture(db);
-    PagedQuery q("SELECT id, note FROM t WHERE note = ?1 ORDER BY +day DESC, id", {"x"});
+    PagedQuery q("SELECT id, note FROM t WHERE note = ?1 ORDER BY day DESC, id", {"x"});
     q.next(*c, 2);
-    EXPECT_EQ(c->scalar(q.countSql(), q.params()).toInt(), 5);
+    EXPECT_EQ(q.countNext(*c, 2), 2);
+    EXPECT_EQ(q.countNext(*c, 2), 1);
+    EXPECT_TRUE(q.atEnd());
+    EXPECT_EQ(q.countNext(*c, 2), 0);
+
+    PagedQuery sorted("SELECT id, note FROM t WHERE note = ?1 ORDER BY +day DESC, id", {"x"});
+    EXPECT_EQ(sorted.countNext(*c, 2), 5);
+    EXPECT_TRUE(sorted.atEnd());
 }
 
 // A query without an order cannot be read in pages: its first page is all of it.
@@ -102,4 +138,29 @@ TEST(PagedQuery, WithoutOrderTheFirstPageIsEverything) {
     EXPECT_EQ(q.next(*c, 2).count(), 7);
     EXPECT_TRUE(q.atEnd());
     EXPECT_TRUE(q.next(*c, 2).empty());
+}
+
+// A page starts its walk of the index where the last page ended, also when the query bounds the
+// first key itself (a range of dates): the last page of a sparse result (one row in a hundred)
+// walks no more than the second one, in either direction.
+TEST(PagedQuery, DeepPagesOfASparseResultDoNotWalkTheRowsBeforeThem) {
+    TestDb db;
+    auto c = db.open();
+    c->script("CREATE TABLE s (id TEXT NOT NULL PRIMARY KEY, day TEXT, hit TEXT);"
+              "CREATE INDEX s_day ON s (day, id);"
+              "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 5999)"
+              " INSERT INTO s SELECT printf('n%04d', i), printf('%04d', i / 3), CASE WHEN i % 100 = 7 THEN 'y' END FROM n;");
+    for (const char* order : {"day DESC, id DESC", "day, id"}) {
+        SCOPED_TRACE(order);
+        const QString sql = QString("SELECT id, hit FROM s WHERE hit = ?1 AND day BETWEEN ?2 AND ?3 ORDER BY %1").arg(order);
+        const QVariantList params = {"y", "0000", "9999"};
+        PagedQuery q(sql, params);
+        QStringList read;
+        VmSteps steps(*c);
+        while (!q.atEnd()) read << ids(q.next(*c, 5).rows);
+        EXPECT_EQ(read, ids(c->query(sql, params).rows));
+        // 60 rows: the twelfth page is the last full one.
+        ASSERT_GE(steps.perStatement.size(), 12);
+        EXPECT_LT(steps.perStatement[11], 2 * steps.perStatement[1]) << steps.perStatement[1];
+    }
 }
