@@ -58,6 +58,7 @@ struct Search {
     int criterion;  // 5: voided invoices only, by number with an empty text
     QString text;
     int order = 1;  // newest first, as the pane starts
+    bool counted = true;  // false: its count is that of the same search newest first
 };
 const Search kSearches[] = {
     {"number part", 0, "0123"},   {"whole number", 0, "AB00500000"}, {"customer", 1, "客戶12345"},
@@ -65,6 +66,15 @@ const Search kSearches[] = {
     {"tax kind", 4, "零稅率"},   {"voided", 5, ""},                  {"number part, by number", 0, "0123", 0},
     {"customer empty, by number", 1, "", 0}, {"customer empty, by customer", 1, "", 2},
     {"customer empty, by total", 1, "", 3},
+    {"number part, by customer", 0, "0123", 2, false}, {"number part, by total", 0, "0123", 3, false},
+    {"customer, by number", 1, "客戶12345", 0, false}, {"customer, by customer", 1, "客戶12345", 2, false},
+    {"customer, by total", 1, "客戶12345", 3, false},   {"period, by number", 3, "1120506", 0, false},
+    {"period, by customer", 3, "1120506", 2, false},    {"period, by total", 3, "1120506", 3, false},
+    {"tax kind, by number", 4, "零稅率", 0, false},    {"tax kind, by customer", 4, "零稅率", 2, false},
+    {"tax kind, by total", 4, "零稅率", 3, false},     {"taxed, by number", 4, "應稅", 0, false},
+    {"taxed, by customer", 4, "應稅", 2, false},       {"taxed, by total", 4, "應稅", 3, false},
+    {"voided, by number", 5, "", 0, false},             {"voided, by customer", 5, "", 2, false},
+    {"voided, by total", 5, "", 3, false},
 };
 
 // The criteria set on the pane; range 0: the default dates (the three months to today's month
@@ -148,23 +158,26 @@ void SearchSql(benchmark::State& state, const char* what) {
     state.counters["rows"] = rows;
 }
 
-void searchArgs(benchmark::internal::Benchmark* b) {
+void addSearches(benchmark::internal::Benchmark* b, bool countedOnly) {
     for (int s = 0; s < int(std::size(kSearches)); ++s)
         for (int all : {0, 1})
-            if (kSearches[s].criterion != 3 || !all) b->Args({s, all});
+            if ((kSearches[s].criterion != 3 || !all) && (kSearches[s].counted || !countedOnly)) b->Args({s, all});
     b->Unit(benchmark::kMillisecond);
 }
+void searchArgs(benchmark::internal::Benchmark* b) { addSearches(b, false); }
+void countArgs(benchmark::internal::Benchmark* b) { addSearches(b, true); }
 BENCHMARK(SearchWindowFirstScreen)->Apply(searchArgs);
 BENCHMARK_CAPTURE(SearchSql, first, "first")->Apply(searchArgs);
-BENCHMARK(SearchWindowCount)->Apply(searchArgs);
-BENCHMARK_CAPTURE(SearchSql, count, "count")->Apply(searchArgs);
+BENCHMARK(SearchWindowCount)->Apply(countArgs);
+BENCHMARK_CAPTURE(SearchSql, count, "count")->Apply(countArgs);
 // Every row: seconds for the longest results, so once each. A page of an order that sorts the
 // rows after finding them sorts every invoice of the range again: every page of a million
 // invoices in such an order would take hours, so those are left out over all dates.
 void allArgs(benchmark::internal::Benchmark* b) {
     for (int s = 0; s < int(std::size(kSearches)); ++s)
         for (int all : {0, 1})
-            if ((kSearches[s].criterion != 3 || !all) && (kSearches[s].order == 1 || !all)) b->Args({s, all});
+            if (kSearches[s].counted && (kSearches[s].criterion != 3 || !all) && (kSearches[s].order == 1 || !all))
+                b->Args({s, all});
     b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 BENCHMARK(SearchWindowAll)->Apply(allArgs);

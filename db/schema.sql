@@ -98,6 +98,12 @@ CREATE INDEX 發票列印作業_客戶代號 ON 發票列印作業 (客戶代號
 -- range of invoice dates.
 CREATE INDEX 發票列印作業_建檔順序 ON 發票列印作業 (建檔日期, 建檔時間, 發票號碼);
 CREATE INDEX 發票列印作業_期別建檔順序 ON 發票列印作業 (發票月份, 建檔日期, 建檔時間, 發票號碼);
+-- The search's orders by number, by customer and by total: many invoices are read in the order's
+-- index, so that the first rows come without sorting all of them. The criteria on the invoice's
+-- own columns are tested in the index; only the rows that pass read the table.
+CREATE INDEX 發票列印作業_號碼順序 ON 發票列印作業 (發票號碼, 建檔日期, 發票月份, 作廢, 課稅別);
+CREATE INDEX 發票列印作業_客戶順序 ON 發票列印作業 (客戶代號, 發票號碼, 建檔日期, 發票月份, 作廢, 課稅別);
+CREATE INDEX 發票列印作業_總計順序 ON 發票列印作業 (總計, 發票號碼 DESC, 建檔日期, 發票月份, 作廢, 課稅別);
 
 CREATE TABLE 發票明細 (
     品名代號 TEXT COLLATE NOCASE CHECK (length(品名代號) <= 20),

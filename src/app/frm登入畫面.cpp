@@ -2,6 +2,7 @@
 
 #include "app/版本.h"
 #include "app/登入人數.h"
+#include "common/createdb.h"
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/密碼雜湊.h"
@@ -104,6 +105,17 @@ QLineEdit* box(QWidget* parent, const char* name, const QRect& geometry) {
     lineedit::setMaxLength(b, 20);
     b->setGeometry(geometry);
     return b;
+}
+
+// A file made by an older version gets the indexes added since, at the first login (seconds
+// for a million invoices). One that cannot take them now (another workstation is writing, the
+// file is read-only) works without them, only slower; the next login tries again.
+void 補建缺少的索引() {
+    BusyCursor busy;
+    try {
+        補建索引(*開啟資料庫());
+    } catch (const sqldb::Error&) {
+    }
 }
 
 }  // namespace
@@ -233,6 +245,7 @@ void frm登入畫面::確定() {
         if (code != 0) return;
     }
     if (處理登入人數(true) != 0) return;
+    補建缺少的索引();
     登入成功 = true;
     accept();
 }

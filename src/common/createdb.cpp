@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 static void initSchemaResource() { Q_INIT_RESOURCE(resources); }
 
@@ -30,4 +31,19 @@ QString 建立資料庫(const QString& folder, const QString& password) {
         throw;
     }
     return path;
+}
+
+void 補建索引(sqldb::Connection& c) {
+    static const QRegularExpression 索引(R"(CREATE INDEX (\S+) ON [^;]+;)");
+    QStringList 缺少;
+    for (auto it = 索引.globalMatch(資料庫結構()); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!c.scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1", {m.captured(1)}).isValid())
+            缺少 << m.captured(0);
+    }
+    if (缺少.isEmpty()) return;
+    // Another workstation may have built them meanwhile.
+    sqldb::Transaction t(c);
+    for (QString sql : 缺少) c.script(sql.replace("CREATE INDEX ", "CREATE INDEX IF NOT EXISTS "));
+    t.commit();
 }

@@ -2,9 +2,18 @@
 // A fresh database from the shipped schema, as an installer would ship it.
 #include <QString>
 
+namespace sqldb {
+class Connection;
+}
+
 // The schema script db/schema.sql as built into the program.
 QString 資料庫結構();
 
 // Creates FOLDER/Quillane.db keyed with password (empty: a plain file), with the rows a fresh
 // installation needs. Refuses an existing file. Throws sqldb::Error; a half-made file is removed.
 QString 建立資料庫(const QString& folder, const QString& password);
+
+// Builds every index of the schema that the database lacks: a file made by an older version
+// gets the indexes added since. Nothing else changes; a file that has them all is not written.
+// Throws sqldb::Error.
+void 補建索引(sqldb::Connection& c);

@@ -5,6 +5,7 @@
 // amount and the totals follow every change at 5 % tax, added or included. A printed invoice is
 // shown read-only except for its void mark.
 #include "common/detailgrid.h"
+#include "invoices/發票查詢計畫.h"
 #include "masterdata/資料維護視窗.h"
 
 #include <memory>
@@ -44,6 +45,9 @@ public:
     QPushButton* scmd客戶查詢;
     QCheckBox* chk作廢;
     QVector<QRadioButton*> opt排序;
+    // Where the search stops finding its invoices through the range and sorting them, and reads
+    // them in the order's index instead.
+    依範圍排序上限 查詢排序上限;
 
     // The filled rows of the grid (rows 1 to 明細列數 are the invoice's lines), the grid as
     // the save read it, and whether the invoice on screen may be changed.
@@ -88,6 +92,7 @@ protected:
 private:
     void 建立查詢欄位();
     void 客戶查詢();
+    bool 依排序索引讀取範圍(const QString& 範圍, const QString& 篩選);
 
     QList<QWidget*> 表頭欄位() const;
     void 設定表頭欄位(bool 可輸入);

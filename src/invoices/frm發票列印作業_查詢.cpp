@@ -3,6 +3,7 @@
 // ones, in one of four orders.
 #include "invoices/frm發票列印作業.h"
 
+#include "common/database.h"
 #include "common/mod一般.h"
 #include "platform/vb.h"
 #include "masterdata/frm客戶輔助視窗.h"
@@ -24,18 +25,19 @@ namespace {
 
 const QStringList k查詢課稅別 = {"應稅", "零稅率", "免稅"};
 
-// The order of each sort option: by number, newest first, by customer, by total. The "+"
-// keeps the order from walking an index over every invoice: the rows are found through the
-// range of dates, the customers or the period, and sorted afterwards. Newest first is the order
-// of the index of that range (and of the period's): read in it, the first rows come at once,
-// however many follow. Each order ends on the invoice number, so how the rows were found never
-// changes their order.
+// The order of each sort option: by number, newest first, by customer, by total. Newest first
+// is the order of the index of the range of dates (and of the period's): read in it, the first
+// rows come at once, however many follow. Each order ends on the invoice number, so how the
+// rows were found never changes their order.
 const char* const k排序[] = {
-    "+發票列印作業.發票號碼 DESC",
+    "發票列印作業.發票號碼 DESC",
     "發票列印作業.建檔日期 DESC, 發票列印作業.建檔時間 DESC, 發票列印作業.發票號碼 DESC",
-    "+發票列印作業.客戶代號 DESC, 發票列印作業.發票號碼 DESC",
-    "+發票列印作業.總計, 發票列印作業.發票號碼 DESC",
+    "發票列印作業.客戶代號 DESC, 發票列印作業.發票號碼 DESC",
+    "發票列印作業.總計, 發票列印作業.發票號碼 DESC",
 };
+const int k最新在前 = 1;
+
+const QString k發票與客戶 = "發票列印作業 INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
 
 // A seven-digit ROC date as an invoice date YYY-MM-DD.
 QString 發票日期(const QString& 日期) { return 日期.left(3) + "-" + 日期.mid(3, 2) + "-" + 日期.mid(5, 2); }
@@ -163,36 +165,82 @@ void frm發票列印作業::設定查詢名稱(int 條件) {
     }
 }
 
+// How the rows are found. Through the range (of dates, or a whole period), in an order other
+// than the range's own sorted afterwards ("+" on the order: no index walks every invoice for
+// it). For many invoices in such an order, read in the order's index instead, each tested
+// against the range ("+" on the range: it leads no plan) and the invoice before its customer.
+// Always sorted: the invoices of the customers that match a typed name or code, a whole
+// number, a business number (a column that the order's indexes do not hold).
 void frm發票列印作業::組合查詢語法() {
     const int 條件 = 查詢條件索引();
     const 查詢條件& c = 設定.查詢條件表[條件];
     const QString 內容 = vb::trim(條件 == 4 ? cbo查詢_課稅別->currentText() : txt查詢內容[0]->text());
-    QString from = "發票列印作業 INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
-    QString where = c.欄名 + " LIKE ?1";
+    int 排序 = k最新在前;
+    for (int i = 0; i < opt排序.size(); ++i)
+        if (opt排序[i]->isChecked()) 排序 = i;
+    QString from = k發票與客戶;
+    QString 比對 = c.欄名 + " LIKE ?1";
+    QStringList 篩選 = {比對};  // the criteria on the invoice's own columns, besides the range
+    QString 範圍;                // the dates, or a whole period; a part of a period has none
     查詢語法.參數 = {比對樣式(內容, c.方式)};
+    bool 找出後排序 = 條件 == 2;
     if (條件 == 1) {
-        where = "(" + where + " OR 客戶資料.客戶簡稱 LIKE ?1)";
+        比對 = "(" + 比對 + " OR 客戶資料.客戶簡稱 LIKE ?1)";
+        篩選.clear();
         // A typed name or code: the matching customers first, then each one's invoices of the
         // range. LIKE and the join both ignore the case of letters, so the customer's own code
         // stands for the invoice's. Nothing typed matches every customer: the range goes first.
         if (!內容.isEmpty()) {
             from = "客戶資料 CROSS JOIN 發票列印作業 ON 發票列印作業.客戶代號 = 客戶資料.客戶代號";
-            where = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1)";
+            比對 = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1)";
+            找出後排序 = true;
         }
     } else if ((條件 == 0 || 條件 == 3) && 等於整欄(內容, c.長度, 條件 == 3)) {
-        where = c.欄名 + " = ?1";
+        篩選.clear();
         查詢語法.參數 = {內容};
+        if (條件 == 0) {
+            比對 = c.欄名 + " = ?1";
+            找出後排序 = true;
+        } else {
+            比對.clear();
+            範圍 = c.欄名 + " = ?1";
+        }
     }
     if (條件 != 3) {
-        where += " AND 發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
+        範圍 = "發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
         查詢語法.參數 << vb::trim(txt查詢內容[2]->text()) << vb::trim(txt查詢內容[3]->text());
     }
-    if (chk作廢->isChecked()) where += " AND 發票列印作業.作廢 = 'Y'";
-    int 排序 = 1;
-    for (int i = 0; i < opt排序.size(); ++i)
-        if (opt排序[i]->isChecked()) 排序 = i;
-    查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + where + " ORDER BY " + k排序[排序];
+    const QString 作廢 = chk作廢->isChecked() ? "發票列印作業.作廢 = 'Y'" : "";
+    if (!作廢.isEmpty()) 篩選 << 作廢;
+
+    QString 順序 = k排序[排序];
+    // By number within a whole period is the order of the period's index.
+    const bool 依期別順序 = 排序 == 0 && 條件 == 3 && !範圍.isEmpty();
+    if (排序 != k最新在前 && !依期別順序) {
+        if (!找出後排序 && !範圍.isEmpty()) 找出後排序 = !依排序索引讀取範圍(範圍, 篩選.join(" AND "));
+        if (找出後排序) {
+            順序 = "+" + 順序;
+        } else {
+            from = "發票列印作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
+            if (!範圍.isEmpty()) 範圍 = "+" + 範圍;
+        }
+    }
+    QStringList where;
+    for (const QString& term : {比對, 範圍, 作廢})
+        if (!term.isEmpty()) where << term;
+    查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + where.join(" AND ") + " ORDER BY " + 順序;
     查詢欄寬 = 設定.查詢欄寬;
+}
+
+// Whether the invoices of the range are many enough to be read in the order's index. The count
+// only chooses the way, never what is found: should it fail, the search finds them through the
+// range and reports the failure itself.
+bool frm發票列印作業::依排序索引讀取範圍(const QString& 範圍, const QString& 篩選) {
+    try {
+        return 依排序索引讀取(*開啟資料庫(), 範圍, 篩選, 查詢語法.參數, 查詢排序上限);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 // The customer pick-list, filtered by the criterion box as typed; the chosen customer's short

@@ -296,6 +296,27 @@ TEST_F(Login, FailedRegistrationKeepsTheWindowOpenWithoutLogin) {
     EXPECT_FALSE(登入成功);
 }
 
+// A file of an older version gets the indexes added since at the login; one that cannot take
+// them logs in all the same.
+TEST_F(Login, OlderFileGetsTheNewIndexesAtTheLogin) {
+    const QString has = "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?1";
+    db.open()->exec("DROP INDEX 發票列印作業_總計順序");
+    press("");
+    EXPECT_TRUE(登入成功);
+    EXPECT_EQ(db.open()->scalar(has, {"發票列印作業_總計順序"}), 1);
+
+    登入成功 = false;
+    frm登入畫面 again;
+    again.show();
+    // A table in the way of an index's name.
+    db.open()->script("DROP INDEX 發票列印作業_總計順序; CREATE TABLE 發票列印作業_總計順序 (x);");
+    again.txt密碼->setText("");
+    QTest::keyClick(again.txt密碼, Qt::Key_Return);
+    EXPECT_TRUE(登入成功);
+    EXPECT_EQ(db.open()->scalar(has, {"發票列印作業_總計順序"}), 0);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
 TEST(LoginKeyed, RepairKeepsTheDatabaseKey) {
     TestDb db("金鑰");
     DialogRecorder rec;

@@ -271,3 +271,23 @@ TEST(Schema, CreationToolMakesAKeyedDatabaseOnce) {
     sqldb::Connection c(path, "tool-pw");
     EXPECT_EQ(c.scalar("SELECT count(*) FROM 使用者資料").toInt(), 1);
 }
+
+// A file made before some indexes were added gets exactly those, as a fresh file has them, with
+// its rows kept; a file that has them all is left unwritten.
+TEST(Schema, OlderFileGetsTheIndexesItLacks) {
+    TestDb db;
+    auto c = db.open();
+    const QString indexes = "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name";
+    const sqldb::Rows fresh = c->query(indexes);
+    ASSERT_GT(fresh.count(), 3);
+    c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲公司')");
+    c->script("DROP INDEX 發票列印作業_號碼順序; DROP INDEX 發票列印作業_總計順序; DROP INDEX 客戶資料_客戶簡稱;");
+
+    補建索引(*c);
+    EXPECT_EQ(c->query(indexes).rows, fresh.rows);
+    EXPECT_EQ(c->scalar("SELECT 客戶代號 FROM 客戶資料 INDEXED BY 客戶資料_客戶簡稱 WHERE 客戶簡稱 = '甲公司'"), "C001");
+
+    const QVariant version = c->scalar("PRAGMA schema_version");
+    補建索引(*c);
+    EXPECT_EQ(c->scalar("PRAGMA schema_version"), version);
+}

@@ -224,6 +224,42 @@ TEST_F(發票查詢, 排序與作廢一按即重新查詢) {
     EXPECT_EQ(listed(), "54832");
 }
 
+// By number, customer or total, the invoices of a range with few of them are found through it
+// and sorted, those of a range with many read in the order's index: either way the same
+// invoices in the same order, whatever the criterion.
+TEST_F(發票查詢, 其他排序不論筆數多少列出相同的發票) {
+    open();
+    key(Qt::Key_F2);
+    const struct {
+        int option;
+        QString text;
+        bool voided;
+        std::string byNumber, byCustomer, byTotal;
+    } cases[] = {
+        {1, "", false, "85432", "43852", "43825"},  // with a customer: not 7
+        {4, "應稅", false, "852", "852", "825"},
+        {0, "", true, "3", "3", "3"},
+        {0, "ab00000004", false, "4", "4", "4"},
+        {2, "1234", false, "852", "852", "825"},
+        {3, "1130304", false, "8432", "4382", "4382"},  // a period takes no dates
+        {3, "11305", false, "65", "65", "65"},
+        {1, "甲", false, "852", "852", "825"},
+    };
+    for (const 依範圍排序上限& limits : {依範圍排序上限{}, 依範圍排序上限{0, 0}}) {
+        w->查詢排序上限 = limits;
+        for (const auto& c : cases) {
+            for (const auto& [order, expected] : {std::pair{0, c.byNumber}, {2, c.byCustomer}, {3, c.byTotal}}) {
+                w->opt排序[order]->setChecked(true);
+                w->chk作廢->setChecked(c.voided);
+                search(c.option, c.text);
+                EXPECT_EQ(listed(), expected) << limits.範圍筆數 << " " << c.option << " " << c.text.toStdString()
+                                              << " " << order;
+            }
+        }
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
 TEST_F(發票查詢, 選擇條件設定標籤欄位並還原日期) {
     open();
     key(Qt::Key_F2);
@@ -470,25 +506,35 @@ TEST_F(發票查詢, 長的結果先列出第一頁捲動時再讀其餘) {
     }
     open();
     key(Qt::Key_F2);
+    // By number, customer and total, the invoices found through the range and sorted, then
+    // read in the order's index: the same rows in the same order.
     for (int order = 0; order < 4; ++order) {
-        SCOPED_TRACE(order);
-        clickOption(w->opt排序[order]);
-        ASSERT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
-        EXPECT_EQ(grid()->rows(), 101);
-        EXPECT_TRUE(grid()->hasMoreRows());
-        QTRY_COMPARE(w->狀態欄(2)->text(), QString("265"));
+        QStringList listed[2];
+        for (int many : {0, 1}) {
+            SCOPED_TRACE(QString("order %1, many %2").arg(order).arg(many).toStdString());
+            w->查詢排序上限 = many ? 依範圍排序上限{0, 0} : 依範圍排序上限{};
+            clickOption(w->opt排序[order]);
+            ASSERT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+            EXPECT_EQ(grid()->rows(), 101);
+            EXPECT_TRUE(grid()->hasMoreRows());
+            QTRY_COMPARE(w->狀態欄(2)->text(), QString("265"));
 
-        for (int guard = 0; grid()->hasMoreRows() && guard < 10; ++guard) {
-            grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->maximum());
-            QCoreApplication::processEvents();
+            for (int guard = 0; grid()->hasMoreRows() && guard < 10; ++guard) {
+                grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->maximum());
+                QCoreApplication::processEvents();
+            }
+            const sqldb::Rows whole = db.open()->query(w->查詢語法.sql, w->查詢語法.參數);
+            ASSERT_EQ(grid()->rows() - 1, whole.count());
+            for (int r = 1; r < grid()->rows(); ++r) {
+                ASSERT_EQ(grid()->textMatrix(r, 9), whole.rows[r - 1][9].toString()) << r;
+                listed[many] << grid()->textMatrix(r, 9);
+            }
+            EXPECT_EQ(w->狀態欄(2)->text(), "265");
+            grid()->setRow(1);
         }
-        const sqldb::Rows whole = db.open()->query(w->查詢語法.sql, w->查詢語法.參數);
-        ASSERT_EQ(grid()->rows() - 1, whole.count());
-        for (int r = 1; r < grid()->rows(); ++r)
-            ASSERT_EQ(grid()->textMatrix(r, 9), whole.rows[r - 1][9].toString()) << r;
-        EXPECT_EQ(w->狀態欄(2)->text(), "265");
-        grid()->setRow(1);
+        EXPECT_EQ(listed[0], listed[1]) << order;
     }
+    w->查詢排序上限 = {};
 
     grid()->setFocus();
     grid()->setRow(180);

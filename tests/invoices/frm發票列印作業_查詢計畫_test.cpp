@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -166,6 +167,89 @@ TEST_F(發票查詢計畫, 其後各頁經由同一索引自上一頁之末讀�
         if (c.option != 1 || c.text.isEmpty()) {
             EXPECT_FALSE(plans(first).join("\n").contains("TEMP B-TREE")) << plans(first).join("\n").toStdString();
             EXPECT_FALSE(plans(next).join("\n").contains("TEMP B-TREE"));
+        }
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// By number, by customer, by total: a range of many invoices is read in the order's index, each
+// row tested, so that the first page comes without sorting the range (and every page after it
+// starts where the last one ended); a range of few is found through its index and sorted. A
+// typed customer finds that customer's invoices first in every order.
+TEST_F(發票查詢計畫, 其他排序依筆數經由排序索引或範圍) {
+    db.open()->exec("UPDATE 發票列印作業 SET 作廢 = 'Y', 總計 = 100");
+    const 依範圍排序上限 many{0, 0}, few{1000000, 1000000};
+    // By number, the key's own index serves as well where no criterion is tested in the index.
+    const QStringList inOrder[] = {{"SCAN TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1",
+                                    "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序"},
+                                   {},
+                                   {"SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_客戶順序"},
+                                   {"SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_總計順序"}};
+    const QStringList nextInOrder[] = {
+        {"SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼<?)",
+         "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序 (發票號碼<?)"},
+        {},
+        {"SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶順序 (客戶代號<?)"},
+        {"SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_總計順序 (總計>?)"}};
+    const auto takesOneOf = [](const QStringList& steps, const QStringList& choices) {
+        return std::any_of(choices.begin(), choices.end(), [&](const QString& c) { return steps.contains(c); });
+    };
+    const QString customer = "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)";
+    const QString byPeriod = "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_發票月份 (發票月份=?)";
+    const QString sorted = "USE TEMP B-TREE FOR ORDER BY";
+    const struct {
+        int option;
+        QString text;
+        bool voided;
+    } searches[] = {{1, "", false}, {4, "應稅", false}, {0, "0002", true}, {3, "1130506", false}, {3, "11305", false}};
+    for (int order : {0, 2, 3}) {
+        for (const auto& s : searches) {
+            for (bool isMany : {true, false}) {
+                SCOPED_TRACE(QString("order %1, %2 %3%4, %5")
+                                 .arg(order)
+                                 .arg(s.option)
+                                 .arg(s.text, s.voided ? " voided" : "", isMany ? "many" : "few")
+                                 .toStdString());
+                w->查詢排序上限 = isMany ? many : few;
+                w->opt排序[order]->setChecked(true);
+                w->chk作廢->setChecked(s.voided);
+                search(s.option, s.text);
+                SCOPED_TRACE(w->查詢語法.sql.toStdString());
+                // Pages of 100 rows as the grid reads them; the second one after a first row.
+                sqldb::PagedQuery pages(w->查詢語法.sql, w->查詢語法.參數), later(w->查詢語法.sql, w->查詢語法.參數);
+                auto conn = db.open();
+                const QStringList first = plans(asked([&] { pages.next(*conn, 100); }));
+                later.next(*conn, 1);
+                const QStringList next = plans(asked([&] { later.next(*conn, 100); }));
+                const QString all = (first + next).join("\n");
+                if (s.option == 3 && s.text.size() == 7 && order == 0) {
+                    // By number within a whole period: the period's own index, however many.
+                    expectPlan(first + next, {byPeriod});
+                    EXPECT_FALSE(all.contains(sorted));
+                } else if (isMany || s.text.size() == 5) {
+                    // Many, or a part of a period (no range to find them through).
+                    expectPlan(first, {customer}, {"發票列印作業"});
+                    expectPlan(next, {customer}, {"發票列印作業"});
+                    EXPECT_TRUE(takesOneOf(first, inOrder[order])) << all.toStdString();
+                    EXPECT_TRUE(takesOneOf(next, nextInOrder[order])) << all.toStdString();
+                    EXPECT_FALSE(all.contains(sorted)) << all.toStdString();
+                } else {
+                    const QStringList range = s.option == 3 ? QStringList{"SEARCH TABLE 發票列印作業 USING INDEX", "(發票月份=?)"}
+                                                            : QStringList{byDates};
+                    expectPlan(first + next, range + QStringList{customer, sorted});
+                }
+            }
+        }
+        // A typed customer: its invoices of the range, sorted.
+        w->chk作廢->setChecked(false);
+        for (const 依範圍排序上限& limits : {many, few}) {
+            w->查詢排序上限 = limits;
+            search(1, "甲");
+            expectPlan(plans({w->查詢語法.sql}),
+                       {"SCAN TABLE 客戶資料",
+                        "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶代號 (客戶代號=? AND 建檔日期>? AND 建檔日期<?)",
+                        sorted},
+                       {"客戶資料"});
         }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();

@@ -1,0 +1,37 @@
+#include "invoices/發票查詢計畫.h"
+
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+// The search counts what its range holds, up to each limit: the range alone first, then with
+// the other criteria only while the range itself is under its limit.
+TEST(依排序索引讀取, 範圍或符合的筆數達上限者依排序索引讀取) {
+    TestDb db;
+    auto c = db.open();
+    // Ten invoices of May, three of them voided; one of June.
+    c->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10)"
+            " INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 作廢) SELECT printf('AB%08d', i),"
+            " printf('113-05-%02d', i), CASE WHEN i % 3 = 0 THEN 'Y' ELSE 'N' END FROM n");
+    c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 作廢) VALUES ('AB00000011', '113-06-01', 'Y')");
+    const QString may = "建檔日期 BETWEEN ?1 AND ?2", voided = "作廢 = 'Y'";
+    const QVariantList dates = {"113-05-01", "113-05-31"};
+    const struct {
+        const char* name;
+        QString filter;
+        依範圍排序上限 limits;
+        bool inOrder;
+    } cases[] = {
+        {"range under its limit, ten match", "", {11, 10}, true},
+        {"range under its limit, eleven needed", "", {11, 11}, false},
+        {"three voided, three needed", voided, {11, 3}, true},
+        {"three voided, four needed", voided, {11, 4}, false},
+        {"range at its limit: the voided are not counted", voided, {10, 4}, true},
+        {"no limit reached", voided, {1000, 1000}, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(依排序索引讀取(*c, may, t.filter, dates, t.limits), t.inOrder);
+    }
+    EXPECT_THROW(依排序索引讀取(*c, "no_such_column = 1", "", {}), sqldb::Error);
+}
