@@ -71,12 +71,7 @@ frm發票月份資料::frm發票月份資料() {
     body->setContentsMargins(8, 8, 8, 8);
     body->addWidget(fml明細, 1);
     body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Toolbar1);
-    layout->addLayout(body, 1);
-    layout->addWidget(StatusBar1);
+    排列工作視窗(this, Toolbar1, body, StatusBar1);
 
     keypreview::install(this, [this](QKeyEvent* e) { return 按鍵(e); });
 

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 const QString 系統設定字樣 = "Quillane 統一發票管理系統";
 
@@ -68,12 +67,7 @@ frm公司基本資料::frm公司基本資料() {
 
     StatusBar1 = 建立系統日期狀態列(this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Toolbar1);
-    layout->addWidget(pic基本資料, 1);
-    layout->addWidget(StatusBar1);
+    排列工作視窗(this, Toolbar1, pic基本資料, StatusBar1);
 
     setTabOrder(txt公司名稱, txt啟用日期);
     setTabOrder(txt啟用日期, txt公司地址);

@@ -143,13 +143,8 @@ frm系統維護作業::frm系統維護作業() {
     auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
     for (QGroupBox* frame : {fra資料重整, fra資料備份, fra變更密碼, fra資料維護}) body->addWidget(frame);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Toolbar1);
-    layout->addLayout(body, 1);
     StatusBar1 = 建立系統日期狀態列(this);
-    layout->addWidget(StatusBar1);
+    排列工作視窗(this, Toolbar1, body, StatusBar1);
 
     const QList<QWidget*> 順序 = {cmd資料重整, txt資料備份目錄名稱, cmd瀏覽,        cmd資料備份,
                                  txt舊的密碼, txt新的密碼,         txt確認新的密碼, cmd變更密碼,

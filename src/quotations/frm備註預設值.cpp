@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 frm備註預設值::frm備註預設值() {
     setObjectName("frm備註預設值");
@@ -44,12 +43,7 @@ frm備註預設值::frm備註預設值() {
 
     StatusBar1 = 建立系統日期狀態列(this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Toolbar1);
-    layout->addWidget(pic基本資料, 1);
-    layout->addWidget(StatusBar1);
+    排列工作視窗(this, Toolbar1, pic基本資料, StatusBar1);
 
     keypreview::install(this, [this](QKeyEvent* e) { return 按鍵(e); });
     firstactivation::install(this, [this] {
