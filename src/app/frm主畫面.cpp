@@ -26,6 +26,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/picturecache.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
@@ -101,7 +102,7 @@ QFont uiFont(int pixels, bool bold = false) {
 }
 
 // A menu button's picture: the panel's first character on a tile of its colour.
-QIcon buttonIcon(const QString& caption, const QColor& colour) {
+QPixmap buttonPicture(const QString& caption, const QColor& colour) {
     QPixmap pm(56, 56);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -115,7 +116,7 @@ QIcon buttonIcon(const QString& caption, const QColor& colour) {
     p.setFont(uiFont(28, true));
     p.setPen(Qt::white);
     p.drawText(QRectF(0, 0, 56, 56), Qt::AlignCenter, caption.left(1));
-    return QIcon(pm);
+    return pm;
 }
 
 // An item's picture: its caption on a plain bar.
@@ -155,6 +156,22 @@ QPixmap titlePicture() {
     return pm;
 }
 
+// The pictures shown at start-up are drawn once and kept between runs: their large texts would
+// each cost a font of their own at every start. Raise the version with any change to a drawing
+// or to the panels' captions and colours.
+QPixmap kept(const QString& name, const QSize& size, const std::function<QPixmap()>& draw) {
+    return picturecache::get({"main-" + name, 1, size, {fonts::ming}}, draw);
+}
+
+// A toolbar button's icon, the style's own at the toolbar's size, likewise kept: the style finds
+// it among its files and scales it at every start.
+QIcon toolIcon(QToolBar* bar, QStyle::StandardPixmap which, const QString& name) {
+    QStyle* style = bar->style();
+    const QSize size = bar->iconSize();
+    return QIcon(picturecache::get({"main-" + name, 1, size, {}, {style->name(), QIcon::themeName()}},
+                                   [&] { return style->standardIcon(which).pixmap(size); }));
+}
+
 QFrame* panel(QWidget* parent, const QString& name, const QColor& colour) {
     auto* f = new QFrame(parent);
     f->setObjectName(name);
@@ -182,7 +199,7 @@ frm主畫面::frm主畫面() {
     Image2 = new QLabel(Pic主畫面);
     Image2->setObjectName("Image2");
     Image2->setGeometry(Pic主畫面->rect());
-    Image2->setPixmap(titlePicture());
+    Image2->setPixmap(kept("title", kPanel, titlePicture));
     面板 << Pic主畫面;
     圖片 << Image2;
 
@@ -196,7 +213,7 @@ frm主畫面::frm主畫面() {
 
         auto* b = *buttons[n] = new QPushButton(central);
         b->setObjectName(d.按鈕);
-        b->setIcon(buttonIcon(d.標題, d.色));
+        b->setIcon(QIcon(kept(d.按鈕, {56, 56}, [&] { return buttonPicture(d.標題, d.色); })));
         b->setIconSize(QSize(56, 56));
         const int x = kMargin + (n < 3 ? 0 : kColumn + kPanel.width()) + (kColumn - 72) / 2;
         const int y = kMargin + 40 + (n % 3) * 160;
@@ -238,10 +255,10 @@ frm主畫面::frm主畫面() {
     Toolbar1->setObjectName("Toolbar1");
     Toolbar1->setMovable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    btn離開系統 = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), "離開系統");
+    btn離開系統 = Toolbar1->addAction(toolIcon(Toolbar1, QStyle::SP_DialogCloseButton, "exit"), "離開系統");
     btn離開系統->setObjectName("exit");
     btn離開系統->setToolTip("離開系統");
-    btn關於系統 = Toolbar1->addAction(style()->standardIcon(QStyle::SP_MessageBoxInformation), "關於系統");
+    btn關於系統 = Toolbar1->addAction(toolIcon(Toolbar1, QStyle::SP_MessageBoxInformation, "about"), "關於系統");
     btn關於系統->setObjectName("about");
     btn關於系統->setToolTip("關於系統");
     connect(btn離開系統, &QAction::triggered, this, [this] { 工具列("exit"); });

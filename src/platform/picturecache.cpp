@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <fontconfig/fontconfig.h>
@@ -16,7 +17,7 @@ namespace {
 
 // The file that fontconfig gives for a family, with its size and time: a font installed,
 // updated or replaced changes them.
-QString fontFile(const QString& family) {
+QString matchFontFile(const QString& family) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
     if (!pattern) return {};
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -34,10 +35,19 @@ QString fontFile(const QString& family) {
     return file;
 }
 
+// Asked once a run for each family: a match costs about as much as reading a kept picture.
+QString fontFile(const QString& family) {
+    static QHash<QString, QString> files;
+    auto it = files.constFind(family);
+    if (it == files.cend()) it = files.insert(family, matchFontFile(family));
+    return *it;
+}
+
 QString key(const Picture& p, qreal ratio) {
     QStringList parts = {QString::number(p.version), QString("%1x%2").arg(p.size.width()).arg(p.size.height()),
                          QString::number(ratio), QString::fromLatin1(qVersion())};
     for (const QString& f : p.families) parts << f << fontFile(f);
+    parts << p.also;
     return QCryptographicHash::hash(parts.join('\n').toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
+#include "support/keptpictures.h"
 #include "support/testdb.h"
 
 #include <QFile>
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -361,3 +363,19 @@ TEST_F(MainWindow, FailedRemovalIsShownAndTheWindowStillCloses) {
 }
 
 }  // namespace
+
+// The title's, the menu buttons' and the toolbar's pictures are drawn at the first start and
+// read from their files at the next: the window looks the same either way, enabled or not (an
+// opening work window disables it), and damaged files are drawn again.
+TEST(MainWindowPictures, KeptBetweenRunsTheWindowLooksTheSame) {
+    keptpictures::expectSameLookKept("main-", 9, [] {
+        frm主畫面 w;
+        const QImage enabled = w.grab().toImage();
+        w.setEnabled(false);
+        QImage both(enabled.width(), enabled.height() * 2, enabled.format());
+        QPainter p(&both);
+        p.drawImage(0, 0, enabled);
+        p.drawImage(0, enabled.height(), w.grab().toImage());
+        return both;
+    });
+}

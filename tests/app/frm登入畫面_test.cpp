@@ -5,12 +5,10 @@
 #include "support/damage.h"
 #include "support/dialogrecorder.h"
 #include "support/fileholder.h"
+#include "support/keptpictures.h"
 #include "support/testdb.h"
-#include "platform/picturecache.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -336,19 +334,6 @@ TEST(LoginKeyed, RepairKeepsTheDatabaseKey) {
 // The background is drawn at the first start and read from its file at the next: the window
 // looks the same either way, and a damaged file is drawn again.
 TEST(LoginBackground, KeptBetweenRunsTheWindowLooksTheSame) {
-    const QDir folder(picturecache::folder());
-    const auto keptFiles = [&] { return folder.entryList({"login-background-*.image"}, QDir::Files); };
-    for (const QString& f : keptFiles()) QFile::remove(folder.filePath(f));
-    const auto look = [] { return frm登入畫面().Picture3->pixmap().toImage(); };
-    const QImage drawn = look();
-    ASSERT_EQ(keptFiles().size(), 1);
-    EXPECT_EQ(look(), drawn);
-
-    QFile damaged(folder.filePath(keptFiles()[0]));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("broken");
-    damaged.close();
-    EXPECT_EQ(look(), drawn);
-    EXPECT_EQ(look(), drawn);
-    EXPECT_GT(QFileInfo(folder.filePath(keptFiles()[0])).size(), 1000);
+    keptpictures::expectSameLookKept("login-background-", 1,
+                                     [] { return frm登入畫面().Picture3->pixmap().toImage(); });
 }

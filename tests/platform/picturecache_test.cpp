@@ -1,23 +1,19 @@
 #include "platform/picturecache.h"
 
-#include <QDir>
-#include <QFile>
+#include "support/keptpictures.h"
+
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
 
+const QString kName = "test-picture";
+
 QPixmap filled(QColor colour) {
     QPixmap pm(40, 30);
     pm.fill(colour);
     return pm;
-}
-
-QStringList kept() { return QDir(picturecache::folder()).entryList({"test-picture-*.image"}, QDir::Files); }
-
-void forget() {
-    for (const QString& f : kept()) QFile::remove(QDir(picturecache::folder()).filePath(f));
 }
 
 }  // namespace
@@ -26,10 +22,10 @@ void forget() {
 // else in its key) draws it again and removes the file that is out of date; a file that cannot
 // be read is drawn afresh.
 TEST(PictureCache, DrawsOnceAndAgainWhenItsKeyChanges) {
-    forget();
+    keptpictures::forget(kName);
     int drawn = 0;
     const auto get = [&](int version, QColor colour) {
-        return picturecache::get({"test-picture", version, {40, 30}, {"AR PL UMing TW"}}, [&] {
+        return picturecache::get({kName, version, {40, 30}, {"AR PL UMing TW"}}, [&] {
                    ++drawn;
                    return filled(colour);
                })
@@ -37,23 +33,19 @@ TEST(PictureCache, DrawsOnceAndAgainWhenItsKeyChanges) {
     };
     EXPECT_EQ(get(1, Qt::red).pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(drawn, 1);
-    ASSERT_EQ(kept().size(), 1);
+    ASSERT_EQ(keptpictures::files(kName).size(), 1);
     // Read from the file: the drawing is not asked for, and the picture is the one kept.
     EXPECT_EQ(get(1, Qt::blue).pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(drawn, 1);
 
     EXPECT_EQ(get(2, Qt::blue).pixelColor(5, 5), QColor(Qt::blue));
     EXPECT_EQ(drawn, 2);
-    ASSERT_EQ(kept().size(), 1);
+    ASSERT_EQ(keptpictures::files(kName).size(), 1);
 
-    // A damaged file.
-    QFile f(QDir(picturecache::folder()).filePath(kept()[0]));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a picture");
-    f.close();
+    keptpictures::damage(kName);
     EXPECT_EQ(get(2, Qt::green).pixelColor(5, 5), QColor(Qt::green));
     EXPECT_EQ(drawn, 3);
     EXPECT_EQ(get(2, Qt::blue).pixelColor(5, 5), QColor(Qt::green));
     EXPECT_EQ(drawn, 3);
-    forget();
+    keptpictures::forget(kName);
 }
