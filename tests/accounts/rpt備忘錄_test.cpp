@@ -4,20 +4,15 @@
 #include "common/mod一般.h"
 #include "support/drawn.h"
 #include "support/drawnat.h"
-#include "support/guards.h"
-#include "support/testdb.h"
+#include "support/listingtest.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class MemoReports : public ::testing::Test {
+class MemoReports : public ListingTest {
 protected:
-    void SetUp() override {
-        c = db.open();
-        c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('大同文具有限公司')");
-    }
 
     void addMemo(const QString& code, const QString& date, const QString& target) {
         QVariantList values = {code, date, target};
@@ -37,22 +32,15 @@ protected:
         報表條件一迄 = to;
         R r;
         報表公司名稱 = "(not read yet)";
-        auto drawn = r.record();
-        pages = r.pageCount();
-        return drawn;
+        return record(r);
     }
 
+    // The texts of an item, each behind its page.
     static QStringList texts(const QVector<DrawnText>& drawn, const QString& item) {
         QStringList out;
         for (const auto& t : named(drawn, item)) out << QString("%1:%2").arg(t.page).arg(t.text);
         return out;
     }
-
-    FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(9, 30))};
-    KeepReportCriteria criteria;
-    TestDb db;
-    std::unique_ptr<sqldb::Connection> c;
-    int pages = 0;
 };
 
 }  // namespace

@@ -3,8 +3,7 @@
 #include "common/mod一般.h"
 #include "support/drawn.h"
 #include "support/drawnat.h"
-#include "support/guards.h"
-#include "support/testdb.h"
+#include "support/listingtest.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -17,12 +16,9 @@ struct Entry {
     QString 支票號碼, 到期日, 付款人, 付款銀行;
 };
 
-class OtherEntryListing : public ::testing::Test {
+class OtherEntryListing : public ListingTest {
 protected:
-    void SetUp() override {
-        c = db.open();
-        c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('  大同文具有限公司 ')");
-    }
+    OtherEntryListing() : ListingTest("  大同文具有限公司 ") {}
 
     void add(const Entry& e) {
         c->exec("INSERT INTO 其他收支資料 (單號, 日期, 內容, 現金金額, 支票金額, 支票號碼, 到期日, 付款人, 付款銀行) "
@@ -40,21 +36,8 @@ protected:
     }
     QVector<DrawnText> print(const QString& from = 全部列印碼, const QString& to = {}) {
         rpt其他收支明細表 r(rows(from, to));
-        auto drawn = r.record();
-        pages = r.pageCount();
-        return drawn;
+        return record(r);
     }
-    static QStringList texts(const QVector<DrawnText>& drawn, const QString& item) {
-        QStringList out;
-        for (const auto& t : named(drawn, item)) out << t.text;
-        return out;
-    }
-
-    FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(9, 30))};
-    KeepReportCriteria criteria;
-    TestDb db;
-    std::unique_ptr<sqldb::Connection> c;
-    int pages = 0;
 };
 
 }  // namespace

@@ -14,15 +14,9 @@ namespace {
 
 class ListingReports : public ListingData {
 protected:
-    sqldb::Rows read(const 報表查詢& q) { return db.open()->query(q.sql, q.params); }
+    sqldb::Rows read(const 報表查詢& q) { return c->query(q.sql, q.params); }
     sqldb::Rows invoices(發票清單排序 order, bool withVoid = true) {
         return read(發票清單查詢({{"", ""}, {}, {"", ""}, withVoid}, order));
-    }
-
-    static QStringList texts(const QVector<DrawnText>& drawn, const QString& item) {
-        QStringList out;
-        for (const auto& t : named(drawn, item)) out << t.text;
-        return out;
     }
 };
 

@@ -1,16 +1,11 @@
 #include "listings/清單資料.h"
 
-#include "common/mod一般.h"
-#include "platform/clock.h"
 #include "support/drawn.h"
 
 #include <QDir>
 #include <QRegularExpression>
 
 void ListingData::SetUp() {
-    clock_::fix(QDateTime(QDate(2024, 5, 7), QTime(9, 30)));
-    auto c = db.open();
-    c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES (' 大同文具有限公司 ')");
     for (const auto& [code, name] : std::initializer_list<std::pair<QString, QString>>{
              {"A01", "甲商行"}, {"B02", "乙公司"}, {"C03", "丙企業"}, {"丁01", "丁工作室"}})
         c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES (?1, ?2)", {code, name});
@@ -39,12 +34,6 @@ void ListingData::SetUp() {
         c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 發票月份, 客戶代號, 課稅別, 作廢, 合計, 稅額, 總計)"
                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
                 {i.number, i.date, i.period, i.customer, i.kind, i.void_, i.sum, i.tax, i.total});
-}
-
-void ListingData::TearDown() {
-    clock_::fix(std::nullopt);
-    for (QString* v : {&報表條件一起, &報表條件一迄, &報表條件二起, &報表條件二迄, &報表條件三起, &報表條件三迄})
-        v->clear();
 }
 
 QString ListingData::printedText(const QString& report) {

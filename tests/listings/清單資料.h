@@ -4,17 +4,17 @@
 // one whose customer is gone, and the company's row. Today is 7 May of ROC year 113.
 #include "platform/windowregistry.h"
 #include "support/dialogrecorder.h"
-#include "support/testdb.h"
+#include "support/listingtest.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
 
-class ListingData : public ::testing::Test {
+class ListingData : public ListingTest {
 protected:
+    ListingData() : ListingTest(" 大同文具有限公司 ") {}
     void SetUp() override;
-    void TearDown() override;
 
     // The invoice numbers in a printed PDF of the report, in printed order; the files are
     // removed. {"no listing"} when none was printed.
@@ -24,8 +24,6 @@ protected:
     static QStringList numbers(const QString& text);
     // The control that Tab moves to from w.
     static QWidget* nextTab(QWidget* w);
-
-    TestDb db;
 };
 
 // A listing window W on that data (or on Data, which extends it), opened through its single

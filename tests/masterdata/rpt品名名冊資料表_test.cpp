@@ -3,19 +3,15 @@
 #include "common/mod一般.h"
 #include "platform/clock.h"
 #include "support/drawn.h"
-#include "support/guards.h"
-#include "support/testdb.h"
+#include "support/listingtest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ProductListing : public ::testing::Test {
+class ProductListing : public ListingTest {
 protected:
-    void SetUp() override {
-        c = db.open();
-        c->exec("INSERT INTO 公司基本資料 (公司名稱, 公司地址) VALUES ('  大同文具有限公司 ', '台北市')");
-    }
+    ProductListing() : ListingTest("  大同文具有限公司 ") { c->exec("UPDATE 公司基本資料 SET 公司地址 = '台北市'"); }
 
     void addProducts(int n) {
         for (int i = 1; i <= n; ++i)
@@ -28,23 +24,9 @@ protected:
         報表條件一起 = from;
         報表條件一迄 = to;
         rpt品名名冊資料表 r;
-        auto drawn = r.record();
-        pages = r.pageCount();
-        return drawn;
+        return record(r);
     }
-
-    static QStringList codes(const QVector<DrawnText>& drawn) {
-        QStringList out;
-        for (const auto& t : drawn)
-            if (t.name == "txt品名代號") out << t.text;
-        return out;
-    }
-
-    FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(9, 30))};
-    KeepReportCriteria criteria;
-    TestDb db;
-    std::unique_ptr<sqldb::Connection> c;
-    int pages = 0;
+    static QStringList codes(const QVector<DrawnText>& drawn) { return texts(drawn, "txt品名代號"); }
 };
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include "platform/clock.h"
 #include "support/drawn.h"
 #include "support/drawnat.h"
-#include "support/guards.h"
-#include "support/testdb.h"
+#include "support/listingtest.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,12 +13,9 @@
 
 namespace {
 
-class CustomerListing : public ::testing::Test {
+class CustomerListing : public ListingTest {
 protected:
-    void SetUp() override {
-        c = db.open();
-        c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES (' 大同文具有限公司 ')");
-    }
+    CustomerListing() : ListingTest(" 大同文具有限公司 ") {}
 
     void addCustomer(const QString& code, const QVariant& shortName = "簡稱",
                      const QVariant& address = "台北市") {
@@ -41,22 +37,9 @@ protected:
     template <class R>
     QVector<DrawnText> print() {
         R r;
-        auto drawn = r.record();
-        pages = r.pageCount();
-        return drawn;
+        return record(r);
     }
-
-    static QStringList codes(const QVector<DrawnText>& drawn) {
-        QStringList out;
-        for (const auto& t : drawn)
-            if (t.name == "txt客戶代號") out << t.text;
-        return out;
-    }
-    FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(9, 30))};
-    KeepReportCriteria criteria;
-    TestDb db;
-    std::unique_ptr<sqldb::Connection> c;
-    int pages = 0;
+    static QStringList codes(const QVector<DrawnText>& drawn) { return texts(drawn, "txt客戶代號"); }
 };
 
 }  // namespace

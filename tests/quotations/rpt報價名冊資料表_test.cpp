@@ -2,8 +2,7 @@
 
 #include "common/mod一般.h"
 #include "support/drawn.h"
-#include "support/guards.h"
-#include "support/testdb.h"
+#include "support/listingtest.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,12 +10,9 @@
 
 namespace {
 
-class CatalogueListing : public ::testing::Test {
+class CatalogueListing : public ListingTest {
 protected:
-    void SetUp() override {
-        c = db.open();
-        c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('  大同印刷有限公司 ')");
-    }
+    CatalogueListing() : ListingTest("  大同印刷有限公司 ") {}
     void addItems(int n) {
         for (int i = 1; i <= n; ++i)
             c->exec("INSERT INTO 報價資料 (代號, 報價內容, 單價, 單位, 備註) VALUES (?, ?, ?, '張', '')",
@@ -26,22 +22,12 @@ protected:
         報表條件一起 = from;
         報表條件一迄 = to;
         rpt報價名冊資料表 r;
-        auto drawn = r.record();
-        pages = r.pageCount();
         rowsPerPage = int((r.paperSize().height() - 400 - 1000 - 2280) / 465);
-        return drawn;
+        return record(r);
     }
-    static QStringList codes(const QVector<DrawnText>& drawn) {
-        QStringList out;
-        for (const auto& t : named(drawn, "txt代號")) out << t.text;
-        return out;
-    }
+    static QStringList codes(const QVector<DrawnText>& drawn) { return texts(drawn, "txt代號"); }
 
-    FixedClock clock{QDateTime(QDate(2024, 5, 7), QTime(9, 30))};
-    KeepReportCriteria criteria;
-    TestDb db;
-    std::unique_ptr<sqldb::Connection> c;
-    int pages = 0, rowsPerPage = 0;
+    int rowsPerPage = 0;
 };
 
 }  // namespace

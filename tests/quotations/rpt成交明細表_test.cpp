@@ -33,11 +33,6 @@ protected:
         for (int i = 0; i < n; ++i) rows.rows << one;
         return rows;
     }
-    static QStringList texts(const QVector<DrawnText>& drawn, const QString& item) {
-        QStringList out;
-        for (const auto& t : named(drawn, item)) out << t.text;
-        return out;
-    }
 };
 
 }  // namespace

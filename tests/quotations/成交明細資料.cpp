@@ -1,13 +1,10 @@
 #include "quotations/成交明細資料.h"
 
-#include "platform/clock.h"
-
 #include <QRegularExpression>
 
 void DealData::SetUp() {
     ListingData::SetUp();
-    clock_::fix(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
-    auto c = db.open();
+    clock.set(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
     c->exec("DELETE FROM 客戶資料");
     c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 電話1) VALUES"
             " ('A001', '甲商行', '02-1111-1111'), ('B002', '乙公司', NULL), ('B005', NULL, NULL),"
