@@ -75,6 +75,10 @@ const Search kSearches[] = {
     {"taxed, by customer", 4, "應稅", 2, false},       {"taxed, by total", 4, "應稅", 3, false},
     {"voided, by number", 5, "", 0, false},             {"voided, by customer", 5, "", 2, false},
     {"voided, by total", 5, "", 3, false},
+    // Texts that many customers contain, that no invoice contains, and a block of numbers made
+    // long ago (ten thousand invoices, the oldest tenth of the table).
+    {"customer many", 1, "客戶1"},   {"number absent", 0, "AC"},       {"number block", 0, "AB0012"},
+    {"vat, by number", 2, "1234", 0, false},
 };
 
 // The criteria set on the pane; range 0: the default dates (the three months to today's month

@@ -107,13 +107,14 @@ QLineEdit* box(QWidget* parent, const char* name, const QRect& geometry) {
     return b;
 }
 
-// A file made by an older version gets the indexes added since, at the first login (seconds
-// for a million invoices). One that cannot take them now (another workstation is writing, the
-// file is read-only) works without them, only slower; the next login tries again.
-void 補建缺少的索引() {
+// A file made by an older version gets the tables and indexes added since, at the first login
+// (minutes for a million invoices, whose contains-search endings are written then). One that
+// cannot take them now (another workstation is writing, the file is read-only) works without
+// them, only slower; the next login tries again.
+void 補建缺少的結構() {
     BusyCursor busy;
     try {
-        補建索引(*開啟資料庫());
+        補建結構(*開啟資料庫());
     } catch (const sqldb::Error&) {
     }
 }
@@ -245,7 +246,7 @@ void frm登入畫面::確定() {
         if (code != 0) return;
     }
     if (處理登入人數(true) != 0) return;
-    補建缺少的索引();
+    補建缺少的結構();
     登入成功 = true;
     accept();
 }

@@ -33,17 +33,44 @@ QString 建立資料庫(const QString& folder, const QString& password) {
     return path;
 }
 
-void 補建索引(sqldb::Connection& c) {
-    static const QRegularExpression 索引(R"(CREATE INDEX (\S+) ON [^;]+;)");
-    QStringList 缺少;
-    for (auto it = 索引.globalMatch(資料庫結構()); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (!c.scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1", {m.captured(1)}).isValid())
-            缺少 << m.captured(0);
+namespace {
+
+struct 結構 {
+    QString 種類;  // table, view, trigger or index, as sqlite_master names it
+    QString 名稱;
+    QString 語法;
+};
+
+// The tables, views, triggers and indexes of the schema that the database lacks, in the
+// schema's order.
+QVector<結構> 缺少的結構(sqldb::Connection& c) {
+    static const QRegularExpression 建立(R"(^(?:--[^\n]*\n\s*)*CREATE (TABLE|VIEW|TRIGGER|INDEX) (\S+))");
+    QVector<結構> 缺少;
+    for (const QString& 語法 : sqldb::statements(資料庫結構())) {
+        const QRegularExpressionMatch m = 建立.match(語法);
+        if (!m.hasMatch()) continue;
+        const 結構 s{m.captured(1).toLower(), m.captured(2), 語法};
+        if (!c.scalar("SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2", {s.種類, s.名稱}).isValid())
+            缺少 << s;
     }
-    if (缺少.isEmpty()) return;
-    // Another workstation may have built them meanwhile.
+    return 缺少;
+}
+
+}  // namespace
+
+void 補建結構(sqldb::Connection& c) {
+    if (缺少的結構(c).isEmpty()) return;
+    // Another workstation may have built them meanwhile: what is missing is read again under
+    // the write lock.
     sqldb::Transaction t(c);
-    for (QString sql : 缺少) c.script(sql.replace("CREATE INDEX ", "CREATE INDEX IF NOT EXISTS "));
+    const QVector<結構> 缺少 = 缺少的結構(c);
+    for (const 結構& s : 缺少) c.script(s.語法);
+    for (const 結構& s : 缺少)
+        if (s.種類 == "table" && 由觸發維護(c, s.名稱))
+            c.exec(QString("INSERT INTO \"%1\" SELECT * FROM \"%1來源\"").arg(s.名稱));
     t.commit();
+}
+
+bool 由觸發維護(sqldb::Connection& c, const QString& 資料表) {
+    return c.scalar("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ?1", {資料表 + "來源"}).isValid();
 }

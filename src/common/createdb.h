@@ -13,7 +13,12 @@ QString 資料庫結構();
 // installation needs. Refuses an existing file. Throws sqldb::Error; a half-made file is removed.
 QString 建立資料庫(const QString& folder, const QString& password);
 
-// Builds every index of the schema that the database lacks: a file made by an older version
-// gets the indexes added since. Nothing else changes; a file that has them all is not written.
-// Throws sqldb::Error.
-void 補建索引(sqldb::Connection& c);
+// Builds every table, view, trigger and index of the schema that the database lacks: a file made
+// by an older version gets those added since. A table T beside a view "T來源" holds the rows of
+// that view, kept by triggers: one added here is filled from its view. Nothing else changes; a
+// file that has them all is not written. Throws sqldb::Error.
+void 補建結構(sqldb::Connection& c);
+
+// Whether a table holds only what its triggers keep (see 補建結構): a copy of a database leaves
+// it to them.
+bool 由觸發維護(sqldb::Connection& c, const QString& 資料表);

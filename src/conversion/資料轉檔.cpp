@@ -1,5 +1,6 @@
 #include "conversion/資料轉檔.h"
 
+#include "common/createdb.h"
 #include "common/密碼雜湊.h"
 #include "conversion/匯入程序.h"
 #include "platform/vb.h"
@@ -118,7 +119,7 @@ QStringList 轉檔資料表(sqldb::Connection& 目前) {
          目前.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                     "ORDER BY rowid")
              .rows)
-        表 << r[0].toString();
+        if (!由觸發維護(目前, r[0].toString())) 表 << r[0].toString();
     return 表;
 }
 

@@ -27,7 +27,8 @@ struct 轉檔結果 {
     QString 重整標記;
 };
 
-// The database's own tables, in the order they are converted (SQLite's internal tables left out).
+// The database's own tables, in the order they are converted (SQLite's internal tables, and those
+// that triggers keep from the others, left out).
 QStringList 轉檔資料表(sqldb::Connection& 目前);
 
 // Replaces the rows of every table of 目前 but the workstations' with the rows of the table of

@@ -38,6 +38,9 @@ const char* const k排序[] = {
 const int k最新在前 = 1;
 
 const QString k發票與客戶 = "發票列印作業 INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
+// The same join read in a fixed order.
+const QString k發票先於客戶 = "發票列印作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
+const QString k客戶先於發票 = "客戶資料 CROSS JOIN 發票列印作業 ON 發票列印作業.客戶代號 = 客戶資料.客戶代號";
 
 // A seven-digit ROC date as an invoice date YYY-MM-DD.
 QString 發票日期(const QString& 日期) { return 日期.left(3) + "-" + 日期.mid(3, 2) + "-" + 日期.mid(5, 2); }
@@ -169,8 +172,9 @@ void frm發票列印作業::設定查詢名稱(int 條件) {
 // than the range's own sorted afterwards ("+" on the order: no index walks every invoice for
 // it). For many invoices in such an order, read in the order's index instead, each tested
 // against the range ("+" on the range: it leads no plan) and the invoice before its customer.
-// Always sorted: the invoices of the customers that match a typed name or code, a whole
-// number, a business number (a column that the order's indexes do not hold).
+// A text typed for the number, the business number or the customer that few invoices contain:
+// those found through the endings that start with it (and the customers first), then sorted;
+// one that many contain: read in the order, each tested. Always sorted: a whole number.
 void frm發票列印作業::組合查詢語法() {
     const int 條件 = 查詢條件索引();
     const 查詢條件& c = 設定.查詢條件表[條件];
@@ -183,21 +187,42 @@ void frm發票列印作業::組合查詢語法() {
     QStringList 篩選 = {比對};  // the criteria on the invoice's own columns, besides the range
     QString 範圍;                // the dates, or a whole period; a part of a period has none
     查詢語法.參數 = {比對樣式(內容, c.方式)};
+    if (條件 != 3) {
+        範圍 = "發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
+        查詢語法.參數 << vb::trim(txt查詢內容[2]->text()) << vb::trim(txt查詢內容[3]->text());
+    }
+    // The endings that start with the text (?4); none can start with a wildcard.
+    const bool 可查後綴 = !內容.isEmpty() && 內容[0] != '%' && 內容[0] != '_';
+    const auto 後綴少數 = [&](const QStringList& 來源) {
+        查詢語法.參數 << 比對樣式(內容, 比對方式::開頭);
+        if (依後綴讀取(來源)) return true;
+        查詢語法.參數.removeLast();
+        return false;
+    };
     bool 找出後排序 = 條件 == 2;
+    bool 經由後綴 = false;  // found through the endings of the invoice's number or business number
     if (條件 == 1) {
         比對 = "(" + 比對 + " OR 客戶資料.客戶簡稱 LIKE ?1)";
         篩選.clear();
-        // A typed name or code: the matching customers first, then each one's invoices of the
-        // range. LIKE and the join both ignore the case of letters, so the customer's own code
-        // stands for the invoice's. Nothing typed matches every customer: the range goes first.
-        if (!內容.isEmpty()) {
-            from = "客戶資料 CROSS JOIN 發票列印作業 ON 發票列印作業.客戶代號 = 客戶資料.客戶代號";
+        // The matching customers first, then each one's invoices of the range. LIKE and the join
+        // both ignore the case of letters, so the customer's own code stands for the invoice's.
+        // Nothing typed matches every customer: the range goes first.
+        const QString 相符客戶 = "(SELECT 客戶代號 FROM 客戶比對後綴 WHERE 欄 IN (0, 1) AND 後綴 LIKE ?4)";
+        if (可查後綴 && 後綴少數({"客戶比對後綴 WHERE 欄 IN (0, 1) AND 後綴 LIKE ?4",
+                                  "發票列印作業 WHERE 客戶代號 IN " + 相符客戶 + " AND " + 範圍})) {
+            from = k客戶先於發票;
+            比對 = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1) AND 客戶資料.客戶代號 IN " + 相符客戶;
+            找出後排序 = true;
+        } else if (!內容.isEmpty() && !可查後綴) {
+            from = k客戶先於發票;
             比對 = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1)";
             找出後排序 = true;
+        } else if (!內容.isEmpty()) {
+            from = k發票先於客戶;
         }
     } else if ((條件 == 0 || 條件 == 3) && 等於整欄(內容, c.長度, 條件 == 3)) {
         篩選.clear();
-        查詢語法.參數 = {內容};
+        查詢語法.參數[0] = 內容;
         if (條件 == 0) {
             比對 = c.欄名 + " = ?1";
             找出後排序 = true;
@@ -205,10 +230,13 @@ void frm發票列印作業::組合查詢語法() {
             比對.clear();
             範圍 = c.欄名 + " = ?1";
         }
-    }
-    if (條件 != 3) {
-        範圍 = "發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
-        查詢語法.參數 << vb::trim(txt查詢內容[2]->text()) << vb::trim(txt查詢內容[3]->text());
+    } else if ((條件 == 0 || 條件 == 2) && 可查後綴) {
+        const QString 後綴 = QString("發票比對後綴 WHERE 欄 = %1 AND 後綴 LIKE ?4").arg(條件 == 0 ? 0 : 1);
+        if (後綴少數({後綴})) {
+            比對 += " AND 發票列印作業.發票號碼 IN (SELECT 發票號碼 FROM " + 後綴 + ")";
+            篩選.clear();
+            經由後綴 = true;
+        }
     }
     const QString 作廢 = chk作廢->isChecked() ? "發票列印作業.作廢 = 'Y'" : "";
     if (!作廢.isEmpty()) 篩選 << 作廢;
@@ -216,12 +244,16 @@ void frm發票列印作業::組合查詢語法() {
     QString 順序 = k排序[排序];
     // By number within a whole period is the order of the period's index.
     const bool 依期別順序 = 排序 == 0 && 條件 == 3 && !範圍.isEmpty();
-    if (排序 != k最新在前 && !依期別順序) {
+    if (經由後綴) {
+        from = k發票先於客戶;
+        範圍 = "+" + 範圍;
+        順序 = "+" + 順序;
+    } else if (排序 != k最新在前 && !依期別順序) {
         if (!找出後排序 && !範圍.isEmpty()) 找出後排序 = !依排序索引讀取範圍(範圍, 篩選.join(" AND "));
         if (找出後排序) {
             順序 = "+" + 順序;
         } else {
-            from = "發票列印作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
+            from = k發票先於客戶;
             if (!範圍.isEmpty()) 範圍 = "+" + 範圍;
         }
     }
@@ -230,6 +262,20 @@ void frm發票列印作業::組合查詢語法() {
         if (!term.isEmpty()) where << term;
     查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + where.join(" AND ") + " ORDER BY " + 順序;
     查詢欄寬 = 設定.查詢欄寬;
+}
+
+// Whether each count of 來源 (a table and condition over the search's parameters) stays under
+// the limit of endings. The count only chooses the way, never what is found: should it fail (a
+// file without the endings yet), the rows are found as without them.
+bool frm發票列印作業::依後綴讀取(const QStringList& 來源) {
+    try {
+        auto 連線 = 開啟資料庫();
+        for (const QString& s : 來源)
+            if (筆數至多(*連線, s, 查詢語法.參數, 查詢排序上限.後綴筆數) >= 查詢排序上限.後綴筆數) return false;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 // Whether the invoices of the range are many enough to be read in the order's index. The count

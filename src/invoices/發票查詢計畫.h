@@ -14,7 +14,16 @@ struct 依範圍排序上限 {
     // At least this many invoices that meet every criterion of the invoice: read in the
     // order's index.
     int 符合筆數 = 2000;
+    // Fewer than this many endings that start with a typed text (and, for customers, fewer of
+    // their invoices in the range): the invoices are found through the endings and sorted, at
+    // a cost in proportion to their number. More: read in the order with each one tested, at
+    // a cost in inverse proportion to how many match.
+    int 後綴筆數 = 2000;
 };
+
+// Counts, up to 上限, the rows of 來源 ("table WHERE condition"); 參數 are the values of its
+// parameters. Throws sqldb::Error.
+int 筆數至多(sqldb::Connection& 連線, const QString& 來源, const QVariantList& 參數, int 上限);
 
 // Whether the invoices of 範圍 (a condition on 發票列印作業 that an index answers) that also
 // meet 篩選 (other conditions on 發票列印作業; may be empty) are many enough to be read in the

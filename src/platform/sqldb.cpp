@@ -145,6 +145,20 @@ void Connection::fail(int rc) const {
     throw Error(QString::fromUtf8(sqlite3_errmsg(db_)), rc & 0xff, sqlite3_extended_errcode(db_));
 }
 
+QStringList statements(const QString& script) {
+    QStringList out;
+    QString current;
+    for (const QString& line : script.split('\n')) {
+        current += line + '\n';
+        if (sqlite3_complete(current.toUtf8().constData())) {
+            out << current.trimmed();
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty()) out << current.trimmed();
+    return out;
+}
+
 void Connection::script(const QString& sql) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);

@@ -125,6 +125,10 @@ private:
     bool done_ = false;
 };
 
+// The statements of a script, each one whole (a trigger with its body) with the comment lines
+// before it; a statement ends at the end of a line.
+QStringList statements(const QString& script);
+
 // Copies the whole database into a new file with the same key, row by row, every index built
 // anew (repair). The target must not exist.
 void exportCopy(Connection& source, const QString& targetPath, const QString& key);

@@ -27,6 +27,10 @@ const TableColumns kTables[] = {
       "負責人 TEXT", "聯絡人 TEXT", "發票稅率 REAL", "電話1 TEXT", "電話2 TEXT", "結帳日 TEXT",
       "行動電話 TEXT", "傳真號碼 TEXT", "統一編號 TEXT", "通訊地址 TEXT", "送貨地址1 TEXT",
       "送貨地址2 TEXT", "送貨地址3 TEXT", "EMAIL TEXT", "備註 TEXT", "內稅 INTEGER"}},
+    // Every ending of a customer's code and short name, of an invoice's number and business
+    // number, for contains-searches.
+    {"客戶比對後綴", {"欄 INTEGER", "後綴 TEXT", "客戶代號 TEXT"}},
+    {"發票比對後綴", {"欄 INTEGER", "後綴 TEXT", "發票號碼 TEXT"}},
     {"品名資料", {"品名代號 TEXT", "發票品名 TEXT", "單價 REAL", "建檔日期 TEXT", "備註 TEXT"}},
     {"發票列印作業",
      {"發票號碼 TEXT", "建檔日期 TEXT", "建檔時間 TEXT", "發票月份 TEXT", "客戶代號 TEXT",
@@ -272,22 +276,53 @@ TEST(Schema, CreationToolMakesAKeyedDatabaseOnce) {
     EXPECT_EQ(c.scalar("SELECT count(*) FROM 使用者資料").toInt(), 1);
 }
 
-// A file made before some indexes were added gets exactly those, as a fresh file has them, with
-// its rows kept; a file that has them all is left unwritten.
-TEST(Schema, OlderFileGetsTheIndexesItLacks) {
+// A file made before some tables and indexes were added gets exactly those, as a fresh file has
+// them, with its rows kept and the endings of those rows written; a file that has them all is
+// left unwritten.
+TEST(Schema, OlderFileGetsTheStructureItLacks) {
     TestDb db;
     auto c = db.open();
-    const QString indexes = "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name";
-    const sqldb::Rows fresh = c->query(indexes);
-    ASSERT_GT(fresh.count(), 3);
+    const QString structure = "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name";
+    const sqldb::Rows fresh = c->query(structure);
     c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲公司')");
-    c->script("DROP INDEX 發票列印作業_號碼順序; DROP INDEX 發票列印作業_總計順序; DROP INDEX 客戶資料_客戶簡稱;");
+    c->exec("INSERT INTO 發票列印作業 (發票號碼, 統一編號, 客戶代號) VALUES ('AB00000001', '12345675', 'C001')");
+    const QString endings = "SELECT 欄, 後綴, 發票號碼 FROM 發票比對後綴 ORDER BY 1, 2";
+    const sqldb::Rows written = c->query(endings);
+    ASSERT_EQ(written.count(), 18);
+    c->script("DROP INDEX 發票列印作業_號碼順序; DROP INDEX 客戶資料_客戶簡稱; DROP TABLE 發票比對後綴;"
+              "DROP VIEW 發票比對後綴來源; DROP TRIGGER 客戶比對後綴_新增;");
 
-    補建索引(*c);
-    EXPECT_EQ(c->query(indexes).rows, fresh.rows);
+    補建結構(*c);
+    EXPECT_EQ(c->query(structure).rows, fresh.rows);
+    EXPECT_EQ(c->query(endings).rows, written.rows);
     EXPECT_EQ(c->scalar("SELECT 客戶代號 FROM 客戶資料 INDEXED BY 客戶資料_客戶簡稱 WHERE 客戶簡稱 = '甲公司'"), "C001");
 
     const QVariant version = c->scalar("PRAGMA schema_version");
-    補建索引(*c);
+    補建結構(*c);
     EXPECT_EQ(c->scalar("PRAGMA schema_version"), version);
+}
+
+// The endings follow every insert, change and removal of a customer or an invoice, however the
+// case of its key is written.
+TEST(Schema, EndingsFollowTheirRows) {
+    TestDb db;
+    auto c = db.open();
+    const auto endings = [&](const QString& table) {
+        QStringList out;
+        for (const QVariantList& r : c->query("SELECT 欄, 後綴 FROM " + table + " ORDER BY 1, 2").rows)
+            out << r[0].toString() + ":" + r[1].toString();
+        return out.join(" ");
+    };
+    c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C01', '甲公司'), ('C02', NULL)");
+    EXPECT_EQ(endings("客戶比對後綴"), "0:01 0:02 0:1 0:2 0:C01 0:C02 1:公司 1:司 1:甲公司");
+    c->exec("UPDATE 客戶資料 SET 客戶代號 = 'K9', 客戶簡稱 = '乙' WHERE 客戶代號 = 'c01'");
+    c->exec("DELETE FROM 客戶資料 WHERE 客戶代號 = 'c02'");
+    EXPECT_EQ(endings("客戶比對後綴"), "0:9 0:K9 1:乙");
+
+    c->exec("INSERT INTO 發票列印作業 (發票號碼, 統一編號) VALUES ('AB12', '123'), ('CD34', NULL)");
+    c->exec("UPDATE 發票列印作業 SET 統一編號 = '45' WHERE 發票號碼 = 'ab12'");
+    c->exec("UPDATE 發票列印作業 SET 發票號碼 = 'EF56' WHERE 發票號碼 = 'cd34'");
+    EXPECT_EQ(endings("發票比對後綴"), "0:12 0:2 0:56 0:6 0:AB12 0:B12 0:EF56 0:F56 1:45 1:5");
+    c->exec("DELETE FROM 發票列印作業");
+    EXPECT_EQ(endings("發票比對後綴"), "");
 }

@@ -157,12 +157,14 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
         {0, "ab", "54832"},     // without regard to case
         {0, "B%8", "8"},        // the clerk's "%" and "_" are wildcards
         {0, "0_3", "3"},
+        {0, "%05", "5"},        // no ending starts with a wildcard
         {0, "ab00000005", "5"},  // a whole number, also without regard to case
         {0, "AB0000000_", "54832"},
         {0, "' OR ''='", ""},   // a quote is only text
         {1, "甲", "582"},       // the short name
         {1, "c01", "4"},        // or the code, which 丙企業 does not contain
         {1, "商", "3"},
+        {1, "_商", "3"},
         {1, "", "54832"},       // nothing typed: every invoice of the range with a customer
         {2, "8765", "3"},
         {2, "111", "4"},
@@ -172,12 +174,17 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
         {4, "免稅", "4"},
         {4, "應稅", "582"},
     };
-    for (const auto& c : cases) {
-        search(c.option, c.text);
-        EXPECT_EQ(listed(), c.expected) << c.option << " " << c.text.toStdString();
-        EXPECT_EQ(w->狀態欄(2)->text(), QString::number(c.expected.size()));
-        EXPECT_EQ(w->scmd看此資料->isEnabled(), !c.expected.empty());
-        EXPECT_EQ(focus(), grid());
+    // Found through the endings that start with the text, or with every invoice of the range
+    // tested: the same invoices.
+    for (int endings : {2000, 0}) {
+        w->查詢排序上限.後綴筆數 = endings;
+        for (const auto& c : cases) {
+            search(c.option, c.text);
+            EXPECT_EQ(listed(), c.expected) << c.option << " " << c.text.toStdString() << " " << endings;
+            EXPECT_EQ(w->狀態欄(2)->text(), QString::number(c.expected.size()));
+            EXPECT_EQ(w->scmd看此資料->isEnabled(), !c.expected.empty());
+            EXPECT_EQ(focus(), grid());
+        }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
     // The typed text reaches the query only as a bound value.
@@ -245,7 +252,7 @@ TEST_F(發票查詢, 其他排序不論筆數多少列出相同的發票) {
         {3, "11305", false, "65", "65", "65"},
         {1, "甲", false, "852", "852", "825"},
     };
-    for (const 依範圍排序上限& limits : {依範圍排序上限{}, 依範圍排序上限{0, 0}}) {
+    for (const 依範圍排序上限& limits : {依範圍排序上限{}, 依範圍排序上限{0, 0}, 依範圍排序上限{0, 0, 0}}) {
         w->查詢排序上限 = limits;
         for (const auto& c : cases) {
             for (const auto& [order, expected] : {std::pair{0, c.byNumber}, {2, c.byCustomer}, {3, c.byTotal}}) {

@@ -64,11 +64,11 @@ protected:
         EXPECT_FALSE(log.statements.isEmpty());
         return log.statements;
     }
-    // Every step of the plans of the statements given.
+    // Every step of the plans of the statements given, with the search's values bound.
     QStringList plans(const QStringList& statements) {
         auto c = db.open();
         QStringList steps;
-        for (const QString& sql : statements) steps << queryPlan(*c, sql);
+        for (const QString& sql : statements) steps << queryPlan(*c, sql, w->查詢語法.參數);
         return steps;
     }
 };
@@ -119,23 +119,37 @@ TEST_F(發票查詢計畫, 代號或名稱查找經由索引) {
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
 
-// Each criterion of the search pane finds its invoices through an index: a range of dates, the
-// customers that match and their invoices of the range, or the whole number or period typed.
+// Each criterion of the search pane finds its invoices through an index: a text that few
+// invoices (or customers) contain through the endings that start with it, one that many contain
+// through the range of dates; the whole number or period typed through its own index.
 TEST_F(發票查詢計畫, 每一查詢條件經由索引) {
-    const 查詢案例 cases[] = {
-        {0, "0002", {byDates}},
-        {0, "ab00000002", {"SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼=?)"}},
-        {1, "甲",
-         {"SCAN TABLE 客戶資料",
-          "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶代號 (客戶代號=? AND 建檔日期>? AND 建檔日期<?)"},
-         {"客戶資料"}},
-        {1, "", {byDates, "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)"}},
-        {2, "1234", {byDates}},
-        {3, "1130506", {"SEARCH TABLE 發票列印作業 USING INDEX", "(發票月份=?)"}},
-        {4, "應稅", {byDates}},
+    const QString endings = "SEARCH TABLE 發票比對後綴 USING PRIMARY KEY (欄=? AND 後綴>? AND 後綴<?)";
+    const QString byNumber = "SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼=?)";
+    const QString customer = "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)";
+    const QString customersInvoices =
+        "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶代號 (客戶代號=? AND 建檔日期>? AND 建檔日期<?)";
+    const struct {
+        查詢案例 search;
+        bool fewEndings;
+    } cases[] = {
+        {{0, "0002", {endings, byNumber}}, true},
+        {{0, "0002", {byDates}}, false},
+        {{0, "ab00000002", {byNumber}}, true},
+        {{1, "甲",
+          {"SEARCH TABLE 客戶比對後綴 USING PRIMARY KEY (欄=? AND 後綴>? AND 後綴<?)", customer, customersInvoices}},
+         true},
+        {{1, "甲", {byDates, customer}}, false},
+        // No ending starts with a wildcard: every customer is tested.
+        {{1, "%甲", {"SCAN TABLE 客戶資料", customersInvoices}, {"客戶資料"}}, true},
+        {{1, "", {byDates, customer}}, true},
+        {{2, "1234", {endings, byNumber}}, true},
+        {{2, "1234", {byDates}}, false},
+        {{3, "1130506", {"SEARCH TABLE 發票列印作業 USING INDEX", "(發票月份=?)"}}, true},
+        {{4, "應稅", {byDates}}, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(QString("%1 %2").arg(c.option).arg(c.text).toStdString());
+    for (const auto& [c, few] : cases) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(c.option).arg(c.text).arg(few ? "few" : "many").toStdString());
+        w->查詢排序上限.後綴筆數 = few ? 1000000 : 0;
         search(c.option, c.text);
         SCOPED_TRACE(w->查詢語法.sql.toStdString());
         expectPlan(plans({w->查詢語法.sql}), c.required, c.allowedScans);
@@ -150,11 +164,11 @@ TEST_F(發票查詢計畫, 其後各頁經由同一索引自上一頁之末讀�
     const 查詢案例 cases[] = {
         {0, "AB", {byDates}},
         {1, "", {byDates}},
-        {1, "甲",
-         {"SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶代號 (客戶代號=? AND 建檔日期>? AND 建檔日期<?)"},
-         {"客戶資料"}},
+        {1, "甲", {byDates, "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)"}},
         {3, "1130506", {"SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_期別建檔順序 (發票月份=? AND 建檔日期<?)"}},
     };
+    // Texts that many invoices contain, read in the order.
+    w->查詢排序上限.後綴筆數 = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1 %2").arg(c.option).arg(c.text).toStdString());
         search(c.option, c.text);
@@ -164,10 +178,8 @@ TEST_F(發票查詢計畫, 其後各頁經由同一索引自上一頁之末讀�
         const QStringList next = asked([&] { EXPECT_EQ(pages.next(*conn, 1).count(), 1); });
         SCOPED_TRACE(next.join("\n").toStdString());
         expectPlan(plans(next), c.required, c.allowedScans);
-        if (c.option != 1 || c.text.isEmpty()) {
-            EXPECT_FALSE(plans(first).join("\n").contains("TEMP B-TREE")) << plans(first).join("\n").toStdString();
-            EXPECT_FALSE(plans(next).join("\n").contains("TEMP B-TREE"));
-        }
+        EXPECT_FALSE(plans(first).join("\n").contains("TEMP B-TREE")) << plans(first).join("\n").toStdString();
+        EXPECT_FALSE(plans(next).join("\n").contains("TEMP B-TREE"));
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
@@ -178,7 +190,8 @@ TEST_F(發票查詢計畫, 其後各頁經由同一索引自上一頁之末讀�
 // typed customer finds that customer's invoices first in every order.
 TEST_F(發票查詢計畫, 其他排序依筆數經由排序索引或範圍) {
     db.open()->exec("UPDATE 發票列印作業 SET 作廢 = 'Y', 總計 = 100");
-    const 依範圍排序上限 many{0, 0}, few{1000000, 1000000};
+    // Texts that many contain (no endings), so that the range decides.
+    const 依範圍排序上限 many{0, 0, 0}, few{1000000, 1000000, 0};
     // By number, the key's own index serves as well where no criterion is tested in the index.
     const QStringList inOrder[] = {{"SCAN TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1",
                                     "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序"},
@@ -240,16 +253,22 @@ TEST_F(發票查詢計畫, 其他排序依筆數經由排序索引或範圍) {
                 }
             }
         }
-        // A typed customer: its invoices of the range, sorted.
+        // A text that few customers or invoices contain: those found through its endings, whatever
+        // the range holds, and sorted.
         w->chk作廢->setChecked(false);
-        for (const 依範圍排序上限& limits : {many, few}) {
+        for (依範圍排序上限 limits : {many, few}) {
+            limits.後綴筆數 = 1000000;
             w->查詢排序上限 = limits;
             search(1, "甲");
             expectPlan(plans({w->查詢語法.sql}),
-                       {"SCAN TABLE 客戶資料",
+                       {"SEARCH TABLE 客戶比對後綴 USING PRIMARY KEY (欄=? AND 後綴>? AND 後綴<?)",
                         "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶代號 (客戶代號=? AND 建檔日期>? AND 建檔日期<?)",
-                        sorted},
-                       {"客戶資料"});
+                        sorted});
+            search(0, "0002");
+            expectPlan(plans({w->查詢語法.sql}),
+                       {"SEARCH TABLE 發票比對後綴 USING PRIMARY KEY (欄=? AND 後綴>? AND 後綴<?)",
+                        "SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼=?)", customer,
+                        sorted});
         }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();

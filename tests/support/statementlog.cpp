@@ -1,14 +1,27 @@
 #include "support/statementlog.h"
 
+#include <algorithm>
+#include <sqlcipher/sqlite3.h>
+
 StatementLog::StatementLog() {
     sqldb::setStatementObserver([this](const QString& sql) { statements << sql; });
 }
 
 StatementLog::~StatementLog() { sqldb::setStatementObserver({}); }
 
-QStringList queryPlan(sqldb::Connection& c, const QString& sql) {
+QStringList queryPlan(sqldb::Connection& c, const QString& sql, const QVariantList& params) {
+    // Bound as far as the statement goes: the program's own layer refuses a value too many.
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(c.handle(), ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &raw, nullptr);
+    if (rc != SQLITE_OK) c.fail(rc);
+    const int n = std::min(int(params.size()), sqlite3_bind_parameter_count(raw));
+    for (int i = 0; i < n; ++i) {
+        const QByteArray v = params[i].toString().toUtf8();
+        sqlite3_bind_text(raw, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
     QStringList steps;
-    const sqldb::Rows plan = c.query("EXPLAIN QUERY PLAN " + sql);
-    for (const QVariantList& row : plan.rows) steps << row.value(plan.columns.indexOf("detail")).toString();
+    while (sqlite3_step(raw) == SQLITE_ROW)
+        steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 3)));
+    sqlite3_finalize(raw);
     return steps;
 }

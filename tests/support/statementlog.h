@@ -17,5 +17,7 @@ public:
 };
 
 // The steps of EXPLAIN QUERY PLAN for the statement, one line each ("SEARCH TABLE x USING
-// INDEX y (a=?)", "SCAN TABLE z", ...); parameters are left unbound.
-QStringList queryPlan(sqldb::Connection& c, const QString& sql);
+// INDEX y (a=?)", "SCAN TABLE z", ...). The first parameters take the values given, as far as
+// the statement has them (a LIKE pattern's index range depends on its value); the others are
+// left unbound.
+QStringList queryPlan(sqldb::Connection& c, const QString& sql, const QVariantList& params = {});
