@@ -174,7 +174,8 @@ void frm發票列印作業::設定查詢名稱(int 條件) {
 // against the range ("+" on the range: it leads no plan) and the invoice before its customer.
 // A text typed for the number, the business number or the customer that few invoices contain:
 // those found through the endings that start with it (and the customers first), then sorted;
-// one that many contain: read in the order, each tested. Always sorted: a whole number.
+// one that many contain: read in the order, each tested. The same for a part of a period,
+// through the periods that contain it. Always sorted: a whole number.
 void frm發票列印作業::組合查詢語法() {
     const int 條件 = 查詢條件索引();
     const 查詢條件& c = 設定.查詢條件表[條件];
@@ -200,7 +201,9 @@ void frm發票列印作業::組合查詢語法() {
         return false;
     };
     bool 找出後排序 = 條件 == 2;
-    bool 經由後綴 = false;  // found through the endings of the invoice's number or business number
+    // Found through the endings of the invoice's number or business number, or through the
+    // periods that contain a part of one.
+    bool 經由後綴 = false;
     if (條件 == 1) {
         比對 = "(" + 比對 + " OR 客戶資料.客戶簡稱 LIKE ?1)";
         篩選.clear();
@@ -230,6 +233,18 @@ void frm發票列印作業::組合查詢語法() {
             比對.clear();
             範圍 = c.欄名 + " = ?1";
         }
+    } else if (條件 == 3 && !內容.isEmpty()) {
+        // A part of a period: the periods that contain it, each found on the period's index from
+        // the latest down (a few hundred in twenty years), then their invoices.
+        const QString 相符期別 =
+            "(WITH RECURSIVE 期別(月份) AS (SELECT max(發票月份) FROM 發票列印作業 UNION ALL"
+            " SELECT (SELECT max(發票月份) FROM 發票列印作業 WHERE 發票月份 < 期別.月份) FROM 期別 WHERE 月份 IS NOT NULL)"
+            " SELECT 月份 FROM 期別 WHERE 月份 LIKE ?1)";
+        if (依後綴讀取({"發票列印作業 WHERE 發票月份 IN " + 相符期別})) {
+            比對 += " AND 發票列印作業.發票月份 IN " + 相符期別;
+            篩選.clear();
+            經由後綴 = true;
+        }
     } else if ((條件 == 0 || 條件 == 2) && 可查後綴) {
         const QString 後綴 = QString("發票比對後綴 WHERE 欄 = %1 AND 後綴 LIKE ?4").arg(條件 == 0 ? 0 : 1);
         if (後綴少數({後綴})) {
@@ -246,7 +261,7 @@ void frm發票列印作業::組合查詢語法() {
     const bool 依期別順序 = 排序 == 0 && 條件 == 3 && !範圍.isEmpty();
     if (經由後綴) {
         from = k發票先於客戶;
-        範圍 = "+" + 範圍;
+        if (!範圍.isEmpty()) 範圍 = "+" + 範圍;
         順序 = "+" + 順序;
     } else if (排序 != k最新在前 && !依期別順序) {
         if (!找出後排序 && !範圍.isEmpty()) 找出後排序 = !依排序索引讀取範圍(範圍, 篩選.join(" AND "));

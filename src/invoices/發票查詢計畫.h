@@ -15,9 +15,10 @@ struct 依範圍排序上限 {
     // order's index.
     int 符合筆數 = 2000;
     // Fewer than this many endings that start with a typed text (and, for customers, fewer of
-    // their invoices in the range): the invoices are found through the endings and sorted, at
-    // a cost in proportion to their number. More: read in the order with each one tested, at
-    // a cost in inverse proportion to how many match.
+    // their invoices in the range; for a part of a period, fewer invoices of the periods that
+    // contain it): the invoices are found through them and sorted, at a cost in proportion to
+    // their number. More: read in the order with each one tested, at a cost in inverse
+    // proportion to how many match.
     int 後綴筆數 = 2000;
 };
 

@@ -170,6 +170,8 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
         {2, "111", "4"},
         {3, "1130102", "1"},    // a period takes no dates: before the range
         {3, "1130506", "65"},   // and after it
+        {3, "11301", "1"},      // a part of a period: the periods that contain it
+        {3, "0506", "65"},
         {4, "零稅率", "3"},
         {4, "免稅", "4"},
         {4, "應稅", "582"},

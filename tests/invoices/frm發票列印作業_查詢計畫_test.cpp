@@ -145,6 +145,10 @@ TEST_F(發票查詢計畫, 每一查詢條件經由索引) {
         {{2, "1234", {endings, byNumber}}, true},
         {{2, "1234", {byDates}}, false},
         {{3, "1130506", {"SEARCH TABLE 發票列印作業 USING INDEX", "(發票月份=?)"}}, true},
+        // A part of a period: the periods that contain it, one step of their index each.
+        {{3, "11305", {"SEARCH TABLE 發票列印作業 USING COVERING INDEX 發票列印作業_發票月份 (發票月份<?)",
+                       "SEARCH TABLE 發票列印作業 USING INDEX", "(發票月份=?)"}},
+         true},
         {{4, "應稅", {byDates}}, true},
     };
     for (const auto& [c, few] : cases) {
