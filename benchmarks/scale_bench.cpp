@@ -79,8 +79,9 @@ const Search kSearches[] = {
     // long ago (ten thousand invoices, the oldest tenth of the table).
     {"customer many", 1, "客戶1"},   {"number absent", 0, "AC"},       {"number block", 0, "AB0012"},
     {"vat, by number", 2, "1234", 0, false},
-    // A part of a period: one period of long ago, and one that no period contains.
-    {"period part", 3, "093030"},     {"period absent", 3, "0905"},
+    // A part of a period: one period of long ago, one that no period contains.
+    {"period part", 3, "093030"},     {"period absent", 3, "9999"},
+    {"number block, by number", 0, "AB0012", 0, false}, {"period part, by total", 3, "093030", 3, false},
 };
 
 // The criteria set on the pane; range 0: the default dates (the three months to today's month

@@ -201,6 +201,7 @@ void frm發票列印作業::組合查詢語法() {
         return false;
     };
     bool 找出後排序 = 條件 == 2;
+    bool 整期 = false;  // a whole period: its own index is the range
     // Found through the endings of the invoice's number or business number, or through the
     // periods that contain a part of one.
     bool 經由後綴 = false;
@@ -232,6 +233,7 @@ void frm發票列印作業::組合查詢語法() {
         } else {
             比對.clear();
             範圍 = c.欄名 + " = ?1";
+            整期 = true;
         }
     } else if (條件 == 3 && !內容.isEmpty()) {
         // A part of a period: the periods that contain it, each found on the period's index from
@@ -244,6 +246,11 @@ void frm發票列印作業::組合查詢語法() {
             比對 += " AND 發票列印作業.發票月份 IN " + 相符期別;
             篩選.clear();
             經由後綴 = true;
+        } else if (const QVariantList 日期 = 期別日期範圍(相符期別); !日期.isEmpty()) {
+            // Many: read in the order within the dates of those periods' invoices, so that the
+            // walk starts at the newest of them however old, and ends at the oldest.
+            範圍 = "發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
+            查詢語法.參數 << 日期;
         }
     } else if ((條件 == 0 || 條件 == 2) && 可查後綴) {
         const QString 後綴 = QString("發票比對後綴 WHERE 欄 = %1 AND 後綴 LIKE ?4").arg(條件 == 0 ? 0 : 1);
@@ -258,7 +265,7 @@ void frm發票列印作業::組合查詢語法() {
 
     QString 順序 = k排序[排序];
     // By number within a whole period is the order of the period's index.
-    const bool 依期別順序 = 排序 == 0 && 條件 == 3 && !範圍.isEmpty();
+    const bool 依期別順序 = 排序 == 0 && 整期;
     if (經由後綴) {
         from = k發票先於客戶;
         if (!範圍.isEmpty()) 範圍 = "+" + 範圍;
@@ -277,6 +284,16 @@ void frm發票列印作業::組合查詢語法() {
         if (!term.isEmpty()) where << term;
     查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + where.join(" AND ") + " ORDER BY " + 順序;
     查詢欄寬 = 設定.查詢欄寬;
+}
+
+// The dates of the invoices of the periods that 期別 lists (see 期別建檔日期範圍); empty where
+// they cannot bound them, or on a failure, which only leaves every invoice to be read.
+QVariantList frm發票列印作業::期別日期範圍(const QString& 期別) {
+    try {
+        return 期別建檔日期範圍(*開啟資料庫(), 期別, 查詢語法.參數);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 // Whether each count of 來源 (a table and condition over the search's parameters) stays under

@@ -32,3 +32,9 @@ int 筆數至多(sqldb::Connection& 連線, const QString& 來源, const QVarian
 // Throws sqldb::Error.
 bool 依排序索引讀取(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QVariantList& 參數,
                     const 依範圍排序上限& 上限 = {});
+
+// The earliest and latest invoice dates of the periods that 期別 (a subquery of periods over 參數)
+// lists, one step of the period index each: every invoice of those periods lies between them.
+// Empty where an invoice of theirs has no date (no range of dates holds it) or they have none.
+// Throws sqldb::Error.
+QVariantList 期別建檔日期範圍(sqldb::Connection& 連線, const QString& 期別, const QVariantList& 參數);

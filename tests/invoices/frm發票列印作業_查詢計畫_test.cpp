@@ -170,6 +170,8 @@ TEST_F(發票查詢計畫, 其後各頁經由同一索引自上一頁之末讀�
         {1, "", {byDates}},
         {1, "甲", {byDates, "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)"}},
         {3, "1130506", {"SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_期別建檔順序 (發票月份=? AND 建檔日期<?)"}},
+        // A part of a period: within the dates of the periods that contain it.
+        {3, "11305", {byDates}},
     };
     // Texts that many invoices contain, read in the order.
     w->查詢排序上限.後綴筆數 = 0;
@@ -243,16 +245,17 @@ TEST_F(發票查詢計畫, 其他排序依筆數經由排序索引或範圍) {
                     // By number within a whole period: the period's own index, however many.
                     expectPlan(first + next, {byPeriod});
                     EXPECT_FALSE(all.contains(sorted));
-                } else if (isMany || s.text.size() == 5) {
-                    // Many, or a part of a period (no range to find them through).
+                } else if (isMany) {
                     expectPlan(first, {customer}, {"發票列印作業"});
                     expectPlan(next, {customer}, {"發票列印作業"});
                     EXPECT_TRUE(takesOneOf(first, inOrder[order])) << all.toStdString();
                     EXPECT_TRUE(takesOneOf(next, nextInOrder[order])) << all.toStdString();
                     EXPECT_FALSE(all.contains(sorted)) << all.toStdString();
                 } else {
-                    const QStringList range = s.option == 3 ? QStringList{"SEARCH TABLE 發票列印作業 USING INDEX", "(發票月份=?)"}
-                                                            : QStringList{byDates};
+                    // A part of a period: within the dates of the periods that contain it.
+                    const QStringList range = s.option == 3 && s.text.size() == 7
+                                                  ? QStringList{"SEARCH TABLE 發票列印作業 USING INDEX", "(發票月份=?)"}
+                                                  : QStringList{byDates};
                     expectPlan(first + next, range + QStringList{customer, sorted});
                 }
             }

@@ -35,3 +35,23 @@ TEST(依排序索引讀取, 範圍或符合的筆數達上限者依排序索引�
     }
     EXPECT_THROW(依排序索引讀取(*c, "no_such_column = 1", "", {}), sqldb::Error);
 }
+
+// The dates that bound the invoices of the periods listed: none where one of them has no date.
+TEST(期別建檔日期範圍, 所列期別的發票都在其間) {
+    TestDb db;
+    auto c = db.open();
+    c->exec("INSERT INTO 發票列印作業 (發票號碼, 發票月份, 建檔日期) VALUES ('A1', '1130102', '113-01-05'),"
+            " ('A2', '1130102', '113-03-02'), ('A3', '1130304', '113-03-01'), ('A4', '1130506', '113-05-09'),"
+            " ('A5', '1120102', NULL)");
+    const QString periods = "(SELECT DISTINCT 發票月份 AS 月份 FROM 發票列印作業 WHERE 發票月份 LIKE ?1)";
+    const struct {
+        QString pattern;
+        QVariantList expected;
+    } cases[] = {
+        {"%11301%", {"113-01-05", "113-03-02"}},
+        {"%113%", {"113-01-05", "113-05-09"}},
+        {"%0102%", {}},  // 1120102's invoice has no date
+        {"%999%", {}},
+    };
+    for (const auto& t : cases) EXPECT_EQ(期別建檔日期範圍(*c, periods, {t.pattern}), t.expected) << t.pattern.toStdString();
+}
