@@ -17,7 +17,8 @@ namespace {
 
 // The rows, made by SQLite itself: a customer of every invoice exists; invoice i is made on
 // day i * 7300 / 1,000,000 after 2004-01-01 (ROC 93-01-01), in the period of its month; every
-// twentieth is zero-rated, every fiftieth voided; invoices alternate two and three lines.
+// twentieth is zero-rated, every fiftieth voided; invoices alternate two and three lines. One
+// more customer, 老客戶, has the 3,000 invoices from AB00050000 (made in 2005) and no other.
 const char* const kRows = R"SQL(
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999)
 INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜, 統一編號, 電話1, 發票稅率, 內稅)
@@ -39,6 +40,10 @@ SELECT printf('AB%08d', i), printf('%03d-%02d-%s', y, m, dd), printf('%02d:%02d'
        CASE WHEN i % 20 = 0 THEN '零稅率' ELSE '應稅' END, CASE WHEN i % 50 = 0 THEN 'Y' ELSE 'N' END, 0,
        300 + i % 997, round((300 + i % 997) * 0.05), 300 + i % 997 + round((300 + i % 997) * 0.05), 'Y'
 FROM r;
+
+INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜, 統一編號, 電話1, 發票稅率, 內稅)
+VALUES ('C-OLD', '老客戶', '老客戶全銜', '87654321', '02-1', 5, 0);
+UPDATE 發票列印作業 SET 客戶代號 = 'C-OLD' WHERE 發票號碼 BETWEEN 'AB00050000' AND 'AB00052999';
 
 WITH RECURSIVE k(s) AS (SELECT 1 UNION ALL SELECT s + 1 FROM k WHERE s < 3)
 INSERT INTO 發票明細 (品名代號, 發票品名, 數量, 單價, 金額, 發票號碼, 序)

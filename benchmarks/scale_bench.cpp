@@ -82,6 +82,8 @@ const Search kSearches[] = {
     // A part of a period: one period of long ago, one that no period contains.
     {"period part", 3, "093030"},     {"period absent", 3, "9999"},
     {"number block, by number", 0, "AB0012", 0, false}, {"period part, by total", 3, "093030", 3, false},
+    // A customer of a thousand invoices made long ago (its rows are added by the benchmark).
+    {"customer of old", 1, "老客戶"},
 };
 
 // The criteria set on the pane; range 0: the default dates (the three months to today's month

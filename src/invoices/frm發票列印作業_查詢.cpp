@@ -202,6 +202,7 @@ void frm發票列印作業::組合查詢語法() {
     };
     bool 找出後排序 = 條件 == 2;
     bool 整期 = false;  // a whole period: its own index is the range
+    QVariantList 號碼界限;  // read by number: the lowest and highest number that can match
     // Found through the endings of the invoice's number or business number, or through the
     // periods that contain a part of one.
     bool 經由後綴 = false;
@@ -211,8 +212,9 @@ void frm發票列印作業::組合查詢語法() {
         // The matching customers first, then each one's invoices of the range. LIKE and the join
         // both ignore the case of letters, so the customer's own code stands for the invoice's.
         // Nothing typed matches every customer: the range goes first.
-        const QString 相符客戶 = "(SELECT 客戶代號 FROM 客戶比對後綴 WHERE 欄 IN (0, 1) AND 後綴 LIKE ?4)";
-        if (可查後綴 && 後綴少數({"客戶比對後綴 WHERE 欄 IN (0, 1) AND 後綴 LIKE ?4",
+        const QString 相符客戶 = "(SELECT 客戶代號 AS 值 FROM 客戶比對後綴 WHERE 欄 IN (0, 1) AND 後綴 LIKE ?4)";
+        const QString 客戶後綴 = "客戶比對後綴 WHERE 欄 IN (0, 1) AND 後綴 LIKE ?4";
+        if (可查後綴 && 後綴少數({客戶後綴,
                                   "發票列印作業 WHERE 客戶代號 IN " + 相符客戶 + " AND " + 範圍})) {
             from = k客戶先於發票;
             比對 = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1) AND 客戶資料.客戶代號 IN " + 相符客戶;
@@ -223,6 +225,15 @@ void frm發票列印作業::組合查詢語法() {
             找出後排序 = true;
         } else if (!內容.isEmpty()) {
             from = k發票先於客戶;
+            // Many invoices of few customers: newest first within the dates of their invoices.
+            if (排序 == k最新在前 && 後綴少數({客戶後綴})) {
+                const QVariantList 日期 = 所列日期範圍("客戶代號", 相符客戶);
+                查詢語法.參數.removeLast();
+                if (!日期.isEmpty()) {
+                    查詢語法.參數[1] = 日期[0];
+                    查詢語法.參數[2] = 日期[1];
+                }
+            }
         }
     } else if ((條件 == 0 || 條件 == 3) && 等於整欄(內容, c.長度, 條件 == 3)) {
         篩選.clear();
@@ -241,12 +252,12 @@ void frm發票列印作業::組合查詢語法() {
         const QString 相符期別 =
             "(WITH RECURSIVE 期別(月份) AS (SELECT max(發票月份) FROM 發票列印作業 UNION ALL"
             " SELECT (SELECT max(發票月份) FROM 發票列印作業 WHERE 發票月份 < 期別.月份) FROM 期別 WHERE 月份 IS NOT NULL)"
-            " SELECT 月份 FROM 期別 WHERE 月份 LIKE ?1)";
+            " SELECT 月份 AS 值 FROM 期別 WHERE 月份 LIKE ?1)";
         if (依後綴讀取({"發票列印作業 WHERE 發票月份 IN " + 相符期別})) {
             比對 += " AND 發票列印作業.發票月份 IN " + 相符期別;
             篩選.clear();
             經由後綴 = true;
-        } else if (const QVariantList 日期 = 期別日期範圍(相符期別); !日期.isEmpty()) {
+        } else if (const QVariantList 日期 = 所列日期範圍("發票月份", 相符期別); !日期.isEmpty()) {
             // Many: read in the order within the dates of those periods' invoices, so that the
             // walk starts at the newest of them however old, and ends at the oldest.
             範圍 = "發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
@@ -258,6 +269,16 @@ void frm發票列印作業::組合查詢語法() {
             比對 += " AND 發票列印作業.發票號碼 IN (SELECT 發票號碼 FROM " + 後綴 + ")";
             篩選.clear();
             經由後綴 = true;
+        } else if (條件 == 0 && (排序 == k最新在前 || 排序 == 0)) {
+            // Many: newest first within the dates of the numbers that contain it, by number from
+            // the highest of them.
+            const QVariantList 所在 = 號碼所在範圍(比對樣式(內容, 比對方式::開頭));
+            if (所在.size() == 4 && 排序 == k最新在前) {
+                查詢語法.參數[1] = 所在[2];
+                查詢語法.參數[2] = 所在[3];
+            } else if (所在.size() == 4) {
+                號碼界限 = 所在.mid(0, 2);
+            }
         }
     }
     const QString 作廢 = chk作廢->isChecked() ? "發票列印作業.作廢 = 'Y'" : "";
@@ -277,6 +298,10 @@ void frm發票列印作業::組合查詢語法() {
         } else {
             from = k發票先於客戶;
             if (!範圍.isEmpty()) 範圍 = "+" + 範圍;
+            if (!號碼界限.isEmpty()) {
+                比對 += " AND 發票列印作業.發票號碼 BETWEEN ?4 AND ?5";
+                查詢語法.參數 << 號碼界限;
+            }
         }
     }
     QStringList where;
@@ -286,11 +311,23 @@ void frm發票列印作業::組合查詢語法() {
     查詢欄寬 = 設定.查詢欄寬;
 }
 
-// The dates of the invoices of the periods that 期別 lists (see 期別建檔日期範圍); empty where
-// they cannot bound them, or on a failure, which only leaves every invoice to be read.
-QVariantList frm發票列印作業::期別日期範圍(const QString& 期別) {
+// The dates of the invoices whose 欄 is one that 所列 lists (see 所列建檔日期範圍), within the
+// search's dates where it has them; empty where they cannot bound them, or on a failure, which
+// only leaves every invoice of the range to be read.
+QVariantList frm發票列印作業::所列日期範圍(const QString& 欄, const QString& 所列) {
+    const QVariantList& 參數 = 查詢語法.參數;
     try {
-        return 期別建檔日期範圍(*開啟資料庫(), 期別, 查詢語法.參數);
+        return 所列建檔日期範圍(*開啟資料庫(), 欄, 所列, 參數, 參數.value(1), 參數.value(2));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// Where the invoices whose number has an ending in 樣式 lie (see 號碼所在範圍), within the
+// search's dates; empty where that is not found cheaply, or on a failure.
+QVariantList frm發票列印作業::號碼所在範圍(const QString& 樣式) {
+    try {
+        return ::號碼所在範圍(*開啟資料庫(), 樣式, 查詢語法.參數[1], 查詢語法.參數[2], 查詢排序上限.所在筆數);
     } catch (const std::exception&) {
         return {};
     }

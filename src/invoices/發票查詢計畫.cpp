@@ -11,14 +11,36 @@ bool 依排序索引讀取(sqldb::Connection& 連線, const QString& 範圍, con
     return 筆數至多(連線, "發票列印作業 WHERE " + 條件, 參數, 上限.符合筆數) >= 上限.符合筆數;
 }
 
-QVariantList 期別建檔日期範圍(sqldb::Connection& 連線, const QString& 期別, const QVariantList& 參數) {
-    const sqldb::Rows r = 連線.query(
-        "SELECT min((SELECT min(建檔日期) FROM 發票列印作業 WHERE 發票月份 = 相符.月份)),"
-        " max((SELECT max(建檔日期) FROM 發票列印作業 WHERE 發票月份 = 相符.月份)),"
-        " max((SELECT 1 FROM 發票列印作業 WHERE 發票月份 = 相符.月份 AND 建檔日期 IS NULL))"
-        " FROM " + 期別 + " AS 相符",
-        參數);
-    const QVariantList& 列 = r.rows.at(0);
-    if (列[0].isNull() || !列[2].isNull()) return {};
+QVariantList 所列建檔日期範圍(sqldb::Connection& 連線, const QString& 欄, const QString& 所列, const QVariantList& 參數,
+                             const QVariant& 起, const QVariant& 迄) {
+    const QString 每一 = QString("(SELECT %2 FROM 發票列印作業 WHERE %1 = 所列.值%3)").arg(欄);
+    const int n = int(參數.size());
+    // Dates compare as SQLite compares them, the typed ones included.
+    const QVariantList 列 =
+        連線.query(QString("SELECT coalesce(max(?%1, 最早), 最早), coalesce(min(?%2, 最晚), 最晚), 缺 FROM"
+                           " (SELECT min(%3) AS 最早, max(%4) AS 最晚, max(%5) AS 缺 FROM %6 AS 所列)")
+                       .arg(n + 1)
+                       .arg(n + 2)
+                       .arg(每一.arg("min(建檔日期)", ""), 每一.arg("max(建檔日期)", ""),
+                            每一.arg("count(*)", " AND 建檔日期 IS NULL"), 所列),
+                   參數 + QVariantList{起, 迄})
+            .rows.at(0);
+    if (列[0].isNull() || 列[2].toInt() != 0) return {};
     return {列[0], 列[1]};
+}
+
+QVariantList 號碼所在範圍(sqldb::Connection& 連線, const QString& 樣式, const QVariant& 起, const QVariant& 迄, int 上限) {
+    const QString 後綴 = "發票比對後綴 WHERE 欄 = 0 AND 後綴 LIKE ?1";
+    if (筆數至多(連線, 後綴, {樣式}, 上限) >= 上限) return {};
+    const QVariantList 號碼 = 連線.query("SELECT min(發票號碼), max(發票號碼) FROM " + 後綴, {樣式}).rows.at(0);
+    if (號碼[0].isNull()) return {};
+    const QString 之間 = "發票列印作業 WHERE 發票號碼 BETWEEN ?1 AND ?2";
+    if (筆數至多(連線, 之間, 號碼, 上限) >= 上限) return {};
+    // Dates compare as SQLite compares them, the typed ones included.
+    const QVariantList 日期 =
+        連線.query("SELECT max(?3, min(建檔日期)), min(?4, max(建檔日期)), max(建檔日期 IS NULL) FROM " + 之間,
+                   號碼 + QVariantList{起, 迄})
+            .rows.at(0);
+    if (日期[2].toInt() != 0) return {};
+    return 號碼 + 日期.mid(0, 2);
 }

@@ -20,6 +20,9 @@ struct 依範圍排序上限 {
     // their number. More: read in the order with each one tested, at a cost in inverse
     // proportion to how many match.
     int 後綴筆數 = 2000;
+    // At most this many endings, and invoices numbered between those they name, are read to
+    // find where the invoices whose number contains a text lie.
+    int 所在筆數 = 100000;
 };
 
 // Counts, up to 上限, the rows of 來源 ("table WHERE condition"); 參數 are the values of its
@@ -33,8 +36,18 @@ int 筆數至多(sqldb::Connection& 連線, const QString& 來源, const QVarian
 bool 依排序索引讀取(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QVariantList& 參數,
                     const 依範圍排序上限& 上限 = {});
 
-// The earliest and latest invoice dates of the periods that 期別 (a subquery of periods over 參數)
-// lists, one step of the period index each: every invoice of those periods lies between them.
-// Empty where an invoice of theirs has no date (no range of dates holds it) or they have none.
+// The earliest and latest dates of the invoices whose 欄 (發票月份 or 客戶代號: an index leads
+// with it, then 建檔日期) is one of the values that 所列 lists (a subquery of a column 值 over
+// 參數), one step of that index each: every such invoice lies between them. Within 起 to 迄
+// where those are given. Empty where one of those invoices has no date (no range of dates
+// holds it) or there is none. Throws sqldb::Error.
+QVariantList 所列建檔日期範圍(sqldb::Connection& 連線, const QString& 欄, const QString& 所列, const QVariantList& 參數,
+                             const QVariant& 起 = {}, const QVariant& 迄 = {});
+
+// Where the invoices whose number contains a text can lie, found cheaply: 樣式 is the pattern of
+// the endings that start with it. The lowest and highest of those numbers, then the range of
+// dates 起 to 迄 narrowed to the dates of every invoice numbered between them; so a block of
+// numbers made long ago is read from its own newest invoice. Empty where more than 上限 endings,
+// or invoices numbered between them, would be read, or where one of those has no date.
 // Throws sqldb::Error.
-QVariantList 期別建檔日期範圍(sqldb::Connection& 連線, const QString& 期別, const QVariantList& 參數);
+QVariantList 號碼所在範圍(sqldb::Connection& 連線, const QString& 樣式, const QVariant& 起, const QVariant& 迄, int 上限);

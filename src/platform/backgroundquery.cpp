@@ -40,15 +40,16 @@ BackgroundCount::BackgroundCount(Opener open, PagedQuery query, QObject* context
                 slice = nextSlice(slice, std::chrono::duration_cast<std::chrono::microseconds>(
                                              std::chrono::steady_clock::now() - start));
             }
+            if (*stopped) return;
+            // Handed over before the connection closes, so that the figure is on its way once
+            // the connection is seen closed.
+            QMetaObject::invokeMethod(
+                context, [stopped, done, counted] {
+                    if (!*stopped) done(counted);
+                },
+                Qt::QueuedConnection);
         } catch (const std::exception&) {
-            return;
         }
-        if (*stopped) return;
-        QMetaObject::invokeMethod(
-            context, [stopped, done, counted] {
-                if (!*stopped) done(counted);
-            },
-            Qt::QueuedConnection);
     });
 }
 

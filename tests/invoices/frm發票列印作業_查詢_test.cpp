@@ -177,8 +177,9 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
         {4, "應稅", "582"},
     };
     // Found through the endings that start with the text, or with every invoice of the range
-    // tested: the same invoices.
-    for (int endings : {2000, 0}) {
+    // tested (3: few endings but as many invoices, so within the dates of those found): the
+    // same invoices.
+    for (int endings : {2000, 3, 0}) {
         w->查詢排序上限.後綴筆數 = endings;
         for (const auto& c : cases) {
             search(c.option, c.text);
@@ -249,6 +250,7 @@ TEST_F(發票查詢, 其他排序不論筆數多少列出相同的發票) {
         {4, "應稅", false, "852", "852", "825"},
         {0, "", true, "3", "3", "3"},
         {0, "ab00000004", false, "4", "4", "4"},
+        {0, "0000000", false, "85432", "43852", "43825"},
         {2, "1234", false, "852", "852", "825"},
         {3, "1130304", false, "8432", "4382", "4382"},  // a period takes no dates
         {3, "11305", false, "65", "65", "65"},

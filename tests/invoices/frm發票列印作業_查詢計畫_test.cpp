@@ -199,14 +199,19 @@ TEST_F(發票查詢計畫, 其他排序依筆數經由排序索引或範圍) {
     // Texts that many contain (no endings), so that the range decides.
     const 依範圍排序上限 many{0, 0, 0}, few{1000000, 1000000, 0};
     // By number, the key's own index serves as well where no criterion is tested in the index.
+    // A part of a number: from the highest number that can match.
     const QStringList inOrder[] = {{"SCAN TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1",
-                                    "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序"},
+                                    "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序",
+                                    "SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼>? AND 發票號碼<?)",
+                                    "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序 (發票號碼>? AND 發票號碼<?)"},
                                    {},
                                    {"SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_客戶順序"},
                                    {"SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_總計順序"}};
     const QStringList nextInOrder[] = {
         {"SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼<?)",
-         "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序 (發票號碼<?)"},
+         "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序 (發票號碼<?)",
+         "SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼>? AND 發票號碼<?)",
+         "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序 (發票號碼>? AND 發票號碼<?)"},
         {},
         {"SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶順序 (客戶代號<?)"},
         {"SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_總計順序 (總計>?)"}};

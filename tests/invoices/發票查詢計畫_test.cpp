@@ -36,22 +36,63 @@ TEST(依排序索引讀取, 範圍或符合的筆數達上限者依排序索引�
     EXPECT_THROW(依排序索引讀取(*c, "no_such_column = 1", "", {}), sqldb::Error);
 }
 
-// The dates that bound the invoices of the periods listed: none where one of them has no date.
-TEST(期別建檔日期範圍, 所列期別的發票都在其間) {
+// The dates that bound the invoices of the periods or customers listed, within the dates given:
+// none where one of those invoices has no date.
+TEST(所列建檔日期範圍, 所列期別或客戶的發票都在其間) {
     TestDb db;
     auto c = db.open();
-    c->exec("INSERT INTO 發票列印作業 (發票號碼, 發票月份, 建檔日期) VALUES ('A1', '1130102', '113-01-05'),"
-            " ('A2', '1130102', '113-03-02'), ('A3', '1130304', '113-03-01'), ('A4', '1130506', '113-05-09'),"
-            " ('A5', '1120102', NULL)");
-    const QString periods = "(SELECT DISTINCT 發票月份 AS 月份 FROM 發票列印作業 WHERE 發票月份 LIKE ?1)";
+    c->exec("INSERT INTO 發票列印作業 (發票號碼, 發票月份, 客戶代號, 建檔日期) VALUES"
+            " ('A1', '1130102', 'C1', '113-01-05'), ('A2', '1130102', 'C2', '113-03-02'),"
+            " ('A3', '1130304', 'C1', '113-03-01'), ('A4', '1130506', 'C2', '113-05-09'), ('A5', '1120102', 'C3', NULL)");
+    const QString periods = "(SELECT DISTINCT 發票月份 AS 值 FROM 發票列印作業 WHERE 發票月份 LIKE ?1)";
+    const QString customers = "(SELECT DISTINCT 客戶代號 AS 值 FROM 發票列印作業 WHERE 客戶代號 LIKE ?1)";
     const struct {
-        QString pattern;
+        QString column, listed, pattern;
+        QVariant from, to;
         QVariantList expected;
     } cases[] = {
-        {"%11301%", {"113-01-05", "113-03-02"}},
-        {"%113%", {"113-01-05", "113-05-09"}},
-        {"%0102%", {}},  // 1120102's invoice has no date
-        {"%999%", {}},
+        {"發票月份", periods, "%11301%", {}, {}, {"113-01-05", "113-03-02"}},
+        {"發票月份", periods, "%113%", {}, {}, {"113-01-05", "113-05-09"}},
+        {"發票月份", periods, "%0102%", {}, {}, {}},  // 1120102's invoice has no date
+        {"發票月份", periods, "%999%", {}, {}, {}},
+        {"客戶代號", customers, "c1", {}, {}, {"113-01-05", "113-03-01"}},
+        {"客戶代號", customers, "C%", {}, {}, {}},
+        {"客戶代號", customers, "C2", "113-04-01", "113-12-31", {"113-04-01", "113-05-09"}},
+        {"客戶代號", customers, "C1", "000-00-00", "113-02-28", {"113-01-05", "113-02-28"}},
     };
-    for (const auto& t : cases) EXPECT_EQ(期別建檔日期範圍(*c, periods, {t.pattern}), t.expected) << t.pattern.toStdString();
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.pattern.toStdString());
+        EXPECT_EQ(所列建檔日期範圍(*c, t.column, t.listed, {t.pattern}, t.from, t.to), t.expected);
+    }
+}
+
+// Where the invoices whose number contains a text lie: between the lowest and highest number
+// that has such an ending, within the dates of every invoice numbered between them.
+TEST(號碼所在範圍, 號碼之間的發票日期限縮日期範圍) {
+    TestDb db;
+    auto c = db.open();
+    c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期) VALUES ('AB00001201', '095-05-26'),"
+            " ('AB00001202', '095-06-01'), ('AB00001299', '095-05-30'), ('AB00005000', '112-01-01'),"
+            " ('CD00001200', NULL)");
+    const struct {
+        const char* name;
+        QString pattern;
+        QVariant from, to;
+        int limit;
+        QVariantList expected;
+    } cases[] = {
+        {"a block", "ab000012%", "000-00-00", "999-99-99", 100, {"AB00001201", "AB00001299", "095-05-26", "095-06-01"}},
+        {"the typed dates narrower", "AB000012%", "095-05-28", "113-01-01", 100,
+         {"AB00001201", "AB00001299", "095-05-28", "095-06-01"}},
+        {"the numbers between hold every invoice", "B0000120%", "000-00-00", "999-99-99", 100,
+         {"AB00001201", "AB00001202", "095-05-26", "095-06-01"}},
+        {"more endings than the limit", "0000%", "000-00-00", "999-99-99", 3, {}},
+        {"more invoices between than the limit", "AB00001%", "000-00-00", "999-99-99", 3, {}},
+        {"an invoice between without a date", "00001200%", "000-00-00", "999-99-99", 100, {}},
+        {"nothing contains it", "XY%", "000-00-00", "999-99-99", 100, {}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(號碼所在範圍(*c, t.pattern, t.from, t.to, t.limit), t.expected);
+    }
 }
