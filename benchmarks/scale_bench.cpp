@@ -84,6 +84,8 @@ const Search kSearches[] = {
     {"number block, by number", 0, "AB0012", 0, false}, {"period part, by total", 3, "093030", 3, false},
     // A customer of a thousand invoices made long ago (its rows are added by the benchmark).
     {"customer of old", 1, "老客戶"},
+    // Texts after wildcards: "_" asks for a character before the rest; wildcards alone.
+    {"vat after a wildcard", 2, "_1234"}, {"customer wildcard", 1, "%"},
 };
 
 // The criteria set on the pane; range 0: the default dates (the three months to today's month

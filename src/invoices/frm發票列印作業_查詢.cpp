@@ -192,10 +192,15 @@ void frm發票列印作業::組合查詢語法() {
         範圍 = "發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
         查詢語法.參數 << vb::trim(txt查詢內容[2]->text()) << vb::trim(txt查詢內容[3]->text());
     }
-    // The endings that start with the text (?4); none can start with a wildcard.
-    const bool 可查後綴 = !內容.isEmpty() && 內容[0] != '%' && 內容[0] != '_';
+    // The endings that start with the text (?4). Those of a text after its leading wildcards
+    // hold every value that contains it (and more, where "_" asks for a character before it),
+    // so the pattern itself still decides; a text of wildcards alone has none.
+    QString 後綴文字 = 內容;
+    while (後綴文字.startsWith('%') || 後綴文字.startsWith('_')) 後綴文字.remove(0, 1);
+    const bool 可查後綴 = !後綴文字.isEmpty();
+    const QString 後綴樣式 = 比對樣式(後綴文字, 比對方式::開頭);
     const auto 後綴少數 = [&](const QStringList& 來源) {
-        查詢語法.參數 << 比對樣式(內容, 比對方式::開頭);
+        查詢語法.參數 << 後綴樣式;
         if (依後綴讀取(來源)) return true;
         查詢語法.參數.removeLast();
         return false;
@@ -209,9 +214,9 @@ void frm發票列印作業::組合查詢語法() {
     if (條件 == 1) {
         比對 = "(" + 比對 + " OR 客戶資料.客戶簡稱 LIKE ?1)";
         篩選.clear();
-        // The matching customers first, then each one's invoices of the range. LIKE and the join
-        // both ignore the case of letters, so the customer's own code stands for the invoice's.
-        // Nothing typed matches every customer: the range goes first.
+        // Few matching customers' invoices: the customers first, then each one's invoices of the
+        // range. LIKE and the join both ignore the case of letters, so the customer's own code
+        // stands for the invoice's. Many (nothing typed matches every customer): the range first.
         const QString 相符客戶 = "(SELECT 客戶代號 AS 值 FROM 客戶比對後綴 WHERE 欄 IN (0, 1) AND 後綴 LIKE ?4)";
         const QString 客戶後綴 = "客戶比對後綴 WHERE 欄 IN (0, 1) AND 後綴 LIKE ?4";
         if (可查後綴 && 後綴少數({客戶後綴,
@@ -219,14 +224,10 @@ void frm發票列印作業::組合查詢語法() {
             from = k客戶先於發票;
             比對 = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1) AND 客戶資料.客戶代號 IN " + 相符客戶;
             找出後排序 = true;
-        } else if (!內容.isEmpty() && !可查後綴) {
-            from = k客戶先於發票;
-            比對 = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1)";
-            找出後排序 = true;
         } else if (!內容.isEmpty()) {
             from = k發票先於客戶;
             // Many invoices of few customers: newest first within the dates of their invoices.
-            if (排序 == k最新在前 && 後綴少數({客戶後綴})) {
+            if (可查後綴 && 排序 == k最新在前 && 後綴少數({客戶後綴})) {
                 const QVariantList 日期 = 所列日期範圍("客戶代號", 相符客戶);
                 查詢語法.參數.removeLast();
                 if (!日期.isEmpty()) {
@@ -272,7 +273,7 @@ void frm發票列印作業::組合查詢語法() {
         } else if (條件 == 0 && (排序 == k最新在前 || 排序 == 0)) {
             // Many: newest first within the dates of the numbers that contain it, by number from
             // the highest of them.
-            const QVariantList 所在 = 號碼所在範圍(比對樣式(內容, 比對方式::開頭));
+            const QVariantList 所在 = 號碼所在範圍(後綴樣式);
             if (所在.size() == 4 && 排序 == k最新在前) {
                 查詢語法.參數[1] = 所在[2];
                 查詢語法.參數[2] = 所在[3];

@@ -157,7 +157,10 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
         {0, "ab", "54832"},     // without regard to case
         {0, "B%8", "8"},        // the clerk's "%" and "_" are wildcards
         {0, "0_3", "3"},
-        {0, "%05", "5"},        // no ending starts with a wildcard
+        {0, "%05", "5"},        // leading wildcards
+        {0, "_0000000", "54832"},
+        {0, "__________", "54832"},
+        {0, "%", "54832"},
         {0, "ab00000005", "5"},  // a whole number, also without regard to case
         {0, "AB0000000_", "54832"},
         {0, "' OR ''='", ""},   // a quote is only text
@@ -165,6 +168,8 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
         {1, "c01", "4"},        // or the code, which 丙企業 does not contain
         {1, "商", "3"},
         {1, "_商", "3"},
+        {1, "_甲", ""},         // a character before 甲: none
+        {1, "%", "54832"},
         {1, "", "54832"},       // nothing typed: every invoice of the range with a customer
         {2, "8765", "3"},
         {2, "111", "4"},

@@ -139,8 +139,12 @@ TEST_F(發票查詢計畫, 每一查詢條件經由索引) {
           {"SEARCH TABLE 客戶比對後綴 USING PRIMARY KEY (欄=? AND 後綴>? AND 後綴<?)", customer, customersInvoices}},
          true},
         {{1, "甲", {byDates, customer}}, false},
-        // No ending starts with a wildcard: every customer is tested.
-        {{1, "%甲", {"SCAN TABLE 客戶資料", customersInvoices}, {"客戶資料"}}, true},
+        // Leading wildcards: the endings of what follows them; wildcards alone match most.
+        {{1, "%_甲",
+          {"SEARCH TABLE 客戶比對後綴 USING PRIMARY KEY (欄=? AND 後綴>? AND 後綴<?)", customer, customersInvoices}},
+         true},
+        {{1, "%", {byDates, customer}}, true},
+        {{0, "_0002", {endings, byNumber}}, true},
         {{1, "", {byDates, customer}}, true},
         {{2, "1234", {endings, byNumber}}, true},
         {{2, "1234", {byDates}}, false},
