@@ -25,10 +25,6 @@ void 新增報價單(sqldb::Connection& c, const QString& 號碼, int 明細數,
                {QString("項目%1").arg(i), i, 12.5 * i, 號碼, i});
 }
 
-void 新增公司(sqldb::Connection& c) {
-    c.exec("INSERT INTO 公司基本資料 (公司名稱, 公司地址, 電話, 傳真) VALUES (' 測試印刷 ', '台北市', '02-1', '02-2')");
-}
-
 QStringList 列印表(sqldb::Connection& c) { return printTable(c, "報價明細報表", "報價單號", "內容"); }
 
 // The run-length form of 列印表: "number:序 from-to" per run of lines or of blanks.
