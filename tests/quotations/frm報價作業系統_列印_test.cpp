@@ -158,7 +158,9 @@ TEST_F(報價列印視窗, 四十列的報價單印成三頁的PDF) {
         const QVector<PrintedWord> found = pdf.find(k.字, k.頁);
         ASSERT_FALSE(found.isEmpty());
         const QRectF& r = found[0].rect;
-        if (k.x) EXPECT_NEAR(k.右 ? r.right() : r.left(), k.x, 40);
+        if (k.x) {
+            EXPECT_NEAR(k.右 ? r.right() : r.left(), k.x, 40);
+        }
         EXPECT_NEAR(r.top(), k.y, 40);
     }
     EXPECT_TRUE(pdf.find("接", 3).isEmpty());
