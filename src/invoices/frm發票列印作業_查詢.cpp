@@ -186,7 +186,8 @@ void frm發票列印作業::組合查詢語法() {
     QString from = k發票與客戶;
     QString 比對 = c.欄名 + " LIKE ?1";
     QStringList 篩選 = {比對};  // the criteria on the invoice's own columns, besides the range
-    QString 範圍;                // the dates, or a whole period; a part of a period has none
+    // The dates, or a whole period; for a part of a period, the dates of its periods' invoices.
+    QString 範圍;
     查詢語法.參數 = {比對樣式(內容, c.方式)};
     if (條件 != 3) {
         範圍 = "發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
