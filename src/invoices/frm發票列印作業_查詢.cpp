@@ -311,6 +311,14 @@ void frm發票列印作業::組合查詢語法() {
         if (!term.isEmpty()) where << term;
     查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + where.join(" AND ") + " ORDER BY " + 順序;
     查詢欄寬 = 設定.查詢欄寬;
+    計畫連線.reset();
+}
+
+// The counts that choose how one search finds its rows share one connection, opened at the
+// first of them and closed once the search is composed.
+sqldb::Connection& frm發票列印作業::計畫用連線() {
+    if (!計畫連線) 計畫連線 = 開啟資料庫();
+    return *計畫連線;
 }
 
 // The dates of the invoices whose 欄 is one that 所列 lists (see 所列建檔日期範圍), within the
@@ -319,7 +327,7 @@ void frm發票列印作業::組合查詢語法() {
 QVariantList frm發票列印作業::所列日期範圍(const QString& 欄, const QString& 所列) {
     const QVariantList& 參數 = 查詢語法.參數;
     try {
-        return 所列建檔日期範圍(*開啟資料庫(), 欄, 所列, 參數, 參數.value(1), 參數.value(2));
+        return 所列建檔日期範圍(計畫用連線(), 欄, 所列, 參數, 參數.value(1), 參數.value(2));
     } catch (const std::exception&) {
         return {};
     }
@@ -329,7 +337,7 @@ QVariantList frm發票列印作業::所列日期範圍(const QString& 欄, const
 // search's dates; empty where that is not found cheaply, or on a failure.
 QVariantList frm發票列印作業::號碼所在範圍(const QString& 樣式) {
     try {
-        return ::號碼所在範圍(*開啟資料庫(), 樣式, 查詢語法.參數[1], 查詢語法.參數[2], 查詢排序上限.所在筆數);
+        return ::號碼所在範圍(計畫用連線(), 樣式, 查詢語法.參數[1], 查詢語法.參數[2], 查詢排序上限.所在筆數);
     } catch (const std::exception&) {
         return {};
     }
@@ -340,9 +348,8 @@ QVariantList frm發票列印作業::號碼所在範圍(const QString& 樣式) {
 // file without the endings yet), the rows are found as without them.
 bool frm發票列印作業::依後綴讀取(const QStringList& 來源) {
     try {
-        auto 連線 = 開啟資料庫();
         for (const QString& s : 來源)
-            if (筆數至多(*連線, s, 查詢語法.參數, 查詢排序上限.後綴筆數) >= 查詢排序上限.後綴筆數) return false;
+            if (筆數至多(計畫用連線(), s, 查詢語法.參數, 查詢排序上限.後綴筆數) >= 查詢排序上限.後綴筆數) return false;
         return true;
     } catch (const std::exception&) {
         return false;
@@ -354,7 +361,7 @@ bool frm發票列印作業::依後綴讀取(const QStringList& 來源) {
 // range and reports the failure itself.
 bool frm發票列印作業::依排序索引讀取範圍(const QString& 範圍, const QString& 篩選) {
     try {
-        return 依排序索引讀取(*開啟資料庫(), 範圍, 篩選, 查詢語法.參數, 查詢排序上限);
+        return 依排序索引讀取(計畫用連線(), 範圍, 篩選, 查詢語法.參數, 查詢排序上限);
     } catch (const std::exception&) {
         return false;
     }
