@@ -152,6 +152,8 @@ frm登入畫面::frm登入畫面() {
     Picture3->setPixmap(picturecache::get({"login-background", 1, size(), {fonts::ming}},
                                           [&] { return background(okZone, cancelZone); }));
     Picture3->setMouseTracking(true);
+    // The picture covers the whole window: nothing beneath it needs painting first.
+    Picture3->setAttribute(Qt::WA_OpaquePaintEvent);
 
     QFont font(fonts::ming);
     font.setPixelSize(16);

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <memory>
 #include <fontconfig/fontconfig.h>
 
 namespace picturecache {
@@ -59,24 +60,38 @@ QString folder() {
 
 namespace {
 
-// The file holds the picture's pixels as they are in memory, behind a short header: read back
-// with one copy, where decoding a compressed picture would cost as much as drawing it.
+// The file holds the picture's pixels as they are in memory, behind a short header. It is
+// mapped rather than read: the picture then uses the file's pages where they lie, where reading
+// it would first have to fill as much fresh memory (at a start-up, that costs more than all
+// the window's other work). The file is only ever replaced whole, never written over, so the
+// pages stay as they were for as long as the picture is shown.
 constexpr quint32 kMagic = 0x51504331;  // "QPC1"
+constexpr qint64 kHeaderSize = 5 * sizeof(qint32);
 
 QPixmap read(const QString& file, const QSize& size) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QDataStream in(&f);
+    auto f = std::make_unique<QFile>(file);
+    if (!f->open(QIODevice::ReadOnly)) return {};
+    QDataStream in(f.get());
     quint32 magic;
     qint32 width, height, format, bytesPerLine;
     in >> magic >> width >> height >> format >> bytesPerLine;
     if (in.status() != QDataStream::Ok || magic != kMagic || width < size.width() || height <= 0 ||
         format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
         return {};
-    QImage image(width, height, QImage::Format(format));
-    if (image.isNull() || image.bytesPerLine() != bytesPerLine || f.bytesAvailable() != image.sizeInBytes() ||
-        in.readRawData(reinterpret_cast<char*>(image.bits()), int(image.sizeInBytes())) != image.sizeInBytes())
+    // The layout QImage gives such a picture must be the one the file holds.
+    const QImage::Format imageFormat = QImage::Format(format);
+    const QImage layout(width, 1, imageFormat);
+    if (layout.isNull() || layout.bytesPerLine() != bytesPerLine ||
+        f->size() - kHeaderSize != qint64(bytesPerLine) * height)
         return {};
+    const uchar* pixels = f->map(kHeaderSize, f->size() - kHeaderSize);
+    if (!pixels) return {};
+    // The mapping lasts as long as the file object, which the picture's data now owns.
+    QImage image(
+        pixels, width, height, bytesPerLine, imageFormat, [](void* file) { delete static_cast<QFile*>(file); },
+        f.get());
+    if (image.isNull()) return {};
+    f.release();
     QPixmap pm = QPixmap::fromImage(std::move(image));
     pm.setDevicePixelRatio(qreal(width) / size.width());
     return pm;

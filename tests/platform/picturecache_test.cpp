@@ -24,13 +24,13 @@ QPixmap filled(QColor colour) {
 TEST(PictureCache, DrawsOnceAndAgainWhenItsKeyChanges) {
     keptpictures::forget(kName);
     int drawn = 0;
-    const auto get = [&](int version, QColor colour) {
+    const auto pixmap = [&](int version, QColor colour) {
         return picturecache::get({kName, version, {40, 30}, {"AR PL UMing TW"}}, [&] {
-                   ++drawn;
-                   return filled(colour);
-               })
-            .toImage();
+            ++drawn;
+            return filled(colour);
+        });
     };
+    const auto get = [&](int version, QColor colour) { return pixmap(version, colour).toImage(); };
     EXPECT_EQ(get(1, Qt::red).pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(drawn, 1);
     ASSERT_EQ(keptpictures::files(kName).size(), 1);
@@ -38,9 +38,12 @@ TEST(PictureCache, DrawsOnceAndAgainWhenItsKeyChanges) {
     EXPECT_EQ(get(1, Qt::blue).pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(drawn, 1);
 
+    // A picture read from its file stays as it was when a new drawing replaces the file.
+    const QPixmap shown = pixmap(1, Qt::blue);
     EXPECT_EQ(get(2, Qt::blue).pixelColor(5, 5), QColor(Qt::blue));
     EXPECT_EQ(drawn, 2);
     ASSERT_EQ(keptpictures::files(kName).size(), 1);
+    EXPECT_EQ(shown.toImage().pixelColor(39, 29), QColor(Qt::red));
 
     keptpictures::damage(kName);
     EXPECT_EQ(get(2, Qt::green).pixelColor(5, 5), QColor(Qt::green));
