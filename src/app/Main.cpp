@@ -7,6 +7,7 @@
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
 #include "platform/dialogs.h"
+#include "platform/fileusers.h"
 #include "platform/fonts.h"
 #include "platform/settings.h"
 #include "platform/windowregistry.h"
@@ -36,6 +37,12 @@ int Main(QApplication& app) {
     設定啟動狀態();
     const auto running = 取得執行鎖();
     if (!running) return 0;
+    // Held until the process ends, so that no other program takes the database to itself while
+    // this one runs.
+    if (fileusers::holdWhileRunning(資料庫連線字串) == fileusers::Hold::InUse) {
+        顯示錯誤("Quillane", sqldb::Error::inUse("資料庫正由其他程式獨佔使用中。"));
+        return 0;
+    }
 
     // The login window closes before the main window opens: that is no reason to quit.
     app.setQuitOnLastWindowClosed(false);

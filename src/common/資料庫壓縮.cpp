@@ -1,7 +1,5 @@
 #include "common/資料庫壓縮.h"
 
-#include "platform/fileusers.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,9 +31,8 @@ void 移除暫存檔(const QString& 檔案) {
     QFile::remove(檔案 + "-journal");
 }
 
-// Takes the exclusive lock on the connection's file and keeps it until the connection closes:
-// nobody reads or writes the file in between. Whoever opened the file before the lock was
-// taken would go on with it afterwards, so the look at this computer's programs is repeated.
+// Takes SQLite's exclusive lock on the connection's file and keeps it until the connection
+// closes: nobody reads or writes the file in between.
 void 獨佔鎖定(sqldb::Connection& c) {
     try {
         c.script("PRAGMA main.locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
@@ -43,7 +40,6 @@ void 獨佔鎖定(sqldb::Connection& c) {
         if (e.busy()) throw inUse(c.path());
         throw;
     }
-    確認獨佔使用(c.path());
 }
 
 // An encrypted file whose damaged pages SQLite cannot decrypt cannot take the copy in place:
@@ -52,7 +48,6 @@ void 獨佔鎖定(sqldb::Connection& c) {
 void 取代(const QString& 資料庫, const QString& 暫存檔) {
     const QString 實際 = QFileInfo(資料庫).canonicalFilePath();
     QFile::setPermissions(暫存檔, QFile::permissions(實際));
-    確認獨佔使用(資料庫);
     if (std::rename(QFile::encodeName(暫存檔).constData(), QFile::encodeName(實際).constData()) != 0) {
         const int err = errno;
         throw sqldb::Error::ioFailure(QString("無法以 %1 取代 %2: %3")
@@ -89,21 +84,32 @@ void 重建(sqldb::Connection& c, const QString& 暫存檔, const QString& 密�
     移除暫存檔(暫存檔);
 }
 
-// The first steps of compaction and repair: the scratch file must not be the database, a
-// leftover one goes, no other program of this computer may have the database open.
-std::unique_ptr<sqldb::Connection> 開啟待整理資料庫(const QString& 資料庫, const QString& 暫存檔,
-                                                    const QString& 密碼) {
-    if (sameFile(資料庫, 暫存檔))
-        throw sqldb::Error::openFailure(QString("暫存檔不可為資料庫本身: %1").arg(顯示名稱(暫存檔)));
-    移除暫存檔(暫存檔);
-    確認獨佔使用(資料庫);
-    return std::make_unique<sqldb::Connection>(資料庫, 密碼);
-}
+// Compaction and repair work on the open file, held alone: the scratch file must not be the
+// database, and a leftover one goes once no other program can be using it. A missing database
+// fails to open before anything is made beside it.
+struct 待整理資料庫 {
+    待整理資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼)
+        : 連線((確認暫存檔(資料庫, 暫存檔), 資料庫), 密碼), 獨佔(資料庫) {
+        移除暫存檔(暫存檔);
+    }
+    static void 確認暫存檔(const QString& 資料庫, const QString& 暫存檔) {
+        if (sameFile(資料庫, 暫存檔))
+            throw sqldb::Error::openFailure(QString("暫存檔不可為資料庫本身: %1").arg(顯示名稱(暫存檔)));
+    }
+    sqldb::Connection 連線;
+    獨佔使用 獨佔;
+};
 
 }  // namespace
 
-void 確認獨佔使用(const QString& 檔案) {
-    if (openedByAnotherProcess(檔案)) throw inUse(檔案);
+獨佔使用::獨佔使用(const QString& 檔案) : 鎖(檔案) {
+    switch (鎖.state()) {
+    case fileusers::Hold::Held: return;
+    case fileusers::Hold::InUse: throw inUse(檔案);
+    case fileusers::Hold::Unavailable: break;
+    }
+    throw sqldb::Error::openFailure(
+        QString("無法開啟資料庫的鎖定檔 %1: %2").arg(顯示名稱(fileusers::lockFile(檔案)), 鎖.error()));
 }
 
 void 確認本系統資料庫(sqldb::Connection& 連線) {
@@ -112,25 +118,26 @@ void 確認本系統資料庫(sqldb::Connection& 連線) {
 }
 
 void 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
-    auto c = 開啟待整理資料庫(資料庫, 暫存檔, 密碼);
+    待整理資料庫 d(資料庫, 暫存檔, 密碼);
     try {
-        c->script("VACUUM");
+        d.連線.script("VACUUM");
     } catch (const sqldb::Error& e) {
         if (e.kind() != sqldb::Error::Kind::Damaged) throw;
-        重建(*c, 暫存檔, 密碼);
+        重建(d.連線, 暫存檔, 密碼);
     }
 }
 
 void 修復資料庫檔案(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
-    auto c = 開啟待整理資料庫(資料庫, 暫存檔, 密碼);
-    確認本系統資料庫(*c);
-    重建(*c, 暫存檔, 密碼);
+    待整理資料庫 d(資料庫, 暫存檔, 密碼);
+    確認本系統資料庫(d.連線);
+    重建(d.連線, 暫存檔, 密碼);
 }
 
 void 備份資料庫(const QString& 資料庫, const QString& 目標, const QString& 密碼) {
     const QString 暫存 = 目標 + ".part";
-    移除暫存檔(暫存);
     sqldb::Connection 來源(資料庫, 密碼);
+    獨佔使用 獨佔(資料庫);
+    移除暫存檔(暫存);
     try {
         {
             sqldb::Connection 副本(暫存, 密碼, sqldb::Connection::Mode::Create);

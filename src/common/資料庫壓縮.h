@@ -4,13 +4,22 @@
 // place through SQLite, never replaced, so that it keeps its inode, owner, group, mode and
 // links, every step is atomic under SQLite's journal, and the connections of other
 // workstations stay valid.
+#include "platform/fileusers.h"
 #include "platform/sqldb.h"
 
 #include <QString>
 
-// Throws sqldb::Error (busy) when a process other than this one has the file open. Only this
-// computer's processes that this one may look at are seen; SQLite's locks guard against the rest.
-void 確認獨佔使用(const QString& 檔案);
+// While it lives, this program has the database file to itself: every other running program
+// holds its lifetime lock on the file (fileusers), so none may be running. Throws sqldb::Error
+// (busy) while another program runs on the file, (cannot open) when its lock file cannot be
+// opened. Compaction, repair and backup take it themselves; taking it again inside is free.
+class 獨佔使用 {
+public:
+    explicit 獨佔使用(const QString& 檔案);
+
+private:
+    fileusers::Exclusive 鎖;
+};
 
 // Throws sqldb::Error (not a database) when the connection's file does not hold the program's
 // tables: an empty file, or another program's database.
@@ -18,8 +27,7 @@ void 確認本系統資料庫(sqldb::Connection& 連線);
 
 // Compacts the database in place (VACUUM); a leftover scratch file 暫存檔 and its journal are
 // removed first. A damaged file that VACUUM cannot read is mended as 修復資料庫檔案 does. Fails
-// while another program of this computer has the file open, or when another workstation holds
-// it longer than the busy timeout. Throws sqldb::Error; on failure 資料庫 stays as it was.
+// while another program runs on the file (獨佔使用). Throws sqldb::Error; on failure 資料庫 stays as it was.
 void 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼);
 
 // Repairs the database: with the file locked for the whole repair, a copy rebuilt row by row

@@ -25,7 +25,7 @@ QString frm客戶基本資料_轉檔::來源篩選(int 選項) const {
 }
 
 sqldb::Rows frm客戶基本資料_轉檔::讀取(int 選項, const QString& 路徑) {
-    return 讀取客戶來源(來源種類(選項), 路徑, [this] { 等候(); });
+    return 讀取客戶來源(來源種類(選項), 路徑);
 }
 
 void frm客戶基本資料_轉檔::存入(int 選項, const sqldb::Rows& 來源, sqldb::Connection& 目標, 匯入計數& 計數,

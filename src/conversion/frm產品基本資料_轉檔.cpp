@@ -20,7 +20,7 @@ const 產品欄 k產品欄[] = {
     {"品名代號", 20, "產品編號"}, {"建檔日期", 7, "建檔日期"}, {"發票品名", 50, "產品名稱"},
     {"單價", 0, "單價"},          {"備註", 50, "備註"},
 };
-constexpr int k品名 = 2;
+constexpr int k建檔日期 = 1, k品名 = 2;
 
 }  // namespace
 
@@ -63,7 +63,7 @@ QString frm產品基本資料_轉檔::來源篩選(int 選項) const {
 }
 
 sqldb::Rows frm產品基本資料_轉檔::讀取(int, const QString& 路徑) {
-    return openAccessFile(路徑, [this] { 等候(); })->read("產品資料");
+    return openAccessFile(路徑)->read("產品資料");
 }
 
 void frm產品基本資料_轉檔::存入(int, const sqldb::Rows& 來源, sqldb::Connection& 目標, 匯入計數& 計數,
@@ -89,12 +89,20 @@ void 匯入產品資料(const sqldb::Rows& 來源, sqldb::Connection& 目標, �
     逐筆匯入(目標, "品名資料", 欄名, 來源.count(),
              [&](int r) {
                  QVariantList 值;
+                 bool 拒絕 = false;
                  for (int i = 0; i < 位置.size(); ++i) {
-                     const QString 文字 = vb::text(來源.rows[順序[r]].value(位置[i]));
+                     QString 文字 = vb::text(來源.rows[順序[r]].value(位置[i]));
+                     if (i == k建檔日期) {
+                         try {
+                             文字 = 舊建檔日期(文字);
+                         } catch (const std::runtime_error&) {
+                             拒絕 = true;  // a date before 1912
+                         }
+                     }
                      值 << (k產品欄[i].寬度 ? QVariant(欄內文字(文字, k產品欄[i].寬度)) : QVariant(vb::val(文字)));
                  }
                  if (顯示) 顯示(值);
-                 return 匯入列{值, 值[k品名].toString()};
+                 return 匯入列{值, 值[k品名].toString(), 拒絕};
              },
              計數, 每筆之後);
 }

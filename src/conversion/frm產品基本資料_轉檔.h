@@ -26,7 +26,8 @@ protected:
 
 // Imports the rows of an older 產品資料 into 品名資料 of 目標 in ascending 產品編號: texts trimmed
 // of spaces and cut to the widths of 品名資料, 單價 the number its text begins with (0 when
-// none). 顯示 sees each new row (品名代號, 建檔日期, 發票品名, 單價, 備註) before it is stored.
+// none), a date of a date column as its ROC date (a row whose date lies before 1912 is refused).
+// 顯示 sees each new row (品名代號, 建檔日期, 發票品名, 單價, 備註) before it is stored.
 // Throws SourceError when the source lacks 產品編號, std::runtime_error when it lacks another
 // of the five columns.
 void 匯入產品資料(const sqldb::Rows& 來源, sqldb::Connection& 目標, 匯入計數& 計數,

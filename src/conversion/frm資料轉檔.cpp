@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -165,8 +166,10 @@ void frm資料轉檔::轉換資料庫() {
         StatusBar1->repaint();
     };
     轉檔結果 結果;
+    // Held to the end of the run, the tidy-up and the data check included.
+    std::optional<獨佔使用> 獨佔;
     try {
-        確認獨佔使用(資料庫連線字串);
+        獨佔.emplace(資料庫連線字串);
         auto 目前 = 開啟資料庫();
         // The backup is read under the conversion's write lock: it holds exactly the data that
         // the conversion replaces.
@@ -174,6 +177,15 @@ void frm資料轉檔::轉換資料庫() {
         轉檔前備份();
         repaint();
         auto 舊 = 開啟舊資料庫(vb::trim(txt舊資料庫路徑->text()));
+        // Tables that the older file lacks would end up empty: the clerk says whether to go on.
+        if (const QStringList 缺少 = 來源缺少的資料表(*目前, *舊); !缺少.isEmpty()) {
+            busy.release();
+            if (!dialogs::askYesNo("來源檔中沒有下列資料表，轉檔後這些資料表的資料將全部清除：\n" + 缺少.join("\n") +
+                                  "\n\n確定要轉檔嗎?",
+                              "訊息", dialogs::Icon::Question, 2))
+                return;
+            busy.acquire();
+        }
         結果 = 轉換資料表(*目前, *舊, 進度);
         交易.commit();
     } catch (const std::exception& e) {

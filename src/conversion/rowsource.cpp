@@ -8,12 +8,48 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
+#include <cerrno>
+#include <optional>
+#include <cstring>
+#include <fcntl.h>
 #include <shapefil.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // What a reading may hand over at most; a damaged file may claim anything.
 constexpr qint64 kMaxOutput = qint64(1) << 30;
+// The largest files read: Jet's own limit, and more than any dBase customer file holds.
+constexpr qint64 kMaxAccessFile = qint64(2) << 30, kMaxDbaseFile = qint64(1) << 30;
+
+[[noreturn]] void unreadable(const QString& path, int err) {
+    throw SourceError(SourceError::Kind::Unreadable,
+                      err == EACCES || err == EPERM
+                          ? "沒有讀取來源檔 " + QDir::toNativeSeparators(path) + " 的權限。"
+                          : "無法讀取來源檔 " + QDir::toNativeSeparators(path) + "：" +
+                                QString::fromLocal8Bit(std::strerror(err)));
+}
+
+// The source file opened for reading, refused unless it is a regular file of at most maxBytes.
+// Opened without waiting, so that a pipe cannot hold the reading up.
+int openSourceFile(const QString& path, qint64 maxBytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) unreadable(path, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw SourceError(SourceError::Kind::Unreadable,
+                          "來源檔 " + QDir::toNativeSeparators(path) + " 不是一般的檔案，無法讀取。");
+    }
+    if (st.st_size > maxBytes) {
+        ::close(fd);
+        throw SourceError(SourceError::Kind::Damaged, QString("來源檔 %1 太大 (超過 %2 MB)，不是可匯入的檔案。")
+                                                          .arg(QDir::toNativeSeparators(path))
+                                                          .arg(maxBytes >> 20));
+    }
+    return fd;
+}
 
 QString 檔名(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -21,16 +57,20 @@ class AccessFile : public RowSource {
 public:
     AccessFile(const QString& path, const Waiting& waiting, int timeoutMs)
         : path_(path), waiting_(waiting), timeoutMs_(timeoutMs) {
-        if (!QFileInfo(path).isFile())
+        if (!QFileInfo::exists(path) || QFileInfo(path).isDir())
             throw SourceError(SourceError::Kind::CannotOpen, "找不到資料庫檔案 " + 檔名(path));
+        checkSourceFile(path, kMaxAccessFile);
     }
+    // Read once: the conversion asks for the list before it converts.
     QStringList tables() override {
+        if (tables_) return *tables_;
         QByteArray out = run({"tables", path_});
         QDataStream in(&out, QIODevice::ReadOnly);
         in.setVersion(accessreader::kVersion);
         QStringList names;
         in >> names;
         if (in.status() != QDataStream::Ok) damaged();
+        tables_ = names;
         return names;
     }
     sqldb::Rows read(const QString& table) override {
@@ -73,7 +113,13 @@ private:
             out += reader.readAllStandardOutput();
             if (finished) break;
             if (waiting_) waiting_();
-            if (clock.elapsed() > timeoutMs_ || out.size() > kMaxOutput) {
+            if (clock.elapsed() > timeoutMs_) {
+                reader.kill();
+                reader.waitForFinished();
+                throw SourceError(SourceError::Kind::Unreadable,
+                                  "資料庫檔案 " + 檔名(path_) + " 讀取逾時，無法讀取，檔案可能已損毀。");
+            }
+            if (out.size() > kMaxOutput) {
                 reader.kill();
                 reader.waitForFinished();
                 damaged();
@@ -93,6 +139,7 @@ private:
     QString path_;
     Waiting waiting_;
     int timeoutMs_;
+    std::optional<QStringList> tables_;
 };
 
 // shapelib's handle, closed on every way out.
@@ -108,7 +155,8 @@ struct DbfHandle {
 
 class DbaseFile : public RowSource {
 public:
-    explicit DbaseFile(const QString& path) : path_(path), dbf_((checkFilePath(path), path)) {
+    explicit DbaseFile(const QString& path)
+        : path_(path), dbf_((checkFilePath(path), checkSourceFile(path, kMaxDbaseFile), path)) {
         // A file whose records do not all lie inside it is truncated or no dBase file at all.
         if (!dbf_.h || dbf_.h->nRecordLength <= 0 ||
             dbf_.h->nHeaderLength + qint64(dbf_.h->nRecords) * dbf_.h->nRecordLength > QFileInfo(path).size() ||
@@ -164,6 +212,32 @@ void checkFilePath(const QString& path) {
         throw SourceError(SourceError::Kind::NoTable, "來源檔路徑 " + 檔名(path) + " 沒有檔名。");
     if (!file.dir().exists()) throw SourceError(SourceError::Kind::CannotOpen, "找不到資料夾 " + 檔名(file.path()));
     if (!file.exists()) throw SourceError(SourceError::Kind::NoTable, "找不到檔案 " + 檔名(path));
+}
+
+void checkSourceFile(const QString& path, qint64 maxBytes) { ::close(openSourceFile(path, maxBytes)); }
+
+QByteArray readSourceFile(const QString& path, qint64 maxBytes) {
+    const int fd = openSourceFile(path, maxBytes);
+    QByteArray bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            unreadable(path, err);
+        }
+        if (n == 0) break;
+        bytes.append(buffer, n);
+        if (bytes.size() > maxBytes) {  // it grows while it is read
+            ::close(fd);
+            throw SourceError(SourceError::Kind::Damaged,
+                              "來源檔 " + QDir::toNativeSeparators(path) + " 太大，不是可匯入的檔案。");
+        }
+    }
+    ::close(fd);
+    return bytes;
 }
 
 std::unique_ptr<RowSource> openAccessFile(const QString& path, const Waiting& waiting, int timeoutMs) {

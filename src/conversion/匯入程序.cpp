@@ -3,34 +3,22 @@
 #include "conversion/rowsource.h"
 #include "platform/vb.h"
 
-#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
-#include <optional>
 #include <sqlcipher/sqlite3.h>
 
-namespace {
-
-// A batch is committed after this many milliseconds, so that other workstations wait little.
-constexpr qint64 k批次毫秒 = 200;
-
-}  // namespace
-
-bool 存入一列(sqldb::Connection& 目標, sqldb::Statement& 新增, const QVariantList& 值) {
-    目標.exec("SAVEPOINT 一筆");
+bool 存入一列(sqldb::Statement& 新增, const QVariantList& 值) {
+    新增.bindAll(值);
     try {
-        新增.bindAll(值);
         新增.step();
-        新增.reset();
-        目標.exec("RELEASE 一筆");
-        return true;
     } catch (const sqldb::Error& e) {
         新增.reset();
-        目標.exec("ROLLBACK TO 一筆");
-        目標.exec("RELEASE 一筆");
         if (e.code() != SQLITE_CONSTRAINT) throw;
         return false;
     }
+    新增.reset();
+    return true;
 }
 
 void 逐筆匯入(sqldb::Connection& 目標, const QString& 資料表, const QStringList& 欄位, int 總筆數,
@@ -38,37 +26,50 @@ void 逐筆匯入(sqldb::Connection& 目標, const QString& 資料表, const QSt
     QStringList marks;
     for (int i = 1; i <= 欄位.size(); ++i) marks << QString("?%1").arg(i);
     sqldb::Statement 新增(目標, QString("INSERT INTO %1 (%2) VALUES (%3)").arg(資料表, 欄位.join(", "), marks.join(", ")));
-    std::optional<sqldb::Transaction> 批次;
-    QElapsedTimer 批次時間;
-    auto 提交 = [&] {
-        if (批次) 批次->commit();
-        批次.reset();
-    };
+    sqldb::Transaction 交易(目標);
     try {
         for (int r = 0; r < 總筆數; ++r) {
-            if (!批次) {
-                批次.emplace(目標);
-                批次時間.start();
-            }
             const 匯入列 列 = 第幾筆(r);
-            if (存入一列(目標, 新增, 列.值)) {
+            if (!列.拒絕 && 存入一列(新增, 列.值)) {
                 ++計數.已匯入;
             } else {
                 ++計數.重複;
                 計數.重複名稱 << 列.名稱;
             }
-            if (批次時間.elapsed() >= k批次毫秒) 提交();
             if (每筆之後) 每筆之後();
         }
-        提交();
+        交易.commit();
     } catch (...) {
-        // The rows before the failure stay; a failed commit leaves them out, as it must.
-        try {
-            提交();
-        } catch (const std::exception&) {
+        // The rows before the failure stay where they can still be committed (SQLite may have
+        // rolled the whole transaction back already, a full disk may refuse the commit).
+        bool 已提交 = false;
+        if (!sqlite3_get_autocommit(目標.handle())) {
+            try {
+                交易.commit();
+                已提交 = true;
+            } catch (const std::exception&) {
+            }
         }
+        if (!已提交) 計數.已匯入 = 0;
         throw;
     }
+}
+
+QString 民國日期文字(const QDate& 日期) {
+    if (!日期.isValid() || 日期.year() < 1912)
+        throw std::runtime_error(QString("日期 %1 早於民國元年").arg(日期.toString("yyyy-MM-dd")).toStdString());
+    return vb::format((日期.year() - 1911) * 10000 + 日期.month() * 100 + 日期.day(), "0000000");
+}
+
+QDate 資料庫日期(const QString& 文字) {
+    static const QRegularExpression 日期值(R"(^(\d{4})-(\d{2})-(\d{2})( \d{2}:\d{2}:\d{2})?$)");
+    const auto m = 日期值.match(文字);
+    return m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
+}
+
+QString 舊建檔日期(const QString& 文字) {
+    const QDate 日期 = 資料庫日期(vb::trim(文字));
+    return 日期.isValid() ? 民國日期文字(日期) : 文字;
 }
 
 QString 欄內文字(const QString& 文字, int 寬度) {

@@ -5,8 +5,10 @@
 #include "platform/busycursor.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/runaside.h"
 #include "platform/vb.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -172,7 +174,9 @@ void 匯入視窗::開始() {
     repaint();
     cmd開始->setEnabled(false);
     cmd離開->setEnabled(false);
+    執行中 = true;
     匯入資料(選項(), 來源, 目標);
+    執行中 = false;
     cmd開始->setEnabled(true);
     cmd離開->setEnabled(true);
 }
@@ -183,10 +187,12 @@ void 匯入視窗::匯入資料(int 選項, const QString& 來源, const QString
     repaint();
     匯入計數 計數;
     try {
-        const sqldb::Rows 列 = 讀取(選項, 來源);
+        // The target first: a wrong path is told before a long read.
+        sqldb::Connection 連線(目標, 資料庫密碼);
+        // The source is read aside, the window repainting meanwhile.
+        const sqldb::Rows 列 = runAside<sqldb::Rows>([&] { return 讀取(選項, 來源); });
         計數.總筆數 = 列.count();
         顯示計數(計數);
-        sqldb::Connection 連線(目標, 資料庫密碼);
         存入(選項, 列, 連線, 計數, [&] {
             顯示計數(計數);
             while (lst重複名稱->count() < 計數.重複名稱.size()) lst重複名稱->addItem(計數.重複名稱[lst重複名稱->count()]);
@@ -197,12 +203,24 @@ void 匯入視窗::匯入資料(int 選項, const QString& 來源, const QString
         busy.release();
         lbl結束時間->setText(現在時間());
         const 轉檔錯誤 錯誤 = 轉檔錯誤訊息(e, 資料檔);
-        dialogs::message(錯誤.訊息, dialogs::Buttons::Ok,
-                         錯誤.路徑或格式 ? 路徑訊息圖示(選項) : dialogs::Icon::Critical, "轉檔錯誤");
+        QString 訊息 = 錯誤.訊息;
+        // Once rows were being stored, the clerk learns how many the database kept.
+        if (計數.已匯入 + 計數.重複 > 0) 訊息 += QString("\n\n已存入資料庫的筆數: %1").arg(計數.已匯入);
+        dialogs::message(訊息, dialogs::Buttons::Ok, 錯誤.路徑或格式 ? 路徑訊息圖示(選項) : dialogs::Icon::Critical,
+                         "轉檔錯誤");
         return;
     }
     顯示計數(計數);
     busy.release();
     lbl結束時間->setText(現在時間());
     dialogs::info("轉檔完畢!", "訊息");
+}
+
+void 匯入視窗::closeEvent(QCloseEvent* event) {
+    if (執行中) event->ignore();
+    else QDialog::closeEvent(event);
+}
+
+void 匯入視窗::reject() {
+    if (!執行中) QDialog::reject();
 }

@@ -42,7 +42,8 @@ public:
 protected:
     // The file dialog filter of the source for an option.
     virtual QString 來源篩選(int 選項) const = 0;
-    // The rows of the source 路徑, read in the format of the option.
+    // The rows of the source 路徑, read in the format of the option. Runs on a thread of its own:
+    // it touches no widget.
     virtual sqldb::Rows 讀取(int 選項, const QString& 路徑) = 0;
     // Stores the rows into 目標, counting in 計數 and calling 每筆之後 after every row.
     virtual void 存入(int 選項, const sqldb::Rows& 來源, sqldb::Connection& 目標, 匯入計數& 計數,
@@ -51,8 +52,11 @@ protected:
     QString 資料檔;
     // The icon of those messages for an option; any other failure shows the critical icon.
     virtual dialogs::Icon 路徑訊息圖示(int 選項) const = 0;
-    // Called while a source is read or rows are stored: the window repaints now and then.
+    // Called while rows are stored: the window repaints now and then.
     void 等候();
+    // While an import runs the window stays open.
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
     // The area under the list for a window's own controls.
     QWidget* 自有區;
 
@@ -62,4 +66,5 @@ private:
     void 顯示計數(const 匯入計數& 計數);
     void 選擇檔案(QLineEdit* 路徑欄, const QString& 篩選);
     qint64 上次重繪 = 0;
+    bool 執行中 = false;
 };

@@ -7,6 +7,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cerrno>
+#include <cstring>
+#include <sqlcipher/sqlite3.h>
 #include <stdexcept>
 
 const QStringList 客戶文字檔欄位 = {"客戶代號", "客戶簡稱", "客戶全銜", "建檔日期", "收款方式", "負責人",
@@ -16,29 +19,47 @@ const QStringList 客戶文字檔欄位 = {"客戶代號", "客戶簡稱", "客�
 
 namespace {
 
-QString 欄位文字(const QVariant& 值) {
+// A value as a field of the file: trimmed of spaces, a "," written as "，" and a line break as a
+// space, so that the line keeps its fields.
+QString 欄位文字(const QVariant& 值, bool& 改寫) {
     if (!值.isValid() || 值.isNull()) return 空值欄位;
-    return vb::trim(vb::text(值));
+    const QString 文字 = vb::trim(vb::text(值));
+    QString 欄 = 文字;
+    欄.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ').replace(',', QChar(0xFF0C));
+    改寫 = 改寫 || 欄 != 文字;
+    return vb::trim(欄);
 }
 
-bool 含分隔字元(const QString& 行) {
-    return 行.count(',') != 客戶文字檔欄位.size() - 1 || 行.contains('\r') || 行.contains('\n');
-}
+// A customer line is a few hundred bytes: a larger file is no customer text file, and a longer
+// line no customer.
+constexpr qint64 k最大檔案 = qint64(128) << 20;
+constexpr int k最長一行 = 8192;
 
-// A customer line is a few hundred bytes: a larger file is no customer text file.
-constexpr qint64 k最大檔案 = qint64(256) << 20;
-
-[[noreturn]] void 寫入失敗(const QSaveFile& 檔案, const QString& 路徑) {
-    throw std::runtime_error(
-        QString("無法寫入檔案 %1: %2").arg(QDir::toNativeSeparators(路徑), 檔案.errorString()).toStdString());
+// A file that cannot be written, told as the database's failures are: a full disk as a full disk.
+[[noreturn]] void 寫入失敗(const QSaveFile& 檔案, const QString& 路徑, int err) {
+    const QString 檔名 = QDir::toNativeSeparators(路徑);
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT: throw sqldb::Error("無法寫入檔案 " + 檔名, SQLITE_FULL, SQLITE_FULL);
+    case EACCES:
+    case EPERM: throw std::runtime_error(("沒有寫入檔案 " + 檔名 + " 的權限。").toStdString());
+    case EROFS: throw std::runtime_error(("檔案 " + 檔名 + " 位於唯讀的磁碟，無法寫入。").toStdString());
+    default:
+        throw std::runtime_error(
+            QString("無法寫入檔案 %1：%2")
+                .arg(檔名, err ? QString::fromLocal8Bit(std::strerror(err)) : 檔案.errorString())
+                .toStdString());
+    }
 }
 
 }  // namespace
 
-QString 客戶文字檔行(const QVariantList& 值) {
+QString 客戶文字檔行(const QVariantList& 值, bool* 改寫) {
+    bool 有改寫 = false;
     QStringList 欄;
     欄.reserve(值.size());
-    for (const QVariant& v : 值) 欄 << 欄位文字(v);
+    for (const QVariant& v : 值) 欄 << 欄位文字(v, 有改寫);
+    if (改寫) *改寫 = 有改寫;
     return 欄.join(',');
 }
 
@@ -47,56 +68,66 @@ QString 客戶文字檔行(const QVariantList& 值) {
     sqldb::Statement 查詢(連線, "SELECT " + 客戶文字檔欄位.join(", ") + " FROM 客戶資料 ORDER BY rowid");
 
     QSaveFile 檔案(路徑);
-    if (!檔案.open(QIODevice::WriteOnly)) 寫入失敗(檔案, 路徑);
+    errno = 0;
+    if (!檔案.open(QIODevice::WriteOnly)) 寫入失敗(檔案, 路徑, errno);
     匯出問題 問題;
     int 已寫 = 0;
     while (查詢.step()) {
         QVariantList 值;
         for (int i = 0; i < 客戶文字檔欄位.size(); ++i) 值 << 查詢.column(i);
-        const QString 行 = 客戶文字檔行(值);
-        const QString 代號 = 欄位文字(值[0]);
-        if (含分隔字元(行)) 問題.破壞格式代號 << 代號;
+        bool 改寫 = false;
+        const QString 行 = 客戶文字檔行(值, &改寫);
+        const QString 代號 = vb::trim(vb::text(值[0]));
+        if (改寫) 問題.改寫代號 << 代號;
         // An encoder per line: once it has met a character it cannot write, it keeps saying so.
         QStringEncoder big5("Big5");
         const QByteArray 位元組 = big5.encode(行 + "\r\n");
         if (big5.hasError()) 問題.無法表示代號 << 代號;
-        if (檔案.write(位元組) != 位元組.size()) 寫入失敗(檔案, 路徑);
+        errno = 0;
+        if (檔案.write(位元組) != 位元組.size()) 寫入失敗(檔案, 路徑, errno);
         if (進度 && ++已寫 % 500 == 0) 進度(已寫, 總筆數);
     }
-    if (!檔案.commit()) 寫入失敗(檔案, 路徑);
+    errno = 0;
+    if (!檔案.commit()) 寫入失敗(檔案, 路徑, errno);
     if (進度) 進度(總筆數, 總筆數);
     return 問題;
 }
 
 sqldb::Rows 讀取客戶文字檔(const QString& 路徑) {
     checkFilePath(路徑);
-    QFile 檔案(路徑);
-    if (!檔案.open(QIODevice::ReadOnly))
-        throw SourceError(SourceError::Kind::CannotOpen, "無法開啟檔案 " + QDir::toNativeSeparators(路徑));
-    if (檔案.size() > k最大檔案)
-        throw SourceError(SourceError::Kind::Damaged, "檔案 " + QDir::toNativeSeparators(路徑) + " 太大，不是客戶文字檔。");
-    const QByteArray 位元組 = 檔案.readAll();
-    QStringDecoder big5("Big5");
-    const QString 文字 = big5.decode(位元組);
-    if (big5.hasError() || 位元組.contains('\0'))
-        throw SourceError(SourceError::Kind::Damaged,
-                          "檔案 " + QDir::toNativeSeparators(路徑) + " 不是 Big5 碼的客戶文字檔。");
+    const QByteArray 位元組 = readSourceFile(路徑, k最大檔案);
+    auto 不是客戶文字檔 = [&] {
+        return SourceError(SourceError::Kind::Damaged,
+                           "檔案 " + QDir::toNativeSeparators(路徑) + " 不是 Big5 碼的客戶文字檔。");
+    };
+    if (位元組.contains('\0')) throw 不是客戶文字檔();
     sqldb::Rows 列;
     列.columns = 客戶文字檔欄位;
-    const QStringList 行 = 文字.split('\n');
-    for (int i = 0; i < 行.size(); ++i) {
-        const QString 這行 = 行[i].endsWith('\r') ? 行[i].chopped(1) : 行[i];
-        if (這行.isEmpty()) continue;
-        const QStringList 欄 = 這行.split(',');
-        if (欄.size() < 客戶文字檔欄位.size() - 1 || 欄.size() > 客戶文字檔欄位.size())
-            throw SourceError(SourceError::Kind::Damaged,
-                              QString("客戶檔格式錯誤!\n第 %1 行有 %2 個欄位，客戶文字檔每行應有 %3 個欄位。")
-                                  .arg(i + 1)
-                                  .arg(欄.size())
-                                  .arg(客戶文字檔欄位.size()));
+    列.columns << 客戶文字檔行號欄 << 客戶文字檔欄位數欄;
+    const int 欄數 = int(客戶文字檔欄位.size());
+    QStringDecoder big5("Big5");
+    qsizetype 起 = 0;
+    // Big5 has no byte 0x0A within a character: the lines can be cut apart before decoding.
+    for (int 行號 = 1; 起 < 位元組.size(); ++行號) {
+        qsizetype 迄 = 位元組.indexOf('\n', 起);
+        if (迄 < 0) 迄 = 位元組.size();
+        QByteArrayView 行(位元組.constData() + 起, 迄 - 起);
+        起 = 迄 + 1;
+        if (行.endsWith('\r')) 行.chop(1);
+        if (行.isEmpty()) continue;
         QVariantList 值;
-        for (const QString& v : 欄) 值 << v;
-        if (值.size() < 客戶文字檔欄位.size()) 值 << QVariant();
+        值.reserve(欄數 + 2);
+        int 欄位數 = -1;  // a line too long to be a customer's
+        if (行.size() <= k最長一行) {
+            big5.resetState();
+            const QString 文字 = big5.decode(行);
+            if (big5.hasError()) throw 不是客戶文字檔();
+            const QStringList 欄 = 文字.split(',');
+            欄位數 = int(欄.size());
+            for (int i = 0; i < 欄數 && i < 欄位數; ++i) 值 << 欄[i];
+        }
+        while (值.size() < 欄數) 值 << QVariant();
+        值 << 行號 << 欄位數;
         列.rows << 值;
     }
     return 列;

@@ -46,6 +46,7 @@ QVariantList 客戶值(const QVariantList& 列, const QVector<int>& 位置, 客�
             break;
         }
         if (i == k建檔日期 && 種類 == 客戶來源::dBase) 文字 = dBase建檔日期(文字, clock_::today());
+        if (i == k建檔日期 && 種類 == 客戶來源::舊資料庫) 文字 = 舊建檔日期(文字);
         if (i == k稅率 && 種類 != 客戶來源::文字檔) 文字 = vb::text(vb::val(文字));
         文字 = 欄內文字(文字, k客戶欄[i].寬度);
         值 << (i == k稅率 ? QVariant(vb::val(文字)) : QVariant(文字));
@@ -65,10 +66,10 @@ QString 新客戶代號(sqldb::Connection& 目標, const QString& 電話1, const
 
 }  // namespace
 
-sqldb::Rows 讀取客戶來源(客戶來源 種類, const QString& 路徑, const Waiting& 等候) {
+sqldb::Rows 讀取客戶來源(客戶來源 種類, const QString& 路徑) {
     switch (種類) {
     case 客戶來源::dBase: return openDbaseFile(路徑)->read(QFileInfo(路徑).fileName());
-    case 客戶來源::舊資料庫: return openAccessFile(路徑, 等候)->read("客戶資料");
+    case 客戶來源::舊資料庫: return openAccessFile(路徑)->read("客戶資料");
     case 客戶來源::文字檔: break;
     }
     return 讀取客戶文字檔(路徑);
@@ -78,10 +79,26 @@ void 匯入客戶資料(const sqldb::Rows& 來源, 客戶來源 種類, sqldb::C
                   const std::function<void()>& 每筆之後) {
     const QVector<int> 位置 = 來源位置(來源, 種類);
     const QVector<int> 順序 = 依欄排序(來源, 種類 == 客戶來源::文字檔 ? -1 : 位置[k代號]);
+    const int 欄位數 = columnIndex(來源, 客戶文字檔欄位數欄), 行號 = columnIndex(來源, 客戶文字檔行號欄);
     計數.總筆數 = 來源.count();
     逐筆匯入(目標, "客戶資料", 客戶文字檔欄位, 來源.count(),
              [&](int r) {
-                 QVariantList 值 = 客戶值(來源.rows[順序[r]], 位置, 種類);
+                 const QVariantList& 列 = 來源.rows[順序[r]];
+                 const QString 全銜 = 欄內文字(vb::text(列.value(位置[k全銜])), k客戶欄[k全銜].寬度);
+                 // A line of the text file that lacks fields has no customer to store.
+                 if (欄位數 >= 0 && 列.value(欄位數).toInt() < 客戶文字檔欄位.size() - 1) {
+                     const int n = 列.value(欄位數).toInt();
+                     return 匯入列{{},
+                                   n < 0 ? QString("第 %1 行太長").arg(列.value(行號).toInt())
+                                         : QString("第 %1 行只有 %2 個欄位").arg(列.value(行號).toInt()).arg(n),
+                                   true};
+                 }
+                 QVariantList 值;
+                 try {
+                     值 = 客戶值(列, 位置, 種類);
+                 } catch (const std::runtime_error&) {
+                     return 匯入列{{}, 全銜, true};  // a date that is none, or before 1912
+                 }
                  if (種類 == 客戶來源::dBase && 值[k代號].toString().isEmpty())
                      值[k代號] = 欄內文字(新客戶代號(目標, 值[k電話1].toString(), 值[k傳真].toString()),
                                          k客戶欄[k代號].寬度);
@@ -100,7 +117,7 @@ QString dBase建檔日期(const QString& 值, const QDate& 今天) {
             日期 = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         if (!日期.isValid()) throw std::runtime_error(QString("型態不符合: DATE「%1」不是日期").arg(t).toStdString());
     }
-    return vb::format((日期.year() - 1911) * 10000 + 日期.month() * 100 + 日期.day(), "0000000");
+    return 民國日期文字(日期);
 }
 
 QString 取得客戶代號流水號(sqldb::Connection& 目標, const QString& 電話1, const QString& 傳真號碼) {

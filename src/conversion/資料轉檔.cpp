@@ -3,11 +3,13 @@
 #include "common/createdb.h"
 #include "common/密碼雜湊.h"
 #include "conversion/匯入程序.h"
+#include "maintenance/frm公司基本資料.h"
 #include "platform/vb.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
@@ -16,20 +18,9 @@
 
 namespace {
 
-// The company row of a database whose older file brought none.
-struct 預設公司欄 {
-    const char* 欄名;
-    const char* 值;
-};
-const 預設公司欄 k預設公司[] = {
-    {"公司名稱", "範例股份有限公司"},
-    {"請款名稱", "範例股份有限公司"},
-    {"公司地址", "台北市中正區重慶南路一段1號"},
-    {"電話", "02-23456789"},
-    {"傳真", "02-23456788"},
-    {"統一編號", "12345675"},
-    {"系統設定", "Ostrevia 統一發票作業系統"},
-};
+// The company row of a database whose older file brought none: nothing made up that could reach a
+// printed invoice, only the program's own credit line; the clerk fills in the company window.
+const char* const k公司欄[] = {"公司名稱", "請款名稱", "公司地址", "電話", "傳真", "統一編號"};
 
 // A name of the schema as SQL: tables come from the database's own list, never from typed text.
 QString 識別名(const QString& 名稱) { return '"' + QString(名稱).replace('"', "\"\"") + '"'; }
@@ -38,6 +29,7 @@ struct 欄位 {
     QString 名稱;
     bool 數值 = false;
     int 寬度 = 0;  // characters; 0: no limit
+    bool 建檔日期 = false;
 };
 
 // The columns of a table in their order, with what each can hold: a numeric column (SQLite's
@@ -55,14 +47,21 @@ QVector<欄位> 資料表欄位(sqldb::Connection& c, const QString& 表) {
         const QString 型別 = r[2].toString().toUpper();
         const bool 文字 = 型別.isEmpty() || 型別.contains("CHAR") || 型別.contains("CLOB") || 型別.contains("TEXT") ||
                           型別.contains("BLOB");
-        欄 << 欄位{r[1].toString(), 型別.contains("INT") || !文字, 寬度.value(r[1].toString().toLower())};
+        欄 << 欄位{r[1].toString(), 型別.contains("INT") || !文字, 寬度.value(r[1].toString().toLower()),
+                   r[1].toString() == "建檔日期"};
     }
     return 欄;
 }
 
 // What a column takes of an older value's text; nothing when it cannot hold it (it keeps its
 // default then).
-std::optional<QVariant> 欄位值(const 欄位& 欄, const QString& 文字) {
+std::optional<QVariant> 欄位值(const 欄位& 欄, QString 文字) {
+    // A date column of the older file: the ROC date text that the column holds.
+    if (const QDate 日期 = 欄.建檔日期 ? 資料庫日期(文字) : QDate(); 日期.isValid()) {
+        if (日期.year() < 1912) return std::nullopt;
+        const QString 民國 = 民國日期文字(日期);
+        文字 = 欄.寬度 == 9 ? 民國.left(3) + '-' + 民國.mid(3, 2) + '-' + 民國.mid(5) : 民國;
+    }
     if (欄.數值) return vb::isNumeric(文字) ? std::optional<QVariant>(vb::val(文字)) : std::nullopt;
     if (欄.寬度 > 0 && 文字.toUcs4().size() > 欄.寬度) return std::nullopt;
     return QVariant(文字);
@@ -95,7 +94,7 @@ int 複製資料列(sqldb::Connection& c, const QString& 表, const sqldb::Rows&
                                   : QString("INSERT INTO %1 (%2) VALUES (%3)")
                                         .arg(識別名(表), 名稱.join(", "), marks.join(", ")));
         }
-        if (!存入一列(c, *語句, 值)) ++拒絕;
+        if (!存入一列(*語句, 值)) ++拒絕;
         if (進度.列) 進度.列(r + 1, 來源.count());
     }
     return 拒絕;
@@ -123,15 +122,26 @@ QStringList 轉檔資料表(sqldb::Connection& 目前) {
     return 表;
 }
 
+QStringList 來源缺少的資料表(sqldb::Connection& 目前, RowSource& 舊) {
+    QSet<QString> 舊表;  // the names in lower case
+    for (const QString& t : 舊.tables()) 舊表.insert(t.toLower());
+    QStringList 缺少;
+    bool 有共同資料表 = false;
+    for (const QString& t : 轉檔資料表(目前)) {
+        if (t == k工作站資料表) continue;
+        if (舊表.contains(t.toLower())) 有共同資料表 = true;
+        else 缺少 << t;
+    }
+    // A wrong file would otherwise empty every table.
+    if (!有共同資料表) throw SourceError(SourceError::Kind::NoTable, "來源檔中沒有本系統的任何資料表，資料沒有轉換。");
+    return 缺少;
+}
+
 轉檔結果 轉換資料表(sqldb::Connection& 目前, RowSource& 舊, const 轉檔進度& 進度) {
+    來源缺少的資料表(目前, 舊);
     const QStringList 表 = 轉檔資料表(目前);
     QHash<QString, QString> 舊表;  // by the name in lower case
     for (const QString& t : 舊.tables()) 舊表.insert(t.toLower(), t);
-    const bool 有共同資料表 = std::any_of(表.begin(), 表.end(), [&](const QString& t) {
-        return t != k工作站資料表 && 舊表.contains(t.toLower());
-    });
-    // A wrong file would otherwise empty every table.
-    if (!有共同資料表) throw SourceError(SourceError::Kind::NoTable, "來源檔中沒有本系統的任何資料表，資料沒有轉換。");
 
     轉檔結果 結果;
     for (int k = 0; k < 表.size(); ++k) {
@@ -158,12 +168,15 @@ QStringList 轉檔資料表(sqldb::Connection& 目前) {
     } else {
         QStringList 名稱, marks;
         QVariantList 值;
-        for (const 預設公司欄& f : k預設公司) {
-            名稱 << f.欄名;
+        for (const char* 欄 : k公司欄) {
+            名稱 << 欄;
             marks << QString("?%1").arg(名稱.size());
-            值 << QString(f.值);
+            值 << QString("");
         }
-        目前.exec(QString("INSERT INTO 公司基本資料 (%1) VALUES (%2)").arg(名稱.join(", "), marks.join(", ")), 值);
+        目前.exec(QString("INSERT INTO 公司基本資料 (%1, 系統設定) VALUES (%2, ?%3)")
+                      .arg(名稱.join(", "), marks.join(", "))
+                      .arg(名稱.size() + 1),
+                  值 << 系統設定字樣);
     }
     return 結果;
 }

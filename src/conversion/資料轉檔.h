@@ -31,14 +31,21 @@ struct 轉檔結果 {
 // that triggers keep from the others, left out).
 QStringList 轉檔資料表(sqldb::Connection& 目前);
 
+// The tables of 目前 (the workstations' left out) that 舊 lacks, which a conversion leaves empty.
+// Throws SourceError when 舊 holds none of the tables, or when it cannot be read.
+QStringList 來源缺少的資料表(sqldb::Connection& 目前, RowSource& 舊);
+
 // Replaces the rows of every table of 目前 but the workstations' with the rows of the table of
 // the same name in 舊 (letter case ignored; a table that 舊 lacks ends up empty). Each column
 // takes the older row's column of the same name as text without leading and trailing spaces; a
 // column that the older table lacks, or that cannot hold the value (a text that is no number in
 // a numeric column, a text longer than the column's width, an empty text in a numeric column),
 // keeps its default. A row that the table refuses (a duplicate or empty key) is counted and left
-// out. Login passwords, clear text in older files, are stored as their hash. Where 使用者資料 or
-// 公司基本資料 ends up empty, it gets its default row. Runs inside the caller's transaction;
+// out. A 建檔日期 of a date column becomes the ROC date text of the column (7 digits, or
+// YYY-MM-DD where the column holds 9 characters); a date before 1912 keeps the default. Login
+// passwords, clear text in older files, are stored as their hash. Where 使用者資料 ends up empty
+// it gets the user "demo"; where 公司基本資料 does, a row with empty fields and the program's own
+// credit line. Runs inside the caller's transaction;
 // throws when the older file cannot be read or holds none of the tables, or on any database
 // failure, the caller then rolling everything back.
 轉檔結果 轉換資料表(sqldb::Connection& 目前, RowSource& 舊, const 轉檔進度& 進度 = {});

@@ -11,7 +11,8 @@ SourceError::SourceError(Kind kind, const QString& text) : std::runtime_error(te
         case SourceError::Kind::CannotOpen: return {"資料庫路徑錯誤!", true};
         case SourceError::Kind::NoTable: return {資料檔 + "路徑錯誤!", true};
         case SourceError::Kind::NoColumn: return {資料檔 + "格式錯誤!", true};
-        case SourceError::Kind::Damaged: break;
+        case SourceError::Kind::Damaged:
+        case SourceError::Kind::Unreadable: break;
         }
         return {QString::fromUtf8(e.what())};
     }

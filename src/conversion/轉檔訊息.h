@@ -12,6 +12,8 @@ public:
         NoTable,     // no such table in the file, or no file named in the path
         NoColumn,    // a column the import needs is missing
         Damaged,     // the file breaks its own format: truncated, oversized, wrong code page
+        Unreadable,  // the file is there but cannot be read: no permission, no regular file,
+                     // a read failure, a reading that takes too long
     };
     SourceError(Kind kind, const QString& text);
     Kind kind() const { return kind_; }

@@ -14,6 +14,11 @@ public:
         if (active_) QApplication::restoreOverrideCursor();
         active_ = false;
     }
+    // The hourglass again after a release (once the clerk has answered a question, say).
+    void acquire() {
+        if (!active_) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        active_ = true;
+    }
 
 private:
     bool active_ = true;

@@ -1,8 +1,43 @@
 #pragma once
-// Which programs of this computer have a file open.
+// Which programs use the database file. Every running program holds a shared lock on a side file
+// beside the database for its whole life; whatever needs the file alone (compaction, repair,
+// backup, conversion) takes that lock exclusively, which it gets only while no other program
+// holds it. The locks are the system's own (fcntl, on the open file): a program that ends,
+// however it ends, lets go of its lock, and the programs of every account, and of every computer
+// whose file system passes locks on, see each other's.
 #include <QString>
 
-// Whether a process other than this one holds a descriptor on the file (symbolic links
-// resolved). Only the processes this one may look at are seen: other accounts' programs and
-// other computers' are not, so the file's own locks must guard against them.
-bool openedByAnotherProcess(const QString& path);
+namespace fileusers {
+
+// The side file of a database: beside the real file (links resolved), named after it.
+QString lockFile(const QString& database);
+
+enum class Hold {
+    Held,        // the lock is held
+    InUse,       // another program holds a lock that this one's would conflict with
+    Unavailable  // the side file cannot be opened or created
+};
+
+// Takes this program's shared lock on the database for the rest of its life.
+Hold holdWhileRunning(const QString& database);
+
+// While it lives, this program has the database to itself: it holds the lock exclusively.
+// Nested holders of one database share the lock; the last one gone gives it back (to the shared
+// lock of holdWhileRunning, when this program took that).
+class Exclusive {
+public:
+    explicit Exclusive(const QString& database);
+    ~Exclusive();
+    Exclusive(const Exclusive&) = delete;
+    Exclusive& operator=(const Exclusive&) = delete;
+    Hold state() const { return state_; }
+    // What the system said when the side file could not be opened or locked.
+    QString error() const { return error_; }
+
+private:
+    QString key_;
+    Hold state_;
+    QString error_;
+};
+
+}  // namespace fileusers

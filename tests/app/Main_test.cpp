@@ -7,6 +7,7 @@
 #include "support/dialogrecorder.h"
 #include "support/guards.h"
 #include "support/testdb.h"
+#include "support/workstation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,6 +51,24 @@ TEST_F(Start, SecondCopyEndsSilentlyBeforeTheLogin) {
     EXPECT_EQ(Main(*qApp), 0);
     EXPECT_TRUE(rec.modalTitles.isEmpty());
     EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+// While another program has the database to itself (a conversion, a compaction), a program that
+// starts says so and ends before the login; otherwise it holds its lifetime lock from the start.
+TEST_F(Start, ProgramStartedWhileTheDatabaseIsHeldAloneSaysSoAndEnds) {
+    {
+        Workstation converting;
+        ASSERT_EQ(converting.run({"alone", db.path()}), "ok");
+        EXPECT_EQ(Main(*qApp), 0);
+        EXPECT_TRUE(rec.modalTitles.isEmpty());
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_TRUE(rec.last().text.contains("使用中")) << qPrintable(rec.last().text);
+    }
+    rec.onModal([](QDialog&) { return int(QDialog::Rejected); });
+    Main(*qApp);
+    EXPECT_EQ(rec.modalTitles, QStringList{"登入畫面"});
+    Workstation compacting;
+    EXPECT_EQ(compacting.run({"alone", db.path()}), "error in use");
 }
 
 TEST_F(Start, CancelledLoginEndsWithoutTheMainWindow) {

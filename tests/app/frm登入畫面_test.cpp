@@ -4,7 +4,7 @@
 #include "common/密碼雜湊.h"
 #include "support/damage.h"
 #include "support/dialogrecorder.h"
-#include "support/fileholder.h"
+#include "support/workstation.h"
 #include "support/keptpictures.h"
 #include "support/testdb.h"
 
@@ -215,10 +215,11 @@ TEST_F(Login, PressesThatEndInAFailedRepairStillCount) {
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST_F(Login, RepairFailsAndReplacesNothingWhileAnotherProgramHoldsTheDatabase) {
+TEST_F(Login, RepairFailsAndReplacesNothingWhileAnotherProgramRuns) {
     damageUserIndex();
     const QByteArray before = contents(db.path());
-    FileHolder other(db.path());
+    Workstation other;
+    ASSERT_EQ(startProgram(other, db.path()), "ok");
     press("");
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.last().title, "修復資料庫錯誤");

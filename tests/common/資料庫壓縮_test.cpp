@@ -3,7 +3,6 @@
 #include "common/createdb.h"
 #include "platform/sqldb.h"
 #include "support/damage.h"
-#include "support/fileholder.h"
 #include "support/workstation.h"
 
 #include <QDir>
@@ -126,24 +125,38 @@ TEST_P(Compaction, CompactionAndRepairMendADamagedIndexInPlace) {
     }
 }
 
-TEST_P(Compaction, CompactionAndRepairRefuseWhileAnotherProgramHasTheFileOpenButBackupGoesOn) {
-    const QByteArray before = contents(live);
-    FileHolder other(live);
-    for (auto run : {重整資料庫, 修復資料庫檔案}) {
-        try {
-            run(live, tmp, key);
-            FAIL() << "compacted a file that another program has open";
-        } catch (const sqldb::Error& e) {
-            EXPECT_TRUE(e.busy());
-            EXPECT_TRUE(e.text().contains("Quillane.db")) << e.text().toStdString();
-            EXPECT_TRUE(e.text().contains("其他程式")) << e.text().toStdString();
-        }
-    }
-    EXPECT_EQ(contents(live), before);
-    EXPECT_FALSE(QFile::exists(tmp));
+// Compaction, repair and backup need the file alone: while another program runs on it, of this
+// account or (where the test runs as root) of another, they refuse and change nothing; once it
+// has ended, even killed, they run.
+TEST_P(Compaction, CompactionRepairAndBackupRefuseWhileAnotherProgramRuns) {
     const QString copy = dir.filePath("backup.db");
-    備份資料庫(live, copy, key);
-    EXPECT_EQ(rows(copy), kept);
+    shareWithEveryAccount(live);
+    for (const bool otherAccount : {false, true}) {
+        SCOPED_TRACE(otherAccount ? "another account" : "this account");
+        if (otherAccount && ::geteuid() != 0) continue;
+        const QByteArray before = contents(live);
+        Workstation other;
+        ASSERT_EQ(startProgram(other, live, otherAccount), "ok");
+        for (auto run : {重整資料庫, 修復資料庫檔案, 備份資料庫}) {
+            try {
+                run(live, run == 備份資料庫 ? copy : tmp, key);
+                FAIL() << "ran while another program runs on the file";
+            } catch (const sqldb::Error& e) {
+                EXPECT_TRUE(e.busy());
+                EXPECT_TRUE(e.text().contains("Quillane.db")) << e.text().toStdString();
+                EXPECT_TRUE(e.text().contains("其他程式")) << e.text().toStdString();
+            }
+        }
+        EXPECT_EQ(contents(live), before);
+        EXPECT_FALSE(QFile::exists(tmp));
+        EXPECT_FALSE(QFile::exists(copy));
+        other.kill();
+        重整資料庫(live, tmp, key);
+        修復資料庫檔案(live, tmp, key);
+        備份資料庫(live, copy, key);
+        EXPECT_EQ(rows(copy), kept);
+        QFile::remove(copy);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, Compaction, ::testing::Values(QString(), QString("金鑰 key")),
@@ -203,7 +216,8 @@ TEST(CompactionFailures, RepairRefusesAFileThatIsNotTheProgramsDatabase) {
 // The program's database shared by two workstations: Quillane.db of this workstation is a
 // symbolic link to the shared file, with its own owner, group and mode. Where the test runs as
 // root, the workstations run under two other system accounts of the file's group; otherwise
-// under this one, the other workstation hidden from the look at this computer's programs.
+// under this one. The other workstation only has the file open, as a tool would: it does not run
+// the program.
 class SharedFile : public ::testing::Test {
 protected:
     static constexpr uid_t kOwner = 3, kCompacting = 1, kSaving = 2;
@@ -238,7 +252,6 @@ protected:
     // Another workstation, under its own account where there can be one.
     void join(Workstation& w, uid_t account) {
         if (root()) ASSERT_EQ(w.run({"as", QString::number(account), QString::number(kGroup)}), "ok");
-        else ASSERT_EQ(w.run({"hide"}), "ok");
     }
     int invoices() { return sqldb::Connection(live, key).scalar("SELECT count(*) FROM 發票列印作業").toInt(); }
     void expectTheSameSharedFile() {

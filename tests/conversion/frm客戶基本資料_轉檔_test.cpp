@@ -9,6 +9,11 @@
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <sys/stat.h>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,20 +161,20 @@ TEST_F(客戶匯入, dBase檔的空資料表從00001編起) {
     EXPECT_EQ(代號(), QStringList({"00001", "00002"}));
 }
 
-TEST_F(客戶匯入, dBase日期錯誤時停止並保留之前的客戶) {
+// A DATE that is no date, or that lies before the first ROC year, refuses its row (listed by
+// its full name); the import goes on with the next.
+TEST_F(客戶匯入, dBase日期錯誤或早於民國的列不匯入) {
     QVector<dBase欄> 文字日期 = k客戶檔欄;
     文字日期[3] = {"DATE", 'C', 10};
-    QVector<dBase記錄> 記錄們;
-    for (int i = 1; i <= 6; ++i) 記錄們 << 記錄(QString("C%1").arg(i), "甲", i == 5 ? "2004/13/45" : "2004/3/5");
-    ASSERT_TRUE(寫dBase檔(檔案("cust.dbf"), 文字日期, 記錄們));
+    ASSERT_TRUE(寫dBase檔(檔案("cust.dbf"), 文字日期,
+                          {記錄("C1", "甲", "2004/3/5"), 記錄("C2", "不是日期", "2004/13/45"),
+                           記錄("C3", "民國前", "1911/12/31"), 記錄("C4", "民國元年", "1912/1/1")}));
     匯入(0, 檔案("cust.dbf"));
-    EXPECT_EQ(rec.texts(), QStringList{"型態不符合: DATE「2004/13/45」不是日期"});
-    EXPECT_EQ(rec.last().title, "轉檔錯誤");
-    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
-    EXPECT_EQ(代號(), QStringList({"C1", "C2", "C3", "C4"}));
-    EXPECT_EQ(計數(), QStringList({"6", "4", "0"}));
-    EXPECT_EQ(欄("C1", "建檔日期"), "0930305");
-    EXPECT_EQ(w.lbl結束時間->text(), "15:04:05");
+    EXPECT_EQ(rec.texts(), QStringList{"轉檔完畢!"});
+    EXPECT_EQ(計數(), QStringList({"4", "2", "2"}));
+    EXPECT_EQ(清單(), QStringList({"不是日期", "民國前"}));
+    EXPECT_EQ(代號(), QStringList({"C1", "C4"}));
+    EXPECT_EQ(欄("C4", "建檔日期"), "0010101");
 }
 
 TEST(dBase建檔日期, 民國日期) {
@@ -178,7 +183,8 @@ TEST(dBase建檔日期, 民國日期) {
                                    std::pair{"2004/3/5", "0930305"}, std::pair{" 2004-03-05 ", "0930305"},
                                    std::pair{"", "1130507"}})
         EXPECT_EQ(dBase建檔日期(值, 今天), 日期) << 值;
-    for (const char* 值 : {"2004/13/45", "abc", "20041"}) EXPECT_THROW(dBase建檔日期(值, 今天), std::runtime_error) << 值;
+    for (const char* 值 : {"2004/13/45", "abc", "20041", "19111231", "00000000"})
+        EXPECT_THROW(dBase建檔日期(值, 今天), std::runtime_error) << 值;
 }
 
 TEST(欄內文字, 去空白後截斷) {
@@ -196,9 +202,10 @@ TEST_F(客戶匯入, 文字檔讀回匯出的每個欄位) {
         auto c = 來源.open();
         QVariantList 空值 = {"A2", "甲", "甲公司"};
         while (空值.size() < 21) 空值 << QVariant();
-        QVariantList 罕字 = 完整客戶("A3");
+        QVariantList 罕字 = 完整客戶("A3"), 逗號 = 完整客戶("A4");
         罕字[19] = "第一行；第二行";
-        for (const auto& v : {完整客戶("A1"), 空值, 罕字}) 存入客戶(*c, v);
+        逗號[14] = "台北市中山區,3樓", 逗號[19] = "第一行\r\n第二行,\n", 逗號[2] = ",,";
+        for (const auto& v : {完整客戶("A1"), 空值, 罕字, 逗號}) 存入客戶(*c, v);
         rec.chooseFile(文字檔);
         frm資料匯出 匯出;
         QTest::mouseClick(匯出.scmd確定, Qt::LeftButton);
@@ -209,7 +216,9 @@ TEST_F(客戶匯入, 文字檔讀回匯出的每個欄位) {
     rec.messages.clear();
     匯入(2, 文字檔);
     EXPECT_EQ(rec.texts(), QStringList{"轉檔完畢!"});
-    EXPECT_EQ(計數(), QStringList({"3", "3", "0"}));
+    EXPECT_EQ(計數(), QStringList({"4", "4", "0"}));
+    // The commas come back full-width, the line breaks as spaces.
+    原有[3][14] = "台北市中山區，3樓", 原有[3][19] = "第一行 第二行，", 原有[3][2] = "，，";
     const QVector<QVariantList> 讀回 = 所有客戶(*目標.open());
     ASSERT_EQ(讀回.size(), 原有.size());
     for (int r = 0; r < 原有.size(); ++r)
@@ -238,32 +247,45 @@ TEST_F(客戶匯入, 文字檔的重複與空代號列入清單) {
     EXPECT_EQ(欄("a2", "內稅"), 0);  // a line of 20 fields
 }
 
-TEST_F(客戶匯入, 欄位數不對的文字檔整個不匯入) {
+// A line gives its first 21 fields; a line with fewer than 20 is a refused row, named by its
+// line number, and the lines around it are imported.
+TEST_F(客戶匯入, 文字檔欄位過多取前段而欄位不足的行不匯入) {
+    const QString 逗號 = QString(",").repeated(20);
     QFile f(檔案("客戶.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("A1,,,,,,,,,,,,,,,,,,,,0\r\nA2,a,b\r\n");
+    f.write(QStringEncoder("Big5").encode("A1" + 逗號 + "0\r\n"                       // 21 fields
+                                          "A2,a,b,c,d\r\n"                             // 5
+                                          "A3,,全銜" + 逗號.mid(3) + ",1,x,y,z,w\r\n"  // 25: the last four are not read
+                                          "\r\n"
+                                          "A4" + 逗號.mid(1) + "\r\n"                  // 20
+                                          "A5" + QString(9000, 'x') + "\r\n"));        // no customer's line
     f.close();
     匯入(2, 檔案("客戶.txt"));
-    EXPECT_EQ(rec.texts(), QStringList{"客戶檔格式錯誤!\n第 2 行有 3 個欄位，客戶文字檔每行應有 21 個欄位。"});
-    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
-    EXPECT_TRUE(代號().isEmpty());
-    EXPECT_EQ(計數(), QStringList({"0", "0", "0"}));
+    EXPECT_EQ(rec.texts(), QStringList{"轉檔完畢!"});
+    EXPECT_EQ(計數(), QStringList({"5", "3", "2"}));
+    EXPECT_EQ(清單(), QStringList({"第 2 行只有 5 個欄位", "第 6 行太長"}));
+    EXPECT_EQ(代號(), QStringList({"A1", "A3", "A4"}));
+    EXPECT_EQ(欄("A3", "客戶全銜"), "全銜");
+    EXPECT_EQ(欄("A3", "內稅"), 1);
+    EXPECT_EQ(欄("A3", "備註"), "");
 }
 
 TEST_F(客戶匯入, 舊資料庫的列依代號排序而空代號不編號) {
     sqldb::Rows 來源;
     來源.columns = 客戶文字檔欄位;
-    QVariantList 甲 = 完整客戶("Z1"), 乙 = 完整客戶(""), 丙 = 完整客戶("a1");
+    QVariantList 甲 = 完整客戶("Z1"), 乙 = 完整客戶(""), 丙 = 完整客戶("a1"), 丁 = 完整客戶("D1"), 戊 = 完整客戶("D2");
     甲[7] = "12.345", 乙[2] = "沒有代號", 丙[7] = "", 丙[20] = "1", 丙[3] = "11305071";
-    for (auto v : {甲, 乙, 丙}) {
+    丁[3] = "2004-03-05 00:00:00", 戊[3] = "1899-12-30 00:00:00", 戊[2] = "民國前";  // date columns
+    for (auto v : {甲, 乙, 丙, 丁, 戊}) {
         for (auto& x : v) x = x.toString();  // the reader hands over texts
         來源.rows << v;
     }
     匯入計數 計數;
     匯入客戶資料(來源, 客戶來源::舊資料庫, *db.open(), 計數);
-    EXPECT_EQ(計數.已匯入, 2);
-    EXPECT_EQ(計數.重複名稱, QStringList{"沒有代號"});
-    EXPECT_EQ(代號(), QStringList({"a1", "Z1"}));
+    EXPECT_EQ(計數.已匯入, 3);
+    EXPECT_EQ(計數.重複名稱, QStringList({"沒有代號", "民國前"}));
+    EXPECT_EQ(代號(), QStringList({"a1", "D1", "Z1"}));
+    EXPECT_EQ(欄("D1", "建檔日期"), "0930305");
     EXPECT_EQ(欄("Z1", "發票稅率"), 12.3);
     EXPECT_EQ(欄("a1", "發票稅率"), 0.0);
     EXPECT_EQ(欄("a1", "內稅"), 1);
@@ -299,6 +321,7 @@ TEST_F(客戶匯入, 路徑與格式錯誤) {
     不是資料庫.write("not a database");
     不是資料庫.close();
     ASSERT_TRUE(寫dBase檔(檔案("cust.dbf"), {{"NAME", 'C', 10}}, {記錄("x", "y")}));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(檔案("管道.txt")).constData(), 0600), 0);
     const QString 範例 = QString(QUILLANE_SOURCE_DIR) + "/../shared/fixtures/access97-sample.mdb";
     struct 例 {
         int 選項;
@@ -315,6 +338,8 @@ TEST_F(客戶匯入, 路徑與格式錯誤) {
              例{0, 檔案("cust.dbf"), db.path(), "客戶檔格式錯誤!", dialogs::Icon::Critical},
              例{1, 範例, db.path(), "客戶檔路徑錯誤!", dialogs::Icon::Warning},
              例{0, 檔案("cust.dbf"), 檔案("不是資料庫.db"), "資料庫路徑錯誤!", dialogs::Icon::Critical},
+             // The target is checked before the source is read.
+             例{2, 檔案("管道.txt"), 檔案("不是資料庫.db"), "資料庫路徑錯誤!", dialogs::Icon::Critical},
          }) {
         rec.messages.clear();
         w.txt新資料庫路徑->setText(e.目標);
@@ -326,4 +351,82 @@ TEST_F(客戶匯入, 路徑與格式錯誤) {
         EXPECT_EQ(w.lbl結束時間->text(), "15:04:05");
     }
     EXPECT_TRUE(代號().isEmpty());
+}
+
+// Only regular files are read: a device and a pipe are refused at once, unread (a pipe would
+// wait forever, /dev/zero never end); a folder is no file (路徑與格式錯誤).
+TEST_F(客戶匯入, 不是一般檔案的來源立即拒絕) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(檔案("管道.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", 檔案("零.txt")));
+    ASSERT_TRUE(QFile::link("/dev/zero", 檔案("cust.dbf")));
+    for (const auto& [選項, 來源] : {std::pair{2, 檔案("管道.txt")}, std::pair{2, 檔案("零.txt")},
+                                    std::pair{0, 檔案("cust.dbf")}, std::pair{1, 檔案("零.txt")},
+                                    std::pair{1, 檔案("管道.txt")}}) {
+        SCOPED_TRACE(qPrintable(來源));
+        rec.messages.clear();
+        QElapsedTimer 計時;
+        計時.start();
+        匯入(選項, 來源);
+        EXPECT_LT(計時.elapsed(), 5000);
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(rec.last().text, "來源檔 " + 來源 + " 不是一般的檔案，無法讀取。");
+        EXPECT_EQ(rec.last().title, "轉檔錯誤");
+        EXPECT_EQ(w.lbl資料總筆數->text(), "0");
+    }
+}
+
+// The source is read on a thread of its own: the window's events go on meanwhile.
+TEST(客戶匯入視窗, 讀取來源時視窗照常處理事件) {
+    class 慢讀取 : public frm客戶基本資料_轉檔 {
+    protected:
+        sqldb::Rows 讀取(int, const QString&) override {
+            // Returns once the window's timer has run, which it can only while its events go on.
+            for (int i = 0; i < 500 && !計時器響過; ++i) QThread::msleep(10);
+            sqldb::Rows 列;
+            列.columns = 客戶文字檔欄位;
+            return 列;
+        }
+
+    public:
+        std::atomic<bool> 計時器響過{false};
+    };
+    TestDb db;
+    DialogRecorder rec;
+    慢讀取 w;
+    w.show();
+    w.opt資料[2]->setChecked(true);
+    QTimer::singleShot(20, &w, [&] { w.計時器響過 = true; });
+    QTest::mouseClick(w.cmd開始, Qt::LeftButton);
+    EXPECT_TRUE(w.計時器響過);
+    EXPECT_EQ(rec.texts(), QStringList{"轉檔完畢!"});
+}
+
+// A disk that fills up during an import: what was stored before stays when it can be committed,
+// and the count says exactly what the target holds.
+TEST(客戶匯入計數, 磁碟已滿時計數等於存入的筆數) {
+    sqldb::Rows 來源;
+    來源.columns = 客戶文字檔欄位;
+    for (int i = 0; i < 3000; ++i) {
+        QVariantList v = 完整客戶(QString("C%1").arg(i, 5, 10, QChar('0')));
+        for (auto& x : v) x = x.toString();
+        來源.rows << v;
+    }
+    for (const int 餘裕 : {0, 5, 40}) {
+        SCOPED_TRACE(餘裕);
+        TestDb db;
+        auto c = db.open();
+        const int 頁數 = c->scalar("PRAGMA page_count").toInt();
+        c->scalar(QString("PRAGMA max_page_count = %1").arg(頁數 + 餘裕));
+        匯入計數 計數;
+        try {
+            匯入客戶資料(來源, 客戶來源::舊資料庫, *c, 計數);
+            FAIL() << "the disk did not fill up";
+        } catch (const sqldb::Error& e) {
+            EXPECT_EQ(e.kind(), sqldb::Error::Kind::DiskFull);
+        }
+        EXPECT_EQ(計數.已匯入, db.open()->scalar("SELECT count(*) FROM 客戶資料").toInt());
+        if (餘裕 == 40) {
+            EXPECT_GT(計數.已匯入, 0);
+        }
+    }
 }

@@ -89,6 +89,21 @@ TEST_F(產品匯入, 依產品編號匯入並列出重複的產品) {
     EXPECT_EQ(再次.重複, 5);
 }
 
+// A date column's 建檔日期 becomes the ROC date text; one before 1912 refuses its row.
+TEST_F(產品匯入, 日期型態的建檔日期轉為民國日期) {
+    const sqldb::Rows 來源 = 產品資料({
+        {"P1", "日期", "2004-03-05 00:00:00", "1", ""},
+        {"P2", "民國元年", "1912-01-01 00:00:00", "1", ""},
+        {"P3", "民國前", "1899-12-30 00:00:00", "1", ""},
+        {"P4", "文字", "0930305", "1", ""},
+    });
+    匯入計數 計數;
+    匯入產品資料(來源, *db.open(), 計數, {}, {});
+    EXPECT_EQ(計數.重複名稱, QStringList{"民國前"});
+    EXPECT_EQ(db.open()->query("SELECT 品名代號, 建檔日期 FROM 品名資料 ORDER BY 1").rows,
+              (QVector<QVariantList>{{"P1", "0930305"}, {"P2", "0010101"}, {"P4", "0930305"}}));
+}
+
 TEST_F(產品匯入, 缺少欄位) {
     匯入計數 計數;
     try {

@@ -117,24 +117,29 @@ TEST_F(資料匯出, 沒有客戶時寫出空檔) {
     EXPECT_EQ(rec.texts(), QStringList{"資料匯出至檔案完畢!"});
 }
 
-TEST_F(資料匯出, 無法以Big5表示或會破壞格式的客戶另行告知) {
+// A "," inside a value is written full-width and a line break as a space, so that every line
+// keeps its 21 fields; the customers so changed are named.
+TEST_F(資料匯出, 無法以Big5表示或含逗號換行的客戶另行告知) {
     auto c = db.open();
     QVariantList 罕字 = 完整客戶("C1"), 逗號 = 完整客戶("C2"), 換行 = 完整客戶("C3");
     罕字[1] = "한記";  // outside Big5
     逗號[14] = "台北市,中山區";
-    換行[19] = "第一行\n第二行";
+    換行[19] = "第一行\r\n第二行\n第三行";
     for (const auto& v : {罕字, 逗號, 換行, 完整客戶("C4")}) 存入客戶(*c, v);
     匯出(檔案);
     ASSERT_EQ(rec.messages.size(), 2);
     EXPECT_EQ(rec.messages[0].text, "資料匯出至檔案完畢!");
     EXPECT_EQ(rec.messages[1].text,
               "下列客戶的資料含有 Big5 沒有的字元，這些字元在檔案中寫成「?」：\nC1\n\n"
-              "下列客戶的資料含有「,」或換行，讀回時這一行的欄位會錯開：\nC2、C3")
+              "下列客戶的資料含有「,」或換行，檔案中「,」寫成全形的「，」，換行寫成空白：\nC2、C3")
         << qPrintable(rec.messages[1].text);
     EXPECT_EQ(rec.messages[1].icon, dialogs::Icon::Warning);
     const QList<QByteArray> 行 = 內容(檔案).split('\n');
+    ASSERT_EQ(行.size(), 5);
     EXPECT_TRUE(行[0].startsWith("C1,?" + big5("記") + ",")) << 行[0].toHex().constData();
-    EXPECT_TRUE(行[1].contains(big5(",台北市,中山區,")));
+    EXPECT_TRUE(行[1].contains(big5(",台北市，中山區,")));
+    EXPECT_TRUE(行[2].endsWith(big5(",第一行 第二行 第三行,1\r")));
+    for (const QByteArray& l : 行.mid(0, 4)) EXPECT_EQ(l.count(','), 20);
 }
 
 TEST_F(資料匯出, 多筆問題只列出前二十個代號) {
@@ -180,7 +185,7 @@ TEST_F(資料匯出, 無法寫入的檔案顯示原因) {
     const QString 路徑 = QDir(db.folder()).filePath("沒有這個資料夾/客戶.TXT");
     匯出(路徑);
     ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_TRUE(rec.last().text.startsWith("無法寫入檔案 " + QDir::toNativeSeparators(路徑) + ": "))
+    EXPECT_TRUE(rec.last().text.startsWith("無法寫入檔案 " + QDir::toNativeSeparators(路徑) + "："))
         << qPrintable(rec.last().text);
     EXPECT_EQ(rec.last().title, "匯出資料錯誤");
 }

@@ -4,7 +4,7 @@
 #include "conversion/舊資料庫樣本.h"
 #include "maintenance/frm系統維護作業.h"
 #include "support/dialogrecorder.h"
-#include "support/fileholder.h"
+#include "support/workstation.h"
 #include "support/guards.h"
 #include "support/testdb.h"
 
@@ -60,6 +60,9 @@ protected:
                                               {"AB0000#003", "C1", ""}});
         舊.資料表["使用者資料"] = 舊資料表({"使用者", "密碼"}, {{"amy", "pw"}});
         舊.資料表["公司基本資料"] = 舊資料表({"公司名稱", "選項", "重整"}, {{"舊公司", "11", ""}});
+        // Every other table of the system, empty.
+        for (const QString& t : 轉檔資料表(*c))
+            if (t != k工作站資料表 && !舊.資料表.contains(t)) 舊.資料表[t] = 舊資料表({}, {});
     }
 
     // Every row of every table, to tell whether anything changed.
@@ -261,14 +264,47 @@ TEST_F(資料轉檔, 失敗時現有資料不變) {
     }
 }
 
-TEST_F(資料轉檔, 其他程式開著資料庫時不轉檔) {
+// Another program running on the database, logged in or not, of this account or another:
+// nothing is converted while it runs; once it has ended, even killed, the conversion runs.
+TEST_F(資料轉檔, 其他程式執行中時不轉檔) {
     const QStringList 之前 = 全部資料();
-    FileHolder holder(db.path());
+    Workstation 其他;
+    ASSERT_EQ(startProgram(其他, db.path()), "ok");
     轉檔();
     ASSERT_EQ(rec.texts(), QStringList{"執行轉檔前請先確認其他電腦已經退出軟體!"});
     EXPECT_EQ(rec.last().title, "資料庫轉檔錯誤");
     EXPECT_EQ(全部資料(), 之前);
     EXPECT_TRUE(家目錄檔案().isEmpty());
+    其他.kill();
+    rec.messages.clear();
+    轉檔();
+    EXPECT_TRUE(rec.last().text.startsWith("資料轉檔完畢！")) << qPrintable(rec.last().text);
+    EXPECT_EQ(家目錄檔案(), QStringList{"1130507.db"});
+}
+
+// A source without some of the tables would leave them empty: the conversion names them and asks
+// first, No the default; No changes no table.
+TEST_F(資料轉檔, 來源缺少資料表時先詢問而選否不轉檔) {
+    舊.資料表.remove("發票明細");
+    舊.資料表.remove("備忘錄");
+    const QStringList 之前 = 全部資料();
+    rec.answer(dialogs::No);
+    轉檔();
+    ASSERT_EQ(rec.messages.size(), 1);
+    const dialogs::Message& 問 = rec.messages[0];
+    EXPECT_EQ(問.buttons, dialogs::Buttons::YesNo);
+    EXPECT_EQ(問.defaultButton, 2);
+    EXPECT_EQ(問.icon, dialogs::Icon::Question);
+    EXPECT_TRUE(問.text.contains("\n發票明細\n")) << qPrintable(問.text);
+    EXPECT_TRUE(問.text.contains("\n備忘錄\n")) << qPrintable(問.text);
+    EXPECT_FALSE(問.text.contains("客戶資料"));
+    EXPECT_EQ(全部資料(), 之前);
+
+    rec.messages.clear();
+    rec.answer(dialogs::Yes);
+    轉檔();
+    EXPECT_EQ(rec.texts().mid(1), QStringList{"資料轉檔完畢！\n\n下列資料表有資料列因代號重複、空白或不合欄位規定而未轉入：\n客戶資料 1 筆"});
+    EXPECT_EQ(列("SELECT 客戶代號 FROM 客戶資料 ORDER BY 1"), (QVector<QVariantList>{{"C1"}, {"C2"}}));
 }
 
 TEST_F(資料轉檔, 系統維護作業的資料轉檔按鈕開啟此視窗) {

@@ -2,6 +2,7 @@
 
 #include "common/密碼雜湊.h"
 #include "conversion/舊資料庫樣本.h"
+#include "maintenance/frm公司基本資料.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -81,22 +82,31 @@ TEST_F(轉換, 舊檔的明碼密碼存成雜湊) {
     EXPECT_TRUE(核對密碼("", 使用者[1][1]));
 }
 
+// The default company row holds nothing made up that could reach a printed invoice: empty
+// fields and the program's own credit line.
 TEST_F(轉換, 缺少使用者與公司資料表時加入預設列) {
     舊.資料表["客戶資料"] = 舊資料表({"客戶代號"}, {{"C1"}});
+    EXPECT_EQ(來源缺少的資料表(*c, 舊).size(), 轉檔資料表(*c).size() - 2);  // all but 客戶資料 and SYSUSER
+    EXPECT_TRUE(來源缺少的資料表(*c, 舊).contains("公司基本資料"));
     const 轉檔結果 結果 = 轉換資料表(*c, 舊);
     EXPECT_EQ(列("SELECT 使用者, 密碼, 備份時間, 重整時間 FROM 使用者資料"),
               (QVector<QVariantList>{{"demo", QVariant(), QVariant(), QVariant()}}));
-    const QVector<QVariantList> 公司 =
-        列("SELECT 公司名稱, 請款名稱, 公司地址, 電話, 傳真, 統一編號, 系統設定, 啟用日期, 重整 FROM 公司基本資料");
-    ASSERT_EQ(公司.size(), 1);
-    EXPECT_FALSE(公司[0][0].toString().isEmpty());
-    EXPECT_EQ(公司[0][1], 公司[0][0]);
-    for (int i = 2; i < 7; ++i) EXPECT_FALSE(公司[0][i].toString().isEmpty()) << i;
-    EXPECT_FALSE(公司[0][7].isValid());
-    EXPECT_FALSE(公司[0][8].isValid());
+    EXPECT_EQ(列("SELECT 公司名稱, 請款名稱, 公司地址, 電話, 傳真, 統一編號, 系統設定, 啟用日期, 重整 FROM 公司基本資料"),
+              (QVector<QVariantList>{{"", "", "", "", "", "", 系統設定字樣, QVariant(), QVariant()}}));
     EXPECT_EQ(結果.重整標記, "");
     EXPECT_TRUE(結果.未轉入.isEmpty());
     EXPECT_EQ(列("SELECT 客戶代號 FROM 客戶資料"), QVector<QVariantList>{{"C1"}});
+}
+
+// An older file's date column gives "2004-03-05 00:00:00": 建檔日期 holds its ROC date as the
+// table writes it; a date before 1912, which no ROC date text can hold, keeps the default.
+TEST_F(轉換, 日期型態的建檔日期轉為民國日期) {
+    舊.資料表["客戶資料"] = 舊資料表({"客戶代號", "建檔日期"}, {{"C1", "2004-03-05 00:00:00"}, {"C2", "1899-12-30 00:00:00"}, {"C3", "0930101"}});
+    舊.資料表["發票列印作業"] = 舊資料表({"發票號碼", "建檔日期"}, {{"AB00000001", "2024-05-07 00:00:00"}});
+    轉換資料表(*c, 舊);
+    EXPECT_EQ(列("SELECT 客戶代號, 建檔日期 FROM 客戶資料 ORDER BY 1"),
+              (QVector<QVariantList>{{"C1", "0930305"}, {"C2", QVariant()}, {"C3", "0930101"}}));
+    EXPECT_EQ(列("SELECT 建檔日期 FROM 發票列印作業"), QVector<QVariantList>{{"113-05-07"}});
 }
 
 TEST_F(轉換, 資料表名稱不分大小寫而空的資料表照樣清空) {

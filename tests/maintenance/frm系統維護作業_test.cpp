@@ -7,7 +7,7 @@
 #include "platform/windowregistry.h"
 #include "support/closebox.h"
 #include "support/dialogrecorder.h"
-#include "support/fileholder.h"
+#include "support/workstation.h"
 #include "support/guards.h"
 #include "support/testdb.h"
 
@@ -188,27 +188,32 @@ TEST_F(有刪除資料, 資料重整在資料檢核失敗後照樣進行) {
     EXPECT_EQ(使用者欄("重整時間").toString(), 戳記);
 }
 
-// Compaction needs the file alone; a backup only reads it, and goes on while others work.
-TEST_F(有刪除資料, 其他程式開著資料庫時拒絕重整但照樣備份) {
+// Compaction and backup need the file alone: while another program runs on it, both refuse with
+// the error under "錯誤" and write nothing, no stamp either.
+TEST_F(有刪除資料, 其他程式執行中時拒絕重整與備份) {
     const QString backup = QDir(db.folder()).filePath("備份.db");
     db.open()->exec("DELETE FROM 發票列印作業 WHERE 發票號碼 = 'AB1#'");
     const QByteArray before = contents(db.path());
     auto* w = open();
     box(w, "txt資料備份目錄名稱")->setText(backup);
-    FileHolder holder(db.path());
-    click(w, "cmd資料重整");
-    ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_EQ(rec.last().title, "錯誤");
-    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
-    EXPECT_TRUE(rec.last().text.contains("使用中")) << qPrintable(rec.last().text);
+    Workstation other;
+    ASSERT_EQ(startProgram(other, db.path()), "ok");
+    for (const char* button : {"cmd資料重整", "cmd資料備份"}) {
+        SCOPED_TRACE(button);
+        rec.messages.clear();
+        click(w, button);
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(rec.last().title, "錯誤");
+        EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+        EXPECT_TRUE(rec.last().text.contains("使用中")) << qPrintable(rec.last().text);
+    }
     EXPECT_EQ(contents(db.path()), before);
     EXPECT_FALSE(QFile::exists(QDir(db.folder()).filePath("Tmp.db")));
+    EXPECT_FALSE(QFile::exists(backup));
     EXPECT_EQ(label(w, "lbl重整時間"), "");
+    EXPECT_EQ(label(w, "lbl備份時間"), "");
     EXPECT_FALSE(使用者欄("重整時間").isValid());
-    click(w, "cmd資料備份");
-    EXPECT_EQ(rec.last().text, "資料庫已備份成功!");
-    EXPECT_EQ(客戶(backup), 留下的客戶);
-    EXPECT_EQ(label(w, "lbl備份時間"), 戳記);
+    EXPECT_FALSE(使用者欄("備份時間").isValid());
 }
 
 TEST_F(有刪除資料, 資料備份寫出以金鑰開啟的壓縮副本並取代舊檔) {
@@ -231,7 +236,9 @@ TEST_F(有刪除資料, 資料備份寫出以金鑰開啟的壓縮副本並取�
     EXPECT_EQ(label(w, "lbl備份時間"), 戳記);
     EXPECT_EQ(使用者欄("備份時間").toString(), 戳記);
     EXPECT_FALSE(使用者欄("重整時間").isValid());
-    EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files).size(), 2) << "no scratch file left";
+    // The database, its lock file and the backup: no scratch file left.
+    EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files),
+              QStringList({"Quillane.db", "Quillane.db.lock", "備份 [1].db"}));
 }
 
 TEST_F(系統維護作業, 備份檔名不可為資料庫本身或暫存檔) {

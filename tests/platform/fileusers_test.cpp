@@ -1,11 +1,15 @@
 #include "platform/fileusers.h"
-#include "support/fileholder.h"
+#include "support/workstation.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
+
+using fileusers::Hold;
 
 QString makeFile(const QTemporaryDir& dir, const QString& name) {
     QFile f(dir.filePath(name));
@@ -13,23 +17,66 @@ QString makeFile(const QTemporaryDir& dir, const QString& name) {
     return f.fileName();
 }
 
+Hold alone(const QString& database) { return fileusers::Exclusive(database).state(); }
+
 }  // namespace
 
-TEST(FileUsers, OnlyAnotherProcessHoldingTheFileCounts) {
-    QTemporaryDir dir;
-    const QString path = makeFile(dir, "held.db"), other = makeFile(dir, "other.db");
-    QFile ours(path);
-    ASSERT_TRUE(ours.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(openedByAnotherProcess(path)) << "this process's own descriptor";
-    EXPECT_FALSE(openedByAnotherProcess(dir.filePath("missing.db")));
-    {
-        FileHolder holder(path);
-        EXPECT_TRUE(openedByAnotherProcess(path));
-        EXPECT_FALSE(openedByAnotherProcess(other));
-        // The same file under another name.
-        const QString link = dir.filePath("link.db");
-        ASSERT_TRUE(QFile::link(path, link));
-        EXPECT_TRUE(openedByAnotherProcess(link));
+// Another program, of this account or of another, keeps this one from taking the file alone for
+// as long as it runs; ended, even killed, it holds nothing.
+TEST(FileUsers, ARunningProgramKeepsOthersFromTheFileUntilItEnds) {
+    for (const bool otherAccount : {false, true}) {
+        SCOPED_TRACE(otherAccount ? "another account" : "this account");
+        if (otherAccount && ::geteuid() != 0) continue;  // only root runs a program as another
+        QTemporaryDir dir;
+        const QString path = makeFile(dir, "Quillane.db");
+        shareWithEveryAccount(path);
+        Workstation other, third;
+        ASSERT_EQ(startProgram(other, path, otherAccount), "ok");
+        EXPECT_EQ(alone(path), Hold::InUse);
+        ASSERT_EQ(startProgram(third, path), "ok") << "programs run side by side";
+        other.kill();
+        EXPECT_EQ(alone(path), Hold::InUse) << "the third still runs";
+        third.kill();
+        fileusers::Exclusive mine(path);
+        EXPECT_EQ(mine.state(), Hold::Held);
+        Workstation late;
+        EXPECT_EQ(startProgram(late, path, otherAccount), "error in use") << "none starts on a file held alone";
     }
-    EXPECT_FALSE(openedByAnotherProcess(path));
+}
+
+TEST(FileUsers, ThisProgramsOwnLockNeverStandsInItsWay) {
+    QTemporaryDir dir;
+    const QString path = makeFile(dir, "Quillane.db");
+    ASSERT_EQ(fileusers::holdWhileRunning(path), Hold::Held);
+    {
+        fileusers::Exclusive outer(path);
+        ASSERT_EQ(outer.state(), Hold::Held);
+        EXPECT_EQ(alone(path), Hold::Held) << "nested";
+        Workstation other;
+        EXPECT_EQ(startProgram(other, path), "error in use") << "the outer holder still has the file alone";
+    }
+    Workstation other;
+    EXPECT_EQ(startProgram(other, path), "ok") << "back to the shared lock";
+    other.kill();
+    // Another program could not have the file alone either: this one still runs.
+    const int fd = ::open(QFile::encodeName(fileusers::lockFile(path)).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(fd, F_OFD_GETLK, &fl), 0);
+    EXPECT_EQ(fl.l_type, F_RDLCK);
+    ::close(fd);
+}
+
+// Programs that reach the file through a link lock the real file's side file; another file is
+// another lock.
+TEST(FileUsers, ALinkLeadsToTheLockOfTheRealFile) {
+    QTemporaryDir dir;
+    const QString path = makeFile(dir, "Quillane.db"), link = dir.filePath("link.db");
+    ASSERT_TRUE(QFile::link(path, link));
+    EXPECT_EQ(fileusers::lockFile(link), fileusers::lockFile(path));
+    Workstation other;
+    ASSERT_EQ(startProgram(other, link), "ok");
+    EXPECT_EQ(alone(path), Hold::InUse);
+    EXPECT_EQ(alone(makeFile(dir, "other.db")), Hold::Held);
 }

@@ -1,9 +1,12 @@
 #include "support/workstation.h"
 
 #include "common/資料庫壓縮.h"
+#include "platform/fileusers.h"
 #include "platform/sqldb.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -11,7 +14,6 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 Workstation::Workstation() {
@@ -52,6 +54,21 @@ void Workstation::kill() {
     process_.waitForFinished(10000);
 }
 
+QString startProgram(Workstation& w, const QString& database, bool otherAccount) {
+    if (otherAccount) {
+        const QString id = QString::number(kOtherAccount);
+        const QString changed = w.run({"as", id, id});
+        if (changed != "ok") return changed;
+    }
+    return w.run({"run", database});
+}
+
+void shareWithEveryAccount(const QString& database) {
+    const QFileInfo file(database);
+    EXPECT_TRUE(QFile::setPermissions(file.absolutePath(), QFileDevice::Permissions(0x7777)));
+    EXPECT_TRUE(QFile::setPermissions(database, QFileDevice::Permissions(0x6666)));
+}
+
 namespace {
 
 // One invoice with one detail row, in a transaction, as the invoice window saves it.
@@ -71,8 +88,16 @@ QString answerFor(const QStringList& f, std::unique_ptr<sqldb::Connection>& kept
         const gid_t gid = f[2].toUInt();
         if (::setgroups(1, &gid) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(f[1].toUInt(), f[1].toUInt(), f[1].toUInt()) != 0)
             return "error: cannot change the account";
-    } else if (what == "hide") {
-        ::prctl(PR_SET_DUMPABLE, 0);
+    } else if (what == "alone" && f.size() == 2) {
+        static std::unique_ptr<fileusers::Exclusive> alone;
+        alone = std::make_unique<fileusers::Exclusive>(f[1]);
+        if (alone->state() != fileusers::Hold::Held) return "error in use";
+    } else if (what == "run" && f.size() == 2) {
+        switch (fileusers::holdWhileRunning(f[1])) {
+        case fileusers::Hold::Held: break;
+        case fileusers::Hold::InUse: return "error in use";
+        case fileusers::Hold::Unavailable: return "error unavailable";
+        }
     } else if (what == "open" && f.size() == 3) {
         kept = std::make_unique<sqldb::Connection>(f[1], f[2]);
     } else if (what == "save" && kept) {

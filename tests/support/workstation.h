@@ -4,8 +4,10 @@
 // line, fields separated by tabs; each command is answered by one line, "ok ..." or "error ...".
 //
 //   as UID GID           runs on under another system account (the test must run as root)
-//   hide                 other programs of this account can no longer see its open files, as
-//                        they cannot see those of another account's programs
+//   alone DB             has the database to itself (as compaction and conversion have it)
+//                        until it ends; "error in use" while another program runs on it
+//   run DB               takes the program's lifetime lock on the database, as a running
+//                        program holds it; "error in use" when another program has it alone
 //   open PATH KEY        opens a connection and keeps it
 //   save                 saves one invoice on the kept connection, in a transaction
 //   saves PATH KEY N MS  saves N invoices, one every MS milliseconds, each on a connection of
@@ -39,6 +41,16 @@ private:
     QString line(int timeoutMs);
     QProcess process_;
 };
+
+// An account number that no one uses, for a program of "another account".
+inline constexpr unsigned kOtherAccount = 54321;
+
+// Starts the program on a database in w, under kOtherAccount when otherAccount (this process must
+// be root's; the database's folder must let that account in). Returns the answer of "run".
+QString startProgram(Workstation& w, const QString& database, bool otherAccount = false);
+
+// Lets every account into a database's folder and its file, as a shared folder does.
+void shareWithEveryAccount(const QString& database);
 
 // The other side: reads and runs commands until its input ends. Runs inside the test binary.
 void serveWorkstation();
