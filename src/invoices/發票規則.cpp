@@ -20,6 +20,7 @@ QString 取得下一發票號碼(sqldb::Connection& 連線, const QString& 發�
 
 short 檢查建檔日期(const QString& 建檔日期) {
     if (建檔日期.size() != 9) return 1;
+    if (建檔日期[3] != '-' || 建檔日期[6] != '-') return 9;
     return 檢查民國日期(建檔日期.left(3) + 建檔日期.mid(4, 2) + 建檔日期.mid(7, 2)) == 0 ? 0 : 9;
 }
 

@@ -18,8 +18,9 @@ QString 下一個發票號碼(const QString& 最新發票號碼);
 // period has none, the first number of the period's book stored first; empty without a book.
 QString 取得下一發票號碼(sqldb::Connection& 連線, const QString& 發票月份);
 
-// The invoice date YYY-MM-DD: 0 a valid date, 1 not exactly nine characters, 9 no valid date.
-// The separators (characters 4 and 7) are not examined.
+// The invoice date YYY-MM-DD: 0 a valid date, 1 not exactly nine characters, 9 no valid date
+// (a separator other than "-", such as "113/02/09", included: the date boxes hold the stored
+// form, which dates are compared with as text).
 short 檢查建檔日期(const QString& 建檔日期);
 
 // A quantity or price as typed: rounded to the decimals, as plain decimal text ("0" for text

@@ -246,6 +246,13 @@ TEST_F(ByCustomerWindow, DatesAreCheckedBeforePrinting) {
         {"seven digits, as other windows write dates", w->txt建檔日期_起, "1130501"},
         {"no such day", w->txt建檔日期_末, "113-02-30"},
         {"not a date", w->txt建檔日期_起, "abc"},
+        // The boxes are compared with the stored YYY-MM-DD text: another separator would
+        // select a different range.
+        {"slashes as the last date", w->txt建檔日期_末, "113/05/05"},
+        {"slashes as the first date", w->txt建檔日期_起, "113/05/01"},
+        {"dots", w->txt建檔日期_末, "113.05.05"},
+        {"spaces", w->txt建檔日期_起, "113 05 01"},
+        {"one separator wrong", w->txt建檔日期_末, "113-05/05"},
     };
     for (const Case& c : cases) {
         retype(w->txt建檔日期_起, "113-05-01");
