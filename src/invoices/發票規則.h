@@ -23,6 +23,12 @@ QString 取得下一發票號碼(sqldb::Connection& 連線, const QString& 發�
 // form, which dates are compared with as text).
 short 檢查建檔日期(const QString& 建檔日期);
 
+// Whether an invoice is void, by its 作廢: "Y" in either case (spaces aside) is void; anything
+// else, "N", empty or missing, is not. Imported data may hold any of these. 未作廢條件 is the
+// same rule as an SQL condition on the column 欄 that holds true for an invoice that is not void.
+bool 是作廢發票(const QVariant& 作廢);
+QString 未作廢條件(const QString& 欄);
+
 // A quantity or price as typed: rounded to the decimals, as plain decimal text ("0" for text
 // that does not start with a number).
 QString 正規化明細數字(const QString& 輸入, int 小數位數);
