@@ -51,7 +51,6 @@ frm其他收支作業::frm其他收支作業() : 資料維護視窗("其他收�
     // An edit rewrites the row found under the number shown: a changed number renames it, and
     // a row deleted meanwhile on another workstation is not brought back.
     設定.儲存 = 儲存方式::更新原記錄;
-    設定.查詢後焦點到表格 = false;
     設定.瀏覽 = 瀏覽方式::清單式瀏覽;
     設定.設定代號訊息("單號");
     設定.查詢條件表 = {{"單　　號", "單　　號:", 10, "單號", 比對方式::開頭},

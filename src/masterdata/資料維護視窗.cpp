@@ -936,7 +936,8 @@ void 資料維護視窗::進入查詢模式() {
         for (int i = 0; i < txt查詢內容.size(); ++i) txt查詢內容[i]->setText(vb::trim(查詢內容記憶[i]));
     }
     開始查詢();
-    if (設定.查詢後焦點到表格) MSHFlexGrid1->setFocus();
+    // The criterion boxes lie behind the grid now: the keys go to the grid.
+    MSHFlexGrid1->setFocus();
 }
 
 void 資料維護視窗::組合查詢語法() {

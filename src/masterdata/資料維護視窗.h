@@ -150,7 +150,6 @@ protected:
         bool 新增修改重設查詢條件 = true;  // 新增 and 修改 mode make the query pane start over
         bool 相鄰移動前解鎖 = true;        // 移至上一筆 and 移至下一筆 unlock the boxes first
         bool 列印條件開關範圍欄 = true;    // the scope options lock and open the range boxes
-        bool 查詢後焦點到表格 = true;      // entering the query pane puts the focus on the grid
         bool 開啟前檢查代號 = true;        // Enter and the right button skip a row with a blank code
         // The first activation starts a new record (a failed read of the newest code locks the
         // boxes and the record buttons, the window stays usable) instead of showing the newest.

@@ -358,7 +358,8 @@ TEST_F(MemoWindow, QueryFindsAFragmentWithinTheDateRangeNewestFirst) {
     EXPECT_TRUE(w->pic查詢明細表->isVisible());
     EXPECT_EQ(w->狀態欄(1)->text(), "查詢筆數");
     for (工具列鍵 k : 記錄按鈕) EXPECT_FALSE(enabled(k)) << k;
-    EXPECT_NE(QApplication::focusWidget(), w->MSHFlexGrid1);
+    // The criterion boxes lie behind the grid: the keys go to the grid.
+    EXPECT_EQ(QApplication::focusWidget(), w->MSHFlexGrid1);
     // 60 days before 7 May is 8 March: the range runs from 1 March to 31 May.
     EXPECT_EQ(w->txt查詢內容[1]->text(), "1130301");
     EXPECT_EQ(w->txt查詢內容[2]->text(), "1130531");
@@ -420,6 +421,22 @@ TEST_F(MemoWindow, QueryFindsAFragmentWithinTheDateRangeNewestFirst) {
     key(Qt::Key_F2);
     EXPECT_EQ(w->txt查詢內容[0]->text(), "");
     EXPECT_EQ(gridCodes().size(), 4);
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+// F2 from any box of the record pane: Down and Enter move in the grid and open a row.
+TEST_F(MemoWindow, F2ThenDownAndEnterOpensTheRow) {
+    seed("113050601", "1130506", "王小姐", "開會");
+    seed("113050701", "1130507", "陳先生", "盤點");
+    open();
+    w->txt對象->setFocus();
+    key(Qt::Key_F2);
+    ASSERT_EQ(gridCodes(), (QStringList{"113050701", "113050601"}));
+    EXPECT_EQ(QApplication::focusWidget(), w->MSHFlexGrid1);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
+    EXPECT_EQ(w->txt代號->text(), "113050601");
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 

@@ -445,7 +445,8 @@ TEST_F(OtherEntryWindow, QueryStartsOnThisQuartersEntriesNewestFirst) {
     EXPECT_EQ(criterion(1)->text(), "1130101");  // the first of the month 60 days back
     EXPECT_EQ(criterion(2)->text(), "1130331");  // the last of this month
     EXPECT_EQ(criterion(1)->maxLength(), 7);
-    EXPECT_NE(QApplication::focusWidget(), w->MSHFlexGrid1);
+    // The criterion boxes lie behind the grid: the keys go to the grid.
+    EXPECT_EQ(QApplication::focusWidget(), w->MSHFlexGrid1);
     EXPECT_EQ(gridCodes(), (QStringList{"1130331001", "1130215001", "1130101001"}));
 
     FlexGrid* g = w->MSHFlexGrid1;
@@ -460,8 +461,8 @@ TEST_F(OtherEntryWindow, QueryStartsOnThisQuartersEntriesNewestFirst) {
     EXPECT_EQ(g->textMatrix(1, 4), "CK001");
     EXPECT_EQ(g->textMatrix(1, 5), "1130420");
 
-    // Enter on a row opens it on the record pane, with its place in the list.
-    g->setFocus();
+    // Down and Enter, straight after F2, open a row on the record pane, with its place in the
+    // list.
     key(Qt::Key_Down);
     key(Qt::Key_Return);
     EXPECT_EQ(w->畫面模式, 畫面模式::修改);
