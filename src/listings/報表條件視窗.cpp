@@ -151,12 +151,12 @@ void 報表條件視窗外框::加入欄位列(const QString& 標題, QLineEdit*
     const int row = 條件列_->rowCount();
     條件列_->addWidget(new QLabel(標題, SSPanel1), row, 標題欄);
     條件列_->addWidget(欄位, row, 起欄);
+    定位順序_ << 欄位;
     if (按鈕) {
         按鈕->setParent(SSPanel1);
-        按鈕->setFocusPolicy(Qt::NoFocus);
         條件列_->addWidget(按鈕, row, 起名稱欄, Qt::AlignLeft);
+        定位順序_ << 按鈕;
     }
-    定位順序_ << 欄位;
 }
 
 void 報表條件視窗外框::加入條件列(QWidget* 控制項) {
