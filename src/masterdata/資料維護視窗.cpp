@@ -679,10 +679,24 @@ bool 資料維護視窗::檢查建檔日期欄() {
     return false;
 }
 
+// A numeric box holds nothing or a number: the number its text starts with is what would be
+// stored, so "1.2.3" would become 1.2 without a word.
+bool 資料維護視窗::檢查數值欄位() {
+    for (const 欄位& f : 設定.欄位表) {
+        const QString text = vb::trim(f.欄->text());
+        if (!f.數值 || text.isEmpty() || vb::isNumeric(text)) continue;
+        dialogs::message(QString("「%1」輸入錯誤!").arg(f.欄名), dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
+        f.欄->setFocus();
+        全選欄位文字(f.欄);
+        return false;
+    }
+    return true;
+}
+
 void 資料維護視窗::儲存此筆資料() {
     if (設定.建檔日期欄) 補足日期位數(設定.建檔日期欄, 0);
     儲存前準備();
-    if (!檢查必填欄位() || !檢查建檔日期欄() || !檢查欄位()) return;
+    if (!檢查必填欄位() || !檢查建檔日期欄() || !檢查欄位() || !檢查數值欄位()) return;
     const bool 修改 = 畫面模式 == 畫面模式::修改;
     if (!確認儲存()) return;
     // A failed numbering is told under its own title; the failure shows the title as it

@@ -112,7 +112,8 @@ protected:
     enum class 儲存方式 { 更新原記錄, 刪除後新增 };
 
     // A box of the record pane and its column; a numeric column stores the number the box's
-    // text starts with (0 when none); a text column is trimmed when stored and shown unless
+    // text starts with (0 when none), and the save refuses a text that is not a number ("1.2.3")
+    // with "「欄名」輸入錯誤!"; a text column is trimmed when stored and shown unless
     // it keeps its text as typed.
     struct 欄位 {
         QLineEdit* 欄;
@@ -296,6 +297,7 @@ private:
     void 載入();
     QStringList 缺少設定() const;
     bool 檢查建檔日期欄();
+    bool 檢查數值欄位();
     bool 按鍵(QKeyEvent* 事件);
     void 代號欄按下();
     void 移至端點(移動方向 方向);
