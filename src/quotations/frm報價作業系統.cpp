@@ -621,7 +621,6 @@ void frm報價作業系統::填入項目(int 列) {
     fml明細->setText(列, 內容欄, 元素(1));
     fml明細->setText(列, 單位欄, 元素(3));
     fml明細->setText(列, 單價欄, 元素(2));
-    fml明細->setNumber(列, 金額欄, 計算明細金額(fml明細->number(列, 數量欄), fml明細->number(列, 單價欄)));
 }
 
 // The whole typed text is looked up by code or item text; the code cell keeps the entry (cut

@@ -272,19 +272,21 @@ TEST_F(報價作業系統, 明細的字數限制與前列規則) {
     EXPECT_EQ(w->明細列數, 3);
 }
 
-TEST_F(報價作業系統, 代號查詢與輔助視窗帶出品項並重算金額) {
+TEST_F(報價作業系統, 代號查詢與輔助視窗帶出品項而金額留到數量或單價再改) {
     open();
     cell(1, 4, "3");
     EXPECT_EQ(text(1, 7), "0");
-    // A known code fills text, unit and price, and the amount follows them.
+    // An amount the clerk typed first stands: a known code fills text, unit and price only.
+    cell(1, 7, "500");
     cell(1, 1, "B2");
     EXPECT_EQ(QStringList({text(1, 2), text(1, 5), text(1, 6), text(1, 7)}),
-              QStringList({"上光", "張", "2.5", "8"}));
-    // An unknown code empties them; the code stays as typed (after the cell's text).
+              QStringList({"上光", "張", "2.5", "500"}));
+    // An unknown code empties them and leaves the amount; the code stays as typed (after the
+    // cell's text).
     cell(1, 3, "大");
     cell(1, 1, "Z");
     EXPECT_EQ(QStringList({text(1, 1), text(1, 2), text(1, 3), text(1, 5), text(1, 6), text(1, 7)}),
-              QStringList({"B2Z", "", "大", "", "", "0"}));
+              QStringList({"B2Z", "", "大", "", "", "500"}));
     // F9 in the code column: the whole catalogue, the chosen item, the cursor on 規格.
     w->fml明細->setActiveCell(1, 1);
     rec.onModal([](QDialog& d) {
@@ -298,8 +300,12 @@ TEST_F(報價作業系統, 代號查詢與輔助視窗帶出品項並重算金�
     EXPECT_EQ(rec.modalTitles, QStringList{"報價輔助視窗"});
     EXPECT_EQ(輔助選取資料[4].toString(), "厚");
     EXPECT_EQ(QStringList({text(1, 1), text(1, 2), text(1, 3), text(1, 5), text(1, 6), text(1, 7)}),
-              QStringList({"A1", "銅版紙", "大", "令", "120", "360"}));
+              QStringList({"A1", "銅版紙", "大", "令", "120", "500"}));
     EXPECT_EQ(w->fml明細->curCol(), 3);
+    // The price edited again: the amount follows quantity times price.
+    cell(1, 6, "120");
+    EXPECT_EQ(text(1, 7), "360");
+    w->fml明細->setActiveCell(1, 3);
     // F9 elsewhere does nothing; Delete in the code column empties code, text, unit and price.
     key(Qt::Key_F9);
     EXPECT_EQ(rec.modalTitles.size(), 1);
