@@ -559,8 +559,11 @@ QString frm報價作業系統::刪除詢問() const {
     return vb::trim(txt成交->text()) == "Y" ? "此筆報價單已成交,確定要刪除?" : 資料維護視窗::刪除詢問();
 }
 
+// A quotation that another workstation has deleted meanwhile is no success to report.
 void frm報價作業系統::刪除記錄(sqldb::Connection& 連線, const QString& 代號) {
-    for (const char* 表 : {"報價作業", "報價明細", "報價明細報表"})
+    if (連線.exec("DELETE FROM 報價作業 WHERE 報價單號 = ?1", {代號}) == 0)
+        throw std::runtime_error("此筆資料已不存在, 無法刪除!");
+    for (const char* 表 : {"報價明細", "報價明細報表"})
         連線.exec(QString("DELETE FROM %1 WHERE 報價單號 = ?1").arg(表), {代號});
 }
 

@@ -626,6 +626,25 @@ TEST_F(報價作業系統, 刪除連明細與列印資料一起刪) {
     EXPECT_FALSE(w->按鈕(工具列鍵::del)->isEnabled());
 }
 
+// Another workstation deleted the quotation on screen meanwhile: the delete says so under its
+// title instead of announcing a success, and touches nothing else.
+TEST_F(報價作業系統, 刪除別台已刪的報價單時告知失敗) {
+    quotation({"114040001", "1140401", "N", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
+    quotation({"114040002", "1140401", "N", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
+    open();
+    tool(工具列鍵::edit);
+    ASSERT_EQ(w->txt報價單號->text(), "114040002");
+    for (const char* table : {"報價作業", "報價明細"})
+        db.open()->exec(QString("DELETE FROM %1 WHERE 報價單號 = '114040002'").arg(table));
+    rec.answer(dialogs::Yes);
+    key(Qt::Key_F3);
+    EXPECT_EQ(rec.texts(), QStringList({"確定要刪除此筆資料?", "此筆資料已不存在, 無法刪除!"}));
+    EXPECT_EQ(rec.last().title, "刪除錯誤");
+    EXPECT_EQ(rec.last().icon, Icon::Critical);
+    EXPECT_EQ(count("報價作業"), 1);
+    EXPECT_EQ(lines("114040001").size(), 1);
+}
+
 TEST_F(報價作業系統, 按鍵與離開) {
     open();
     type(w->txt聯絡人, "x");
