@@ -713,6 +713,9 @@ TEST_F(報價作業系統, 讀不到最新單號時視窗仍可用) {
     open();
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.last().title, "取得所有報價單號錯誤");
+    // The clerk reads the program's own words, not the database's English.
+    EXPECT_EQ(rec.last().text.section('\n', 0, 0), "資料庫缺少本系統需要的資料表或欄位，請確認資料庫是本系統這個版本的資料庫。");
+    EXPECT_FALSE(rec.last().text.contains("no such table")) << rec.last().text.toStdString();
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(w->txt印件名稱->isReadOnly());
     EXPECT_FALSE(w->按鈕(工具列鍵::save)->isEnabled());
