@@ -156,12 +156,16 @@ TEST_F(OtherEntryWindow, HandTypedNumbersOfTheDay) {
     EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(w->txt日期->text(), "1130515");
 
-    // The day's 999th is taken: no number of another day is proposed, the clerk types one.
+    // The day's 999th is taken: no number of another day is proposed; the clerk is told at once
+    // and types one.
     db.open()->exec("UPDATE 其他收支資料 SET 單號 = '1130515999' WHERE 單號 = '1130515ABC'");
+    rec.messages.clear();
     key(Qt::Key_F1);
     EXPECT_EQ(w->txt單號->text(), "");
     EXPECT_EQ(w->txt日期->text(), "1130515");
-    EXPECT_EQ(rec.last().text, "單號重複!");  // no new message
+    ASSERT_EQ(rec.texts(), QStringList{"今天的單號已編到 999 號, 無法再自動編號, 請自行輸入單號!"});
+    EXPECT_EQ(rec.last().title, "取得單號流水號錯誤");
+    EXPECT_EQ(rec.last().icon, Icon::Critical);
     QTest::keyClicks(w->txt單號, "x1");
     EXPECT_EQ(w->txt單號->text(), "X1");
     key(Qt::Key_F8);
