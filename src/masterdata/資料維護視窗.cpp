@@ -889,6 +889,15 @@ void 資料維護視窗::顯示目前筆數(::畫面模式 模式) {
 
 void 資料維護視窗::移至第一筆() { 移至端點(移動方向::第一筆); }
 void 資料維護視窗::移至最末筆() { 移至端點(移動方向::最末筆); }
+bool 資料維護視窗::記錄仍在(const QString& 代號) {
+    if (vb::trim(代號).isEmpty()) return true;
+    bool 在 = true;
+    資料庫動作("移動資料錯誤", [&](sqldb::Connection& db) {
+        在 = db.scalar(QString("SELECT 1 FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {代號}).isValid();
+    });
+    return 在;
+}
+
 void 資料維護視窗::移至上一筆() { 移至相鄰(移動方向::上一筆); }
 void 資料維護視窗::移至下一筆() { 移至相鄰(移動方向::下一筆); }
 
@@ -901,9 +910,17 @@ void 資料維護視窗::移至端點(移動方向 方向) {
     顯示目前筆數(畫面模式);
 }
 
+// Nothing that way: the end of the list; unless the record on screen has meanwhile been deleted
+// (by another workstation), which is said, and the window shows the newest record left.
 void 資料維護視窗::移至相鄰(移動方向 方向) {
     if (設定.相鄰移動前解鎖) 解鎖畫面欄位(this);
-    if (移動資料(方向) != 讀取結果::成功) {
+    const 讀取結果 結果 = 移動資料(方向);
+    if (結果 == 讀取結果::無資料 && !記錄仍在(目前代號)) {
+        dialogs::info("此筆資料已不存在!", "訊息");
+        進入修改模式();
+        return;
+    }
+    if (結果 != 讀取結果::成功) {
         設定唯讀欄位(設定.代號欄);
         代號修改旗標 = false;
         dialogs::info(方向 == 移動方向::上一筆 ? "目前的資料錄位置在第一筆!" : "目前的資料錄位置在最後一筆!", "訊息");

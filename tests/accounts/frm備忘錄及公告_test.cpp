@@ -211,6 +211,17 @@ TEST_F(MemoWindow, OpensOnTheNewestAndStepsInCodeOrder) {
     EXPECT_EQ(w->目前代號, "113050101");
     tool(工具列鍵::next);
     EXPECT_EQ(w->目前代號, "113050702");
+    // ... and with nothing that way: that it is gone is said, not the end of the list, and the
+    // newest memo left takes its place on screen.
+    tool(工具列鍵::first);
+    db.open()->exec("DELETE FROM 備忘錄 WHERE 代號 = '113050101'");
+    rec.messages.clear();
+    tool(工具列鍵::previous);
+    EXPECT_EQ(rec.texts(), QStringList{"此筆資料已不存在!"});
+    EXPECT_EQ(rec.last().title, "訊息");
+    EXPECT_EQ(w->目前代號, "113050702");
+    EXPECT_EQ(w->txt代號->text(), "113050702");
+    seed("113050101");
     db.open()->exec("DELETE FROM 備忘錄 WHERE 代號 = '113050702'");
     tool(工具列鍵::first);
     tool(工具列鍵::next);
