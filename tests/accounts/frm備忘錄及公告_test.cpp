@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -449,6 +451,23 @@ TEST_F(MemoWindow, F2ThenDownAndEnterOpensTheRow) {
     EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     EXPECT_EQ(w->txt代號->text(), "113050601");
     EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+// A memo window left open over midnight shows the new day in its status bar.
+TEST_F(MemoWindow, TheStatusBarDateFollowsMidnight) {
+    clock.set(QDateTime(QDate(2024, 5, 7), QTime(23, 59, 30)));
+    open();
+    auto dateShown = [&] {
+        QStringList panels;
+        for (QLabel* l : w->StatusBar1->findChildren<QLabel*>()) panels << l->text();
+        return panels;
+    };
+    ASSERT_TRUE(dateShown().contains("2024/05/07"));
+    clock.set(QDateTime(QDate(2024, 5, 8), QTime(0, 0, 30)));
+    auto* timer = w->StatusBar1->findChild<QTimer*>("日期更新");
+    ASSERT_TRUE(timer && timer->isActive());
+    timer->setInterval(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dateShown().contains("2024/05/08"); }, 1000));
 }
 
 TEST_F(MemoWindow, PrintPanePresetsTheRangeAndPrintsTheChosenReport) {
