@@ -239,6 +239,7 @@ W* named(W* w, const QString& name) {
     });
     connect(scmd查詢條件, &QPushButton::clicked, this, [this] { 查詢條件在前(true); });
     connect(scmd確定, &QPushButton::clicked, this, [this] {
+        if (!檢查查詢條件()) return;
         查詢條件在前(false);
         開始查詢();
         MSHFlexGrid1->setFocus();

@@ -230,6 +230,9 @@ protected:
     // The query pane.
     virtual void 設定查詢名稱(int 條件);
     virtual void 組合查詢語法();
+    // The criteria before 確定 runs the query; shows its own message, puts the focus in its box
+    // and returns false to keep the criteria panel in front.
+    virtual bool 檢查查詢條件() { return true; }
     // The print pane: 報表條件 from the pane (default: pair one from the chosen scope),
     // whether it holds anything, and the listing (none: the window prints in its own way,
     // overriding 列印報表).
