@@ -33,8 +33,10 @@ QString 錯誤說明(const std::exception& e) {
         {K::DiskFull, "磁碟空間已滿，資料無法寫入。"},
         {K::ReadOnly, "資料庫檔案是唯讀的，資料無法寫入。"},
         {K::InputOutput, "讀寫資料庫檔案時發生錯誤，請檢查磁碟或網路連線。"},
-        {K::Schema, "資料庫缺少本系統需要的資料表或欄位，請確認資料庫是本系統這個版本的資料庫。"},
     };
+    // A table or column that the program reads is missing: a database of another version.
+    if (d->kind() == K::Other && (d->text().startsWith("no such table") || d->text().startsWith("no such column")))
+        return "資料庫缺少本系統需要的資料表或欄位，請確認資料庫是本系統這個版本的資料庫。\n(" + d->summary() + ")";
     const auto it = 說明.find(d->kind());
     // Another failure (a row refused by the schema or a trigger) tells its own text.
     if (it == 說明.end()) return d->text();

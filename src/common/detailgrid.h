@@ -48,7 +48,7 @@ struct DetailEntry {
 
 struct DetailColumn {
     QString heading;
-    double width = 10;  // characters of the grid's font; wider where the limit needs it
+    double width = 10;  // characters of the grid's font
     CellKind kind = CellKind::Text;
     CellKeys keys = CellKeys::All;
     int limit = 0;      // Big5 bytes

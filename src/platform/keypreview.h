@@ -14,8 +14,7 @@ using Handler = std::function<bool(QKeyEvent*)>;
 // call it once the window's controls are built. The filter lives as long as the window.
 void install(QWidget* window, Handler handler);
 
-// Enter moves on: the widget that has the focus acts as if Tab had been pressed; a text box it
-// reaches has its whole text selected, also in a window that is not active yet.
+// Enter moves on: the widget that has the focus acts as if Tab had been pressed.
 void moveFocusOn(QWidget* window);
 
 // Enter or the keypad's Enter, without Ctrl or Alt.

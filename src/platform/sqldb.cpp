@@ -42,8 +42,6 @@ Error::Kind Error::kind() const {
     case SQLITE_READONLY:
     case SQLITE_PERM: return Kind::ReadOnly;
     case SQLITE_IOERR: return Kind::InputOutput;
-    case SQLITE_ERROR:
-        return text_.startsWith("no such table") || text_.startsWith("no such column") ? Kind::Schema : Kind::Other;
     default: return Kind::Other;
     }
 }

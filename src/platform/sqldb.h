@@ -37,9 +37,8 @@ public:
     bool duplicateKey() const;
     // Another connection holds the lock longer than the busy timeout.
     bool busy() const;
-    // What went wrong, as far as a clerk can act on it. Schema: a table or column that the
-    // program reads is missing (a database of another version or program).
-    enum class Kind { Busy, CannotOpen, NotADatabase, Damaged, DiskFull, ReadOnly, InputOutput, Schema, Other };
+    // What went wrong, as far as a clerk can act on it.
+    enum class Kind { Busy, CannotOpen, NotADatabase, Damaged, DiskFull, ReadOnly, InputOutput, Other };
     Kind kind() const;
     // SQLite's short description of the code: no file names, no statement.
     QString summary() const;
