@@ -16,8 +16,7 @@ std::unique_ptr<sqldb::Connection> 開啟資料庫();
 
 // What the clerk reads of a failed action: a database error as a plain sentence by its kind
 // (locked, cannot be opened, not a database or wrong password, damaged, disk full, read-only,
-// read or write failure, a missing table or column), SQLite's short description of it on a
-// second line; no file names.
+// read or write failure), SQLite's short description of it on a second line; no file names.
 // Any other error (a row that the schema refuses, say) as its own text.
 QString 錯誤說明(const std::exception& e);
 // Shows 錯誤說明 with the critical icon under the action's title.

@@ -61,6 +61,8 @@ QString 迄值(const QLineEdit* 欄位, const QString& 空值) {
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
+    // Never so small that the criteria rows are squeezed out of their places.
+    main->setSizeConstraint(QLayout::SetMinimumSize);
     Toolbar1 = 建立工具列(this, 離開按鈕);
     離開按鈕->setToolTip("離開");
     Toolbar1->widgetForAction(離開按鈕)->setFocusPolicy(Qt::NoFocus);
