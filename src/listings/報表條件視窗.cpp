@@ -199,8 +199,12 @@ void 報表條件視窗外框::載入() {
     已載入_ = true;
     定位順序_ << ssc預覽列印 << ssc列印 << ssc回前畫面_列印;
     for (int i = 1; i < 定位順序_.size(); ++i) setTabOrder(定位順序_[i - 1], 定位順序_[i]);
-    const int 內緣 = SSPanel1->contentsRect().left() + SSPanel1->layout()->contentsMargins().left();
-    條件列_->setColumnMinimumWidth(標題欄, twips::toPx(k欄位左緣) - 內緣);
+    // The captions' column as wide as it takes for the boxes to start where the forms have them;
+    // the window then sized on the panel's rows as they now stand.
+    SSPanel1->layout()->activate();
+    條件列_->setColumnMinimumWidth(標題欄, twips::toPx(k欄位左緣) - 條件列_->cellRect(0, 標題欄).left());
+    SSPanel1->layout()->activate();
+    SSPanel1->updateGeometry();
     adjustSize();
     置中視窗(this);
     清除畫面欄位(this);

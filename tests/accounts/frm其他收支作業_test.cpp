@@ -168,8 +168,10 @@ TEST_F(OtherEntryWindow, HandTypedNumbersOfTheDay) {
     EXPECT_EQ(rec.last().icon, Icon::Critical);
     QTest::keyClicks(w->txt單號, "x1");
     EXPECT_EQ(w->txt單號->text(), "X1");
+    rec.messages.clear();
     key(Qt::Key_F8);
-    EXPECT_EQ(rec.last().text, "資料儲存完畢!");
+    // Saved; the next new record has no number to propose either, and says so.
+    EXPECT_EQ(rec.texts(), QStringList({"資料儲存完畢!", "今天的單號已編到 999 號, 無法再自動編號, 請自行輸入單號!"}));
     EXPECT_TRUE(numbers().contains("X1"));
 }
 
