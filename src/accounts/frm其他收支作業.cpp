@@ -51,7 +51,6 @@ frm其他收支作業::frm其他收支作業() : 資料維護視窗("其他收�
     // An edit rewrites the row found under the number shown: a changed number renames it, and
     // a row deleted meanwhile on another workstation is not brought back.
     設定.儲存 = 儲存方式::更新原記錄;
-    設定.查詢後焦點到表格 = false;
     設定.瀏覽 = 瀏覽方式::清單式瀏覽;
     設定.設定代號訊息("單號");
     設定.查詢條件表 = {{"單　　號", "單　　號:", 10, "單號", 比對方式::開頭},
@@ -72,15 +71,20 @@ void frm其他收支作業::填入畫面(const sqldb::Rows& 記錄) {
     txt支票金額->setText(vb::text(vb::number(記錄.value(0, "支票金額"))));
 }
 
-// Today's ROC date and the day's next serial; the date typed into txt日期 plays no part.
+// Today's ROC date and the day's next serial; the date typed into txt日期 plays no part. A day
+// whose serial 999 is taken has no number to propose: the clerk is told so at once.
 QString frm其他收支作業::取得代號流水號() {
     QString 單號;
+    bool 已滿 = false;
     資料庫動作(設定.流水號錯誤標題, [&](sqldb::Connection& db) {
         const QString 日期 = 取得民國日期();
         const QVariant 最大 = db.scalar("SELECT 單號 FROM 其他收支資料 WHERE 單號 LIKE ?1 ORDER BY 單號 DESC LIMIT 1",
                                         {日期 + "%"});
         單號 = 下一個單號(日期, vb::text(最大));
+        已滿 = 單號.isEmpty();
     });
+    if (已滿)
+        dialogs::critical("今天的單號已編到 999 號, 無法再自動編號, 請自行輸入單號!", 設定.流水號錯誤標題);
     return 單號;
 }
 

@@ -34,6 +34,16 @@ QString 錯誤說明(const std::exception& e) {
         {K::ReadOnly, "資料庫檔案是唯讀的，資料無法寫入。"},
         {K::InputOutput, "讀寫資料庫檔案時發生錯誤，請檢查磁碟或網路連線。"},
     };
+    // A table or column that the program reads is missing: a database of another version. The
+    // second line names it.
+    if (d->kind() == K::Other) {
+        static const std::pair<const char*, QString> 缺少[] = {{"no such table: ", "缺少資料表"},
+                                                              {"no such column: ", "缺少欄位"}};
+        for (const auto& [開頭, 名稱] : 缺少)
+            if (d->text().startsWith(開頭))
+                return "資料庫缺少本系統需要的資料表或欄位，請確認資料庫是本系統這個版本的資料庫。\n(" + 名稱 + "「" +
+                       d->text().mid(QString::fromLatin1(開頭).size()) + "」)";
+    }
     const auto it = 說明.find(d->kind());
     // Another failure (a row refused by the schema or a trigger) tells its own text.
     if (it == 說明.end()) return d->text();

@@ -17,6 +17,18 @@ QString 依格式整理(const QString& 輸入, const QString& 格式) {
 
 double 計算明細金額(double 數量, double 單價) { return vb::round(數量 * 單價, 0); }
 
+namespace {
+
+// The widest text a cell of the column can show: its limit in digits through its pattern, or
+// its limit in double-byte characters.
+QString widestValue(const DetailColumn& c) {
+    const QString digits(c.limit, '9');
+    if (c.kind == CellKind::Number) return c.display.isEmpty() ? digits : vb::format(vb::val(digits), c.display);
+    return QString(c.limit / 2, QChar(0x570B)) + QString(c.limit % 2, 'W');
+}
+
+}  // namespace
+
 DetailTotals addDetailTotals(QWidget* parent, QBoxLayout* layout) {
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
@@ -40,6 +52,9 @@ DetailGridEditor::DetailGridEditor(F1Book& grid, short& rows, QList<DetailColumn
         const DetailColumn& column = columns_[c - 1];
         grid_.setHeading(c, column.heading);
         grid_.setColumnWidthChars(c, column.width);
+        // Never narrower than the widest value the column's limit lets in.
+        const int widest = grid_.fontMetrics().horizontalAdvance(widestValue(column)) + 6;
+        if (grid_.columnWidth(c - 1) < widest) grid_.setColumnWidth(c - 1, widest);
         grid_.setColumnFormat(c, column.display);
         if (column.kind == CellKind::Number) grid_.setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -86,6 +86,7 @@ protected:
     void 進入查詢模式() override;
     void 設定查詢名稱(int 條件) override;
     void 組合查詢語法() override;
+    bool 檢查查詢條件() override;
     void 進入列印模式() override;
     void 列印報表(bool 預覽) override;
 

@@ -2,6 +2,7 @@
 // tax kind, within a range of invoice dates (except by period), optionally only the voided
 // ones, in one of four orders.
 #include "invoices/frm發票列印作業.h"
+#include "invoices/發票規則.h"
 
 #include "common/database.h"
 #include "common/mod一般.h"
@@ -119,6 +120,22 @@ void frm發票列印作業::建立查詢欄位() {
                     " 發票列印作業.稅額 AS 稅額, 發票列印作業.總計 AS 總計, 發票列印作業.發票號碼 AS H發票號碼";
     設定.查詢欄寬 = {1500, 1200, 1100, 1500, 1000, 600, 1000, 1000, 1000, 0};
     設定.置中欄 = {5};
+}
+
+// Each date of the range holds nothing or a date written as the stored dates are, YYY-MM-DD:
+// another form ("113/05/01") would select a range other than the one meant.
+bool frm發票列印作業::檢查查詢條件() {
+    if (查詢條件索引() == 3) return true;
+    for (int i : {2, 3}) {
+        QLineEdit* box = txt查詢內容[i];
+        const QString text = vb::trim(box->text());
+        if (text.isEmpty() || 檢查建檔日期(text) == 0) continue;
+        dialogs::message("「建檔日期」輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
+        box->setFocus();
+        全選欄位文字(box);
+        return false;
+    }
+    return true;
 }
 
 // Every entry refills the tax kinds and chooses 應稅, whether the criteria start over or not.

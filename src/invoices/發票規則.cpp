@@ -20,8 +20,13 @@ QString 取得下一發票號碼(sqldb::Connection& 連線, const QString& 發�
 
 short 檢查建檔日期(const QString& 建檔日期) {
     if (建檔日期.size() != 9) return 1;
+    if (建檔日期[3] != '-' || 建檔日期[6] != '-') return 9;
     return 檢查民國日期(建檔日期.left(3) + 建檔日期.mid(4, 2) + 建檔日期.mid(7, 2)) == 0 ? 0 : 9;
 }
+
+bool 是作廢發票(const QVariant& 作廢) { return vb::trim(vb::text(作廢)).toUpper() == "Y"; }
+
+QString 未作廢條件(const QString& 欄) { return QString("UPPER(TRIM(COALESCE(%1, ''))) <> 'Y'").arg(欄); }
 
 QString 正規化明細數字(const QString& 輸入, int 小數位數) {
     double 值 = vb::val(輸入);

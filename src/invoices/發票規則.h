@@ -18,9 +18,16 @@ QString 下一個發票號碼(const QString& 最新發票號碼);
 // period has none, the first number of the period's book stored first; empty without a book.
 QString 取得下一發票號碼(sqldb::Connection& 連線, const QString& 發票月份);
 
-// The invoice date YYY-MM-DD: 0 a valid date, 1 not exactly nine characters, 9 no valid date.
-// The separators (characters 4 and 7) are not examined.
+// The invoice date YYY-MM-DD: 0 a valid date, 1 not exactly nine characters, 9 no valid date
+// (a separator other than "-", such as "113/02/09", included: the date boxes hold the stored
+// form, which dates are compared with as text).
 short 檢查建檔日期(const QString& 建檔日期);
+
+// Whether an invoice is void, by its 作廢: "Y" in either case (spaces aside) is void; anything
+// else, "N", empty or missing, is not. Imported data may hold any of these. 未作廢條件 is the
+// same rule as an SQL condition on the column 欄 that holds true for an invoice that is not void.
+bool 是作廢發票(const QVariant& 作廢);
+QString 未作廢條件(const QString& 欄);
 
 // A quantity or price as typed: rounded to the decimals, as plain decimal text ("0" for text
 // that does not start with a number).

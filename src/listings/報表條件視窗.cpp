@@ -27,8 +27,12 @@
 
 namespace {
 
-// Columns of the panel's grid: caption, from, its short name, "～", to, its short name.
+// Columns of the panel's grid: caption, from, its short name, "～", to, its short name. They
+// stand side by side without gaps, as the forms drew them; the boxes start 1560 twips into the
+// panel.
 enum 欄 { 標題欄, 起欄, 起名稱欄, 波浪欄, 迄欄, 迄名稱欄, 欄數 };
+constexpr int k欄位左緣 = 1560;
+constexpr int k波浪寬 = 345;
 
 template <class W>
 W* named(W* w, const QString& name) {
@@ -37,6 +41,13 @@ W* named(W* w, const QString& name) {
 }
 
 QString arrayName(const QString& name, int i) { return QString("%1(%2)").arg(name).arg(i); }
+
+QLabel* tilde(QWidget* parent) {
+    auto* l = new QLabel("～", parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedWidth(twips::toPx(k波浪寬));
+    return l;
+}
 
 }  // namespace
 
@@ -50,6 +61,8 @@ QString 迄值(const QLineEdit* 欄位, const QString& 空值) {
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
+    // Never so small that the criteria rows are squeezed out of their places.
+    main->setSizeConstraint(QLayout::SetMinimumSize);
     Toolbar1 = 建立工具列(this, 離開按鈕);
     離開按鈕->setToolTip("離開");
     Toolbar1->widgetForAction(離開按鈕)->setFocusPolicy(Qt::NoFocus);
@@ -68,6 +81,7 @@ QString 迄值(const QLineEdit* 欄位, const QString& 空值) {
     Label21->setFont(bold);
     panel->addWidget(Label21);
     條件列_ = new QGridLayout;
+    條件列_->setHorizontalSpacing(0);
     條件列_->setColumnStretch(欄數, 1);
     panel->addLayout(條件列_);
     panel->addStretch();
@@ -117,12 +131,17 @@ void 報表條件視窗外框::補足七碼欄位() {
     for (QLineEdit* box : 七碼欄位_) 補足日期位數(box, 7);
 }
 
+// The "to" box follows "～" right after the "from" box, whatever the rows with short names do.
 void 報表條件視窗外框::加入範圍列(const QString& 標題, QLineEdit* 起, QLineEdit* 迄) {
     const int row = 條件列_->rowCount();
     條件列_->addWidget(new QLabel(標題, SSPanel1), row, 標題欄);
-    條件列_->addWidget(起, row, 起欄);
-    條件列_->addWidget(new QLabel("～", SSPanel1), row, 波浪欄, Qt::AlignCenter);
-    條件列_->addWidget(迄, row, 迄欄);
+    auto* range = new QHBoxLayout;
+    range->setSpacing(0);
+    range->addWidget(起);
+    range->addWidget(tilde(SSPanel1));
+    range->addWidget(迄);
+    range->addStretch();
+    條件列_->addLayout(range, row, 起欄, 1, 欄數 - 起欄);
     定位順序_ << 起 << 迄;
 }
 
@@ -142,21 +161,25 @@ void 報表條件視窗外框::加入客戶範圍列() {
         lbl客戶簡稱 << name;
     }
     const int row = 條件列_->rowCount();
-    加入範圍列("客　　戶:", txt客戶代號[0], txt客戶代號[1]);
+    條件列_->addWidget(new QLabel("客　　戶:", SSPanel1), row, 標題欄);
+    條件列_->addWidget(txt客戶代號[0], row, 起欄);
     條件列_->addWidget(lbl客戶簡稱[0], row, 起名稱欄);
+    條件列_->addWidget(tilde(SSPanel1), row, 波浪欄);
+    條件列_->addWidget(txt客戶代號[1], row, 迄欄);
     條件列_->addWidget(lbl客戶簡稱[1], row, 迄名稱欄);
+    定位順序_ << txt客戶代號[0] << txt客戶代號[1];
 }
 
 void 報表條件視窗外框::加入欄位列(const QString& 標題, QLineEdit* 欄位, QWidget* 按鈕) {
     const int row = 條件列_->rowCount();
     條件列_->addWidget(new QLabel(標題, SSPanel1), row, 標題欄);
     條件列_->addWidget(欄位, row, 起欄);
+    定位順序_ << 欄位;
     if (按鈕) {
         按鈕->setParent(SSPanel1);
-        按鈕->setFocusPolicy(Qt::NoFocus);
         條件列_->addWidget(按鈕, row, 起名稱欄, Qt::AlignLeft);
+        定位順序_ << 按鈕;
     }
-    定位順序_ << 欄位;
 }
 
 void 報表條件視窗外框::加入條件列(QWidget* 控制項) {
@@ -176,6 +199,12 @@ void 報表條件視窗外框::載入() {
     已載入_ = true;
     定位順序_ << ssc預覽列印 << ssc列印 << ssc回前畫面_列印;
     for (int i = 1; i < 定位順序_.size(); ++i) setTabOrder(定位順序_[i - 1], 定位順序_[i]);
+    // The captions' column as wide as it takes for the boxes to start where the forms have them;
+    // the window then sized on the panel's rows as they now stand.
+    SSPanel1->layout()->activate();
+    條件列_->setColumnMinimumWidth(標題欄, twips::toPx(k欄位左緣) - 條件列_->cellRect(0, 標題欄).left());
+    SSPanel1->layout()->activate();
+    SSPanel1->updateGeometry();
     adjustSize();
     置中視窗(this);
     清除畫面欄位(this);

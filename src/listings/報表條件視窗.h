@@ -70,7 +70,8 @@ protected:
     // The row "客　　戶:" [code] [short name] "～" [code] [short name]; the window then loads
     // 客戶清單 on its first activation and resolves the boxes before printing.
     void 加入客戶範圍列();
-    // A row "標題" [box], with a button beside the box that the focus passes by.
+    // A row "標題" [box], with a button beside the box that comes after it in the tab order
+    // (Space presses it).
     void 加入欄位列(const QString& 標題, QLineEdit* 欄位, QWidget* 按鈕 = nullptr);
     // A control below the rows (a check box, say).
     void 加入條件列(QWidget* 控制項);

@@ -37,8 +37,7 @@ QVector<QStringList> 展開發票本(const QString& 發票月份, const QStringL
 
 發票明細分類 分類發票明細(const QString& 建檔日期, const QString& 作廢, const QString& 課稅別) {
     if (建檔日期 == k空白號碼) return 發票明細分類::空白;
-    if (作廢 == "Y") return 發票明細分類::作廢;
-    if (作廢 != "N") return 發票明細分類::不計;
+    if (是作廢發票(作廢)) return 發票明細分類::作廢;
     if (課稅別 == "應稅") return 發票明細分類::應稅;
     if (課稅別 == "零稅率") return 發票明細分類::零稅率;
     if (課稅別 == "免稅") return 發票明細分類::免稅;

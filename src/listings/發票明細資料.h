@@ -17,8 +17,9 @@ enum class 發票明細分類 { 空白, 作廢, 應稅, 零稅率, 免稅, 不�
 // The blank marker in 建檔日期 of a number without an invoice.
 inline const QString k空白號碼 = "9999999";
 
-// A line by its 建檔日期, 作廢 and 課稅別 (trimmed): the blank marker is 空白; "Y" 作廢; "N" with
-// one of the three tax kinds that kind; anything else is listed but counted nowhere.
+// A line by its 建檔日期, 作廢 and 課稅別 (trimmed): the blank marker is 空白; a void invoice
+// (是作廢發票) 作廢; any other with one of the three tax kinds that kind; an invoice of another
+// tax kind is listed but counted nowhere.
 發票明細分類 分類發票明細(const QString& 建檔日期, const QString& 作廢, const QString& 課稅別);
 
 // Counts and sums of a sheet or a book. Each amount is rounded to a whole number (halves away

@@ -1,6 +1,7 @@
 #include "listings/發票清單報表.h"
 
 #include "common/mod一般.h"
+#include "invoices/發票規則.h"
 #include "platform/vb.h"
 
 namespace {
@@ -93,7 +94,7 @@ void 清單報表::填入合計(const QString& 合計欄, const QString& 稅額�
 
     // The amounts of a void invoice print but stay out of the totals; every row counts.
     detail().onFormat = [this] {
-        const bool 作廢 = vb::trim(vb::text(value("作廢"))) == "Y";
+        const bool 作廢 = 是作廢發票(value("作廢"));
         填入金額(!作廢);
         item("txt作廢").text = 作廢 ? "Y" : "";
     };

@@ -1,5 +1,7 @@
 #include "listings/發票清單查詢.h"
 
+#include "invoices/發票規則.h"
+
 void 加入範圍(QStringList& 條件, QVariantList& 參數, const QString& 欄位, const 範圍& r) {
     參數 << r.起;
     if (r.迄.isEmpty()) {
@@ -16,7 +18,7 @@ void 加入範圍(QStringList& 條件, QVariantList& 參數, const QString& 欄�
     加入範圍(where, params, "發票列印作業.建檔日期", 條件.建檔日期);
     if (條件.發票號碼) 加入範圍(where, params, "發票列印作業.發票號碼", *條件.發票號碼);
     加入範圍(where, params, "發票列印作業.客戶代號", 條件.客戶代號);
-    if (!條件.作廢要列印) where << "發票列印作業.作廢 = 'N'";
+    if (!條件.作廢要列印) where << 未作廢條件("發票列印作業.作廢");
     const QString order = 排序 == 發票清單排序::依客戶
                               ? "發票列印作業.客戶代號, 發票列印作業.發票月份, 發票列印作業.建檔日期, 發票列印作業.發票號碼"
                               : "發票列印作業.發票月份, 發票列印作業.建檔日期, 發票列印作業.發票號碼";
@@ -31,7 +33,7 @@ void 加入範圍(QStringList& 條件, QVariantList& 參數, const QString& 欄�
     QStringList where;
     QVariantList params;
     加入範圍(where, params, "發票月份", 發票月份);
-    where << "作廢 = 'N'";
+    where << 未作廢條件("作廢");
     return {"SELECT 發票月份, SUM(合計) AS 合計, SUM(稅額) AS 稅額, SUM(總計) AS 總計 FROM 發票列印作業"
             " WHERE " + where.join(" AND ") + " GROUP BY 發票月份 ORDER BY 發票月份",
             params};

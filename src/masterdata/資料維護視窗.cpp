@@ -239,6 +239,7 @@ W* named(W* w, const QString& name) {
     });
     connect(scmd查詢條件, &QPushButton::clicked, this, [this] { 查詢條件在前(true); });
     connect(scmd確定, &QPushButton::clicked, this, [this] {
+        if (!檢查查詢條件()) return;
         查詢條件在前(false);
         開始查詢();
         MSHFlexGrid1->setFocus();
@@ -679,10 +680,24 @@ bool 資料維護視窗::檢查建檔日期欄() {
     return false;
 }
 
+// A numeric box holds nothing or a number: the number its text starts with is what would be
+// stored, so "1.2.3" would become 1.2 without a word.
+bool 資料維護視窗::檢查數值欄位() {
+    for (const 欄位& f : 設定.欄位表) {
+        const QString text = vb::trim(f.欄->text());
+        if (!f.數值 || text.isEmpty() || vb::isNumeric(text)) continue;
+        dialogs::message(QString("「%1」輸入錯誤!").arg(f.欄名), dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
+        f.欄->setFocus();
+        全選欄位文字(f.欄);
+        return false;
+    }
+    return true;
+}
+
 void 資料維護視窗::儲存此筆資料() {
     if (設定.建檔日期欄) 補足日期位數(設定.建檔日期欄, 0);
     儲存前準備();
-    if (!檢查必填欄位() || !檢查建檔日期欄() || !檢查欄位()) return;
+    if (!檢查必填欄位() || !檢查建檔日期欄() || !檢查欄位() || !檢查數值欄位()) return;
     const bool 修改 = 畫面模式 == 畫面模式::修改;
     if (!確認儲存()) return;
     // A failed numbering is told under its own title; the failure shows the title as it
@@ -875,6 +890,15 @@ void 資料維護視窗::顯示目前筆數(::畫面模式 模式) {
 
 void 資料維護視窗::移至第一筆() { 移至端點(移動方向::第一筆); }
 void 資料維護視窗::移至最末筆() { 移至端點(移動方向::最末筆); }
+bool 資料維護視窗::記錄仍在(const QString& 代號) {
+    if (vb::trim(代號).isEmpty()) return true;
+    bool 在 = true;
+    資料庫動作("移動資料錯誤", [&](sqldb::Connection& db) {
+        在 = db.scalar(QString("SELECT 1 FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {代號}).isValid();
+    });
+    return 在;
+}
+
 void 資料維護視窗::移至上一筆() { 移至相鄰(移動方向::上一筆); }
 void 資料維護視窗::移至下一筆() { 移至相鄰(移動方向::下一筆); }
 
@@ -887,9 +911,17 @@ void 資料維護視窗::移至端點(移動方向 方向) {
     顯示目前筆數(畫面模式);
 }
 
+// Nothing that way: the end of the list; unless the record on screen has meanwhile been deleted
+// (by another workstation), which is said, and the window shows the newest record left.
 void 資料維護視窗::移至相鄰(移動方向 方向) {
     if (設定.相鄰移動前解鎖) 解鎖畫面欄位(this);
-    if (移動資料(方向) != 讀取結果::成功) {
+    const 讀取結果 結果 = 移動資料(方向);
+    if (結果 == 讀取結果::無資料 && !記錄仍在(目前代號)) {
+        dialogs::info("此筆資料已不存在!", "訊息");
+        進入修改模式();
+        return;
+    }
+    if (結果 != 讀取結果::成功) {
         設定唯讀欄位(設定.代號欄);
         代號修改旗標 = false;
         dialogs::info(方向 == 移動方向::上一筆 ? "目前的資料錄位置在第一筆!" : "目前的資料錄位置在最後一筆!", "訊息");
@@ -936,7 +968,8 @@ void 資料維護視窗::進入查詢模式() {
         for (int i = 0; i < txt查詢內容.size(); ++i) txt查詢內容[i]->setText(vb::trim(查詢內容記憶[i]));
     }
     開始查詢();
-    if (設定.查詢後焦點到表格) MSHFlexGrid1->setFocus();
+    // The criterion boxes lie behind the grid now: the keys go to the grid.
+    MSHFlexGrid1->setFocus();
 }
 
 void 資料維護視窗::組合查詢語法() {

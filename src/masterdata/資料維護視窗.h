@@ -112,7 +112,8 @@ protected:
     enum class 儲存方式 { 更新原記錄, 刪除後新增 };
 
     // A box of the record pane and its column; a numeric column stores the number the box's
-    // text starts with (0 when none); a text column is trimmed when stored and shown unless
+    // text starts with (0 when none), and the save refuses a text that is not a number ("1.2.3")
+    // with "「欄名」輸入錯誤!"; a text column is trimmed when stored and shown unless
     // it keeps its text as typed.
     struct 欄位 {
         QLineEdit* 欄;
@@ -150,7 +151,6 @@ protected:
         bool 新增修改重設查詢條件 = true;  // 新增 and 修改 mode make the query pane start over
         bool 相鄰移動前解鎖 = true;        // 移至上一筆 and 移至下一筆 unlock the boxes first
         bool 列印條件開關範圍欄 = true;    // the scope options lock and open the range boxes
-        bool 查詢後焦點到表格 = true;      // entering the query pane puts the focus on the grid
         bool 開啟前檢查代號 = true;        // Enter and the right button skip a row with a blank code
         // The first activation starts a new record (a failed read of the newest code locks the
         // boxes and the record buttons, the window stays usable) instead of showing the newest.
@@ -230,6 +230,9 @@ protected:
     // The query pane.
     virtual void 設定查詢名稱(int 條件);
     virtual void 組合查詢語法();
+    // The criteria before 確定 runs the query; shows its own message, puts the focus in its box
+    // and returns false to keep the criteria panel in front.
+    virtual bool 檢查查詢條件() { return true; }
     // The print pane: 報表條件 from the pane (default: pair one from the chosen scope),
     // whether it holds anything, and the listing (none: the window prints in its own way,
     // overriding 列印報表).
@@ -297,10 +300,13 @@ private:
     void 載入();
     QStringList 缺少設定() const;
     bool 檢查建檔日期欄();
+    bool 檢查數值欄位();
     bool 按鍵(QKeyEvent* 事件);
     void 代號欄按下();
     void 移至端點(移動方向 方向);
     void 移至相鄰(移動方向 方向);
+    // Whether the record of the code is still stored (true for no code, or when the read fails).
+    bool 記錄仍在(const QString& 代號);
     void 顯示失敗();
     void 選擇查詢條件(int 條件);
     void 選擇列印條件(int 條件);

@@ -1,6 +1,7 @@
 #include "platform/keypreview.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 namespace keypreview {
 namespace {
@@ -32,6 +33,10 @@ void moveFocusOn(QWidget* window) {
     QWidget* from = window->focusWidget() ? window->focusWidget() : window;
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(from, &tab);
+    // A text box reached by Tab has its text selected, so that typing replaces it. A window
+    // that is not active yet (a pick-list just closed over it) only notes its new focus, and
+    // no focus event reaches the box to select it: select it here.
+    if (auto* box = qobject_cast<QLineEdit*>(window->focusWidget()); box && box != from) box->selectAll();
 }
 
 bool isEnter(const QKeyEvent* event) {

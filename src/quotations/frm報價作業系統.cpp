@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -234,6 +235,16 @@ void frm報價作業系統::載入時() {
     設定表格列高(400, *fml明細);
     套用表格顏色(*fml明細);
     清除表格(*fml明細);
+    // Large enough that the grid shows every column and several lines at once.
+    constexpr int 可見列數 = 8;
+    layout()->activate();
+    int 寬 = 2 * fml明細->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fml明細);
+    if (!fml明細->verticalHeader()->isHidden()) 寬 += fml明細->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < fml明細->columnCount(); ++c) 寬 += fml明細->columnWidth(c);
+    int 高 = 2 * fml明細->frameWidth() + 可見列數 * fml明細->rowHeight(0);
+    if (!fml明細->horizontalHeader()->isHidden()) 高 += fml明細->horizontalHeader()->sizeHint().height();
+    resize(size() + QSize(qMax(0, 寬 - fml明細->width()), qMax(0, 高 - fml明細->height())));
+    置中視窗(this);
     // The print pane starts on the quotation on screen.
     sopt條件設定[0]->click();
 }
@@ -559,8 +570,11 @@ QString frm報價作業系統::刪除詢問() const {
     return vb::trim(txt成交->text()) == "Y" ? "此筆報價單已成交,確定要刪除?" : 資料維護視窗::刪除詢問();
 }
 
+// A quotation that another workstation has deleted meanwhile is no success to report.
 void frm報價作業系統::刪除記錄(sqldb::Connection& 連線, const QString& 代號) {
-    for (const char* 表 : {"報價作業", "報價明細", "報價明細報表"})
+    if (連線.exec("DELETE FROM 報價作業 WHERE 報價單號 = ?1", {代號}) == 0)
+        throw std::runtime_error("此筆資料已不存在, 無法刪除!");
+    for (const char* 表 : {"報價明細", "報價明細報表"})
         連線.exec(QString("DELETE FROM %1 WHERE 報價單號 = ?1").arg(表), {代號});
 }
 
@@ -621,7 +635,6 @@ void frm報價作業系統::填入項目(int 列) {
     fml明細->setText(列, 內容欄, 元素(1));
     fml明細->setText(列, 單位欄, 元素(3));
     fml明細->setText(列, 單價欄, 元素(2));
-    fml明細->setNumber(列, 金額欄, 計算明細金額(fml明細->number(列, 數量欄), fml明細->number(列, 單價欄)));
 }
 
 // The whole typed text is looked up by code or item text; the code cell keeps the entry (cut

@@ -101,8 +101,8 @@ private:
     // A typed code completed from the catalogue; F9 and the pick button: the item pick-list.
     void 項目代號輸入(DetailEntry& 輸入);
     bool 選取項目(int 列);
-    // The catalogue item of 輔助選取資料 into the line: text, unit and price, and the amount
-    // from quantity and price.
+    // The catalogue item of 輔助選取資料 into the line: text, unit and price. The amount stays as
+    // it is (the clerk may have typed it) until quantity or price is edited.
     void 填入項目(int 列);
 
     // The number the quotation is saved under.

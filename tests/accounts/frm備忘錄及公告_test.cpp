@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,6 +213,17 @@ TEST_F(MemoWindow, OpensOnTheNewestAndStepsInCodeOrder) {
     EXPECT_EQ(w->目前代號, "113050101");
     tool(工具列鍵::next);
     EXPECT_EQ(w->目前代號, "113050702");
+    // ... and with nothing that way: that it is gone is said, not the end of the list, and the
+    // newest memo left takes its place on screen.
+    tool(工具列鍵::first);
+    db.open()->exec("DELETE FROM 備忘錄 WHERE 代號 = '113050101'");
+    rec.messages.clear();
+    tool(工具列鍵::previous);
+    EXPECT_EQ(rec.texts(), QStringList{"此筆資料已不存在!"});
+    EXPECT_EQ(rec.last().title, "訊息");
+    EXPECT_EQ(w->目前代號, "113050702");
+    EXPECT_EQ(w->txt代號->text(), "113050702");
+    seed("113050101");
     db.open()->exec("DELETE FROM 備忘錄 WHERE 代號 = '113050702'");
     tool(工具列鍵::first);
     tool(工具列鍵::next);
@@ -358,7 +371,8 @@ TEST_F(MemoWindow, QueryFindsAFragmentWithinTheDateRangeNewestFirst) {
     EXPECT_TRUE(w->pic查詢明細表->isVisible());
     EXPECT_EQ(w->狀態欄(1)->text(), "查詢筆數");
     for (工具列鍵 k : 記錄按鈕) EXPECT_FALSE(enabled(k)) << k;
-    EXPECT_NE(QApplication::focusWidget(), w->MSHFlexGrid1);
+    // The criterion boxes lie behind the grid: the keys go to the grid.
+    EXPECT_EQ(QApplication::focusWidget(), w->MSHFlexGrid1);
     // 60 days before 7 May is 8 March: the range runs from 1 March to 31 May.
     EXPECT_EQ(w->txt查詢內容[1]->text(), "1130301");
     EXPECT_EQ(w->txt查詢內容[2]->text(), "1130531");
@@ -421,6 +435,39 @@ TEST_F(MemoWindow, QueryFindsAFragmentWithinTheDateRangeNewestFirst) {
     EXPECT_EQ(w->txt查詢內容[0]->text(), "");
     EXPECT_EQ(gridCodes().size(), 4);
     EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+// F2 from any box of the record pane: Down and Enter move in the grid and open a row.
+TEST_F(MemoWindow, F2ThenDownAndEnterOpensTheRow) {
+    seed("113050601", "1130506", "王小姐", "開會");
+    seed("113050701", "1130507", "陳先生", "盤點");
+    open();
+    w->txt對象->setFocus();
+    key(Qt::Key_F2);
+    ASSERT_EQ(gridCodes(), (QStringList{"113050701", "113050601"}));
+    EXPECT_EQ(QApplication::focusWidget(), w->MSHFlexGrid1);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
+    EXPECT_EQ(w->txt代號->text(), "113050601");
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+// A memo window left open over midnight shows the new day in its status bar.
+TEST_F(MemoWindow, TheStatusBarDateFollowsMidnight) {
+    clock.set(QDateTime(QDate(2024, 5, 7), QTime(23, 59, 30)));
+    open();
+    auto dateShown = [&] {
+        QStringList panels;
+        for (QLabel* l : w->StatusBar1->findChildren<QLabel*>()) panels << l->text();
+        return panels;
+    };
+    ASSERT_TRUE(dateShown().contains("2024/05/07"));
+    clock.set(QDateTime(QDate(2024, 5, 8), QTime(0, 0, 30)));
+    auto* timer = w->StatusBar1->findChild<QTimer*>("日期更新");
+    ASSERT_TRUE(timer && timer->isActive());
+    timer->setInterval(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dateShown().contains("2024/05/08"); }, 1000));
 }
 
 TEST_F(MemoWindow, PrintPanePresetsTheRangeAndPrintsTheChosenReport) {

@@ -156,16 +156,22 @@ TEST_F(OtherEntryWindow, HandTypedNumbersOfTheDay) {
     EXPECT_EQ(w->畫面模式, 畫面模式::新增);
     EXPECT_EQ(w->txt日期->text(), "1130515");
 
-    // The day's 999th is taken: no number of another day is proposed, the clerk types one.
+    // The day's 999th is taken: no number of another day is proposed; the clerk is told at once
+    // and types one.
     db.open()->exec("UPDATE 其他收支資料 SET 單號 = '1130515999' WHERE 單號 = '1130515ABC'");
+    rec.messages.clear();
     key(Qt::Key_F1);
     EXPECT_EQ(w->txt單號->text(), "");
     EXPECT_EQ(w->txt日期->text(), "1130515");
-    EXPECT_EQ(rec.last().text, "單號重複!");  // no new message
+    ASSERT_EQ(rec.texts(), QStringList{"今天的單號已編到 999 號, 無法再自動編號, 請自行輸入單號!"});
+    EXPECT_EQ(rec.last().title, "取得單號流水號錯誤");
+    EXPECT_EQ(rec.last().icon, Icon::Critical);
     QTest::keyClicks(w->txt單號, "x1");
     EXPECT_EQ(w->txt單號->text(), "X1");
+    rec.messages.clear();
     key(Qt::Key_F8);
-    EXPECT_EQ(rec.last().text, "資料儲存完畢!");
+    // Saved; the next new record has no number to propose either, and says so.
+    EXPECT_EQ(rec.texts(), QStringList({"資料儲存完畢!", "今天的單號已編到 999 號, 無法再自動編號, 請自行輸入單號!"}));
     EXPECT_TRUE(numbers().contains("X1"));
 }
 
@@ -445,7 +451,8 @@ TEST_F(OtherEntryWindow, QueryStartsOnThisQuartersEntriesNewestFirst) {
     EXPECT_EQ(criterion(1)->text(), "1130101");  // the first of the month 60 days back
     EXPECT_EQ(criterion(2)->text(), "1130331");  // the last of this month
     EXPECT_EQ(criterion(1)->maxLength(), 7);
-    EXPECT_NE(QApplication::focusWidget(), w->MSHFlexGrid1);
+    // The criterion boxes lie behind the grid: the keys go to the grid.
+    EXPECT_EQ(QApplication::focusWidget(), w->MSHFlexGrid1);
     EXPECT_EQ(gridCodes(), (QStringList{"1130331001", "1130215001", "1130101001"}));
 
     FlexGrid* g = w->MSHFlexGrid1;
@@ -460,8 +467,8 @@ TEST_F(OtherEntryWindow, QueryStartsOnThisQuartersEntriesNewestFirst) {
     EXPECT_EQ(g->textMatrix(1, 4), "CK001");
     EXPECT_EQ(g->textMatrix(1, 5), "1130420");
 
-    // Enter on a row opens it on the record pane, with its place in the list.
-    g->setFocus();
+    // Down and Enter, straight after F2, open a row on the record pane, with its place in the
+    // list.
     key(Qt::Key_Down);
     key(Qt::Key_Return);
     EXPECT_EQ(w->畫面模式, 畫面模式::修改);

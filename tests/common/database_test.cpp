@@ -101,6 +101,10 @@ TEST(資料庫錯誤說明, EachFailureAClerkMeetsReadsAsPlainChinese) {
              db.open()->query("SELECT * FROM 客戶資料 WHERE 客戶代號 > ''");
          },
          "資料庫檔案已損壞，請在系統維護作業執行資料重整。"},
+        {"a table of another version missing", [&] { db.open()->query("SELECT * FROM 沒有這個表"); },
+         "資料庫缺少本系統需要的資料表或欄位，請確認資料庫是本系統這個版本的資料庫。"},
+        {"a column missing", [&] { db.open()->query("SELECT 沒有這欄 FROM 客戶資料"); },
+         "資料庫缺少本系統需要的資料表或欄位，請確認資料庫是本系統這個版本的資料庫。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -311,7 +311,8 @@ TEST_F(發票列印作業, 建檔日期按Enter檢查日期並換算發票月份
         const char* period;
     } cases[] = {
         {"113-05-07", "", "1130506"},
-        {"113/11/30", "", "1131112"},
+        {"113-11-30", "", "1131112"},
+        {"113/11/30", "「建檔日期」輸入錯誤!", "1131112"},
         {"1130507", "建檔日期不是9碼,請修改! 格式參考( 999-99-99 )", "1131112"},
         {"113-05-070", "建檔日期不是9碼,請修改! 格式參考( 999-99-99 )", "1131112"},
         {"113-02-30", "「建檔日期」輸入錯誤!", "1131112"},
@@ -753,12 +754,12 @@ TEST_F(發票列印作業, 瀏覽依建檔日期時間與號碼排序) {
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000009");
     key(Qt::Key_PageDown);
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000001");
-    // Deleted on another workstation: a step back goes to the newest, there is no step forward.
+    // Deleted on another workstation, with nothing after it: that it is gone is said, not the
+    // end of the list, and the newest invoice takes its place.
     db.open()->exec("DELETE FROM 發票列印作業 WHERE 發票號碼 = 'AB00000001'");
     rec.messages.clear();
     key(Qt::Key_PageDown);
-    EXPECT_EQ(rec.texts(), QStringList{"目前的資料錄位置在最後一筆!"});
-    key(Qt::Key_PageUp);
+    EXPECT_EQ(rec.texts(), QStringList{"此筆資料已不存在!"});
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000002");
     // A failed read: its own title; a step back then also says it is at the first invoice, a
     // jump to an end leaves the screen as it was.

@@ -198,18 +198,41 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
     // The typed text reaches the query only as a bound value.
     EXPECT_FALSE(w->查詢語法.sql.contains("應稅"));
 
-    // A range of dates typed by the clerk, both ends included; not checked, only compared.
+    // A range of dates typed by the clerk, both ends included, compared as text.
     clickOption(w->scmd查詢條件);
     clickOption(w->sopt查詢條件[0]);
     retype(box(2), "113-04-15");
     retype(box(3), "113-04-15");
     clickOption(w->scmd確定);
     EXPECT_EQ(listed(), "483");
+    EXPECT_TRUE(rec.messages.isEmpty());
+    // A date not written as the stored dates are would select another range: it is refused
+    // before anything runs, the criteria panel stays in front with the focus in the box.
+    const struct {
+        int box;
+        const char* text;
+    } wrong[] = {{2, "abc"}, {2, "113/04/15"}, {3, "113.04.15"}, {3, "113-02-30"}, {2, "1130415"}};
     clickOption(w->scmd查詢條件);
-    retype(box(2), "abc");
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(c.text);
+        retype(box(2), "113-04-15");
+        retype(box(3), "113-04-15");
+        retype(box(c.box), c.text);
+        rec.messages.clear();
+        clickOption(w->scmd確定);
+        ASSERT_EQ(rec.texts(), QStringList{"「建檔日期」輸入錯誤!"});
+        EXPECT_EQ(rec.last().icon, dialogs::Icon::Warning);
+        EXPECT_EQ(rec.last().title, "錯誤");
+        EXPECT_EQ(QApplication::focusWidget(), box(c.box));
+        EXPECT_EQ(box(c.box)->selectedText(), c.text);
+        EXPECT_FALSE(w->scmd看此資料->isEnabled());
+        EXPECT_EQ(listed(), "483");
+    }
+    // By period the hidden range plays no part and is not checked.
+    clickOption(w->sopt查詢條件[3]);
+    box(2)->setText("abc");
+    rec.messages.clear();
     clickOption(w->scmd確定);
-    EXPECT_EQ(listed(), "");
-    EXPECT_EQ(w->狀態欄(2)->text(), "0");
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 

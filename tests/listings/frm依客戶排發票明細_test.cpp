@@ -163,6 +163,33 @@ TEST_F(ByCustomerWindow, EnterLooksTheCustomerUpByCodeOrShortNameElseThePickList
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
+// Enter in a customer box moves on to the next box with its text selected, so that typing
+// replaces it: after a direct match and after a choice from the pick-list alike.
+TEST_F(ByCustomerWindow, AfterTheLookUpTheNextBoxIsSelected) {
+    open();
+    addCustomer("E05", "戊行");
+    const struct {
+        const char* what;
+        QString typed;
+        std::function<int(QDialog&)> pick;  // none: no pick-list
+    } cases[] = {
+        {"a direct match", "乙公司", {}},
+        {"a choice from the pick-list", "E", pickRow(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        customer(1)->setText("丁01");
+        if (c.pick) rec.onModal(c.pick);
+        retype(customer(0), c.typed);
+        key(Qt::Key_Return);
+        EXPECT_EQ(rec.modalTitles.size(), c.pick ? 1 : 0);
+        ASSERT_EQ(w->focusWidget(), customer(1));
+        EXPECT_EQ(customer(1)->selectedText(), "丁01");
+        typeKeys(customer(1), "q");
+        EXPECT_EQ(customer(1)->text(), "Q");
+    }
+}
+
 TEST_F(ByCustomerWindow, PrintsThePartsChosenAndHandsTheCriteriaOn) {
     open();
     print();
@@ -246,6 +273,13 @@ TEST_F(ByCustomerWindow, DatesAreCheckedBeforePrinting) {
         {"seven digits, as other windows write dates", w->txt建檔日期_起, "1130501"},
         {"no such day", w->txt建檔日期_末, "113-02-30"},
         {"not a date", w->txt建檔日期_起, "abc"},
+        // The boxes are compared with the stored YYY-MM-DD text: another separator would
+        // select a different range.
+        {"slashes as the last date", w->txt建檔日期_末, "113/05/05"},
+        {"slashes as the first date", w->txt建檔日期_起, "113/05/01"},
+        {"dots", w->txt建檔日期_末, "113.05.05"},
+        {"spaces", w->txt建檔日期_起, "113 05 01"},
+        {"one separator wrong", w->txt建檔日期_末, "113-05/05"},
     };
     for (const Case& c : cases) {
         retype(w->txt建檔日期_起, "113-05-01");

@@ -52,7 +52,8 @@ TEST_F(PeriodListWindow, OpensOnTheCurrentPeriodInTheCriteriaShell) {
     EXPECT_TRUE(w->SSPanel1->isAncestorOf(w->scmd發票號碼));
     EXPECT_EQ(w->Label21->text(), "條件設定");
     EXPECT_EQ(nextTab(w->txt發票月份), w->txt發票號碼);
-    EXPECT_EQ(nextTab(w->txt發票號碼), w->ssc預覽列印);
+    EXPECT_EQ(nextTab(w->txt發票號碼), w->scmd發票號碼);
+    EXPECT_EQ(nextTab(w->scmd發票號碼), w->ssc預覽列印);
     EXPECT_TRUE(w->txt客戶代號.isEmpty());
     // Enter moves on as Tab does.
     pressKey(w, Qt::Key_Return);
@@ -111,6 +112,17 @@ TEST_F(PeriodListWindow, ThePickListChoosesOneBook) {
     QTest::mouseClick(w->scmd發票號碼, Qt::LeftButton);
     EXPECT_EQ(w->txt發票月份->text(), "1130304");
     EXPECT_EQ(w->txt發票號碼->text(), "CD00000000");
+}
+
+// Without a mouse: Tab from the number box to the button, Space opens the pick-list.
+TEST_F(PeriodListWindow, TheKeyboardReachesThePickList) {
+    rec.onModal(pickRow(2));
+    w->txt發票號碼->setFocus();
+    pressKey(w, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->scmd發票號碼);
+    pressKey(w, Qt::Key_Space);
+    EXPECT_EQ(rec.modalTitles, QStringList{"發票月份輔助視窗"});
+    EXPECT_EQ(w->txt發票號碼->text(), "XY00000100");
 }
 
 TEST_F(PeriodListWindow, NoBookNothingFound) {

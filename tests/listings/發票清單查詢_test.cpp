@@ -1,6 +1,8 @@
 #include "listings/發票清單查詢.h"
 
 #include "listings/清單資料.h"
+#include "listings/發票明細資料.h"
+#include "invoices/發票規則.h"
 
 namespace {
 
@@ -83,4 +85,55 @@ TEST_F(ListingQueries, TurnoverSumsTheNonVoidInvoicesOfEachPeriod) {
                              QString::number(r[2].toDouble(), 'f', 0), QString::number(r[3].toDouble(), 'f', 0));
         EXPECT_EQ(rows, c.rows) << c.what;
     }
+}
+
+// 作廢 as imported data may hold it: "Y" in either case is void, anything else is not, alike in
+// the listings, the turnover and the period detail list, whose counts then always add up.
+TEST_F(ListingQueries, OneVoidRuleForTheListingsTheTurnoverAndTheDetailList) {
+    const struct {
+        QVariant 作廢;
+        bool 作廢的;
+    } cases[] = {
+        {"Y", true}, {"y", true}, {" Y ", true}, {"N", false}, {"n", false},
+        {QVariant(), false}, {"", false}, {"X", false},
+    };
+    auto c = db.open();
+    c->exec("INSERT INTO 發票月份資料 VALUES ('1130910', 'GH00000000')");
+    QStringList 未作廢;
+    int 作廢張數 = 0;
+    double 未作廢合計 = 0;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString 號碼 = QString("GH%1").arg(i, 8, 10, QChar('0'));
+        c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 發票月份, 客戶代號, 課稅別, 作廢, 合計, 稅額, 總計)"
+                " VALUES (?1, '113-09-05', '1130910', 'A01', '應稅', ?2, ?3, 0, ?3)",
+                {號碼, cases[i].作廢, 100 << i});
+        EXPECT_EQ(是作廢發票(cases[i].作廢), cases[i].作廢的) << cases[i].作廢.toString().toStdString();
+        if (cases[i].作廢的) ++作廢張數;
+        else {
+            未作廢 << 號碼;
+            未作廢合計 += 100 << i;
+        }
+    }
+
+    // The listings leave out exactly the void ones.
+    const 發票清單條件 九月{{"113-09-01", "113-09-30"}, {}, {"", ""}, false};
+    QStringList listed;
+    for (const QString& n : column(發票清單查詢(九月, 發票清單排序::依單號)))
+        if (n.startsWith("GH")) listed << n;
+    EXPECT_EQ(listed, 未作廢);
+    // The turnover sums exactly the others.
+    const 報表查詢 q = 營業額查詢({"1130910", "1130910"});
+    const sqldb::Rows turnover = c->query(q.sql, q.params);
+    ASSERT_EQ(turnover.count(), 1);
+    EXPECT_EQ(turnover.rows[0][1].toDouble(), 未作廢合計);
+
+    // The detail list: void ones in 作廢, the others by their tax kind; the book adds up.
+    發票明細資料 明細;
+    ASSERT_EQ(產生發票明細資料(*c, "1130910", {}, 明細), 0);
+    ASSERT_EQ(明細.發票本統計.size(), 1);
+    const 發票張數金額& 本 = 明細.發票本統計[0];
+    EXPECT_EQ(本.作廢張數, 作廢張數);
+    EXPECT_EQ(本.應稅張數, 未作廢.size());
+    EXPECT_EQ(本.應稅銷售額, 未作廢合計);
+    EXPECT_EQ(本.應稅張數 + 本.零稅率張數 + 本.免稅張數 + 本.作廢張數 + 本.空白張數, k每本張數);
 }

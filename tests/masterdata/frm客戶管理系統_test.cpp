@@ -581,10 +581,9 @@ TEST_F(CustomerPanes, LaterEntriesBringBackTheLastSearch) {
     EXPECT_EQ(criterion()->text(), "明");
     EXPECT_EQ(gridCodes(), (QStringList{"A001", "A002"}));
     EXPECT_EQ(w->MSHFlexGrid1->row(), 2);
-    // Entering the pane leaves the focus alone; Enter in the grid opens its current row.
-    EXPECT_NE(QApplication::focusWidget(), w->MSHFlexGrid1);
-    w->MSHFlexGrid1->setRow(1);
-    w->MSHFlexGrid1->setFocus();
+    // Entering the pane puts the focus on the grid, where Up and Enter open the row above.
+    EXPECT_EQ(QApplication::focusWidget(), w->MSHFlexGrid1);
+    key(Qt::Key_Up);
     key(Qt::Key_Return);
     EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     EXPECT_EQ(w->txt客戶代號->text(), "A001");

@@ -241,7 +241,7 @@ TEST_F(CustomerPickList, AFailedFillIsReportedAndEscDuringTheFillIsIgnored) {
     ASSERT_EQ(clerk.messages.size(), 1);
     EXPECT_EQ(clerk.last().title, "取得所有客戶資料錯誤");
     EXPECT_EQ(clerk.last().icon, dialogs::Icon::Critical);
-    EXPECT_TRUE(clerk.last().text.contains("no such table")) << clerk.last().text.toStdString();
+    EXPECT_TRUE(clerk.last().text.startsWith("資料庫缺少本系統需要的資料表")) << clerk.last().text.toStdString();
     EXPECT_FALSE(clerk.enabledDuringFill);
     EXPECT_EQ(clerk.statusDuringFill, "篩選資料中, 請稍等...");
     EXPECT_TRUE(openAfterFill);

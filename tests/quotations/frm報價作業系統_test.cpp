@@ -272,19 +272,21 @@ TEST_F(報價作業系統, 明細的字數限制與前列規則) {
     EXPECT_EQ(w->明細列數, 3);
 }
 
-TEST_F(報價作業系統, 代號查詢與輔助視窗帶出品項並重算金額) {
+TEST_F(報價作業系統, 代號查詢與輔助視窗帶出品項而金額留到數量或單價再改) {
     open();
     cell(1, 4, "3");
     EXPECT_EQ(text(1, 7), "0");
-    // A known code fills text, unit and price, and the amount follows them.
+    // An amount the clerk typed first stands: a known code fills text, unit and price only.
+    cell(1, 7, "500");
     cell(1, 1, "B2");
     EXPECT_EQ(QStringList({text(1, 2), text(1, 5), text(1, 6), text(1, 7)}),
-              QStringList({"上光", "張", "2.5", "8"}));
-    // An unknown code empties them; the code stays as typed (after the cell's text).
+              QStringList({"上光", "張", "2.5", "500"}));
+    // An unknown code empties them and leaves the amount; the code stays as typed (after the
+    // cell's text).
     cell(1, 3, "大");
     cell(1, 1, "Z");
     EXPECT_EQ(QStringList({text(1, 1), text(1, 2), text(1, 3), text(1, 5), text(1, 6), text(1, 7)}),
-              QStringList({"B2Z", "", "大", "", "", "0"}));
+              QStringList({"B2Z", "", "大", "", "", "500"}));
     // F9 in the code column: the whole catalogue, the chosen item, the cursor on 規格.
     w->fml明細->setActiveCell(1, 1);
     rec.onModal([](QDialog& d) {
@@ -298,8 +300,12 @@ TEST_F(報價作業系統, 代號查詢與輔助視窗帶出品項並重算金�
     EXPECT_EQ(rec.modalTitles, QStringList{"報價輔助視窗"});
     EXPECT_EQ(輔助選取資料[4].toString(), "厚");
     EXPECT_EQ(QStringList({text(1, 1), text(1, 2), text(1, 3), text(1, 5), text(1, 6), text(1, 7)}),
-              QStringList({"A1", "銅版紙", "大", "令", "120", "360"}));
+              QStringList({"A1", "銅版紙", "大", "令", "120", "500"}));
     EXPECT_EQ(w->fml明細->curCol(), 3);
+    // The price edited again: the amount follows quantity times price.
+    cell(1, 6, "120");
+    EXPECT_EQ(text(1, 7), "360");
+    w->fml明細->setActiveCell(1, 3);
     // F9 elsewhere does nothing; Delete in the code column empties code, text, unit and price.
     key(Qt::Key_F9);
     EXPECT_EQ(rec.modalTitles.size(), 1);
@@ -620,6 +626,48 @@ TEST_F(報價作業系統, 刪除連明細與列印資料一起刪) {
     EXPECT_FALSE(w->按鈕(工具列鍵::del)->isEnabled());
 }
 
+// Another workstation deleted the quotation on screen meanwhile: the delete says so under its
+// title instead of announcing a success, and touches nothing else.
+TEST_F(報價作業系統, 刪除別台已刪的報價單時告知失敗) {
+    quotation({"114040001", "1140401", "N", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
+    quotation({"114040002", "1140401", "N", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
+    open();
+    tool(工具列鍵::edit);
+    ASSERT_EQ(w->txt報價單號->text(), "114040002");
+    for (const char* table : {"報價作業", "報價明細"})
+        db.open()->exec(QString("DELETE FROM %1 WHERE 報價單號 = '114040002'").arg(table));
+    rec.answer(dialogs::Yes);
+    key(Qt::Key_F3);
+    EXPECT_EQ(rec.texts(), QStringList({"確定要刪除此筆資料?", "此筆資料已不存在, 無法刪除!"}));
+    EXPECT_EQ(rec.last().title, "刪除錯誤");
+    EXPECT_EQ(rec.last().icon, Icon::Critical);
+    EXPECT_EQ(count("報價作業"), 1);
+    EXPECT_EQ(lines("114040001").size(), 1);
+}
+
+// The window opens large enough that the grid shows every column whole and eight lines, and
+// each column is wide enough for the widest value its limit lets in.
+TEST_F(報價作業系統, 視窗大得足以顯示明細每一欄與數列) {
+    open();
+    const F1Book* g = w->fml明細;
+    const QSize view = g->viewport()->size();
+    const QString 國(QChar(0x570B));
+    const struct {
+        const char* heading;
+        QString widest;
+    } cases[] = {
+        {"代號", 國.repeated(2)}, {"內容", 國.repeated(15)}, {"規格", 國.repeated(10)}, {"數量", "99999999"},
+        {"單位", 國.repeated(5)}, {"單價", "99999999.00"},   {"金額", "99999999"},
+    };
+    for (int c = 0; c < int(std::size(cases)); ++c) {
+        SCOPED_TRACE(cases[c].heading);
+        EXPECT_EQ(g->heading(c + 1), cases[c].heading);
+        EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), view.width());
+        EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(cases[c].widest));
+    }
+    EXPECT_LE(g->rowViewportPosition(7) + g->rowHeight(7), view.height());
+}
+
 TEST_F(報價作業系統, 按鍵與離開) {
     open();
     type(w->txt聯絡人, "x");
@@ -688,6 +736,9 @@ TEST_F(報價作業系統, 讀不到最新單號時視窗仍可用) {
     open();
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.last().title, "取得所有報價單號錯誤");
+    // The clerk reads the program's own words, not the database's English.
+    EXPECT_EQ(rec.last().text.section('\n', 0, 0), "資料庫缺少本系統需要的資料表或欄位，請確認資料庫是本系統這個版本的資料庫。");
+    EXPECT_FALSE(rec.last().text.contains("no such table")) << rec.last().text.toStdString();
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(w->txt印件名稱->isReadOnly());
     EXPECT_FALSE(w->按鈕(工具列鍵::save)->isEnabled());

@@ -170,6 +170,31 @@ TEST_F(CatalogueWindow, NewItemsAreSavedTrimmedAndNumbered) {
     EXPECT_EQ(row("0002")[1], "海報設計");
 }
 
+// A price that is no number is refused before anything is written, in a new item and in an
+// edit alike; the box gets the focus with its text selected.
+TEST_F(CatalogueWindow, APriceThatIsNoNumberIsRefused) {
+    seed({{"0001", "海報", 100, "張", ""}});
+    open();
+    for (const char* price : {"1.2.3", "..", "1..2", "."}) {
+        for (bool edit : {false, true}) {
+            SCOPED_TRACE(std::string(price) + (edit ? " edit" : " new"));
+            if (edit) tool(工具列鍵::edit);
+            else key(Qt::Key_F1);
+            type(w->txt報價內容, "名片");
+            type(w->txt單價, price);
+            rec.messages.clear();
+            key(Qt::Key_F8);
+            ASSERT_EQ(rec.texts(), QStringList{"「單價」輸入錯誤!"});
+            EXPECT_EQ(rec.last().icon, Icon::Warning);
+            EXPECT_EQ(rec.last().title, "錯誤");
+            EXPECT_EQ(QApplication::focusWidget(), w->txt單價);
+            EXPECT_EQ(w->txt單價->selectedText(), price);
+            EXPECT_EQ(codes(), QStringList{"0001"});
+            EXPECT_EQ(row("0001"), (QVariantList{"0001", "海報", 100.0, "張", ""}));
+        }
+    }
+}
+
 // An edit asks, then rewrites the item under its code and stays where it is; a confirmed
 // change of code renames the item and shows the first item, and a change to a code taken
 // already leaves both items as they were.

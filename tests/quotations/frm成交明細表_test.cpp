@@ -3,6 +3,7 @@
 #include "quotations/frm未成交明細表.h"
 
 #include "common/mod一般.h"
+#include "platform/twips.h"
 #include "quotations/成交明細資料.h"
 #include "support/clerkinput.h"
 
@@ -55,6 +56,33 @@ TEST_F(OpenDealWindow, OpensWithTheMonthAndTheFirstAndLastCustomer) {
     QStringList captions;
     for (QLabel* l : w->SSPanel1->findChildren<QLabel*>()) captions << l->text();
     EXPECT_TRUE(captions.contains("報價日期:"));
+}
+
+// The boxes and short names where the form has them, in twips from the criteria panel's left
+// edge, to within a pixel; the "～" of each row between its two boxes.
+TEST_F(OpenDealWindow, TheCriteriaStandWhereTheFormHasThem) {
+    open();
+    auto left = [&](QWidget* c) { return twips::fromPx(c->mapTo(w->SSPanel1, QPoint(0, 0)).x()); };
+    const struct {
+        QWidget* control;
+        int left, width;
+    } cases[] = {
+        {from(), 1560, 1035},          {to(), 2940, 1035},
+        {customer(0), 1560, 1275},     {w->lbl客戶簡稱[0], 2820, 1440},
+        {customer(1), 4620, 1275},     {w->lbl客戶簡稱[1], 5880, 1440},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(left(c.control), c.left, 15) << c.control->objectName().toStdString();
+        EXPECT_NEAR(twips::fromPx(c.control->width()), c.width, 15) << c.control->objectName().toStdString();
+    }
+    for (QLabel* l : w->SSPanel1->findChildren<QLabel*>()) {
+        if (l->text() != "～") continue;
+        const bool dateRow = qAbs(l->y() - from()->y()) < from()->height();
+        QLineEdit* before = dateRow ? from() : customer(0);
+        QLineEdit* after = dateRow ? to() : customer(1);
+        EXPECT_GE(left(l), left(before) + twips::fromPx(before->width()) - 15) << dateRow;
+        EXPECT_LE(left(l) + twips::fromPx(l->width()), left(after) + 15) << dateRow;
+    }
 }
 
 TEST_F(OpenDealWindow, WithoutCustomersEveryBoxStaysEmptyAndNothingIsListed) {
