@@ -275,11 +275,17 @@ void frm登入畫面::資料庫忙碌() {
 short frm登入畫面::修復資料庫() {
     BusyCursor busy;
     try {
-        修復資料庫檔案(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
+        const 重建結果 結果 = 修復資料庫檔案(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
+        // A repair that lost nothing goes on to the login unseen; lost rows, or a file that had
+        // to be replaced, the clerk hears of.
+        if (重建有損失(結果)) {
+            busy.release();
+            dialogs::message(重建說明(結果), dialogs::Buttons::Ok, dialogs::Icon::Warning, "訊息");
+        }
         return 0;
     } catch (const std::exception& e) {
         busy.release();
-        顯示錯誤("修復資料庫錯誤", e);
+        dialogs::critical(重建錯誤說明(e), "修復資料庫錯誤");
         return 9;
     }
 }

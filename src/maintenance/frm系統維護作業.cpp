@@ -252,18 +252,22 @@ short frm系統維護作業::變更密碼(const QString& 舊的密碼, const QSt
 void frm系統維護作業::資料重整() {
     檢核資料();
     BusyCursor busy;
+    std::optional<重建結果> 重建;
     try {
-        重整資料庫(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
+        重建 = 重整資料庫(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
     } catch (const std::exception& e) {
         busy.release();
-        顯示錯誤("錯誤", e);
+        dialogs::critical(重建錯誤說明(e), "錯誤");
         return;
     }
     const QString 戳記 = 時間戳記();
     lbl重整時間->setText(戳記);
     儲存備份時間與重整時間("", 戳記);
     busy.release();
-    dialogs::info("資料庫已重整成功!", "訊息");
+    // A damaged file was rebuilt from its rows: the clerk hears what became of them.
+    if (重建) dialogs::message("資料庫已重整成功!\n" + 重建說明(*重建), dialogs::Buttons::Ok,
+                               重建有損失(*重建) ? dialogs::Icon::Warning : dialogs::Icon::Information, "訊息");
+    else dialogs::info("資料庫已重整成功!", "訊息");
 }
 
 void frm系統維護作業::資料備份() {

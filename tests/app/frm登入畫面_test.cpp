@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -327,6 +329,34 @@ TEST(LoginKeyed, RepairKeepsTheDatabaseKey) {
     EXPECT_TRUE(登入成功);
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
     EXPECT_THROW(sqldb::Connection(db.path(), ""), sqldb::Error);
+}
+
+// A repair that could not read every row says which were lost, and the login goes on; the file
+// is still the same file.
+TEST(LoginKeyed, RepairThatLosesRowsSaysWhichAndTheLoginGoesOn) {
+    TestDb db("金鑰");
+    DialogRecorder rec;
+    登入成功 = false;
+    {
+        auto c = db.open();
+        c->exec("CREATE INDEX 使用者資料_使用者 ON 使用者資料 (使用者)");
+        for (int i = 1; i <= 5; ++i) c->exec("INSERT INTO 客戶資料 (客戶代號) VALUES (?1)", {QString("C%1").arg(i)});
+    }
+    damageIndex(db.path(), db.password(), "使用者資料_使用者");
+    damagePage(db.path(), db.password(), rootPage(db.path(), db.password(), "客戶資料"));
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(QFile::encodeName(db.path()).constData(), &before), 0);
+    frm登入畫面 w;
+    w.show();
+    QTest::keyClick(w.txt密碼, Qt::Key_Return);
+    EXPECT_TRUE(登入成功);
+    ASSERT_EQ(rec.messages.size(), 1) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Warning);
+    EXPECT_TRUE(rec.last().text.contains("客戶資料：5 筆")) << rec.last().text.toStdString();
+    EXPECT_TRUE(rec.last().text.contains("損壞的原檔保留為")) << rec.last().text.toStdString();
+    ASSERT_EQ(::stat(QFile::encodeName(db.path()).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(db.open()->scalar("PRAGMA integrity_check").toString(), "ok");
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include "platform/sqldb.h"
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -203,3 +205,127 @@ TEST(Sqldb, OpeningAKeyedConnectionKeepsTheLocksOfOthers) {
     EXPECT_FALSE(out.contains("got-lock")) << out.toStdString();
     EXPECT_TRUE(out.contains("locked")) << out.toStdString();
 }
+
+namespace {
+
+QByteArray head(const QString& path, int bytes) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(bytes) : QByteArray();
+}
+
+// 2000 rows of about 200 bytes in a table whose pages follow each other from its root (page 2,
+// then a hundred leaves), its index built after them: a damaged leaf loses only its own rows.
+class Salvage : public ::testing::TestWithParam<QString> {
+protected:
+    void SetUp() override {
+        key = GetParam();
+        source = dir.filePath("source.db");
+        copy = dir.filePath("copy.db");
+        Connection c(source, key, Connection::Mode::Create);
+        c.script("CREATE TABLE t (k TEXT, v TEXT)");
+        sqldb::Transaction t(c);
+        for (int i = 0; i < kRows; ++i) c.exec("INSERT INTO t VALUES (?1, ?2)", {name(i), value(i)});
+        t.commit();
+        tablePages = c.scalar("PRAGMA page_count").toLongLong();
+        c.script("CREATE INDEX t_k ON t (k); PRAGMA user_version = 7;");
+    }
+    static QString name(int i) { return QString("k%1").arg(i, 4, 10, QChar('0')); }
+    static QString value(int i) { return QString(200, QChar('a' + i % 26)); }
+    // Overwrites 200 bytes at the start of a page.
+    void damage(qint64 page) {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((page - 1) * 4096 + (key.isEmpty() ? 0 : 100)));
+        f.write(QByteArray(200, '\xA5'));
+    }
+    // The copy's rows, each checked against what was written.
+    QList<int> copiedRows() {
+        Connection c(copy, key);
+        EXPECT_EQ(c.scalar("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(c.scalar("PRAGMA user_version").toInt(), 7);
+        QList<int> out;
+        for (const auto& r : c.query("SELECT rowid, k, v FROM t INDEXED BY t_k ORDER BY k").rows) {
+            const int i = r[0].toInt() - 1;
+            EXPECT_EQ(r[1].toString(), name(i));
+            EXPECT_EQ(r[2].toString(), value(i));
+            out << i;
+        }
+        return out;
+    }
+    sqldb::SalvagedTable salvage() {
+        Connection c(source, key);
+        const auto tables = sqldb::salvageCopy(c, copy, key, {});
+        EXPECT_EQ(tables.size(), 1);
+        return tables.value(0);
+    }
+
+    static constexpr int kRows = 2000;
+    QTemporaryDir tdir;
+    QDir dir{tdir.path()};
+    QString key, source, copy;
+    qint64 tablePages = 0;
+};
+
+TEST_P(Salvage, UnreadablePagesAreSteppedOverAndTheirRowsCounted) {
+    ASSERT_GT(tablePages, 60);
+    damage(tablePages / 2);
+    damage(tablePages / 2 + 10);
+    const sqldb::SalvagedTable t = salvage();
+    EXPECT_EQ(t.name, "t");
+    const QList<int> rows = copiedRows();
+    EXPECT_EQ(t.copied, rows.size());
+    EXPECT_EQ(t.copied + t.unreadable, kRows);
+    // Two leaves' rows, no more: both ends and the rows between the two leaves are kept.
+    EXPECT_GT(t.unreadable, 1);
+    EXPECT_LT(t.unreadable, 100);
+    EXPECT_TRUE(rows.contains(0) && rows.contains(kRows - 1));
+    if (!key.isEmpty()) {
+        // The copy's pages are encrypted as the source's: same key, same salt.
+        EXPECT_EQ(head(copy, 16), head(source, 16));
+        EXPECT_THROW(Connection(copy, "other"), sqldb::Error);
+    }
+}
+
+// A file cut short keeps the rows of the pages before the cut; with the index gone as well, how
+// many were lost is not known.
+TEST_P(Salvage, TruncatedFileKeepsTheRowsBeforeTheCut) {
+    QFile::resize(source, tablePages * 3 / 4 * 4096);
+    const sqldb::SalvagedTable t = salvage();
+    const QList<int> rows = copiedRows();
+    EXPECT_EQ(t.unreadable, -1);
+    EXPECT_EQ(t.copied, rows.size());
+    EXPECT_GT(rows.size(), kRows / 2);
+    EXPECT_LT(rows.size(), kRows);
+    for (int i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i], i);
+}
+
+// The rebuilt bytes written into the damaged file: the same inode, and a connection that had
+// the file open before reads and writes the new content.
+TEST_P(Salvage, OverwrittenFileStaysTheSameFileForItsConnections) {
+    Connection earlier(source, key);
+    ASSERT_EQ(earlier.scalar("SELECT count(*) FROM t").toInt(), kRows);
+    damage(tablePages / 2);
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &before), 0);
+    {
+        Connection c(source, key);
+        c.script("PRAGMA main.locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+        const sqldb::SalvagedTable t = sqldb::salvageCopy(c, copy, key, {}).value(0);
+        ASSERT_GT(t.unreadable, 0);
+        sqldb::overwriteFile(c, copy);
+    }
+    ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(QFile(source).size(), QFile(copy).size());
+    const int kept = Connection(copy, key).scalar("SELECT count(*) FROM t").toInt();
+    EXPECT_EQ(earlier.scalar("SELECT count(*) FROM t").toInt(), kept);
+    earlier.exec("INSERT INTO t VALUES ('new', 'row')");
+    Connection later(source, key);
+    EXPECT_EQ(later.scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(later.scalar("SELECT count(*) FROM t").toInt(), kept + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, Salvage, ::testing::Values(QString(), QString("金鑰 key")),
+                         [](const auto& info) { return info.param.isEmpty() ? "plain" : "keyed"; });
+
+}  // namespace
