@@ -276,7 +276,9 @@ TEST_F(系統維護作業, 備份檔名不可為資料庫本身或暫存檔) {
     const QByteArray live = contents(db.path());
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(db.folder());
-    for (const QString& name : {db.path(), db.folder() + "/./Quillane.db", QString("Quillane.db"), tmp}) {
+    // The journals too: SQLite deletes a leftover journal at the next open of its database.
+    for (const QString& name : {db.path(), db.folder() + "/./Quillane.db", QString("Quillane.db"), tmp,
+                                QString("Quillane.db-journal"), db.path() + "-journal", tmp + "-journal"}) {
         DialogRecorder r;
         auto* w = open();
         box(w, "txt資料備份目錄名稱")->setText(name);
