@@ -305,6 +305,31 @@ TEST_F(SharedFile, CompactionAndRepairKeepTheFileAndTheOtherWorkstationsConnecti
     }
 }
 
+// The login's repair of a damaged keyed file, run by a third account: the rebuilt database is
+// written into the shared file itself, which keeps its inode, owner, group, mode and both of
+// its names, and the other account's open connection saves on.
+TEST_F(SharedFile, RepairOfADamagedKeyedFileUnderAnotherAccountKeepsTheSharedFile) {
+    if (!root()) GTEST_SKIP() << "needs root, to run the workstations under accounts of their own";
+    const QString second = QDir(tdir.path()).filePath("shared/second-name.db");
+    ASSERT_EQ(::link(QFile::encodeName(shared).constData(), QFile::encodeName(second).constData()), 0);
+    before = statOf(shared);
+    ASSERT_EQ(before.st_nlink, 2u);
+    Workstation saving, repairing;
+    join(saving, kSaving);
+    join(repairing, kCompacting);
+    ASSERT_EQ(saving.run({"open", live, key}), "ok");
+    ASSERT_EQ(saving.run({"save"}), "ok");
+    const int saved = invoices();
+    damageIndex(shared, key, "發票列印作業_發票月份");
+    ASSERT_EQ(repairing.run({"repair", live, tmp, key}), "ok");
+    EXPECT_EQ(statOf(shared).st_nlink, 2u);
+    EXPECT_EQ(statOf(second).st_ino, before.st_ino);
+    expectTheSameSharedFile();
+    EXPECT_EQ(saving.run({"save"}), "ok");
+    EXPECT_EQ(invoices(), saved + 1);
+    EXPECT_EQ(sqldb::Connection(second, key).scalar("PRAGMA integrity_check").toString(), "ok");
+}
+
 // A backup of a 100 MB database while the other workstation saves an invoice every 100 ms:
 // the saves may wait for the backup, none fails.
 TEST_F(SharedFile, BackupOfALargeFileLetsTheOtherWorkstationSave) {
