@@ -375,11 +375,11 @@ struct RawStatement {
 
 enum class Seek { Found, End, Unreadable };
 
-// Where a seek for the first rowid above `after` ends: at a row (its rowid in found), at the end
-// of the table, or on a page that cannot be read.
-Seek seekAbove(RawStatement& probe, qint64 after, qint64& found) {
+// Where a seek for the first rowid from `from` on ends: at a row (its rowid in found), at the
+// end of the table, or on a page that cannot be read.
+Seek seekFrom(RawStatement& probe, qint64 from, qint64& found) {
     sqlite3_reset(probe.st);
-    sqlite3_bind_int64(probe.st, 1, after);
+    sqlite3_bind_int64(probe.st, 1, from);
     const int rc = sqlite3_step(probe.st);
     if (rc == SQLITE_ROW) {
         found = sqlite3_column_int64(probe.st, 0);
@@ -391,22 +391,22 @@ Seek seekAbove(RawStatement& probe, qint64 after, qint64& found) {
     return Seek::Unreadable;
 }
 
-// The first readable rowid above a read that failed after `after`: seeks ever further on until
-// one lands on a readable page, then back to the nearest start that still does; the rows
-// between lay on the unreadable pages. None when nothing readable follows.
-std::optional<qint64> resumeAfter(RawStatement& probe, qint64 after) {
-    qint64 bad = after, good = 0, found = 0;
+// The first readable rowid after a read that failed at `from`: seeks ever further on until one
+// lands on a readable page, then back to the nearest start that still does; the rows between lay
+// on the unreadable pages. None when nothing readable follows.
+std::optional<qint64> resumeAfter(RawStatement& probe, qint64 from) {
+    qint64 bad = from, good = 0, found = 0;
     for (quint64 gap = 1;; gap *= 2) {
-        if (__builtin_add_overflow(after, qint64(gap), &good)) return std::nullopt;
-        if (seekAbove(probe, good, found) != Seek::Unreadable) break;
+        if (__builtin_add_overflow(from, qint64(gap), &good)) return std::nullopt;
+        if (seekFrom(probe, good, found) != Seek::Unreadable) break;
         bad = good;
         if (gap > quint64(std::numeric_limits<qint64>::max()) / 2) return std::nullopt;
     }
     while (quint64(good) - quint64(bad) > 1) {
         const qint64 mid = qint64(quint64(bad) + (quint64(good) - quint64(bad)) / 2);
-        (seekAbove(probe, mid, found) == Seek::Unreadable ? bad : good) = mid;
+        (seekFrom(probe, mid, found) == Seek::Unreadable ? bad : good) = mid;
     }
-    if (seekAbove(probe, good, found) != Seek::Found) return std::nullopt;
+    if (seekFrom(probe, good, found) != Seek::Found) return std::nullopt;
     return found;
 }
 
@@ -433,7 +433,7 @@ SalvagedTable copyRows(Connection& source, Connection& target, const QString& ta
     const QString from = "main." + quoted(table);
     // Without a rowid there is no key to step over a damaged page with: the rows are read up to
     // the first that cannot be.
-    RawStatement read(source, withRowid ? "SELECT rowid, * FROM " + from + " WHERE rowid > ?1 ORDER BY rowid"
+    RawStatement read(source, withRowid ? "SELECT rowid, * FROM " + from + " WHERE rowid >= ?1 ORDER BY rowid"
                                         : "SELECT NULL, * FROM " + from);
     const int n = sqlite3_column_count(read.st);
     const int first = withRowid ? 0 : 1;
@@ -445,13 +445,15 @@ SalvagedTable copyRows(Connection& source, Connection& target, const QString& ta
     RawStatement write(target, QString("INSERT INTO main.%1 (%2) VALUES (%3)")
                                    .arg(quoted(table), columns.join(", "), values.join(", ")));
     std::optional<RawStatement> probe;
-    if (withRowid) probe.emplace(source, "SELECT rowid FROM " + from + " WHERE rowid > ?1 ORDER BY rowid LIMIT 1");
+    if (withRowid) probe.emplace(source, "SELECT rowid FROM " + from + " WHERE rowid >= ?1 ORDER BY rowid LIMIT 1");
 
-    qint64 after = std::numeric_limits<qint64>::min(), refused = 0;
+    // The rows are read from the rowid `next` on; a read that fails goes on from the first
+    // readable rowid after the unreadable pages.
+    qint64 next = std::numeric_limits<qint64>::min(), refused = 0;
     bool damaged = false, more = true;
     while (more) {
         sqlite3_reset(read.st);
-        if (withRowid) sqlite3_bind_int64(read.st, 1, after);
+        if (withRowid) sqlite3_bind_int64(read.st, 1, next);
         for (;;) {
             const int rc = sqlite3_step(read.st);
             if (rc == SQLITE_DONE) {
@@ -462,19 +464,19 @@ SalvagedTable copyRows(Connection& source, Connection& target, const QString& ta
                 if (isBusy(rc)) source.fail(rc);
                 damaged = true;
                 sqlite3_reset(read.st);
-                const std::optional<qint64> next = withRowid ? resumeAfter(*probe, after) : std::nullopt;
-                more = next.has_value();
-                if (next) after = *next - 1;
+                const std::optional<qint64> resume = withRowid ? resumeAfter(*probe, next) : std::nullopt;
+                more = resume.has_value();
+                if (resume) next = *resume;  // always beyond: the resumption starts past `next`
                 break;
             }
             if (withRowid) {
                 const qint64 rowid = sqlite3_column_int64(read.st, 0);
                 // Out of order: made of a damaged page's bytes.
-                if (rowid <= after) {
+                if (rowid < next) {
                     ++refused;
                     continue;
                 }
-                after = rowid;
+                if (__builtin_add_overflow(rowid, 1, &next)) more = false;
             }
             for (int i = first; i < n; ++i) sqlite3_bind_value(write.st, i - first + 1, sqlite3_column_value(read.st, i));
             const int wrc = sqlite3_step(write.st);
@@ -482,6 +484,7 @@ SalvagedTable copyRows(Connection& source, Connection& target, const QString& ta
             else if ((wrc & 0xff) == SQLITE_CONSTRAINT) ++refused;  // damaged bytes that the schema refuses
             else target.fail(wrc);
             sqlite3_reset(write.st);
+            if (!more) break;
         }
     }
     if (!damaged) {

@@ -91,6 +91,8 @@ protected:
     損壞的資料庫() : 系統維護作業("金鑰") {
         auto c = db.open();
         sqldb::Transaction t(*c);
+        // The data check then has nothing to convert: it writes nothing before the rebuild.
+        c->exec("INSERT INTO 公司基本資料 (公司名稱, 選項) VALUES ('甲乙公司', '11')");
         for (int i = 1; i <= 30; ++i)
             c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES (?1, ?2)",
                     {QString("C%1").arg(i, 3, 10, QChar('0')), QString("客戶%1").arg(i)});
