@@ -1,5 +1,6 @@
 #include "common/createdb.h"
 #include "platform/sqldb.h"
+#include "support/damage.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -213,8 +214,8 @@ QByteArray head(const QString& path, int bytes) {
     return f.open(QIODevice::ReadOnly) ? f.read(bytes) : QByteArray();
 }
 
-// 2000 rows of about 200 bytes in a table whose pages follow each other from its root (page 2,
-// then a hundred leaves), its index built after them: a damaged leaf loses only its own rows.
+// Rows of a fifth of a page in a table whose pages follow each other from its root (page 2, then
+// some eighty leaves), its index built after them: a damaged leaf loses only its own rows.
 class Salvage : public ::testing::TestWithParam<QString> {
 protected:
     void SetUp() override {
@@ -223,6 +224,7 @@ protected:
         copy = dir.filePath("copy.db");
         Connection c(source, key, Connection::Mode::Create);
         c.script("CREATE TABLE t (k TEXT, v TEXT)");
+        rowBytes = c.scalar("PRAGMA page_size").toInt() / 5;
         sqldb::Transaction t(c);
         for (int i = 0; i < kRows; ++i) c.exec("INSERT INTO t VALUES (?1, ?2)", {name(i), value(i)});
         t.commit();
@@ -230,14 +232,8 @@ protected:
         c.script("CREATE INDEX t_k ON t (k); PRAGMA user_version = 7;");
     }
     static QString name(int i) { return QString("k%1").arg(i, 4, 10, QChar('0')); }
-    static QString value(int i) { return QString(200, QChar('a' + i % 26)); }
-    // Overwrites 200 bytes at the start of a page.
-    void damage(qint64 page) {
-        QFile f(source);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((page - 1) * 4096 + (key.isEmpty() ? 0 : 100)));
-        f.write(QByteArray(200, '\xA5'));
-    }
+    QString value(int i) const { return QString(rowBytes, QChar('a' + i % 26)); }
+    void damage(qint64 page) { damagePage(source, key, page); }
     // The copy's rows, each checked against what was written.
     QList<int> copiedRows() {
         Connection c(copy, key);
@@ -259,15 +255,17 @@ protected:
         return tables.value(0);
     }
 
-    static constexpr int kRows = 2000;
+    static constexpr int kRows = 320;
     QTemporaryDir tdir;
     QDir dir{tdir.path()};
     QString key, source, copy;
     qint64 tablePages = 0;
+    int rowBytes = 0;
 };
 
 TEST_P(Salvage, UnreadablePagesAreSteppedOverAndTheirRowsCounted) {
     ASSERT_GT(tablePages, 60);
+    ASSERT_LT(tablePages, 120);
     damage(tablePages / 2);
     damage(tablePages / 2 + 10);
     const sqldb::SalvagedTable t = salvage();
@@ -277,7 +275,7 @@ TEST_P(Salvage, UnreadablePagesAreSteppedOverAndTheirRowsCounted) {
     EXPECT_EQ(t.copied + t.unreadable, kRows);
     // Two leaves' rows, no more: both ends and the rows between the two leaves are kept.
     EXPECT_GT(t.unreadable, 1);
-    EXPECT_LT(t.unreadable, 100);
+    EXPECT_LT(t.unreadable, kRows / 10);
     EXPECT_TRUE(rows.contains(0) && rows.contains(kRows - 1));
     if (!key.isEmpty()) {
         // The copy's pages are encrypted as the source's: same key, same salt.
@@ -289,7 +287,7 @@ TEST_P(Salvage, UnreadablePagesAreSteppedOverAndTheirRowsCounted) {
 // A file cut short keeps the rows of the pages before the cut; with the index gone as well, how
 // many were lost is not known.
 TEST_P(Salvage, TruncatedFileKeepsTheRowsBeforeTheCut) {
-    QFile::resize(source, tablePages * 3 / 4 * 4096);
+    truncatePages(source, key, tablePages * 3 / 4);
     const sqldb::SalvagedTable t = salvage();
     const QList<int> rows = copiedRows();
     EXPECT_EQ(t.unreadable, -1);
