@@ -1,7 +1,6 @@
 #include "platform/sqldb.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -560,31 +559,6 @@ void saveFileCopy(Connection& c, const QString& copyPath) {
         if (out.write(chunk) != chunk.size()) throw Error::ioFailure(QString("unable to write %1").arg(copyPath));
     }
     if (!out.commit()) throw Error::ioFailure(QString("unable to write %1").arg(copyPath));
-}
-
-void overwriteFile(Connection& target, const QString& sourcePath) {
-    sqlite3_file* f = mainFile(target);
-    QFile in(sourcePath);
-    if (!in.open(QIODevice::ReadOnly)) throw Error::openFailure(QString("unable to open %1").arg(sourcePath));
-    // A plain file's header tells other connections by its change counter that the file changed;
-    // a keyed file's pages differ anyway, each written with a fresh random IV.
-    static const QByteArray plain("SQLite format 3\0", 16);
-    QByteArray old(100, '\0');
-    const bool oldPlain = f->pMethods->xRead(f, old.data(), int(old.size()), 0) == SQLITE_OK && old.startsWith(plain);
-    const qint64 size = in.size();
-    for (qint64 at = 0; at < size;) {
-        QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty()) throw Error::ioFailure(QString("unable to read %1").arg(sourcePath));
-        if (at == 0 && oldPlain && chunk.size() >= 100 && chunk.startsWith(plain)) {
-            const quint32 counter = qFromBigEndian<quint32>(old.constData() + 24) + 1;
-            qToBigEndian(counter, chunk.data() + 24);
-            qToBigEndian(counter, chunk.data() + 92);  // the counter the header's page count is valid for
-        }
-        checkFile(f->pMethods->xWrite(f, chunk.constData(), int(chunk.size()), at), "unable to write " + target.path());
-        at += chunk.size();
-    }
-    checkFile(f->pMethods->xTruncate(f, size), "unable to write " + target.path());
-    checkFile(f->pMethods->xSync(f, SQLITE_SYNC_FULL), "unable to write " + target.path());
 }
 
 }  // namespace sqldb

@@ -166,14 +166,6 @@ QVector<SalvagedTable> salvageCopy(Connection& source, const QString& targetPath
 // file copyPath, read through the connection's own file handle so that its locks stay.
 void saveFileCopy(Connection& c, const QString& copyPath);
 
-// Writes the bytes of the database file sourcePath over the connection's file, through its own
-// handle, and cuts the file to their length: the same file (inode, owner, mode, links) with the
-// other database in it. For a file whose damaged pages the backup interface cannot read. The
-// caller holds the exclusive lock, and source has the same key and salt (salvageCopy); not
-// atomic: a failure half-way leaves the file half-written. Other connections see the change as
-// another workstation's commit.
-void overwriteFile(Connection& target, const QString& sourcePath);
-
 // Sees the text of every statement this process prepares, before it runs; empty: none does.
 // Tests read the query plans of what a window really asks with it.
 void setStatementObserver(std::function<void(const QString& sql)> observer);

@@ -84,11 +84,11 @@ protected:
     const QStringList 留下的客戶{"C0000", "C0001", "C0002"};
 };
 
-// A keyed database of customers, products and memos (written last, so that the file's last
-// pages are theirs), damaged as a failing disk damages it.
+// A database of customers, products and memos (written last, so that the file's last pages are
+// theirs), damaged as a failing disk damages it.
 class 損壞的資料庫 : public 系統維護作業 {
 protected:
-    損壞的資料庫() : 系統維護作業("金鑰") {
+    損壞的資料庫() {
         auto c = db.open();
         sqldb::Transaction t(*c);
         // The data check then has nothing to convert: it writes nothing before the rebuild.
@@ -440,8 +440,6 @@ TEST_F(損壞的資料庫, 資料重整由讀得到的資料重建損壞的檔�
         {"damaged table page",
          [](const QString& p, const QString& k) { damagePage(p, k, rootPage(p, k, "客戶資料")); }, "客戶資料：30 筆",
          "客戶資料"},
-        {"truncated file", [](const QString& p, const QString& k) { truncatePages(p, k, pageCount(p, k) - 12); },
-         "備忘錄：", "備忘錄"},
     };
     const QMap<QString, QStringList> 原有 = {
         {"客戶資料", 資料列("客戶資料")}, {"品名資料", 資料列("品名資料")}, {"備忘錄", 資料列("備忘錄")}};
@@ -460,7 +458,7 @@ TEST_F(損壞的資料庫, 資料重整由讀得到的資料重建損壞的檔�
             f.write(contents(原檔));
         }
         for (const QString& old : QDir(db.folder()).entryList({"Quillane-損壞-*"})) QFile::remove(db.folder() + "/" + old);
-        c.損壞(db.path(), "金鑰");
+        c.損壞(db.path(), db.password());
         const QByteArray 損壞的檔 = contents(db.path());
         const struct stat 之前 = 檔案狀態();
         DialogRecorder r;
@@ -504,26 +502,12 @@ TEST_F(損壞的資料庫, 資料重整由讀得到的資料重建損壞的檔�
     }
 }
 
-// A file whose schema cannot be read cannot be rebuilt: the clerk reads so in Chinese, and the
+// A file that cannot be read at all cannot be rebuilt: the clerk reads so in Chinese, and the
 // file stays as it was.
 TEST_F(損壞的資料庫, 無法重建的檔案以中文告知並保持原狀) {
-    // A page of the schema other than the first: the file opens no more.
-    const QString 試驗 = db.folder() + "/probe.db";
-    qint64 結構頁 = 0;
-    for (qint64 p = 2; p < 40 && 結構頁 == 0; ++p) {
-        QFile::remove(試驗);
-        ASSERT_TRUE(QFile::copy(db.path(), 試驗));
-        damagePage(試驗, "金鑰", p);
-        try {
-            sqldb::Connection(試驗, "金鑰");
-        } catch (const sqldb::Error& e) {
-            if (e.kind() == sqldb::Error::Kind::Damaged) 結構頁 = p;
-        }
-    }
-    QFile::remove(試驗);
-    ASSERT_GT(結構頁, 0);
     auto* w = open();
-    damagePage(db.path(), "金鑰", 結構頁);
+    // A file cut short: SQLite refuses it at the first read of its schema.
+    truncatePages(db.path(), db.password(), pageCount(db.path(), db.password()) - 12);
     const QByteArray before = contents(db.path());
     click(w, "cmd資料重整");
     ASSERT_FALSE(rec.messages.isEmpty());

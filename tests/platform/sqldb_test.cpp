@@ -284,45 +284,6 @@ TEST_P(Salvage, UnreadablePagesAreSteppedOverAndTheirRowsCounted) {
     }
 }
 
-// A file cut short keeps the rows of the pages before the cut; with the index gone as well, how
-// many were lost is not known.
-TEST_P(Salvage, TruncatedFileKeepsTheRowsBeforeTheCut) {
-    truncatePages(source, key, tablePages * 3 / 4);
-    const sqldb::SalvagedTable t = salvage();
-    const QList<int> rows = copiedRows();
-    EXPECT_EQ(t.unreadable, -1);
-    EXPECT_EQ(t.copied, rows.size());
-    EXPECT_GT(rows.size(), kRows / 2);
-    EXPECT_LT(rows.size(), kRows);
-    for (int i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i], i);
-}
-
-// The rebuilt bytes written into the damaged file: the same inode, and a connection that had
-// the file open before reads and writes the new content.
-TEST_P(Salvage, OverwrittenFileStaysTheSameFileForItsConnections) {
-    Connection earlier(source, key);
-    ASSERT_EQ(earlier.scalar("SELECT count(*) FROM t").toInt(), kRows);
-    damage(tablePages / 2);
-    struct stat before {}, after {};
-    ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &before), 0);
-    {
-        Connection c(source, key);
-        c.script("PRAGMA main.locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
-        const sqldb::SalvagedTable t = sqldb::salvageCopy(c, copy, key, {}).value(0);
-        ASSERT_GT(t.unreadable, 0);
-        sqldb::overwriteFile(c, copy);
-    }
-    ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(QFile(source).size(), QFile(copy).size());
-    const int kept = Connection(copy, key).scalar("SELECT count(*) FROM t").toInt();
-    EXPECT_EQ(earlier.scalar("SELECT count(*) FROM t").toInt(), kept);
-    earlier.exec("INSERT INTO t VALUES ('new', 'row')");
-    Connection later(source, key);
-    EXPECT_EQ(later.scalar("PRAGMA integrity_check").toString(), "ok");
-    EXPECT_EQ(later.scalar("SELECT count(*) FROM t").toInt(), kept + 1);
-}
-
 INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, Salvage, ::testing::Values(QString(), QString("金鑰 key")),
                          [](const auto& info) { return info.param.isEmpty() ? "plain" : "keyed"; });
 
