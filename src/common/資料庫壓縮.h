@@ -38,10 +38,10 @@ std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QStr
 
 // Rebuilds the database from every row that can still be read: with the file locked for the
 // whole repair, the damaged original is kept as a copy beside it, a copy rebuilt from its rows
-// (every index built anew) is written into 暫存檔 and then into the database file itself, so
-// that it keeps its inode, owner, group, mode and links: page by page under SQLite's journal
-// where every old page can be read, else byte by byte into the same file. Only a file that
-// cannot be opened for writing is replaced by the rebuilt copy. 暫存檔 and its journal are
+// (every index built anew) is written into 暫存檔 and then, page by page under SQLite's journal,
+// into the database file itself, so that it keeps its inode, owner, group, mode and links. Where
+// an old page cannot be read for the journal (a damaged keyed page), or the file cannot be
+// opened for writing, the rebuilt copy takes its place under its name instead. 暫存檔 and its journal are
 // removed before and after. Fails as 重整資料庫 does, on a file that is not the program's
 // database, and on one whose schema cannot be read. Throws sqldb::Error; on failure 資料庫
 // stays as it was.
