@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (or $QUILLANE_BUILD_DIR).
+# Configures and builds into build/ (or $QUILLANE_BUILD_DIR): the targets named as arguments, or
+# everything (programs, tests, benchmarks) when none is named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${QUILLANE_BUILD_DIR:-build}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+targets=()
+[ $# -eq 0 ] || targets=(--target "$@")
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

@@ -6,6 +6,7 @@
 #include "common/mod一般.h"
 #include "platform/twips.h"
 #include "platform/vb.h"
+#include "platform/lineedit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ frm備忘錄及公告::frm備忘錄及公告() : 資料維護視窗("備忘錄�
     auto box = [&](const QString& name, int limit, int widthTwips) {
         auto* b = new QLineEdit(pic基本資料);
         b->setObjectName(name);
-        b->setMaxLength(limit);
+        lineedit::setMaxLength(b, limit);
         b->setFixedSize(twips::sizePx(widthTwips, 375));
         return b;
     };
@@ -58,7 +59,7 @@ frm備忘錄及公告::frm備忘錄及公告() : 資料維護視窗("備忘錄�
         name->setObjectName(QString("lbl查詢名稱(%1)").arg(i));
         auto* date = new QLineEdit(pic查詢明細表);
         date->setObjectName(QString("txt查詢內容(%1)").arg(i));
-        date->setMaxLength(7);
+        lineedit::setMaxLength(date, 7);
         設定按鍵過濾(date, 1);
         connect(date, &QLineEdit::editingFinished, date, [date] { 補足日期位數(date, 0); });
         row->addWidget(name);
@@ -92,7 +93,7 @@ frm備忘錄及公告::frm備忘錄及公告() : 資料維護視窗("備忘錄�
 }
 
 void frm備忘錄及公告::載入時() {
-    for (QLineEdit* r : txt列印範圍) r->setMaxLength(10);
+    for (QLineEdit* r : txt列印範圍) lineedit::setMaxLength(r, 10);
     sopt條件設定[0]->click();
 }
 

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QUrl>
+#include <cstdio>
 
 std::unique_ptr<QLockFile> 取得執行鎖(const QString& 資料夾) {
     const QString name = QString::fromLatin1(QUrl::toPercentEncoding(工作站代號()));
@@ -36,7 +37,11 @@ void 設定啟動狀態() {
 int Main(QApplication& app) {
     設定啟動狀態();
     const auto running = 取得執行鎖();
-    if (!running) return 0;
+    if (!running) {
+        // Nothing shows on the clerk's screen; whoever started it from a terminal reads why.
+        std::fputs(qPrintable(QString("Quillane 已在此工作站執行中 (%1)，不再開啟第二份。\n").arg(工作站代號())), stderr);
+        return 0;
+    }
     // Held until the process ends, so that no other program takes the database to itself while
     // this one runs.
     if (fileusers::holdWhileRunning(資料庫連線字串) == fileusers::Hold::InUse) {

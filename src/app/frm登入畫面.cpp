@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <optional>
 
 namespace {
 
@@ -111,10 +112,13 @@ QLineEdit* box(QWidget* parent, const char* name, const QRect& geometry) {
 // (minutes for a million invoices, whose contains-search endings are written then). One that
 // cannot take them now (another workstation is writing, the file is read-only) works without
 // them, only slower; the next login tries again.
+// While it builds them, a marker beside the database tells the other workstations, whose logins
+// and saves find the database busy meanwhile, why.
 void 補建缺少的結構() {
     BusyCursor busy;
+    std::optional<結構升級標記> 升級中;
     try {
-        補建結構(*開啟資料庫());
+        補建結構(*開啟資料庫(), [&] { 升級中.emplace(); });
     } catch (const sqldb::Error&) {
     }
 }
@@ -234,27 +238,26 @@ bool frm登入畫面::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// Only a check that found the password wrong counts: a press that met a busy or locked
+// database, a failed repair or a failed registration says nothing about the password.
 void frm登入畫面::確定() {
-    ++登入嘗試次數;
     const QString name = txt名稱->text(), password = txt密碼->text();
     short code = 檢查使用者密碼(name, password);
-    if (code == 7) return 資料庫忙碌();
     if (code == 9) return 登入失敗("密碼己錯誤三次, 跳離!");
     if (code == 8) {
         if (修復資料庫() != 0) return;
         code = 檢查使用者密碼(name, password);
-        if (code == 7) return 資料庫忙碌();
         if (code == 9) return 登入失敗("密碼已錯誤三次, 跳離!");
-        if (code != 0) return;
     }
-    if (處理登入人數(true) != 0) return;
+    if (code != 0) return 回到密碼欄();
+    if (處理登入人數(true) != 0) return 回到密碼欄();
     補建缺少的結構();
     登入成功 = true;
     accept();
 }
 
 void frm登入畫面::登入失敗(const QString& 第三次訊息) {
-    if (登入嘗試次數 == 3) {
+    if (++登入嘗試次數 == 3) {
         dialogs::info(第三次訊息, kTitle);
         reject();  // the third failure ends the program: Main shows nothing more
         return;
@@ -264,10 +267,7 @@ void frm登入畫面::登入失敗(const QString& 第三次訊息) {
     全選欄位文字(txt密碼);
 }
 
-// A database that another workstation keeps locked says nothing about the password: the press
-// is not counted, and the clerk may try again.
-void frm登入畫面::資料庫忙碌() {
-    --登入嘗試次數;
+void frm登入畫面::回到密碼欄() {
     txt密碼->setFocus();
     全選欄位文字(txt密碼);
 }
@@ -275,11 +275,17 @@ void frm登入畫面::資料庫忙碌() {
 short frm登入畫面::修復資料庫() {
     BusyCursor busy;
     try {
-        修復資料庫檔案(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
+        const 重建結果 結果 = 修復資料庫檔案(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
+        // A repair that lost nothing goes on to the login unseen; lost rows, or a file that had
+        // to be replaced, the clerk hears of.
+        if (重建有損失(結果)) {
+            busy.release();
+            dialogs::message(重建說明(結果), dialogs::Buttons::Ok, dialogs::Icon::Warning, "訊息");
+        }
         return 0;
     } catch (const std::exception& e) {
         busy.release();
-        顯示錯誤("修復資料庫錯誤", e);
+        dialogs::critical(重建錯誤說明(e), "修復資料庫錯誤");
         return 9;
     }
 }

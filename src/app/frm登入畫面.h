@@ -37,7 +37,8 @@ protected:
 private:
     void 確定();
     void 登入失敗(const QString& 第三次訊息);
-    void 資料庫忙碌();
+    void 回到密碼欄();
 
+    // The presses whose check found the password wrong.
     short 登入嘗試次數 = 0;
 };

@@ -58,8 +58,9 @@ QVector<結構> 缺少的結構(sqldb::Connection& c) {
 
 }  // namespace
 
-void 補建結構(sqldb::Connection& c) {
+void 補建結構(sqldb::Connection& c, const std::function<void()>& 開始) {
     if (缺少的結構(c).isEmpty()) return;
+    if (開始) 開始();
     // Another workstation may have built them meanwhile: what is missing is read again under
     // the write lock.
     sqldb::Transaction t(c);

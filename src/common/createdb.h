@@ -1,6 +1,7 @@
 #pragma once
 // A fresh database from the shipped schema, as an installer would ship it.
 #include <QString>
+#include <functional>
 
 namespace sqldb {
 class Connection;
@@ -16,8 +17,9 @@ QString 建立資料庫(const QString& folder, const QString& password);
 // Builds every table, view, trigger and index of the schema that the database lacks: a file made
 // by an older version gets those added since. A table T beside a view "T來源" holds the rows of
 // that view, kept by triggers: one added here is filled from its view. Nothing else changes; a
-// file that has them all is not written. Throws sqldb::Error.
-void 補建結構(sqldb::Connection& c);
+// file that has them all is not written. 開始 is called once there is something to build, before
+// the write lock is taken. Throws sqldb::Error.
+void 補建結構(sqldb::Connection& c, const std::function<void()>& 開始 = {});
 
 // Whether a table holds only what its triggers keep (see 補建結構): a copy of a database leaves
 // it to them.

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <map>
 
 QString 資料庫檔案路徑() { return QDir(settings::dataDir()).filePath("Quillane.db"); }
@@ -21,10 +22,38 @@ std::unique_ptr<sqldb::Connection> 開啟資料庫() {
     return c;
 }
 
+namespace {
+
+// Beside the file itself, where every workstation sees it, even one whose Quillane.db is a link.
+QString 升級標記路徑() {
+    const QFileInfo 檔(資料庫連線字串.isEmpty() ? 資料庫檔案路徑() : 資料庫連線字串);
+    return (檔.exists() ? 檔.canonicalFilePath() : 檔.absoluteFilePath()) + "-upgrading.lock";
+}
+
+}  // namespace
+
+結構升級標記::結構升級標記() : 鎖_(升級標記路徑()) {
+    // Only the program that holds it makes it current: one that ended without removing it left
+    // a stale marker, which the next look clears.
+    鎖_.setStaleLockTime(0);
+    鎖_.tryLock(0);
+}
+
+結構升級標記::~結構升級標記() = default;
+
+bool 結構升級中() {
+    QLockFile 標記(升級標記路徑());
+    標記.setStaleLockTime(0);
+    if (標記.tryLock(0)) return false;
+    return 標記.error() == QLockFile::LockFailedError;
+}
+
 QString 錯誤說明(const std::exception& e) {
     const auto* d = dynamic_cast<const sqldb::Error*>(&e);
     if (!d) return QString::fromUtf8(e.what());
     using K = sqldb::Error::Kind;
+    if (d->kind() == K::Busy && 結構升級中())
+        return "資料庫正由其他工作站的首次登入升級資料結構，請稍候再試一次。\n(" + d->summary() + ")";
     static const std::map<K, QString> 說明 = {
         {K::Busy, "資料庫正由其他程式或其他工作站使用中，請稍後再試一次。"},
         {K::CannotOpen, "無法開啟資料庫檔案，請確認檔案存在，並有讀寫的權限。"},

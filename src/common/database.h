@@ -3,6 +3,7 @@
 // that Main set, works, and closes it; several rows are written in one transaction.
 #include "platform/sqldb.h"
 
+#include <QLockFile>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -14,9 +15,26 @@ QString 暫存資料庫路徑();
 // Opens 資料庫連線字串 with 資料庫密碼. Throws sqldb::Error.
 std::unique_ptr<sqldb::Connection> 開啟資料庫();
 
+// Held while a login builds what an older database file lacks (補建結構), which keeps the
+// database locked for long: a marker beside the database file, by which another workstation
+// that finds the database busy meanwhile tells its clerk why.
+class 結構升級標記 {
+public:
+    結構升級標記();
+    ~結構升級標記();
+    結構升級標記(const 結構升級標記&) = delete;
+    結構升級標記& operator=(const 結構升級標記&) = delete;
+
+private:
+    QLockFile 鎖_;
+};
+// Whether a program holds the marker.
+bool 結構升級中();
+
 // What the clerk reads of a failed action: a database error as a plain sentence by its kind
-// (locked, cannot be opened, not a database or wrong password, damaged, disk full, read-only,
-// read or write failure), SQLite's short description of it on a second line; no file names.
+// (locked, or being upgraded by another workstation's login, cannot be opened, not a database or
+// wrong password, damaged, disk full, read-only, read or write failure), SQLite's short
+// description of it on a second line; no file names.
 // Any other error (a row that the schema refuses, say) as its own text.
 QString 錯誤說明(const std::exception& e);
 // Shows 錯誤說明 with the critical icon under the action's title.

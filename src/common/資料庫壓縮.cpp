@@ -1,8 +1,16 @@
 #include "common/資料庫壓縮.h"
 
+#include "common/createdb.h"
+#include "common/database.h"
+#include "common/mod一般.h"
+#include "platform/clock.h"
+#include "platform/fileusers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,19 +40,25 @@ void 移除暫存檔(const QString& 檔案) {
 }
 
 // Takes SQLite's exclusive lock on the connection's file and keeps it until the connection
-// closes: nobody reads or writes the file in between.
+// closes: nobody reads or writes the file in between. A file this account may only read gets a
+// shared lock, held as long: nobody writes it.
 void 獨佔鎖定(sqldb::Connection& c) {
     try {
-        c.script("PRAGMA main.locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+        c.script(c.readOnly() ? "PRAGMA main.locking_mode = EXCLUSIVE; BEGIN; SELECT count(*) FROM sqlite_master; COMMIT;"
+                              : "PRAGMA main.locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
     } catch (const sqldb::Error& e) {
         if (e.busy()) throw inUse(c.path());
         throw;
     }
 }
 
-// An encrypted file whose damaged pages SQLite cannot decrypt cannot take the copy in place:
-// the old content of every page is read for the journal first. The rebuilt copy then takes the
-// file's place under its name, with its mode, and the old file's journal goes with it.
+void 移除日誌(const QString& 資料庫) {
+    QFile::remove(QFileInfo(資料庫).canonicalFilePath() + "-journal");
+    QFile::remove(資料庫 + "-journal");
+}
+
+// A file this account cannot write: the rebuilt copy takes its place under its name, with its
+// mode, and the old file's journal goes with it.
 void 取代(const QString& 資料庫, const QString& 暫存檔) {
     const QString 實際 = QFileInfo(資料庫).canonicalFilePath();
     QFile::setPermissions(暫存檔, QFile::permissions(實際));
@@ -53,35 +67,68 @@ void 取代(const QString& 資料庫, const QString& 暫存檔) {
         throw sqldb::Error::ioFailure(QString("無法以 %1 取代 %2: %3")
                                           .arg(顯示名稱(暫存檔), 顯示名稱(實際), QString::fromLocal8Bit(std::strerror(err))));
     }
-    QFile::remove(實際 + "-journal");
-    QFile::remove(資料庫 + "-journal");
+    移除日誌(資料庫);
 }
 
-// The repair on the open file: with the file locked, a copy rebuilt from the rows into the
-// scratch file, then copied back page by page in one step under the live file's journal.
-// count_changes turns off SQLite's shortcut that copies a table's index pages as they are, so
-// that every index is built anew from its rows and a damaged index is mended.
-void 重建(sqldb::Connection& c, const QString& 暫存檔, const QString& 密碼) {
-    獨佔鎖定(c);
+// The damaged file as it is, keyed as it is, beside it: "Quillane-損壞-1151217-093005.db".
+QString 保留原檔(sqldb::Connection& c) {
+    const QFileInfo 檔(c.path());
+    const QString 戳記 = 取得民國日期() + "-" + clock_::now().toString("HHmmss");
+    QString 副本;
+    for (int n = 1; 副本.isEmpty() || QFile::exists(副本); ++n)
+        副本 = 檔.dir().filePath(QString("%1-損壞-%2%3.%4")
+                                   .arg(檔.completeBaseName(), 戳記, n == 1 ? QString() : QString("-%1").arg(n),
+                                        檔.suffix()));
+    sqldb::saveFileCopy(c, 副本);
+    QFile::setPermissions(副本, QFile::permissions(檔.canonicalFilePath()));
+    return 副本;
+}
+
+// Whether SQLite can read every page of the file, as the page copy needs for its journal: a
+// keyed page that was damaged cannot even be decrypted.
+bool 每頁可讀(sqldb::Connection& c) {
     try {
-        c.script("PRAGMA count_changes = ON;");
-        sqldb::exportCopy(c, 暫存檔, 密碼);
-        bool 已寫回 = true;
+        return c.scalar("PRAGMA quick_check").toString() == "ok";
+    } catch (const sqldb::Error& e) {
+        if (e.busy()) throw;
+        return false;
+    }
+}
+
+// The tables that triggers keep are left empty by the rebuild and filled from their views.
+void 補入由觸發維護的資料(sqldb::Connection& 副本) {
+    sqldb::Transaction t(副本);
+    for (const auto& r : 副本.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid").rows)
+        if (由觸發維護(副本, r[0].toString()))
+            副本.exec(QString("INSERT INTO \"%1\" SELECT * FROM \"%1來源\"").arg(r[0].toString()));
+    t.commit();
+}
+
+// The rebuild on the open file: with the file locked, the damaged original kept beside it, a
+// copy rebuilt from every readable row into the scratch file, then written into the file itself.
+重建結果 重建(sqldb::Connection& c, const QString& 暫存檔, const QString& 密碼) {
+    獨佔鎖定(c);
+    重建結果 結果;
+    try {
+        結果.原檔副本 = 保留原檔(c);
+        結果.資料表 = sqldb::salvageCopy(c, 暫存檔, 密碼, [&](const QString& 表) { return 由觸發維護(c, 表); });
+        const bool 可寫入 = !c.readOnly();
+        const bool 逐頁 = 可寫入 && (密碼.isEmpty() || 每頁可讀(c));
         {
             sqldb::Connection 副本(暫存檔, 密碼);
-            try {
-                sqldb::copyPages(副本, c);
-            } catch (const sqldb::Error&) {
-                if (密碼.isEmpty()) throw;
-                已寫回 = false;
-            }
+            補入由觸發維護的資料(副本);
+            if (逐頁) sqldb::copyPages(副本, c);
         }
-        if (!已寫回) 取代(c.path(), 暫存檔);
+        // Pages that cannot be read cannot be journaled: the rebuilt copy then takes the file's
+        // place under its name, with its mode.
+        if (!逐頁) 取代(c.path(), 暫存檔);
+        結果.已取代 = !可寫入;
     } catch (...) {
         移除暫存檔(暫存檔);
         throw;
     }
     移除暫存檔(暫存檔);
+    return 結果;
 }
 
 // Compaction and repair work on the open file, held alone: the scratch file must not be the
@@ -117,20 +164,51 @@ void 確認本系統資料庫(sqldb::Connection& 連線) {
         throw sqldb::Error::notADatabase(QString("%1 不是本系統的資料庫").arg(顯示名稱(連線.path())));
 }
 
-void 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
+std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
     待整理資料庫 d(資料庫, 暫存檔, 密碼);
     try {
         d.連線.script("VACUUM");
+        return std::nullopt;
     } catch (const sqldb::Error& e) {
         if (e.kind() != sqldb::Error::Kind::Damaged) throw;
-        重建(d.連線, 暫存檔, 密碼);
     }
+    return 重建(d.連線, 暫存檔, 密碼);
 }
 
-void 修復資料庫檔案(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
+重建結果 修復資料庫檔案(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
     待整理資料庫 d(資料庫, 暫存檔, 密碼);
     確認本系統資料庫(d.連線);
-    重建(d.連線, 暫存檔, 密碼);
+    return 重建(d.連線, 暫存檔, 密碼);
+}
+
+bool 重建有損失(const 重建結果& 結果) {
+    return 結果.已取代 ||
+           std::any_of(結果.資料表.begin(), 結果.資料表.end(), [](const auto& t) { return t.unreadable != 0; });
+}
+
+QString 重建說明(const 重建結果& 結果) {
+    qint64 筆數 = 0;
+    QStringList 遺失;
+    for (const auto& t : 結果.資料表) {
+        筆數 += t.copied;
+        if (t.unreadable > 0) 遺失 << QString("%1：%2 筆").arg(t.name).arg(t.unreadable);
+        else if (t.unreadable < 0) 遺失 << QString("%1：部分資料，筆數不明").arg(t.name);
+    }
+    QString 說明 = QString("資料庫檔案有損壞，已由讀得到的 %1 筆資料重建 %2 個資料表及所有索引")
+                       .arg(QLocale(QLocale::C).toString(筆數))
+                       .arg(結果.資料表.size());
+    說明 += 遺失.isEmpty() ? "，所有資料都已讀回。" : "。以下資料無法讀取，已遺失：\n" + 遺失.join("\n");
+    說明 += QString("\n損壞的原檔保留為 %1。").arg(顯示名稱(結果.原檔副本));
+    if (結果.已取代)
+        說明 += "\n資料庫檔案無法寫入，已由重建的新檔取代；其他帳號若無法開啟，請重新設定檔案的擁有者與權限。";
+    return 說明;
+}
+
+QString 重建錯誤說明(const std::exception& e) {
+    const auto* d = dynamic_cast<const sqldb::Error*>(&e);
+    if (d && d->kind() == sqldb::Error::Kind::Damaged)
+        return "資料庫檔案損壞過於嚴重，無法重建，請以備份檔還原資料庫。\n(" + d->summary() + ")";
+    return 錯誤說明(e);
 }
 
 void 備份資料庫(const QString& 資料庫, const QString& 目標, const QString& 密碼) {

@@ -2,6 +2,7 @@
 
 #include "conversion/rowsource.h"
 #include "platform/vb.h"
+#include "platform/lineedit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -39,7 +40,7 @@ frm產品基本資料_轉檔::frm產品基本資料_轉檔(QWidget* parent)
     auto box = [&](const char* name, const char* caption, int limit) {
         auto* b = new QLineEdit(自有區);
         b->setObjectName(name);
-        b->setMaxLength(limit);
+        lineedit::setMaxLength(b, limit);
         b->setReadOnly(true);
         b->setFocusPolicy(Qt::NoFocus);
         grid->addWidget(new QLabel(caption, 自有區), i / 3, (i % 3) * 2);

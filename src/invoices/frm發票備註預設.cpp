@@ -4,6 +4,7 @@
 #include "common/mod一般.h"
 #include "invoices/發票備註預設.h"
 #include "platform/keypreview.h"
+#include "platform/lineedit.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ frm發票備註預設::frm發票備註預設(QWidget* parent) : QWidget(parent) 
     auto 備註欄 = [&](const QString& name) {
         auto* box = new QLineEdit(fra備註);
         box->setObjectName(name);
-        box->setMaxLength(50);
+        lineedit::setMaxLength(box, 50);
         box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 60);
         boxes->addWidget(box);
         return box;

@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/keypreview.h"
 #include "platform/twips.h"
+#include "platform/lineedit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,7 +108,7 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
     };
     auto box = [&](const QString& name, int limit, int widthTwips) {
         auto* b = named(new QLineEdit(pic基本資料), name);
-        b->setMaxLength(limit);
+        lineedit::setMaxLength(b, limit);
         b->setMinimumWidth(twips::toPx(widthTwips));
         return b;
     };

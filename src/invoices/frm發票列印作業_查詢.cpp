@@ -10,6 +10,7 @@
 #include "masterdata/frm客戶輔助視窗.h"
 #include "platform/dialogs.h"
 #include "platform/flexgrid.h"
+#include "platform/lineedit.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -82,7 +83,7 @@ void frm發票列印作業::建立查詢欄位() {
             box->hide();
             continue;
         }
-        box->setMaxLength(9);
+        lineedit::setMaxLength(box, 9);
         dates->addWidget(label);
         dates->addWidget(box, 1);
     }
@@ -171,7 +172,7 @@ void frm發票列印作業::設定查詢名稱(int 條件) {
             txt查詢內容[i]->hide();
         }
         box->setText(取得本期發票月份());
-        box->setMaxLength(7);
+        lineedit::setMaxLength(box, 7);
         box->setFocus();
         break;
     case 4:
@@ -180,7 +181,7 @@ void frm發票列印作業::設定查詢名稱(int 條件) {
         break;
     default:
         box->clear();
-        box->setMaxLength(設定.查詢條件表[條件].長度);
+        lineedit::setMaxLength(box, 設定.查詢條件表[條件].長度);
         scmd客戶查詢->setVisible(條件 == 1);
     }
 }

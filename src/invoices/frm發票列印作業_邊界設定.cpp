@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/keypreview.h"
 #include "platform/twips.h"
+#include "platform/lineedit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -46,7 +47,7 @@ frm發票列印作業_邊界設定::frm發票列印作業_邊界設定(QWidget* 
     auto 邊界欄 = [&](const QString& name, QRect geometry) {
         auto* box = new QLineEdit(fra設定);
         box->setObjectName(name);
-        box->setMaxLength(8);
+        lineedit::setMaxLength(box, 8);
         box->setGeometry(geometry);
         設定按鍵過濾(box, 1);
         box->installEventFilter(this);

@@ -12,6 +12,7 @@
 #include "platform/keypreview.h"
 #include "platform/report.h"
 #include "platform/twips.h"
+#include "platform/lineedit.h"
 
 #include <QAction>
 #include <QFrame>
@@ -115,7 +116,7 @@ QString 迄值(const QLineEdit* 欄位, const QString& 空值) {
 
 QLineEdit* 報表條件視窗外框::建立欄位(const QString& 名稱, int 長度, int 寬度) {
     auto* box = named(new QLineEdit(SSPanel1), 名稱);
-    box->setMaxLength(長度);
+    lineedit::setMaxLength(box, 長度);
     box->setFixedWidth(twips::toPx(寬度));
     return box;
 }

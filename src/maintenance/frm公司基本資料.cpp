@@ -8,6 +8,7 @@
 #include "common/狀態列.h"
 #include "platform/dialogs.h"
 #include "platform/keypreview.h"
+#include "platform/lineedit.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -39,7 +40,7 @@ frm公司基本資料::frm公司基本資料() {
     auto 欄位 = [&](const QString& name, const QString& label, int maxLength) {
         auto* box = new QLineEdit(pic基本資料);
         box->setObjectName(name);
-        box->setMaxLength(maxLength);
+        lineedit::setMaxLength(box, maxLength);
         auto* caption = new QLabel(label, pic基本資料);
         caption->setBuddy(box);
         grid->addWidget(caption, row, 0);
@@ -50,7 +51,7 @@ frm公司基本資料::frm公司基本資料() {
     // Kept from the row and written back; never shown, nor is its label.
     txt啟用日期 = new QLineEdit(pic基本資料);
     txt啟用日期->setObjectName("txt啟用日期");
-    txt啟用日期->setMaxLength(7);
+    lineedit::setMaxLength(txt啟用日期, 7);
     auto* lbl啟用日期 = new QLabel("啟用日期:", pic基本資料);
     lbl啟用日期->setBuddy(txt啟用日期);
     grid->addWidget(lbl啟用日期, 0, 2);

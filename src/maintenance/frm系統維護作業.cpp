@@ -54,6 +54,18 @@ QString 實際路徑(const QString& 檔名) {
     return QDir::cleanPath((folder.isEmpty() ? f.absolutePath() : folder) + "/" + f.fileName());
 }
 
+// Whether a name designates the database or one of its side files: its journal (which SQLite
+// deletes as a leftover at the next open), the scratch file or the scratch file's journal. The
+// journal is named after the path SQLite opens, the database's link or the file it leads to.
+bool 是資料庫的檔案(const QString& 檔名) {
+    const QString 目標 = 實際路徑(檔名);
+    const QString 資料庫 = 資料庫連線字串, 暫存檔 = 暫存資料庫路徑();
+    const QString 實際資料庫 = 實際路徑(資料庫);
+    for (const QString& 檔 : {資料庫, 資料庫 + "-journal", 實際資料庫 + "-journal", 暫存檔, 暫存檔 + "-journal"})
+        if (目標 == 實際路徑(檔)) return true;
+    return false;
+}
+
 void 顯示時間(QLabel* 標籤) {
     標籤->setAutoFillBackground(true);
     QPalette p = 標籤->palette();
@@ -252,25 +264,28 @@ short frm系統維護作業::變更密碼(const QString& 舊的密碼, const QSt
 void frm系統維護作業::資料重整() {
     檢核資料();
     BusyCursor busy;
+    std::optional<重建結果> 重建;
     try {
-        重整資料庫(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
+        重建 = 重整資料庫(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
     } catch (const std::exception& e) {
         busy.release();
-        顯示錯誤("錯誤", e);
+        dialogs::critical(重建錯誤說明(e), "錯誤");
         return;
     }
     const QString 戳記 = 時間戳記();
     lbl重整時間->setText(戳記);
     儲存備份時間與重整時間("", 戳記);
     busy.release();
-    dialogs::info("資料庫已重整成功!", "訊息");
+    // A damaged file was rebuilt from its rows: the clerk hears what became of them.
+    if (重建) dialogs::message("資料庫已重整成功!\n" + 重建說明(*重建), dialogs::Buttons::Ok,
+                               重建有損失(*重建) ? dialogs::Icon::Warning : dialogs::Icon::Information, "訊息");
+    else dialogs::info("資料庫已重整成功!", "訊息");
 }
 
 void frm系統維護作業::資料備份() {
     const QString 檔名 = txt資料備份目錄名稱->text();
-    const QString 目標 = 實際路徑(檔名);
-    if (目標 == 實際路徑(資料庫連線字串) || 目標 == 實際路徑(暫存資料庫路徑())) {
-        dialogs::critical(QString("備份檔不可為資料庫檔案本身或暫存檔 %1，請另選檔名。")
+    if (是資料庫的檔案(檔名)) {
+        dialogs::critical(QString("備份檔不可為資料庫檔案本身、它的日誌檔或暫存檔 %1，請另選檔名。")
                               .arg(QDir::toNativeSeparators(檔名)),
                           "錯誤");
         return;

@@ -1,6 +1,7 @@
 #include "masterdata/fieldcolumn.h"
 
 #include "platform/twips.h"
+#include "platform/lineedit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -16,7 +17,7 @@ QLineEdit* FieldColumn::add(const char* name, const QString& label, int limit, i
     l->setObjectName(QString("Label1(%1)").arg(row_));
     auto* b = new QLineEdit(pane_);
     b->setObjectName(name);
-    b->setMaxLength(limit);
+    lineedit::setMaxLength(b, limit);
     if (boxHeight_ > 0)
         b->setFixedSize(twips::toPx(width), twips::toPx(boxHeight_));
     else

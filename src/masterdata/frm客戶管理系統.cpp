@@ -5,6 +5,7 @@
 #include "masterdata/rpt客戶名冊資料表.h"
 #include "masterdata/rpt客戶名冊資料表_簡表.h"
 #include "masterdata/客戶規則.h"
+#include "platform/lineedit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -27,7 +28,7 @@ frm客戶管理系統::frm客戶管理系統() : 資料維護視窗("客戶管�
     auto box = [&](const char* name, int limit) {
         auto* b = new QLineEdit(pic基本資料);
         b->setObjectName(name);
-        b->setMaxLength(limit);
+        lineedit::setMaxLength(b, limit);
         return b;
     };
     auto label = [&](const char* text, int row, int column) {
@@ -152,7 +153,7 @@ void frm客戶管理系統::建立列印欄位() {
 void frm客戶管理系統::載入時() {
     查詢條件重設旗標 = true;
     const int 長度[] = {10, 10, 20, 100};
-    for (int i = 0; i < txt列印範圍.size(); ++i) txt列印範圍[i]->setMaxLength(長度[i]);
+    for (int i = 0; i < txt列印範圍.size(); ++i) lineedit::setMaxLength(txt列印範圍[i], 長度[i]);
 }
 
 void frm客戶管理系統::首次啟動() {

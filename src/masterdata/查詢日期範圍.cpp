@@ -1,6 +1,7 @@
 #include "masterdata/查詢日期範圍.h"
 
 #include "common/mod一般.h"
+#include "platform/lineedit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -13,7 +14,7 @@ void 加入查詢日期範圍(QWidget* 面板, QVBoxLayout* 區, QVector<QLabel*
         l->setObjectName(QString("lbl查詢名稱(%1)").arg(i));
         auto* b = new QLineEdit(面板);
         b->setObjectName(QString("txt查詢內容(%1)").arg(i));
-        b->setMaxLength(7);
+        lineedit::setMaxLength(b, 7);
         設定按鍵過濾(b, 1);
         QObject::connect(b, &QLineEdit::editingFinished, b, [b] { 補足日期位數(b, 7); });
         range->addWidget(l, i, 0);
@@ -31,7 +32,7 @@ void 設定查詢日期(const QVector<QLabel*>& 標籤, const QVector<QLineEdit*
     for (int i = 1; i <= 2; ++i) {
         標籤[i]->show();
         欄[i]->show();
-        欄[i]->setMaxLength(7);
+        lineedit::setMaxLength(欄[i], 7);
     }
     欄[1]->setText(取得六十天前日期().left(5) + "01");
     欄[2]->setText(取得本月底日期());

@@ -16,6 +16,7 @@
 #include "platform/pagedquery.h"
 #include "platform/report.h"
 #include "platform/twips.h"
+#include "platform/lineedit.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -319,7 +320,7 @@ void 資料維護視窗::載入() {
         查詢條件選項_->layout()->addWidget(o);
         sopt查詢條件 << o;
     }
-    for (QLineEdit* r : txt列印範圍) r->setMaxLength(設定.代號欄->maxLength());
+    for (QLineEdit* r : txt列印範圍) lineedit::setMaxLength(r, 設定.代號欄->maxLength());
     if (QLineEdit* 日期 = 設定.建檔日期欄)
         connect(日期, &QLineEdit::editingFinished, 日期, [日期] { 補足日期位數(日期, 0); });
     查詢內容記憶 = QStringList(txt查詢內容.size());
@@ -950,7 +951,7 @@ void 資料維護視窗::設定查詢名稱(int 條件) {
     const 查詢條件& c = 設定.查詢條件表[條件];
     lbl查詢名稱[0]->setText(c.標籤);
     txt查詢內容[0]->clear();
-    txt查詢內容[0]->setMaxLength(c.長度);
+    lineedit::setMaxLength(txt查詢內容[0], c.長度);
     txt查詢內容[0]->setFocus();
 }
 

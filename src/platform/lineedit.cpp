@@ -29,6 +29,10 @@ void dropHalves(QLineEdit* box, const QString& text) {
 
 void setMaxLength(QLineEdit* box, int length) {
     box->setMaxLength(length);
+    // Windows change a box's limit as the clerk changes what it is for: the watch is set once.
+    static const char* const kWatched = "lineedit.dropHalves";
+    if (box->property(kWatched).toBool()) return;
+    box->setProperty(kWatched, true);
     QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) { dropHalves(box, text); });
 }
 

@@ -88,13 +88,18 @@ public:
     enum class Mode { ReadWrite, Create };
     // Opens the file; a missing file is the "cannot open" case unless mode is Create.
     // An empty key means a plain, unencrypted file.
-    Connection(const QString& path, const QString& key, Mode mode = Mode::ReadWrite);
+    // With Mode::Create and a key, saltOf names a keyed file whose salt the new file takes: its
+    // pages are then encrypted exactly as that file's, and can be written over it as they are.
+    Connection(const QString& path, const QString& key, Mode mode = Mode::ReadWrite,
+               const QString& saltOf = QString());
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     sqlite3* handle() const { return db_; }
     QString path() const { return path_; }
+    // The file could only be opened for reading (no write permission).
+    bool readOnly() const;
 
     // Runs SQL without parameters (schema scripts, pragmas); several statements allowed.
     void script(const QString& sql);
@@ -138,6 +143,28 @@ void exportCopy(Connection& source, const QString& targetPath, const QString& ke
 // journal and lock; it stays the same file (inode, owner, mode, links) and its other
 // connections stay valid. Both must have the same page size (the same key does it).
 void copyPages(Connection& source, Connection& target);
+
+// What a salvage made of one table: the rows it copied, and those it could not read (-1: some,
+// how many is not known).
+struct SalvagedTable {
+    QString name;
+    qint64 copied = 0;
+    qint64 unreadable = 0;
+};
+
+// Builds a new database in targetPath (which must not exist) from every row of source that can
+// still be read: the schema as source's sqlite_master holds it, the rows of each table in rowid
+// order, stepping over the pages that cannot be read, then every index, view and trigger built
+// anew (a damaged index is mended). The tables for which leaveEmpty answers true get no rows. A
+// keyed copy takes source's key and salt, so that its pages can replace source's as they are.
+// Returns the tables that got rows. Throws when source's schema cannot be read, and on any
+// failure to write the copy (which is then removed).
+QVector<SalvagedTable> salvageCopy(Connection& source, const QString& targetPath, const QString& key,
+                                   const std::function<bool(const QString& table)>& leaveEmpty);
+
+// Writes the bytes of the connection's file, as they are (a keyed file stays keyed), to a new
+// file copyPath, read through the connection's own file handle so that its locks stay.
+void saveFileCopy(Connection& c, const QString& copyPath);
 
 // Sees the text of every statement this process prepares, before it runs; empty: none does.
 // Tests read the query plans of what a window really asks with it.

@@ -18,6 +18,7 @@
 #include "quotations/備註預設值.h"
 #include "quotations/報價列印.h"
 #include "quotations/報價規則.h"
+#include "platform/lineedit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,7 +99,7 @@ frm報價作業系統::frm報價作業系統() : 資料維護視窗("報價作�
     };
     auto box = [&](const QString& name, int limit, int widthTwips, Qt::Alignment align = Qt::AlignLeft) {
         auto* b = named(new QLineEdit(pic基本資料), name);
-        b->setMaxLength(limit);
+        lineedit::setMaxLength(b, limit);
         b->setMinimumWidth(twips::toPx(widthTwips));
         b->setAlignment(align | Qt::AlignVCenter);
         return b;
@@ -258,7 +259,7 @@ void frm報價作業系統::設定查詢名稱(int 條件) {
     const 查詢條件& c = 設定.查詢條件表[條件];
     lbl查詢名稱[0]->setText(c.標籤);
     txt查詢內容[0]->clear();
-    txt查詢內容[0]->setMaxLength(c.長度);
+    lineedit::setMaxLength(txt查詢內容[0], c.長度);
     設定查詢日期(lbl查詢名稱, txt查詢內容, "起始報價日期:", "結束報價日期:");
     if (條件 != 0) txt查詢內容[0]->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "platform/keypreview.h"
 #include "platform/twips.h"
 #include "platform/vb.h"
+#include "platform/lineedit.h"
 
 #include <QGroupBox>
 #include <QGridLayout>
@@ -30,7 +31,7 @@ frm複製資料::frm複製資料(QWidget* parent) : QDialog(parent) {
     lbl日期->setObjectName("lbl日期");
     txt日期 = new QLineEdit(frame);
     txt日期->setObjectName("txt日期");
-    txt日期->setMaxLength(7);
+    lineedit::setMaxLength(txt日期, 7);
     grid->addWidget(lbl代號, 0, 0);
     grid->addWidget(txt代號, 0, 1);
     grid->addWidget(lbl日期, 1, 0);
@@ -74,7 +75,7 @@ void frm複製資料::showEvent(QShowEvent* e) {
         if (複製資料類別 == "報價") {
             lbl代號->setText("新報價單號:");
             lbl日期->setText("新報價日期:");
-            txt代號->setMaxLength(9);
+            lineedit::setMaxLength(txt代號, 9);
         }
         txt代號->setText(複製新單號);
         txt日期->setText(取得民國日期());

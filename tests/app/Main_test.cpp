@@ -145,6 +145,11 @@ TEST_F(Start, SecondStartOfTheProgramEndsAtOnce) {
     EXPECT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
+    // Nothing on the screen, one line for whoever started it from a terminal.
+    const QStringList said = QString::fromUtf8(second.readAllStandardError())
+                                 .split('\n', Qt::SkipEmptyParts)
+                                 .filter("已在此工作站執行中");
+    EXPECT_EQ(said.size(), 1);
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(5000);

@@ -1,5 +1,6 @@
 #include "app/frm登入畫面.h"
 
+#include "common/database.h"
 #include "common/mod一般.h"
 #include "common/密碼雜湊.h"
 #include "support/damage.h"
@@ -14,6 +15,8 @@
 #include <QMouseEvent>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -201,18 +204,66 @@ TEST_F(Login, MissingDatabaseShowsTheRepairErrorAtEachPress) {
     EXPECT_FALSE(QFile::exists(db.path()));
 }
 
-TEST_F(Login, PressesThatEndInAFailedRepairStillCount) {
+// Only a check that found the password wrong counts: after two wrong passwords, a press that
+// ends in a failed repair is not the third.
+TEST_F(Login, PressesThatEndInAFailedRepairDoNotCount) {
     setPassword(密碼雜湊("right", 1000));
     press("wrong");
     press("wrong");
     const QString aside = db.folder() + "/aside.db";
     ASSERT_TRUE(QFile::rename(db.path(), aside));
-    press("wrong");  // the third press: the database is gone, the repair fails
+    press("wrong");  // the database is gone, the repair fails
     EXPECT_EQ(rec.last().title, "修復資料庫錯誤");
+    EXPECT_TRUE(w.isVisible());
     ASSERT_TRUE(QFile::rename(aside, db.path()));
-    press("wrong");  // the fourth: not exactly three, the window stays
+    press("wrong");  // the third wrong password
+    EXPECT_EQ(rec.last().text, "密碼己錯誤三次, 跳離!");
+    EXPECT_FALSE(w.isVisible());
+}
+
+// Another workstation writing (BEGIN IMMEDIATE) beyond the busy timeout while the login
+// registers this one: each press is told the database is in use, none is counted, and the
+// program runs on.
+TEST_F(Login, BusyRegistrationNeverCountsAPress) {
+    setPassword(密碼雜湊("right", 1000));
+    {
+        auto other = db.open();
+        other->script("BEGIN IMMEDIATE");
+        for (int i = 1; i <= 3; ++i) {
+            press("right");
+            ASSERT_EQ(rec.messages.size(), i);
+            EXPECT_EQ(rec.last().title, "處理登入人數錯誤");
+            EXPECT_TRUE(rec.last().text.startsWith("資料庫正由其他程式或其他工作站使用中")) << rec.last().text.toStdString();
+            EXPECT_TRUE(w.isVisible());
+        }
+        other->script("ROLLBACK");
+    }
+    EXPECT_FALSE(登入成功);
+    press("wrong");
+    press("wrong");
     EXPECT_EQ(rec.last().text, "密碼錯誤, 請再試一次!");
     EXPECT_TRUE(w.isVisible());
+    press("right");
+    EXPECT_TRUE(登入成功);
+    EXPECT_EQ(sysuserRows(), 1);
+}
+
+// While another workstation's first login upgrades an older file, a login that finds the
+// database busy is told so, and the press does not count.
+TEST_F(Login, BusyDuringAnotherWorkstationsUpgradeIsToldAsSuch) {
+    auto other = db.open();
+    std::optional<結構升級標記> upgrading;
+    upgrading.emplace();
+    other->script("BEGIN EXCLUSIVE");
+    press("");
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().title, "檢查使用者密碼錯誤");
+    EXPECT_TRUE(rec.last().text.startsWith("資料庫正由其他工作站的首次登入升級資料結構")) << rec.last().text.toStdString();
+    other->script("ROLLBACK");
+    upgrading.reset();
+    EXPECT_FALSE(結構升級中());
+    press("");
+    EXPECT_TRUE(登入成功);
 }
 
 TEST_F(Login, RepairFailsAndReplacesNothingWhileAnotherProgramRuns) {
@@ -328,6 +379,29 @@ TEST(LoginKeyed, RepairKeepsTheDatabaseKey) {
     EXPECT_TRUE(登入成功);
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
     EXPECT_THROW(sqldb::Connection(db.path(), ""), sqldb::Error);
+}
+
+// A repair that could not read every row says which were lost, and the login goes on.
+TEST(LoginKeyed, RepairThatLosesRowsSaysWhichAndTheLoginGoesOn) {
+    TestDb db("金鑰");
+    DialogRecorder rec;
+    登入成功 = false;
+    {
+        auto c = db.open();
+        c->exec("CREATE INDEX 使用者資料_使用者 ON 使用者資料 (使用者)");
+        for (int i = 1; i <= 5; ++i) c->exec("INSERT INTO 客戶資料 (客戶代號) VALUES (?1)", {QString("C%1").arg(i)});
+    }
+    damageIndex(db.path(), db.password(), "使用者資料_使用者");
+    damagePage(db.path(), db.password(), rootPage(db.path(), db.password(), "客戶資料"));
+    frm登入畫面 w;
+    w.show();
+    QTest::keyClick(w.txt密碼, Qt::Key_Return);
+    EXPECT_TRUE(登入成功);
+    ASSERT_EQ(rec.messages.size(), 1) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Warning);
+    EXPECT_TRUE(rec.last().text.contains("客戶資料：5 筆")) << rec.last().text.toStdString();
+    EXPECT_TRUE(rec.last().text.contains("損壞的原檔保留為")) << rec.last().text.toStdString();
+    EXPECT_EQ(db.open()->scalar("PRAGMA integrity_check").toString(), "ok");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSysInfo>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,8 +43,15 @@ TEST(登入人數, WorkstationKeyIsComputerBackslashUser) {
         EnvVar u("USERNAME", "clerk1"), v("USER", "root");
         EXPECT_EQ(工作站代號(), QSysInfo::machineHostName() + "\\clerk1");
     }
-    EnvVar u("USERNAME", QByteArray()), v("USER", "clerk2");
-    EXPECT_EQ(工作站代號(), QSysInfo::machineHostName() + "\\clerk2");
+    {
+        EnvVar u("USERNAME", QByteArray()), v("USER", "clerk2");
+        EXPECT_EQ(工作站代號(), QSysInfo::machineHostName() + "\\clerk2");
+    }
+    // Neither variable: the account's own name, never an empty one that all accounts share.
+    EnvVar u("USERNAME", QByteArray()), v("USER", QByteArray());
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(工作站代號(), QSysInfo::machineHostName() + "\\" + QString::fromLocal8Bit(account->pw_name));
 }
 
 TEST(登入人數, FirstLoginOfTheDayPurgesEarlierDaysAndLaterLoginsKeepTheDay) {

@@ -39,6 +39,11 @@ QString integrity(const QString& path, const QString& key) {
     return sqldb::Connection(path, key).scalar("PRAGMA integrity_check").toString();
 }
 
+using Action = std::function<void(const QString& database, const QString& other, const QString& key)>;
+const Action compact = [](const QString& d, const QString& t, const QString& k) { 重整資料庫(d, t, k); };
+const Action repair = [](const QString& d, const QString& t, const QString& k) { 修復資料庫檔案(d, t, k); };
+const Action backup = [](const QString& d, const QString& t, const QString& k) { 備份資料庫(d, t, k); };
+
 // A database with a table and its index, most of whose rows were deleted again.
 class Compaction : public ::testing::TestWithParam<QString> {
 protected:
@@ -100,9 +105,11 @@ TEST_P(Compaction, CompactionShrinksTheFileInPlace) {
     EXPECT_EQ(rows(live), kept);
 }
 
-// Compaction finds the damage that VACUUM cannot copy and mends it as the repair does.
+// Compaction finds the damage that VACUUM cannot copy and mends it as the repair does, in the
+// same file, keeping the damaged original beside it.
 TEST_P(Compaction, CompactionAndRepairMendADamagedIndexInPlace) {
-    for (auto run : {重整資料庫, 修復資料庫檔案}) {
+    int copiesSoFar = 0;
+    for (const Action& run : {compact, repair}) {
         damageIndex(live, key, "t_k");
         try {
             rows(live);
@@ -110,6 +117,7 @@ TEST_P(Compaction, CompactionAndRepairMendADamagedIndexInPlace) {
         } catch (const sqldb::Error& e) {
             EXPECT_TRUE(e.cannotOpen()) << e.text().toStdString();
         }
+        const QByteArray damaged = contents(live);
         const ino_t oldInode = statOf(live).st_ino;
         run(live, tmp, key);
         EXPECT_EQ(rows(live), kept);
@@ -122,7 +130,24 @@ TEST_P(Compaction, CompactionAndRepairMendADamagedIndexInPlace) {
         EXPECT_FALSE(QFile::exists(live + "-journal"));
         EXPECT_FALSE(QFile::exists(tmp));
         EXPECT_FALSE(QFile::exists(tmp + "-journal"));
+        const QStringList copies = dir.entryList({"Quillane-損壞-*.db"}, QDir::Files, QDir::Time);
+        ASSERT_EQ(copies.size(), ++copiesSoFar);
+        EXPECT_EQ(contents(dir.filePath(copies.first())), damaged);
     }
+}
+
+TEST_P(Compaction, RebuildReportsTheRowsOfEachTable) {
+    damageIndex(live, key, "t_k");
+    const auto rebuilt = 重整資料庫(live, tmp, key);
+    ASSERT_TRUE(rebuilt.has_value());
+    ASSERT_EQ(rebuilt->資料表.size(), 2);
+    EXPECT_EQ(rebuilt->資料表[1].name, "t");
+    EXPECT_EQ(rebuilt->資料表[1].copied, 3);
+    EXPECT_EQ(rebuilt->資料表[1].unreadable, 0);
+    EXPECT_FALSE(rebuilt->已取代);
+    EXPECT_FALSE(重建有損失(*rebuilt));
+    // A healthy file is compacted, not rebuilt.
+    EXPECT_FALSE(重整資料庫(live, tmp, key).has_value());
 }
 
 // Compaction, repair and backup need the file alone: while another program runs on it, of this
@@ -137,9 +162,9 @@ TEST_P(Compaction, CompactionRepairAndBackupRefuseWhileAnotherProgramRuns) {
         const QByteArray before = contents(live);
         Workstation other;
         ASSERT_EQ(startProgram(other, live, otherAccount), "ok");
-        for (auto run : {重整資料庫, 修復資料庫檔案, 備份資料庫}) {
+        for (const auto& [run, target] : {std::pair{compact, tmp}, {repair, tmp}, {backup, copy}}) {
             try {
-                run(live, run == 備份資料庫 ? copy : tmp, key);
+                run(live, target, key);
                 FAIL() << "ran while another program runs on the file";
             } catch (const sqldb::Error& e) {
                 EXPECT_TRUE(e.busy());
@@ -165,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, Compaction, ::testing::Values(QString(),
 TEST(CompactionFailures, MissingDatabaseCannotBeOpenedAndNothingIsCreated) {
     QTemporaryDir d;
     const QString live = d.filePath("Quillane.db"), tmp = d.filePath("Tmp.db");
-    for (auto run : {重整資料庫, 修復資料庫檔案, 備份資料庫}) {
+    for (const Action& run : {compact, repair, backup}) {
         try {
             run(live, tmp, "");
             FAIL();
@@ -181,7 +206,7 @@ TEST(CompactionFailures, ScratchFileThatIsTheDatabaseItselfIsRefused) {
     const QString live = d.filePath("Quillane.db");
     { sqldb::Connection c(live, "", sqldb::Connection::Mode::Create); c.script("CREATE TABLE 使用者資料 (x)"); }
     const QByteArray before = contents(live);
-    for (auto run : {重整資料庫, 修復資料庫檔案}) {
+    for (const Action& run : {compact, repair}) {
         EXPECT_THROW(run(live, d.path() + "/./Quillane.db", ""), sqldb::Error);
         EXPECT_EQ(contents(live), before);
     }

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/windowregistry.h"
 #include "support/closebox.h"
+#include "support/damage.h"
 #include "support/dialogrecorder.h"
 #include "support/workstation.h"
 #include "support/guards.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +82,41 @@ protected:
         return out;
     }
     const QStringList 留下的客戶{"C0000", "C0001", "C0002"};
+};
+
+// A database of customers, products and memos (written last, so that the file's last pages are
+// theirs), damaged as a failing disk damages it.
+class 損壞的資料庫 : public 系統維護作業 {
+protected:
+    損壞的資料庫() {
+        auto c = db.open();
+        sqldb::Transaction t(*c);
+        // The data check then has nothing to convert: it writes nothing before the rebuild.
+        c->exec("INSERT INTO 公司基本資料 (公司名稱, 選項) VALUES ('甲乙公司', '11')");
+        for (int i = 1; i <= 30; ++i)
+            c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES (?1, ?2)",
+                    {QString("C%1").arg(i, 3, 10, QChar('0')), QString("客戶%1").arg(i)});
+        for (int i = 1; i <= 20; ++i)
+            c->exec("INSERT INTO 品名資料 (品名代號, 發票品名) VALUES (?1, ?2)", {QString("P%1").arg(i), QString("品名%1").arg(i)});
+        for (int i = 1; i <= 200; ++i)
+            c->exec("INSERT INTO 備忘錄 (代號, 摘要, 摘要2) VALUES (?1, ?2, ?2)",
+                    {QString("M%1").arg(i, 4, 10, QChar('0')), QString(250, QChar('a' + i % 26))});
+        t.commit();
+    }
+    QStringList 資料列(const QString& 表) {
+        QStringList out;
+        for (const auto& r : db.open()->query("SELECT * FROM " + 表 + " ORDER BY rowid").rows) {
+            QStringList row;
+            for (const QVariant& v : r) row << v.toString();
+            out << row.join('|');
+        }
+        return out;
+    }
+    struct stat 檔案狀態() {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(db.path()).constData(), &st), 0);
+        return st;
+    }
 };
 
 }  // namespace
@@ -247,7 +285,9 @@ TEST_F(系統維護作業, 備份檔名不可為資料庫本身或暫存檔) {
     const QByteArray live = contents(db.path());
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(db.folder());
-    for (const QString& name : {db.path(), db.folder() + "/./Quillane.db", QString("Quillane.db"), tmp}) {
+    // The journals too: SQLite deletes a leftover journal at the next open of its database.
+    for (const QString& name : {db.path(), db.folder() + "/./Quillane.db", QString("Quillane.db"), tmp,
+                                QString("Quillane.db-journal"), db.path() + "-journal", tmp + "-journal"}) {
         DialogRecorder r;
         auto* w = open();
         box(w, "txt資料備份目錄名稱")->setText(name);
@@ -389,4 +429,100 @@ TEST_F(系統維護作業, 變更密碼失敗) {
     EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
     for (const char* b : {"txt舊的密碼", "txt新的密碼", "txt確認新的密碼"}) EXPECT_EQ(box(w, b)->text(), "");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// 資料重整 of a damaged file rebuilds it from every row that can be read, in the same file (the
+// shared file's inode, owner, group and mode stay), tells the clerk which rows were lost, and
+// keeps the damaged original beside it.
+TEST_F(損壞的資料庫, 資料重整由讀得到的資料重建損壞的檔案) {
+    struct 情形 {
+        const char* 名稱;
+        std::function<void(const QString& path, const QString& key)> 損壞;
+        QString 說明;       // what the message tells of the rows
+        QString 受損的表;   // whose rows may be lost; the others are kept whole
+    };
+    const QList<情形> 情形表 = {
+        {"damaged index page", [](const QString& p, const QString& k) { damageIndex(p, k, "客戶資料_客戶簡稱"); },
+         "所有資料都已讀回", ""},
+        {"damaged table page",
+         [](const QString& p, const QString& k) { damagePage(p, k, rootPage(p, k, "客戶資料")); }, "客戶資料：30 筆",
+         "客戶資料"},
+    };
+    const QMap<QString, QStringList> 原有 = {
+        {"客戶資料", 資料列("客戶資料")}, {"品名資料", 資料列("品名資料")}, {"備忘錄", 資料列("備忘錄")}};
+    ASSERT_EQ(::chmod(QFile::encodeName(db.path()).constData(), 0660), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(db.path()).constData(), 3, 4242), 0);
+    }
+    const QString 原檔 = db.folder() + "/original.db";
+    ASSERT_TRUE(QFile::copy(db.path(), 原檔));
+    for (const 情形& c : 情形表) {
+        SCOPED_TRACE(c.名稱);
+        {
+            // Each case starts from the whole file, written into the same inode.
+            QFile f(db.path());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            f.write(contents(原檔));
+        }
+        for (const QString& old : QDir(db.folder()).entryList({"Quillane-損壞-*"})) QFile::remove(db.folder() + "/" + old);
+        c.損壞(db.path(), db.password());
+        const QByteArray 損壞的檔 = contents(db.path());
+        const struct stat 之前 = 檔案狀態();
+        DialogRecorder r;
+        auto* w = open();
+        click(w, "cmd資料重整");
+        ASSERT_FALSE(r.messages.isEmpty());
+        const QString 訊息 = r.last().text;
+        EXPECT_EQ(r.last().title, "訊息");
+        EXPECT_TRUE(訊息.startsWith("資料庫已重整成功!\n資料庫檔案有損壞，已由讀得到的")) << 訊息.toStdString();
+        EXPECT_TRUE(訊息.contains(c.說明)) << 訊息.toStdString();
+        EXPECT_EQ(r.last().icon, c.受損的表.isEmpty() ? dialogs::Icon::Information : dialogs::Icon::Warning);
+
+        const struct stat 之後 = 檔案狀態();
+        EXPECT_EQ(之後.st_ino, 之前.st_ino);
+        EXPECT_EQ(之後.st_uid, 之前.st_uid);
+        EXPECT_EQ(之後.st_gid, 之前.st_gid);
+        EXPECT_EQ(之後.st_mode, 之前.st_mode);
+        EXPECT_EQ(db.open()->scalar("PRAGMA integrity_check").toString(), "ok");
+        for (auto it = 原有.begin(); it != 原有.end(); ++it) {
+            const QStringList 現有 = 資料列(it.key());
+            if (it.key() != c.受損的表) {
+                EXPECT_EQ(現有, it.value()) << it.key().toStdString();
+                continue;
+            }
+            // What was read back is what was written; the rest is told as lost.
+            EXPECT_LT(現有.size(), it.value().size());
+            for (const QString& row : 現有) EXPECT_TRUE(it.value().contains(row)) << row.toStdString();
+        }
+        // The endings that the customer search reads follow the customers that are left.
+        EXPECT_EQ(db.open()->scalar("SELECT count(*) FROM 客戶比對後綴").toInt(),
+                  db.open()->scalar("SELECT count(*) FROM 客戶比對後綴來源").toInt());
+        EXPECT_EQ(label(w, "lbl重整時間"), 戳記);
+
+        const QStringList 副本 = QDir(db.folder()).entryList({"Quillane-損壞-*.db"});
+        ASSERT_EQ(副本.size(), 1);
+        EXPECT_TRUE(訊息.contains(副本[0])) << 訊息.toStdString();
+        EXPECT_EQ(contents(db.folder() + "/" + 副本[0]), 損壞的檔);
+        EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
+        EXPECT_FALSE(QFile::exists(db.path() + "-journal"));
+        delete w;
+    }
+}
+
+// A file that cannot be read at all cannot be rebuilt: the clerk reads so in Chinese, and the
+// file stays as it was.
+TEST_F(損壞的資料庫, 無法重建的檔案以中文告知並保持原狀) {
+    auto* w = open();
+    // A file cut short: SQLite refuses it at the first read of its schema.
+    truncatePages(db.path(), db.password(), pageCount(db.path(), db.password()) - 12);
+    const QByteArray before = contents(db.path());
+    click(w, "cmd資料重整");
+    ASSERT_FALSE(rec.messages.isEmpty());
+    EXPECT_EQ(rec.last().title, "錯誤");
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+    EXPECT_TRUE(rec.last().text.startsWith("資料庫檔案損壞過於嚴重，無法重建，請以備份檔還原資料庫。"))
+        << rec.last().text.toStdString();
+    EXPECT_EQ(contents(db.path()), before);
+    EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
+    EXPECT_EQ(label(w, "lbl重整時間"), "");
 }

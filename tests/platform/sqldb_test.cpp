@@ -1,10 +1,13 @@
 #include "common/createdb.h"
 #include "platform/sqldb.h"
+#include "support/damage.h"
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -203,3 +206,85 @@ TEST(Sqldb, OpeningAKeyedConnectionKeepsTheLocksOfOthers) {
     EXPECT_FALSE(out.contains("got-lock")) << out.toStdString();
     EXPECT_TRUE(out.contains("locked")) << out.toStdString();
 }
+
+namespace {
+
+QByteArray head(const QString& path, int bytes) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(bytes) : QByteArray();
+}
+
+// Rows of a fifth of a page in a table whose pages follow each other from its root (page 2, then
+// some eighty leaves), its index built after them: a damaged leaf loses only its own rows.
+class Salvage : public ::testing::TestWithParam<QString> {
+protected:
+    void SetUp() override {
+        key = GetParam();
+        source = dir.filePath("source.db");
+        copy = dir.filePath("copy.db");
+        Connection c(source, key, Connection::Mode::Create);
+        c.script("CREATE TABLE t (k TEXT, v TEXT)");
+        rowBytes = c.scalar("PRAGMA page_size").toInt() / 5;
+        sqldb::Transaction t(c);
+        for (int i = 0; i < kRows; ++i) c.exec("INSERT INTO t VALUES (?1, ?2)", {name(i), value(i)});
+        t.commit();
+        tablePages = c.scalar("PRAGMA page_count").toLongLong();
+        c.script("CREATE INDEX t_k ON t (k); PRAGMA user_version = 7;");
+    }
+    static QString name(int i) { return QString("k%1").arg(i, 4, 10, QChar('0')); }
+    QString value(int i) const { return QString(rowBytes, QChar('a' + i % 26)); }
+    void damage(qint64 page) { damagePage(source, key, page); }
+    // The copy's rows, each checked against what was written.
+    QList<int> copiedRows() {
+        Connection c(copy, key);
+        EXPECT_EQ(c.scalar("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(c.scalar("PRAGMA user_version").toInt(), 7);
+        QList<int> out;
+        for (const auto& r : c.query("SELECT rowid, k, v FROM t INDEXED BY t_k ORDER BY k").rows) {
+            const int i = r[0].toInt() - 1;
+            EXPECT_EQ(r[1].toString(), name(i));
+            EXPECT_EQ(r[2].toString(), value(i));
+            out << i;
+        }
+        return out;
+    }
+    sqldb::SalvagedTable salvage() {
+        Connection c(source, key);
+        const auto tables = sqldb::salvageCopy(c, copy, key, {});
+        EXPECT_EQ(tables.size(), 1);
+        return tables.value(0);
+    }
+
+    static constexpr int kRows = 320;
+    QTemporaryDir tdir;
+    QDir dir{tdir.path()};
+    QString key, source, copy;
+    qint64 tablePages = 0;
+    int rowBytes = 0;
+};
+
+TEST_P(Salvage, UnreadablePagesAreSteppedOverAndTheirRowsCounted) {
+    ASSERT_GT(tablePages, 60);
+    ASSERT_LT(tablePages, 120);
+    damage(tablePages / 2);
+    damage(tablePages / 2 + 10);
+    const sqldb::SalvagedTable t = salvage();
+    EXPECT_EQ(t.name, "t");
+    const QList<int> rows = copiedRows();
+    EXPECT_EQ(t.copied, rows.size());
+    EXPECT_EQ(t.copied + t.unreadable, kRows);
+    // Two leaves' rows, no more: both ends and the rows between the two leaves are kept.
+    EXPECT_GT(t.unreadable, 1);
+    EXPECT_LT(t.unreadable, kRows / 10);
+    EXPECT_TRUE(rows.contains(0) && rows.contains(kRows - 1));
+    if (!key.isEmpty()) {
+        // The copy's pages are encrypted as the source's: same key, same salt.
+        EXPECT_EQ(head(copy, 16), head(source, 16));
+        EXPECT_THROW(Connection(copy, "other"), sqldb::Error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, Salvage, ::testing::Values(QString(), QString("金鑰 key")),
+                         [](const auto& info) { return info.param.isEmpty() ? "plain" : "keyed"; });
+
+}  // namespace

@@ -5,17 +5,39 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-void damageIndex(const QString& path, const QString& key, const QString& index) {
-    qint64 page = 0, size = 0;
-    {
-        sqldb::Connection c(path, key);
-        page = c.scalar("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND name = ?1", {index})
-                   .toLongLong();
-        size = c.scalar("PRAGMA page_size").toLongLong();
-    }
-    ASSERT_GT(page, 1) << "no index " << index.toStdString();
+namespace {
+
+qint64 pageSize(const QString& path, const QString& key) {
+    return sqldb::Connection(path, key).scalar("PRAGMA page_size").toLongLong();
+}
+
+}  // namespace
+
+qint64 rootPage(const QString& path, const QString& key, const QString& name) {
+    const qint64 page =
+        sqldb::Connection(path, key).scalar("SELECT rootpage FROM sqlite_master WHERE name = ?1", {name}).toLongLong();
+    EXPECT_GT(page, 1) << "no table or index " << name.toStdString();
+    return page;
+}
+
+qint64 pageCount(const QString& path, const QString& key) {
+    return sqldb::Connection(path, key).scalar("PRAGMA page_count").toLongLong();
+}
+
+void damagePage(const QString& path, const QString& key, qint64 page, int bytes) {
+    const qint64 size = pageSize(path, key);
+    ASSERT_GT(page, 1);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.seek((page - 1) * size));
-    f.write(QByteArray(int(size), '\xA5'));
+    ASSERT_EQ(f.write(QByteArray(bytes, '\xA5')), bytes);
+}
+
+void damageIndex(const QString& path, const QString& key, const QString& index) {
+    damagePage(path, key, rootPage(path, key, index), int(pageSize(path, key)));
+}
+
+void truncatePages(const QString& path, const QString& key, qint64 pages) {
+    const qint64 size = pageSize(path, key);
+    ASSERT_TRUE(QFile::resize(path, pages * size));
 }

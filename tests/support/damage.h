@@ -1,6 +1,17 @@
 #pragma once
-// Damage of the kind a compaction mends: the root page of an index is overwritten, so that
-// a query through the index fails as a damaged database while the table's rows stay whole.
+// Damage of the kinds a rebuild mends, done to the file's bytes as a failing disk would.
 #include <QString>
 
+// The root page of a table or an index, as sqlite_master names it.
+qint64 rootPage(const QString& path, const QString& key, const QString& name);
+// The number of pages of the database.
+qint64 pageCount(const QString& path, const QString& key);
+
+// Overwrites `bytes` bytes at the start of page `page` (counted from 1): a query that reads the
+// page fails as a damaged database, whatever else the file holds stays readable. A keyed page
+// cannot be decrypted at all afterwards.
+void damagePage(const QString& path, const QString& key, qint64 page, int bytes = 200);
+// The whole root page of an index: the index cannot be read while the table's rows stay whole.
 void damageIndex(const QString& path, const QString& key, const QString& index);
+// Cuts the file after its first `pages` pages, as a copy that stopped half-way leaves it.
+void truncatePages(const QString& path, const QString& key, qint64 pages);
