@@ -83,18 +83,37 @@ void QuotationOpenWindow(benchmark::State& state) {
 }
 BENCHMARK(QuotationOpenWindow)->Unit(benchmark::kMillisecond);
 
+// The catalogue made of n items, their codes four letters or digits.
+void setCatalogue(int n) {
+    auto c = quotations().open();
+    sqldb::Transaction t(*c);
+    c->exec("DELETE FROM 報價資料");
+    c->exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?1)"
+            " INSERT INTO 報價資料 SELECT substr(d, i / 46656 % 36 + 1, 1) || substr(d, i / 1296 % 36 + 1, 1)"
+            " || substr(d, i / 36 % 36 + 1, 1) || substr(d, i % 36 + 1, 1), '品項' || i, 10, '張', ''"
+            " FROM k, (SELECT '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ' AS d)",
+            {n});
+    t.commit();
+}
+
+// A step to the next quotation with a catalogue of so many items (the window's catalogue for
+// the look-up of a typed code). The catalogue is then put back as the other benchmarks have it.
 void QuotationNext(benchmark::State& state) {
     quotations();
-    DialogRecorder rec;
-    Window w;
-    w.show();
-    w.開啟();
-    w.進入修改模式();
-    w.移至第一筆();
-    for (auto _ : state) w.移至下一筆();
-    if (!rec.messages.isEmpty()) state.SkipWithError(rec.texts().join(" | ").toStdString().c_str());
+    setCatalogue(int(state.range(0)));
+    {
+        DialogRecorder rec;
+        Window w;
+        w.show();
+        w.開啟();
+        w.進入修改模式();
+        w.移至第一筆();
+        for (auto _ : state) w.移至下一筆();
+        if (!rec.messages.isEmpty()) state.SkipWithError(rec.texts().join(" | ").toStdString().c_str());
+    }
+    setCatalogue(200);
 }
-BENCHMARK(QuotationNext)->Unit(benchmark::kMillisecond);
+BENCHMARK(QuotationNext)->ArgName("items")->Arg(200)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void QuotationSaveFifteenLines(benchmark::State& state) {
     quotations();

@@ -61,39 +61,6 @@ CREATE TABLE 客戶資料 (
 -- Enter in a customer box looks the text up as a code or a short name.
 CREATE INDEX 客戶資料_客戶簡稱 ON 客戶資料 (客戶簡稱);
 
--- Every ending of each customer's code (欄 0) and short name (欄 1), kept by the triggers below:
--- the customers whose code or name contains a text are those with an ending that starts with
--- it, a range of this table's key instead of a test of every customer.
-CREATE TABLE 客戶比對後綴 (
-    欄 INTEGER NOT NULL,
-    後綴 TEXT COLLATE NOCASE NOT NULL,
-    客戶代號 TEXT COLLATE NOCASE NOT NULL,
-    PRIMARY KEY (欄, 後綴, 客戶代號)
-) WITHOUT ROWID;
--- The endings of every customer, as the table holds them.
-CREATE VIEW 客戶比對後綴來源 AS
-SELECT 位置.欄 AS 欄, substr(CASE 位置.欄 WHEN 0 THEN 客戶代號 ELSE 客戶簡稱 END, 位置.起) AS 後綴, 客戶代號
-FROM 客戶資料 CROSS JOIN (
-    SELECT 0 AS 欄, 1 AS 起
-        UNION ALL VALUES (0, 2), (0, 3), (0, 4), (0, 5), (0, 6), (0, 7), (0, 8), (0, 9), (0, 10),
-            (1, 1), (1, 2), (1, 3), (1, 4), (1, 5), (1, 6), (1, 7), (1, 8), (1, 9), (1, 10), (1, 11),
-            (1, 12), (1, 13), (1, 14), (1, 15), (1, 16), (1, 17), (1, 18), (1, 19), (1, 20)) AS 位置
-WHERE 位置.起 <= length(CASE 位置.欄 WHEN 0 THEN 客戶代號 ELSE 客戶簡稱 END);
-CREATE TRIGGER 客戶比對後綴_新增 AFTER INSERT ON 客戶資料 BEGIN
-    INSERT INTO 客戶比對後綴 SELECT * FROM 客戶比對後綴來源 WHERE 客戶代號 = NEW.客戶代號;
-END;
-CREATE TRIGGER 客戶比對後綴_刪除 BEFORE DELETE ON 客戶資料 BEGIN
-    DELETE FROM 客戶比對後綴
-    WHERE 欄 IN (0, 1) AND 後綴 IN (SELECT 後綴 FROM 客戶比對後綴來源 WHERE 客戶代號 = OLD.客戶代號) AND 客戶代號 = OLD.客戶代號;
-END;
-CREATE TRIGGER 客戶比對後綴_修改前 BEFORE UPDATE OF 客戶代號, 客戶簡稱 ON 客戶資料 BEGIN
-    DELETE FROM 客戶比對後綴
-    WHERE 欄 IN (0, 1) AND 後綴 IN (SELECT 後綴 FROM 客戶比對後綴來源 WHERE 客戶代號 = OLD.客戶代號) AND 客戶代號 = OLD.客戶代號;
-END;
-CREATE TRIGGER 客戶比對後綴_修改後 AFTER UPDATE OF 客戶代號, 客戶簡稱 ON 客戶資料 BEGIN
-    INSERT INTO 客戶比對後綴 SELECT * FROM 客戶比對後綴來源 WHERE 客戶代號 = NEW.客戶代號;
-END;
-
 CREATE TABLE 品名資料 (
     品名代號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(品名代號) <= 20),
     發票品名 TEXT COLLATE NOCASE CHECK (length(發票品名) <= 50),
@@ -137,38 +104,6 @@ CREATE INDEX 發票列印作業_期別建檔順序 ON 發票列印作業 (發票
 CREATE INDEX 發票列印作業_號碼順序 ON 發票列印作業 (發票號碼, 建檔日期, 發票月份, 作廢, 課稅別);
 CREATE INDEX 發票列印作業_客戶順序 ON 發票列印作業 (客戶代號, 發票號碼, 建檔日期, 發票月份, 作廢, 課稅別);
 CREATE INDEX 發票列印作業_總計順序 ON 發票列印作業 (總計, 發票號碼 DESC, 建檔日期, 發票月份, 作廢, 課稅別);
-
--- Every ending of each invoice's number (欄 0) and business number (欄 1), kept by the triggers
--- below: the search finds the invoices whose number contains a text through the endings that
--- start with it, instead of testing every invoice of its range.
-CREATE TABLE 發票比對後綴 (
-    欄 INTEGER NOT NULL,
-    後綴 TEXT COLLATE NOCASE NOT NULL,
-    發票號碼 TEXT COLLATE NOCASE NOT NULL,
-    PRIMARY KEY (欄, 後綴, 發票號碼)
-) WITHOUT ROWID;
-CREATE VIEW 發票比對後綴來源 AS
-SELECT 位置.欄 AS 欄, substr(CASE 位置.欄 WHEN 0 THEN 發票號碼 ELSE 統一編號 END, 位置.起) AS 後綴, 發票號碼
-FROM 發票列印作業 CROSS JOIN (
-    SELECT 0 AS 欄, 1 AS 起
-        UNION ALL VALUES (0, 2), (0, 3), (0, 4), (0, 5), (0, 6), (0, 7), (0, 8), (0, 9), (0, 10),
-            (1, 1), (1, 2), (1, 3), (1, 4), (1, 5), (1, 6), (1, 7), (1, 8), (1, 9), (1, 10), (1, 11),
-            (1, 12), (1, 13), (1, 14), (1, 15)) AS 位置
-WHERE 位置.起 <= length(CASE 位置.欄 WHEN 0 THEN 發票號碼 ELSE 統一編號 END);
-CREATE TRIGGER 發票比對後綴_新增 AFTER INSERT ON 發票列印作業 BEGIN
-    INSERT INTO 發票比對後綴 SELECT * FROM 發票比對後綴來源 WHERE 發票號碼 = NEW.發票號碼;
-END;
-CREATE TRIGGER 發票比對後綴_刪除 BEFORE DELETE ON 發票列印作業 BEGIN
-    DELETE FROM 發票比對後綴
-    WHERE 欄 IN (0, 1) AND 後綴 IN (SELECT 後綴 FROM 發票比對後綴來源 WHERE 發票號碼 = OLD.發票號碼) AND 發票號碼 = OLD.發票號碼;
-END;
-CREATE TRIGGER 發票比對後綴_修改前 BEFORE UPDATE OF 發票號碼, 統一編號 ON 發票列印作業 BEGIN
-    DELETE FROM 發票比對後綴
-    WHERE 欄 IN (0, 1) AND 後綴 IN (SELECT 後綴 FROM 發票比對後綴來源 WHERE 發票號碼 = OLD.發票號碼) AND 發票號碼 = OLD.發票號碼;
-END;
-CREATE TRIGGER 發票比對後綴_修改後 AFTER UPDATE OF 發票號碼, 統一編號 ON 發票列印作業 BEGIN
-    INSERT INTO 發票比對後綴 SELECT * FROM 發票比對後綴來源 WHERE 發票號碼 = NEW.發票號碼;
-END;
 
 CREATE TABLE 發票明細 (
     品名代號 TEXT COLLATE NOCASE CHECK (length(品名代號) <= 20),
@@ -361,6 +296,23 @@ CREATE TABLE 報價資料 (
     單位 TEXT CHECK (length(單位) <= 4),
     備註 TEXT CHECK (length(備註) <= 40)
 );
+-- A new mark at every change of the catalogue, whoever makes it: a window that holds the
+-- catalogue reads it again only when the mark has changed since. The triggers below keep its
+-- one row (a copy of a database leaves it to them).
+CREATE TABLE 報價資料異動 (標記 BLOB);
+CREATE VIEW 報價資料異動來源 AS SELECT randomblob(8) AS 標記;
+CREATE TRIGGER 報價資料異動_新增 AFTER INSERT ON 報價資料 BEGIN
+    UPDATE 報價資料異動 SET 標記 = randomblob(8);
+    INSERT INTO 報價資料異動 (標記) SELECT randomblob(8) WHERE NOT EXISTS (SELECT 1 FROM 報價資料異動);
+END;
+CREATE TRIGGER 報價資料異動_修改 AFTER UPDATE ON 報價資料 BEGIN
+    UPDATE 報價資料異動 SET 標記 = randomblob(8);
+    INSERT INTO 報價資料異動 (標記) SELECT randomblob(8) WHERE NOT EXISTS (SELECT 1 FROM 報價資料異動);
+END;
+CREATE TRIGGER 報價資料異動_刪除 AFTER DELETE ON 報價資料 BEGIN
+    UPDATE 報價資料異動 SET 標記 = randomblob(8);
+    INSERT INTO 報價資料異動 (標記) SELECT randomblob(8) WHERE NOT EXISTS (SELECT 1 FROM 報價資料異動);
+END;
 
 -- The default quotation remark, one row.
 CREATE TABLE 備註預設值 (

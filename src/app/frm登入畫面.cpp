@@ -108,11 +108,11 @@ QLineEdit* box(QWidget* parent, const char* name, const QRect& geometry) {
     return b;
 }
 
-// A file made by an older version gets the tables and indexes added since, at the first login
-// (minutes for a million invoices, whose contains-search endings are written then). One that
-// cannot take them now (another workstation is writing, the file is read-only) works without
-// them, only slower; the next login tries again.
-// While it builds them, a marker beside the database tells the other workstations, whose logins
+// A file made by an older version is brought to the schema at the first login: it loses the
+// tables this version has no more and gets those and the indexes added since. One that cannot
+// take that now (another workstation is writing, the file is read-only) works as it is; the
+// next login tries again.
+// While it changes, a marker beside the database tells the other workstations, whose logins
 // and saves find the database busy meanwhile, why.
 void 補建缺少的結構() {
     BusyCursor busy;

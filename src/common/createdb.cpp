@@ -56,14 +56,38 @@ QVector<結構> 缺少的結構(sqldb::Connection& c) {
     return 缺少;
 }
 
+// What older versions built and this one has no more, in the order they are dropped: the
+// endings of invoice numbers, business numbers, customer codes and short names that served the
+// contains-searches, with the triggers that kept them and the views they were written from.
+const struct {
+    const char* 種類;
+    const char* 名稱;
+} k廢除結構[] = {
+    {"trigger", "客戶比對後綴_新增"}, {"trigger", "客戶比對後綴_刪除"}, {"trigger", "客戶比對後綴_修改前"},
+    {"trigger", "客戶比對後綴_修改後"}, {"trigger", "發票比對後綴_新增"}, {"trigger", "發票比對後綴_刪除"},
+    {"trigger", "發票比對後綴_修改前"}, {"trigger", "發票比對後綴_修改後"}, {"view", "客戶比對後綴來源"},
+    {"view", "發票比對後綴來源"}, {"table", "客戶比對後綴"}, {"table", "發票比對後綴"},
+};
+
+// The structures of k廢除結構 that the database still has.
+QVector<結構> 廢除的結構(sqldb::Connection& c) {
+    QVector<結構> 廢除;
+    for (const auto& s : k廢除結構)
+        if (c.scalar("SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2", {QString(s.種類), QString(s.名稱)})
+                .isValid())
+            廢除 << 結構{s.種類, s.名稱, QString("DROP %1 \"%2\"").arg(QString(s.種類).toUpper(), s.名稱)};
+    return 廢除;
+}
+
 }  // namespace
 
 void 補建結構(sqldb::Connection& c, const std::function<void()>& 開始) {
-    if (缺少的結構(c).isEmpty()) return;
+    if (缺少的結構(c).isEmpty() && 廢除的結構(c).isEmpty()) return;
     if (開始) 開始();
-    // Another workstation may have built them meanwhile: what is missing is read again under
-    // the write lock.
+    // Another workstation may have changed them meanwhile: what is missing or left over is read
+    // again under the write lock.
     sqldb::Transaction t(c);
+    for (const 結構& s : 廢除的結構(c)) c.exec(s.語法);
     const QVector<結構> 缺少 = 缺少的結構(c);
     for (const 結構& s : 缺少) c.script(s.語法);
     for (const 結構& s : 缺少)

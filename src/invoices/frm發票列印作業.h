@@ -95,9 +95,8 @@ private:
     void 客戶查詢();
     sqldb::Connection& 計畫用連線();
     bool 依排序索引讀取範圍(const QString& 範圍, const QString& 篩選);
-    bool 依後綴讀取(const QStringList& 來源);
+    bool 所找發票少(const QString& 來源);
     QVariantList 所列日期範圍(const QString& 欄, const QString& 所列);
-    QVariantList 號碼所在範圍(const QString& 樣式);
 
     QList<QWidget*> 表頭欄位() const;
     void 設定表頭欄位(bool 可輸入);

@@ -190,10 +190,10 @@ void frm發票列印作業::設定查詢名稱(int 條件) {
 // than the range's own sorted afterwards ("+" on the order: no index walks every invoice for
 // it). For many invoices in such an order, read in the order's index instead, each tested
 // against the range ("+" on the range: it leads no plan) and the invoice before its customer.
-// A text typed for the number, the business number or the customer that few invoices contain:
-// those found through the endings that start with it (and the customers first), then sorted;
-// one that many contain: read in the order, each tested. The same for a part of a period,
-// through the periods that contain it. Always sorted: a whole number.
+// A text that the number or the business number contains is tested on each invoice so read, a
+// page at a time. A text that the customers of few invoices contain, or a part of a period
+// that few invoices have: those found through the customers (or periods) that match it, then
+// sorted; many: read in the order, each tested. Always sorted: a whole number.
 void frm發票列印作業::組合查詢語法() {
     const int 條件 = 查詢條件索引();
     const 查詢條件& c = 設定.查詢條件表[條件];
@@ -211,49 +211,24 @@ void frm發票列印作業::組合查詢語法() {
         範圍 = "發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
         查詢語法.參數 << vb::trim(txt查詢內容[2]->text()) << vb::trim(txt查詢內容[3]->text());
     }
-    // The endings that start with the text (?4). Those of a text after its leading wildcards
-    // hold every value that contains it (and more, where "_" asks for a character before it),
-    // so the pattern itself still decides; a text of wildcards alone has none.
-    QString 後綴文字 = 內容;
-    while (後綴文字.startsWith('%') || 後綴文字.startsWith('_')) 後綴文字.remove(0, 1);
-    const bool 可查後綴 = !後綴文字.isEmpty();
-    const QString 後綴樣式 = 比對樣式(後綴文字, 比對方式::開頭);
-    const auto 後綴少數 = [&](const QStringList& 來源) {
-        查詢語法.參數 << 後綴樣式;
-        if (依後綴讀取(來源)) return true;
-        查詢語法.參數.removeLast();
-        return false;
-    };
-    bool 找出後排序 = 條件 == 2;
+    bool 找出後排序 = false;
     bool 整期 = false;  // a whole period: its own index is the range
-    QVariantList 號碼界限;  // read by number: the lowest and highest number that can match
-    // Found through the endings of the invoice's number or business number, or through the
-    // periods that contain a part of one.
-    bool 經由後綴 = false;
+    bool 經由期別 = false;  // found through the periods that contain a part of one
     if (條件 == 1) {
         比對 = "(" + 比對 + " OR 客戶資料.客戶簡稱 LIKE ?1)";
         篩選.clear();
-        // Few matching customers' invoices: the customers first, then each one's invoices of the
-        // range. LIKE and the join both ignore the case of letters, so the customer's own code
-        // stands for the invoice's. Many (nothing typed matches every customer): the range first.
-        const QString 相符客戶 = "(SELECT 客戶代號 AS 值 FROM 客戶比對後綴 WHERE 欄 IN (0, 1) AND 後綴 LIKE ?4)";
-        const QString 客戶後綴 = "客戶比對後綴 WHERE 欄 IN (0, 1) AND 後綴 LIKE ?4";
-        if (可查後綴 && 後綴少數({客戶後綴,
-                                  "發票列印作業 WHERE 客戶代號 IN " + 相符客戶 + " AND " + 範圍})) {
+        // Few invoices of the customers whose code or short name contains the text: those
+        // customers first (every customer tested once), then each one's invoices of the range.
+        // LIKE and the join both ignore the case of letters, so the customer's own code stands
+        // for the invoice's. Many: each invoice of the range tested on its customer, the invoice
+        // read first. Nothing typed matches every customer: the range first.
+        const QString 相符客戶 = "(SELECT 客戶代號 FROM 客戶資料 WHERE 客戶代號 LIKE ?1 OR 客戶簡稱 LIKE ?1)";
+        if (!內容.isEmpty() && 所找發票少("發票列印作業 WHERE 客戶代號 IN " + 相符客戶 + " AND " + 範圍)) {
             from = k客戶先於發票;
-            比對 = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1) AND 客戶資料.客戶代號 IN " + 相符客戶;
+            比對 = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1)";
             找出後排序 = true;
         } else if (!內容.isEmpty()) {
             from = k發票先於客戶;
-            // Many invoices of few customers: newest first within the dates of their invoices.
-            if (可查後綴 && 排序 == k最新在前 && 後綴少數({客戶後綴})) {
-                const QVariantList 日期 = 所列日期範圍("客戶代號", 相符客戶);
-                查詢語法.參數.removeLast();
-                if (!日期.isEmpty()) {
-                    查詢語法.參數[1] = 日期[0];
-                    查詢語法.參數[2] = 日期[1];
-                }
-            }
         }
     } else if ((條件 == 0 || 條件 == 3) && 等於整欄(內容, c.長度, 條件 == 3)) {
         篩選.clear();
@@ -273,32 +248,15 @@ void frm發票列印作業::組合查詢語法() {
             "(WITH RECURSIVE 期別(月份) AS (SELECT max(發票月份) FROM 發票列印作業 UNION ALL"
             " SELECT (SELECT max(發票月份) FROM 發票列印作業 WHERE 發票月份 < 期別.月份) FROM 期別 WHERE 月份 IS NOT NULL)"
             " SELECT 月份 AS 值 FROM 期別 WHERE 月份 LIKE ?1)";
-        if (依後綴讀取({"發票列印作業 WHERE 發票月份 IN " + 相符期別})) {
+        if (所找發票少("發票列印作業 WHERE 發票月份 IN " + 相符期別)) {
             比對 += " AND 發票列印作業.發票月份 IN " + 相符期別;
             篩選.clear();
-            經由後綴 = true;
+            經由期別 = true;
         } else if (const QVariantList 日期 = 所列日期範圍("發票月份", 相符期別); !日期.isEmpty()) {
             // Many: read in the order within the dates of those periods' invoices, so that the
             // walk starts at the newest of them however old, and ends at the oldest.
             範圍 = "發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
             查詢語法.參數 << 日期;
-        }
-    } else if ((條件 == 0 || 條件 == 2) && 可查後綴) {
-        const QString 後綴 = QString("發票比對後綴 WHERE 欄 = %1 AND 後綴 LIKE ?4").arg(條件 == 0 ? 0 : 1);
-        if (後綴少數({後綴})) {
-            比對 += " AND 發票列印作業.發票號碼 IN (SELECT 發票號碼 FROM " + 後綴 + ")";
-            篩選.clear();
-            經由後綴 = true;
-        } else if (條件 == 0 && (排序 == k最新在前 || 排序 == 0)) {
-            // Many: newest first within the dates of the numbers that contain it, by number from
-            // the highest of them.
-            const QVariantList 所在 = 號碼所在範圍(後綴樣式);
-            if (所在.size() == 4 && 排序 == k最新在前) {
-                查詢語法.參數[1] = 所在[2];
-                查詢語法.參數[2] = 所在[3];
-            } else if (所在.size() == 4) {
-                號碼界限 = 所在.mid(0, 2);
-            }
         }
     }
     const QString 作廢 = chk作廢->isChecked() ? "發票列印作業.作廢 = 'Y'" : "";
@@ -307,9 +265,8 @@ void frm發票列印作業::組合查詢語法() {
     QString 順序 = k排序[排序];
     // By number within a whole period is the order of the period's index.
     const bool 依期別順序 = 排序 == 0 && 整期;
-    if (經由後綴) {
+    if (經由期別) {
         from = k發票先於客戶;
-        if (!範圍.isEmpty()) 範圍 = "+" + 範圍;
         順序 = "+" + 順序;
     } else if (排序 != k最新在前 && !依期別順序) {
         if (!找出後排序 && !範圍.isEmpty()) 找出後排序 = !依排序索引讀取範圍(範圍, 篩選.join(" AND "));
@@ -318,10 +275,6 @@ void frm發票列印作業::組合查詢語法() {
         } else {
             from = k發票先於客戶;
             if (!範圍.isEmpty()) 範圍 = "+" + 範圍;
-            if (!號碼界限.isEmpty()) {
-                比對 += " AND 發票列印作業.發票號碼 BETWEEN ?4 AND ?5";
-                查詢語法.參數 << 號碼界限;
-            }
         }
     }
     QStringList where;
@@ -351,24 +304,12 @@ QVariantList frm發票列印作業::所列日期範圍(const QString& 欄, const
     }
 }
 
-// Where the invoices whose number has an ending in 樣式 lie (see 號碼所在範圍), within the
-// search's dates; empty where that is not found cheaply, or on a failure.
-QVariantList frm發票列印作業::號碼所在範圍(const QString& 樣式) {
+// Whether the invoices of 來源 (those of the customers or periods that match the typed text,
+// over the search's parameters) stay under the limit. The count only chooses the way, never what
+// is found: should it fail, they are read in the order.
+bool frm發票列印作業::所找發票少(const QString& 來源) {
     try {
-        return ::號碼所在範圍(計畫用連線(), 樣式, 查詢語法.參數[1], 查詢語法.參數[2], 查詢排序上限.所在筆數);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-// Whether each count of 來源 (a table and condition over the search's parameters) stays under
-// the limit of endings. The count only chooses the way, never what is found: should it fail (a
-// file without the endings yet), the rows are found as without them.
-bool frm發票列印作業::依後綴讀取(const QStringList& 來源) {
-    try {
-        for (const QString& s : 來源)
-            if (筆數至多(計畫用連線(), s, 查詢語法.參數, 查詢排序上限.後綴筆數) >= 查詢排序上限.後綴筆數) return false;
-        return true;
+        return 筆數至多(計畫用連線(), 來源, 查詢語法.參數, 查詢排序上限.少數筆數) < 查詢排序上限.少數筆數;
     } catch (const std::exception&) {
         return false;
     }

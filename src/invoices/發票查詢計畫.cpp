@@ -28,19 +28,3 @@ QVariantList 所列建檔日期範圍(sqldb::Connection& 連線, const QString& 
     if (列[0].isNull() || 列[2].toInt() != 0) return {};
     return {列[0], 列[1]};
 }
-
-QVariantList 號碼所在範圍(sqldb::Connection& 連線, const QString& 樣式, const QVariant& 起, const QVariant& 迄, int 上限) {
-    const QString 後綴 = "發票比對後綴 WHERE 欄 = 0 AND 後綴 LIKE ?1";
-    if (筆數至多(連線, 後綴, {樣式}, 上限) >= 上限) return {};
-    const QVariantList 號碼 = 連線.query("SELECT min(發票號碼), max(發票號碼) FROM " + 後綴, {樣式}).rows.at(0);
-    if (號碼[0].isNull()) return {};
-    const QString 之間 = "發票列印作業 WHERE 發票號碼 BETWEEN ?1 AND ?2";
-    if (筆數至多(連線, 之間, 號碼, 上限) >= 上限) return {};
-    // Dates compare as SQLite compares them, the typed ones included.
-    const QVariantList 日期 =
-        連線.query("SELECT max(?3, min(建檔日期)), min(?4, max(建檔日期)), max(建檔日期 IS NULL) FROM " + 之間,
-                   號碼 + QVariantList{起, 迄})
-            .rows.at(0);
-    if (日期[2].toInt() != 0) return {};
-    return 號碼 + 日期.mid(0, 2);
-}

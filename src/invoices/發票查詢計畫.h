@@ -14,15 +14,11 @@ struct 依範圍排序上限 {
     // At least this many invoices that meet every criterion of the invoice: read in the
     // order's index.
     int 符合筆數 = 2000;
-    // Fewer than this many endings that start with a typed text (and, for customers, fewer of
-    // their invoices in the range; for a part of a period, fewer invoices of the periods that
-    // contain it): the invoices are found through them and sorted, at a cost in proportion to
-    // their number. More: read in the order with each one tested, at a cost in inverse
-    // proportion to how many match.
-    int 後綴筆數 = 2000;
-    // At most this many endings, and invoices numbered between those they name, are read to
-    // find where the invoices whose number contains a text lie.
-    int 所在筆數 = 100000;
+    // Fewer than this many invoices of the customers that match a typed text, or of the periods
+    // that contain a typed part of a period: those found through the customers (or periods) and
+    // sorted, at a cost in proportion to their number. More: read in the order with each one
+    // tested, at a cost in inverse proportion to how many match.
+    int 少數筆數 = 2000;
 };
 
 // Counts, up to 上限, the rows of 來源 ("table WHERE condition"); 參數 are the values of its
@@ -43,11 +39,3 @@ bool 依排序索引讀取(sqldb::Connection& 連線, const QString& 範圍, con
 // holds it) or there is none. Throws sqldb::Error.
 QVariantList 所列建檔日期範圍(sqldb::Connection& 連線, const QString& 欄, const QString& 所列, const QVariantList& 參數,
                              const QVariant& 起 = {}, const QVariant& 迄 = {});
-
-// Where the invoices whose number contains a text can lie, found cheaply: 樣式 is the pattern of
-// the endings that start with it. The lowest and highest of those numbers, then the range of
-// dates 起 to 迄 narrowed to the dates of every invoice numbered between them; so a block of
-// numbers made long ago is read from its own newest invoice. Empty where more than 上限 endings,
-// or invoices numbered between them, would be read, or where one of those has no date.
-// Throws sqldb::Error.
-QVariantList 號碼所在範圍(sqldb::Connection& 連線, const QString& 樣式, const QVariant& 起, const QVariant& 迄, int 上限);

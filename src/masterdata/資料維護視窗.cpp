@@ -986,7 +986,11 @@ void 資料維護視窗::組合查詢語法() {
 // than a page is made meanwhile in the background; once every row is read, it is their number.
 void 資料維護視窗::開始查詢() {
     for (int i = 0; i < txt查詢內容.size(); ++i) 查詢內容記憶[i] = vb::trim(txt查詢內容[i]->text());
-    組合查詢語法();
+    {
+        // Composing may count rows to choose how they are found.
+        BusyCursor busy;
+        組合查詢語法();
+    }
     struct 分頁 {
         sqldb::PagedQuery 查詢;
         int 已讀 = 0;

@@ -395,12 +395,24 @@ QString frm報價作業系統::取得代號流水號(const QString& 類別) {
     return 號碼;
 }
 
+// The catalogue is read again only when its mark tells that it has changed (on any workstation)
+// since the window last read it. A file without the mark has the catalogue read every time.
 讀取結果 frm報價作業系統::取得所有報價資料() {
     讀取結果 結果 = 讀取結果::失敗;
     資料庫動作("取得所有報價資料錯誤", [&](sqldb::Connection& db) {
-        const sqldb::Rows r = db.query("SELECT * FROM 報價資料 ORDER BY 代號");
-        結果 = r.empty() ? 讀取結果::無資料 : 讀取結果::成功;
-        報價項目清單 = r.empty() ? 記錄陣列{{QVariant()}} : 取得記錄陣列(r);
+        std::optional<QVariant> 標記;
+        try {
+            標記 = db.scalar("SELECT 標記 FROM 報價資料異動");
+        } catch (const sqldb::Error&) {
+        }
+        if (!標記 || 標記 != 報價項目標記) {
+            // The mark is read first: a change made meanwhile leaves it behind the rows.
+            const sqldb::Rows r = db.query("SELECT * FROM 報價資料 ORDER BY 代號");
+            報價項目清單 = r.empty() ? 記錄陣列{{QVariant()}} : 取得記錄陣列(r);
+            報價項目標記 = 標記;
+        }
+        const bool 無資料 = 報價項目清單.size() == 1 && 報價項目清單[0].size() == 1 && !報價項目清單[0][0].isValid();
+        結果 = 無資料 ? 讀取結果::無資料 : 讀取結果::成功;
     });
     return 結果;
 }

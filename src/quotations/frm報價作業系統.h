@@ -11,6 +11,7 @@
 #include "masterdata/資料維護視窗.h"
 
 #include <memory>
+#include <optional>
 
 class QPlainTextEdit;
 class QTabWidget;
@@ -48,6 +49,9 @@ public:
     short 明細列數 = 0;
     表格陣列 明細陣列;
     記錄陣列 報價項目清單{{QVariant()}};
+    // The catalogue's mark (報價資料異動) when 報價項目清單 was read; none before the first
+    // read and where the file has no mark.
+    std::optional<QVariant> 報價項目標記;
     // The tax rate (percent) of the customer on screen: set by a look-up, a pick and a shown
     // quotation, read by the totals. The window keeps its own, so that no other window's
     // customer decides a quotation's tax.

@@ -7,11 +7,13 @@
 #include "support/dialogrecorder.h"
 #include "support/workstation.h"
 #include "support/keptpictures.h"
+#include "support/olderschema.h"
 #include "support/testdb.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMouseEvent>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -364,6 +366,32 @@ TEST_F(Login, OlderFileGetsTheNewIndexesAtTheLogin) {
     QTest::keyClick(again.txt密碼, Qt::Key_Return);
     EXPECT_TRUE(登入成功);
     EXPECT_EQ(db.open()->scalar(has, {"發票列印作業_總計順序"}), 0);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// A file of the version that kept the endings of its numbers and names for the contains-searches
+// loses those tables at the login, and every row of its own tables stays; it is written without
+// them from then on.
+TEST_F(Login, OlderFileLosesTheEndingsTablesAtTheLogin) {
+    auto c = db.open();
+    c->script("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲公司'), ('C002', '乙商行');"
+              "INSERT INTO 發票列印作業 (發票號碼, 統一編號, 客戶代號) VALUES ('AB00000001', '12345675', 'C001'),"
+              " ('AB00000002', NULL, 'C002');"
+              "INSERT INTO 發票明細 (發票號碼, 序, 金額) VALUES ('AB00000001', 1, 100), ('AB00000002', 1, 50);");
+    addEndingsTables(*c);
+    const QStringList tables = {"客戶資料", "發票列印作業", "發票明細"};
+    QMap<QString, sqldb::Rows> rows;
+    for (const QString& t : tables) rows[t] = c->query("SELECT * FROM " + t + " ORDER BY rowid");
+    c.reset();
+
+    press("");
+    EXPECT_TRUE(登入成功);
+    c = db.open();
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM sqlite_master WHERE name LIKE '%比對後綴%'").toInt(), 0);
+    for (const QString& t : tables)
+        EXPECT_EQ(c->query("SELECT * FROM " + t + " ORDER BY rowid").rows, rows[t].rows) << t.toStdString();
+    c->exec("UPDATE 發票列印作業 SET 統一編號 = '87654321' WHERE 發票號碼 = 'AB00000002'");
+    c->exec("DELETE FROM 客戶資料 WHERE 客戶代號 = 'C002'");
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
 

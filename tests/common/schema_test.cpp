@@ -1,5 +1,6 @@
 #include "common/createdb.h"
 #include "platform/sqldb.h"
+#include "support/olderschema.h"
 #include "support/testdb.h"
 
 #include <QCoreApplication>
@@ -27,10 +28,6 @@ const TableColumns kTables[] = {
       "負責人 TEXT", "聯絡人 TEXT", "發票稅率 REAL", "電話1 TEXT", "電話2 TEXT", "結帳日 TEXT",
       "行動電話 TEXT", "傳真號碼 TEXT", "統一編號 TEXT", "通訊地址 TEXT", "送貨地址1 TEXT",
       "送貨地址2 TEXT", "送貨地址3 TEXT", "EMAIL TEXT", "備註 TEXT", "內稅 INTEGER"}},
-    // Every ending of a customer's code and short name, of an invoice's number and business
-    // number, for contains-searches.
-    {"客戶比對後綴", {"欄 INTEGER", "後綴 TEXT", "客戶代號 TEXT"}},
-    {"發票比對後綴", {"欄 INTEGER", "後綴 TEXT", "發票號碼 TEXT"}},
     {"品名資料", {"品名代號 TEXT", "發票品名 TEXT", "單價 REAL", "建檔日期 TEXT", "備註 TEXT"}},
     {"發票列印作業",
      {"發票號碼 TEXT", "建檔日期 TEXT", "建檔時間 TEXT", "發票月份 TEXT", "客戶代號 TEXT",
@@ -61,6 +58,8 @@ const TableColumns kTables[] = {
      {"代號 TEXT", "內容 TEXT", "規格 TEXT", "數量 TEXT", "單位 TEXT", "單價 TEXT", "金額 TEXT",
       "報價單號 TEXT", "序 INTEGER"}},
     {"報價資料", {"代號 TEXT", "報價內容 TEXT", "單價 REAL", "單位 TEXT", "備註 TEXT"}},
+    // The mark of the catalogue's latest change.
+    {"報價資料異動", {"標記 BLOB"}},
     {"備註預設值", {"備註 TEXT"}},
     {"其他收支資料",
      {"單號 TEXT", "日期 TEXT", "內容 TEXT", "現金金額 REAL", "支票金額 REAL", "支票號碼 TEXT",
@@ -277,52 +276,102 @@ TEST(Schema, CreationToolMakesAKeyedDatabaseOnce) {
 }
 
 // A file made before some tables and indexes were added gets exactly those, as a fresh file has
-// them, with its rows kept and the endings of those rows written; a file that has them all is
-// left unwritten.
+// them, with its rows kept; a file that is up to date is left unwritten.
 TEST(Schema, OlderFileGetsTheStructureItLacks) {
     TestDb db;
     auto c = db.open();
     const QString structure = "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name";
     const sqldb::Rows fresh = c->query(structure);
     c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲公司')");
-    c->exec("INSERT INTO 發票列印作業 (發票號碼, 統一編號, 客戶代號) VALUES ('AB00000001', '12345675', 'C001')");
-    const QString endings = "SELECT 欄, 後綴, 發票號碼 FROM 發票比對後綴 ORDER BY 1, 2";
-    const sqldb::Rows written = c->query(endings);
-    ASSERT_EQ(written.count(), 18);
-    c->script("DROP INDEX 發票列印作業_號碼順序; DROP INDEX 客戶資料_客戶簡稱; DROP TABLE 發票比對後綴;"
-              "DROP VIEW 發票比對後綴來源; DROP TRIGGER 客戶比對後綴_新增;");
+    c->exec("INSERT INTO 報價資料 (代號, 報價內容) VALUES ('A1', '紙')");
+    c->script("DROP INDEX 發票列印作業_號碼順序; DROP INDEX 客戶資料_客戶簡稱; DROP TABLE 報價資料異動;"
+              "DROP VIEW 報價資料異動來源; DROP TRIGGER 報價資料異動_修改;");
 
     補建結構(*c);
     EXPECT_EQ(c->query(structure).rows, fresh.rows);
-    EXPECT_EQ(c->query(endings).rows, written.rows);
     EXPECT_EQ(c->scalar("SELECT 客戶代號 FROM 客戶資料 INDEXED BY 客戶資料_客戶簡稱 WHERE 客戶簡稱 = '甲公司'"), "C001");
+    // The catalogue's mark starts as one row, which every change renews.
+    const QVariant mark = c->scalar("SELECT 標記 FROM 報價資料異動");
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 報價資料異動").toInt(), 1);
+    c->exec("UPDATE 報價資料 SET 單價 = 3");
+    EXPECT_NE(c->scalar("SELECT 標記 FROM 報價資料異動"), mark);
 
     const QVariant version = c->scalar("PRAGMA schema_version");
     補建結構(*c);
     EXPECT_EQ(c->scalar("PRAGMA schema_version"), version);
 }
 
-// The endings follow every insert, change and removal of a customer or an invoice, however the
-// case of its key is written.
-TEST(Schema, EndingsFollowTheirRows) {
+// An older file loses the endings tables of its contains-searches, their views and the triggers
+// that kept them, in the same step that builds what it lacks; every other row stays, and its
+// customers and invoices are written without them from then on.
+TEST(Schema, OlderFileLosesTheEndingsTables) {
     TestDb db;
     auto c = db.open();
-    const auto endings = [&](const QString& table) {
-        QStringList out;
-        for (const QVariantList& r : c->query("SELECT 欄, 後綴 FROM " + table + " ORDER BY 1, 2").rows)
-            out << r[0].toString() + ":" + r[1].toString();
-        return out.join(" ");
-    };
-    c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C01', '甲公司'), ('C02', NULL)");
-    EXPECT_EQ(endings("客戶比對後綴"), "0:01 0:02 0:1 0:2 0:C01 0:C02 1:公司 1:司 1:甲公司");
-    c->exec("UPDATE 客戶資料 SET 客戶代號 = 'K9', 客戶簡稱 = '乙' WHERE 客戶代號 = 'c01'");
-    c->exec("DELETE FROM 客戶資料 WHERE 客戶代號 = 'c02'");
-    EXPECT_EQ(endings("客戶比對後綴"), "0:9 0:K9 1:乙");
+    const QString structure = "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name";
+    const sqldb::Rows fresh = c->query(structure);
+    c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲公司')");
+    c->exec("INSERT INTO 發票列印作業 (發票號碼, 統一編號, 客戶代號) VALUES ('AB00000001', '12345675', 'C001')");
+    addEndingsTables(*c);
+    ASSERT_EQ(c->scalar("SELECT count(*) FROM 發票比對後綴").toInt(), 18);
+    c->exec("DROP INDEX 發票列印作業_總計順序");
 
-    c->exec("INSERT INTO 發票列印作業 (發票號碼, 統一編號) VALUES ('AB12', '123'), ('CD34', NULL)");
-    c->exec("UPDATE 發票列印作業 SET 統一編號 = '45' WHERE 發票號碼 = 'ab12'");
-    c->exec("UPDATE 發票列印作業 SET 發票號碼 = 'EF56' WHERE 發票號碼 = 'cd34'");
-    EXPECT_EQ(endings("發票比對後綴"), "0:12 0:2 0:56 0:6 0:AB12 0:B12 0:EF56 0:F56 1:45 1:5");
+    補建結構(*c);
+    EXPECT_EQ(c->query(structure).rows, fresh.rows);
+    EXPECT_EQ(c->query("SELECT 客戶代號, 客戶簡稱 FROM 客戶資料").rows, (QVector<QVariantList>{{"C001", "甲公司"}}));
+    EXPECT_EQ(c->query("SELECT 發票號碼, 統一編號 FROM 發票列印作業").rows,
+              (QVector<QVariantList>{{"AB00000001", "12345675"}}));
+    c->exec("UPDATE 客戶資料 SET 客戶代號 = 'C002'");
     c->exec("DELETE FROM 發票列印作業");
-    EXPECT_EQ(endings("發票比對後綴"), "");
+    EXPECT_EQ(c->scalar("PRAGMA integrity_check"), "ok");
+}
+
+// A file that cannot be brought to the schema (another connection holds its write lock) keeps
+// everything it had, the endings tables too, and takes the change at the next attempt.
+TEST(Schema, OlderFileThatCannotChangeKeepsAll) {
+    TestDb db;
+    auto c = db.open();
+    c->exec("INSERT INTO 發票列印作業 (發票號碼, 統一編號) VALUES ('AB00000001', '12345675')");
+    addEndingsTables(*c);
+    c->exec("DROP INDEX 發票列印作業_總計順序");
+    const QString structure = "SELECT type, name FROM sqlite_master ORDER BY name";
+    const sqldb::Rows before = c->query(structure);
+    {
+        auto other = db.open();
+        other->script("BEGIN IMMEDIATE");
+        EXPECT_THROW(補建結構(*c), sqldb::Error);
+        other->script("ROLLBACK");
+    }
+    EXPECT_EQ(c->query(structure).rows, before.rows);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 發票比對後綴").toInt(), 18);
+    補建結構(*c);
+    EXPECT_FALSE(c->scalar("SELECT 1 FROM sqlite_master WHERE name = '發票比對後綴'").isValid());
+}
+
+// The catalogue's mark is renewed by every change of the catalogue, whatever writes it, and
+// comes back when its row is gone.
+TEST(Schema, CatalogueMarkFollowsEveryChange) {
+    TestDb db;
+    auto c = db.open();
+    const auto mark = [&] { return c->scalar("SELECT group_concat(hex(標記)) FROM 報價資料異動"); };
+    const QVariant fresh = mark();
+    const char* const changes[] = {
+        "INSERT INTO 報價資料 (代號, 報價內容, 單價) VALUES ('A1', '紙', 1), ('A2', '墨', 2)",
+        "UPDATE 報價資料 SET 單價 = 5 WHERE 代號 = 'a1'",
+        "INSERT OR REPLACE INTO 報價資料 (代號, 報價內容, 單價) VALUES ('A1', '紙', 6)",
+        "INSERT OR IGNORE INTO 報價資料 (代號, 報價內容, 單價) VALUES ('A3', '筆', 1)",
+        "DELETE FROM 報價資料異動",  // the row itself gone: the next change writes it again
+        "DELETE FROM 報價資料 WHERE 代號 = 'A2'",
+    };
+    QVariant before = fresh;
+    for (const char* sql : changes) {
+        SCOPED_TRACE(sql);
+        c->exec(sql);
+        if (QString(sql).startsWith("DELETE FROM 報價資料異動")) continue;
+        EXPECT_NE(mark(), before);
+        EXPECT_EQ(c->scalar("SELECT count(*) FROM 報價資料異動").toInt(), 1);
+        before = mark();
+    }
+    // Other tables leave it as it is.
+    c->exec("INSERT INTO 客戶資料 (客戶代號) VALUES ('C1')");
+    EXPECT_EQ(mark(), before);
 }

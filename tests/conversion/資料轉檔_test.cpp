@@ -42,6 +42,8 @@ TEST_F(轉換, 依欄名取代每個資料表的列並保留工作站) {
     舊.資料表["SYSUSER"] = 舊資料表({"ID"}, {{"他機"}});
     舊.資料表["公司基本資料"] = 舊資料表({"公司名稱", "重整"}, {{"舊公司", " 1120101 "}});
     舊.資料表["不相干"] = 舊資料表({"X"}, {{"1"}});
+    c->exec("INSERT INTO 報價資料 (代號) VALUES ('Z1')");
+    const QVector<QVariantList> 標記 = 列("SELECT 標記 FROM 報價資料異動");
 
     const 轉檔結果 結果 = 轉換資料表(*c, 舊);
 
@@ -62,9 +64,9 @@ TEST_F(轉換, 依欄名取代每個資料表的列並保留工作站) {
     // A table the older file lacks ends up empty; without users the only user is "demo".
     EXPECT_TRUE(列("SELECT * FROM 發票列印作業").isEmpty());
     EXPECT_EQ(列("SELECT 使用者, 密碼 FROM 使用者資料"), (QVector<QVariantList>{{"demo", QVariant()}}));
-    // The customers' endings are those of the rows converted, written by the triggers.
-    EXPECT_EQ(列("SELECT * FROM 客戶比對後綴 ORDER BY 1, 2, 3"), 列("SELECT * FROM 客戶比對後綴來源 ORDER BY 1, 2, 3"));
-    EXPECT_EQ(列("SELECT 客戶代號 FROM 客戶比對後綴 WHERE 後綴 = '甲'"), QVector<QVariantList>{{"C1"}});
+    // The catalogue's mark is left to its triggers: the catalogue was replaced, so it changed.
+    EXPECT_NE(列("SELECT 標記 FROM 報價資料異動"), 標記);
+    EXPECT_EQ(列("SELECT count(*) FROM 報價資料異動"), QVector<QVariantList>{{1}});
 }
 
 TEST_F(轉換, 舊檔的明碼密碼存成雜湊) {
@@ -202,9 +204,6 @@ TEST(轉檔重整, 補上發票的買方統一編號並記下日期) {
     const QVector<QVariantList> 應為 = {{"A1", "11111111"}, {"A2", "11111111"}, {"A3", ""},
                                        {"A4", ""},         {"A5", "22222222"}, {"A6", ""}};
     EXPECT_EQ(c->query("SELECT 發票號碼, 統一編號 FROM 發票列印作業 ORDER BY 1").rows, 應為);
-    EXPECT_EQ(c->query("SELECT * FROM 發票比對後綴 WHERE 欄 = 1 ORDER BY 1, 2, 3").rows,
-              c->query("SELECT * FROM 發票比對後綴來源 WHERE 欄 = 1 ORDER BY 1, 2, 3").rows);
-    EXPECT_EQ(c->scalar("SELECT count(*) FROM 發票比對後綴 WHERE 欄 = 1 AND 後綴 = '1111'").toInt(), 2);
     EXPECT_EQ(c->query("SELECT DISTINCT 重整 FROM 公司基本資料").rows, QVector<QVariantList>{{"1130507"}});
 }
 

@@ -181,14 +181,13 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
         {4, "免稅", "4"},
         {4, "應稅", "582"},
     };
-    // Found through the endings that start with the text, or with every invoice of the range
-    // tested (3: few endings but as many invoices, so within the dates of those found): the
-    // same invoices.
-    for (int endings : {2000, 3, 0}) {
-        w->查詢排序上限.後綴筆數 = endings;
+    // Few invoices found through the customers or periods that match the text, or every invoice
+    // of the range (or of those periods' dates) tested: the same invoices.
+    for (int few : {2000, 0}) {
+        w->查詢排序上限.少數筆數 = few;
         for (const auto& c : cases) {
             search(c.option, c.text);
-            EXPECT_EQ(listed(), c.expected) << c.option << " " << c.text.toStdString() << " " << endings;
+            EXPECT_EQ(listed(), c.expected) << c.option << " " << c.text.toStdString() << " " << few;
             EXPECT_EQ(w->狀態欄(2)->text(), QString::number(c.expected.size()));
             EXPECT_EQ(w->scmd看此資料->isEnabled(), !c.expected.empty());
             EXPECT_EQ(focus(), grid());

@@ -119,35 +119,27 @@ TEST_F(發票查詢計畫, 代號或名稱查找經由索引) {
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
 
-// Each criterion of the search pane finds its invoices through an index: a text that few
-// invoices (or customers) contain through the endings that start with it, one that many contain
-// through the range of dates; the whole number or period typed through its own index.
+// Each criterion of the search pane finds its invoices through an index: a text that the
+// number or business number contains through the range of dates, each invoice tested; one that
+// the customers of few invoices contain through those customers (each customer tested once) and
+// their invoices' index; the whole number or period typed through its own index; a part of a
+// period whose invoices are few through the periods that contain it.
 TEST_F(發票查詢計畫, 每一查詢條件經由索引) {
-    const QString endings = "SEARCH TABLE 發票比對後綴 USING PRIMARY KEY (欄=? AND 後綴>? AND 後綴<?)";
     const QString byNumber = "SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼=?)";
     const QString customer = "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)";
     const QString customersInvoices =
         "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶代號 (客戶代號=? AND 建檔日期>? AND 建檔日期<?)";
     const struct {
         查詢案例 search;
-        bool fewEndings;
+        bool few;
     } cases[] = {
-        {{0, "0002", {endings, byNumber}}, true},
-        {{0, "0002", {byDates}}, false},
+        {{0, "0002", {byDates, customer}}, true},
         {{0, "ab00000002", {byNumber}}, true},
-        {{1, "甲",
-          {"SEARCH TABLE 客戶比對後綴 USING PRIMARY KEY (欄=? AND 後綴>? AND 後綴<?)", customer, customersInvoices}},
-         true},
+        {{1, "甲", {"SCAN TABLE 客戶資料", customersInvoices}, {"客戶資料"}}, true},
+        {{1, "%_甲", {"SCAN TABLE 客戶資料", customersInvoices}, {"客戶資料"}}, true},
         {{1, "甲", {byDates, customer}}, false},
-        // Leading wildcards: the endings of what follows them; wildcards alone match most.
-        {{1, "%_甲",
-          {"SEARCH TABLE 客戶比對後綴 USING PRIMARY KEY (欄=? AND 後綴>? AND 後綴<?)", customer, customersInvoices}},
-         true},
-        {{1, "%", {byDates, customer}}, true},
-        {{0, "_0002", {endings, byNumber}}, true},
         {{1, "", {byDates, customer}}, true},
-        {{2, "1234", {endings, byNumber}}, true},
-        {{2, "1234", {byDates}}, false},
+        {{2, "1234", {byDates, customer}}, true},
         {{3, "1130506", {"SEARCH TABLE 發票列印作業 USING INDEX", "(發票月份=?)"}}, true},
         // A part of a period: the periods that contain it, one step of their index each.
         {{3, "11305", {"SEARCH TABLE 發票列印作業 USING COVERING INDEX 發票列印作業_發票月份 (發票月份<?)",
@@ -157,10 +149,15 @@ TEST_F(發票查詢計畫, 每一查詢條件經由索引) {
     };
     for (const auto& [c, few] : cases) {
         SCOPED_TRACE(QString("%1 %2 %3").arg(c.option).arg(c.text).arg(few ? "few" : "many").toStdString());
-        w->查詢排序上限.後綴筆數 = few ? 1000000 : 0;
+        w->查詢排序上限.少數筆數 = few ? 1000000 : 0;
         search(c.option, c.text);
         SCOPED_TRACE(w->查詢語法.sql.toStdString());
-        expectPlan(plans({w->查詢語法.sql}), c.required, c.allowedScans);
+        const QStringList steps = plans({w->查詢語法.sql});
+        expectPlan(steps, c.required, c.allowedScans);
+        // Read in the range's own index, newest first, nothing is sorted; the invoices found
+        // through a few customers or periods are.
+        const bool found = c.allowedScans.contains("客戶資料") || (c.option == 3 && c.text.size() < 7);
+        EXPECT_EQ(steps.join("\n").contains("TEMP B-TREE"), found) << steps.join("\n").toStdString();
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
@@ -177,8 +174,8 @@ TEST_F(發票查詢計畫, 其後各頁經由同一索引自上一頁之末讀�
         // A part of a period: within the dates of the periods that contain it.
         {3, "11305", {byDates}},
     };
-    // Texts that many invoices contain, read in the order.
-    w->查詢排序上限.後綴筆數 = 0;
+    // Texts whose customers or periods have many invoices, read in the order.
+    w->查詢排序上限.少數筆數 = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1 %2").arg(c.option).arg(c.text).toStdString());
         search(c.option, c.text);
@@ -200,7 +197,7 @@ TEST_F(發票查詢計畫, 其後各頁經由同一索引自上一頁之末讀�
 // typed customer finds that customer's invoices first in every order.
 TEST_F(發票查詢計畫, 其他排序依筆數經由排序索引或範圍) {
     db.open()->exec("UPDATE 發票列印作業 SET 作廢 = 'Y', 總計 = 100");
-    // Texts that many contain (no endings), so that the range decides.
+    // Customers and parts of a period with many invoices, so that the range decides.
     const 依範圍排序上限 many{0, 0, 0}, few{1000000, 1000000, 0};
     // By number, the key's own index serves as well where no criterion is tested in the index.
     // A part of a number: from the highest number that can match.
@@ -269,22 +266,18 @@ TEST_F(發票查詢計畫, 其他排序依筆數經由排序索引或範圍) {
                 }
             }
         }
-        // A text that few customers or invoices contain: those found through its endings, whatever
-        // the range holds, and sorted.
+        // A text that the customers of few invoices contain: those customers first, whatever the
+        // range holds, and their invoices sorted.
         w->chk作廢->setChecked(false);
         for (依範圍排序上限 limits : {many, few}) {
-            limits.後綴筆數 = 1000000;
+            limits.少數筆數 = 1000000;
             w->查詢排序上限 = limits;
             search(1, "甲");
             expectPlan(plans({w->查詢語法.sql}),
-                       {"SEARCH TABLE 客戶比對後綴 USING PRIMARY KEY (欄=? AND 後綴>? AND 後綴<?)",
+                       {"SCAN TABLE 客戶資料",
                         "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶代號 (客戶代號=? AND 建檔日期>? AND 建檔日期<?)",
-                        sorted});
-            search(0, "0002");
-            expectPlan(plans({w->查詢語法.sql}),
-                       {"SEARCH TABLE 發票比對後綴 USING PRIMARY KEY (欄=? AND 後綴>? AND 後綴<?)",
-                        "SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼=?)", customer,
-                        sorted});
+                        sorted},
+                       {"客戶資料"});
         }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();

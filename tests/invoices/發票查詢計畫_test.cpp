@@ -65,34 +65,3 @@ TEST(所列建檔日期範圍, 所列期別或客戶的發票都在其間) {
         EXPECT_EQ(所列建檔日期範圍(*c, t.column, t.listed, {t.pattern}, t.from, t.to), t.expected);
     }
 }
-
-// Where the invoices whose number contains a text lie: between the lowest and highest number
-// that has such an ending, within the dates of every invoice numbered between them.
-TEST(號碼所在範圍, 號碼之間的發票日期限縮日期範圍) {
-    TestDb db;
-    auto c = db.open();
-    c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期) VALUES ('AB00001201', '095-05-26'),"
-            " ('AB00001202', '095-06-01'), ('AB00001299', '095-05-30'), ('AB00005000', '112-01-01'),"
-            " ('CD00001200', NULL)");
-    const struct {
-        const char* name;
-        QString pattern;
-        QVariant from, to;
-        int limit;
-        QVariantList expected;
-    } cases[] = {
-        {"a block", "ab000012%", "000-00-00", "999-99-99", 100, {"AB00001201", "AB00001299", "095-05-26", "095-06-01"}},
-        {"the typed dates narrower", "AB000012%", "095-05-28", "113-01-01", 100,
-         {"AB00001201", "AB00001299", "095-05-28", "095-06-01"}},
-        {"the numbers between hold every invoice", "B0000120%", "000-00-00", "999-99-99", 100,
-         {"AB00001201", "AB00001202", "095-05-26", "095-06-01"}},
-        {"more endings than the limit", "0000%", "000-00-00", "999-99-99", 3, {}},
-        {"more invoices between than the limit", "AB00001%", "000-00-00", "999-99-99", 3, {}},
-        {"an invoice between without a date", "00001200%", "000-00-00", "999-99-99", 100, {}},
-        {"nothing contains it", "XY%", "000-00-00", "999-99-99", 100, {}},
-    };
-    for (const auto& t : cases) {
-        SCOPED_TRACE(t.name);
-        EXPECT_EQ(號碼所在範圍(*c, t.pattern, t.from, t.to, t.limit), t.expected);
-    }
-}

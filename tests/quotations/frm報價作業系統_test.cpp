@@ -11,6 +11,7 @@
 #include "support/clerkinput.h"
 #include "support/picklist.h"
 #include "support/recordwindow.h"
+#include "support/statementlog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -486,6 +487,48 @@ TEST_F(報價作業系統, 瀏覽依單號順序兩端有提示) {
     EXPECT_EQ(rec.texts(), QStringList{"依報價單號顯示資料發生錯誤!"});
     EXPECT_EQ(rec.last().icon, Icon::Critical);
     EXPECT_TRUE(w->txt印件名稱->isReadOnly());
+}
+
+// Stepping through quotations reads the catalogue again only after it has changed, here or on
+// another workstation; the next look-up of a code then finds the item as it now is. A file
+// without the catalogue's mark has it read at every step.
+TEST_F(報價作業系統, 品項目錄只在變動後重讀) {
+    for (const char* no : {"114040001", "114040002"}) quotation({no});
+    open();
+    tool(工具列鍵::edit);
+    const auto catalogueReads = [&](const std::function<void()>& act) {
+        StatementLog log;
+        act();
+        return int(std::count_if(log.statements.begin(), log.statements.end(),
+                                 [](const QString& sql) { return sql.contains("FROM 報價資料 ORDER BY"); }));
+    };
+    const auto step = [&] {
+        key(Qt::Key_PageUp);
+        key(Qt::Key_PageDown);
+    };
+    EXPECT_EQ(catalogueReads(step), 0);
+    EXPECT_EQ(w->txt報價單號->text(), "114040002");
+
+    // Another workstation changes a price: the next step reads the catalogue, once.
+    db.open()->exec("UPDATE 報價資料 SET 單價 = 130 WHERE 代號 = 'A1'");
+    EXPECT_EQ(catalogueReads(step), 1);
+    tool(工具列鍵::add);
+    cell(1, 1, "A1");
+    EXPECT_EQ(text(1, 6), "130");
+    // An item added, then removed: found, then gone.
+    db.open()->exec("INSERT INTO 報價資料 VALUES ('C3', '裁切', 7, '次', '')");
+    tool(工具列鍵::add);
+    cell(1, 1, "C3");
+    EXPECT_EQ(text(1, 2), "裁切");
+    db.open()->exec("DELETE FROM 報價資料 WHERE 代號 = 'C3'");
+    tool(工具列鍵::add);
+    cell(1, 1, "C3");
+    EXPECT_EQ(text(1, 2), "");
+
+    db.open()->script("DROP TABLE 報價資料異動");
+    tool(工具列鍵::edit);
+    EXPECT_EQ(catalogueReads(step), 2);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
 
 TEST_F(報價作業系統, 複製成新單號與新日期) {

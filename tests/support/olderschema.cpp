@@ -1,0 +1,76 @@
+#include "support/olderschema.h"
+
+#include "platform/sqldb.h"
+
+namespace {
+
+const char* const kEndings = R"SQL(
+CREATE TABLE 客戶比對後綴 (
+    欄 INTEGER NOT NULL,
+    後綴 TEXT COLLATE NOCASE NOT NULL,
+    客戶代號 TEXT COLLATE NOCASE NOT NULL,
+    PRIMARY KEY (欄, 後綴, 客戶代號)
+) WITHOUT ROWID;
+-- The endings of every customer, as the table holds them.
+CREATE VIEW 客戶比對後綴來源 AS
+SELECT 位置.欄 AS 欄, substr(CASE 位置.欄 WHEN 0 THEN 客戶代號 ELSE 客戶簡稱 END, 位置.起) AS 後綴, 客戶代號
+FROM 客戶資料 CROSS JOIN (
+    SELECT 0 AS 欄, 1 AS 起
+        UNION ALL VALUES (0, 2), (0, 3), (0, 4), (0, 5), (0, 6), (0, 7), (0, 8), (0, 9), (0, 10),
+            (1, 1), (1, 2), (1, 3), (1, 4), (1, 5), (1, 6), (1, 7), (1, 8), (1, 9), (1, 10), (1, 11),
+            (1, 12), (1, 13), (1, 14), (1, 15), (1, 16), (1, 17), (1, 18), (1, 19), (1, 20)) AS 位置
+WHERE 位置.起 <= length(CASE 位置.欄 WHEN 0 THEN 客戶代號 ELSE 客戶簡稱 END);
+CREATE TRIGGER 客戶比對後綴_新增 AFTER INSERT ON 客戶資料 BEGIN
+    INSERT INTO 客戶比對後綴 SELECT * FROM 客戶比對後綴來源 WHERE 客戶代號 = NEW.客戶代號;
+END;
+CREATE TRIGGER 客戶比對後綴_刪除 BEFORE DELETE ON 客戶資料 BEGIN
+    DELETE FROM 客戶比對後綴
+    WHERE 欄 IN (0, 1) AND 後綴 IN (SELECT 後綴 FROM 客戶比對後綴來源 WHERE 客戶代號 = OLD.客戶代號) AND 客戶代號 = OLD.客戶代號;
+END;
+CREATE TRIGGER 客戶比對後綴_修改前 BEFORE UPDATE OF 客戶代號, 客戶簡稱 ON 客戶資料 BEGIN
+    DELETE FROM 客戶比對後綴
+    WHERE 欄 IN (0, 1) AND 後綴 IN (SELECT 後綴 FROM 客戶比對後綴來源 WHERE 客戶代號 = OLD.客戶代號) AND 客戶代號 = OLD.客戶代號;
+END;
+CREATE TRIGGER 客戶比對後綴_修改後 AFTER UPDATE OF 客戶代號, 客戶簡稱 ON 客戶資料 BEGIN
+    INSERT INTO 客戶比對後綴 SELECT * FROM 客戶比對後綴來源 WHERE 客戶代號 = NEW.客戶代號;
+END;
+
+CREATE TABLE 發票比對後綴 (
+    欄 INTEGER NOT NULL,
+    後綴 TEXT COLLATE NOCASE NOT NULL,
+    發票號碼 TEXT COLLATE NOCASE NOT NULL,
+    PRIMARY KEY (欄, 後綴, 發票號碼)
+) WITHOUT ROWID;
+CREATE VIEW 發票比對後綴來源 AS
+SELECT 位置.欄 AS 欄, substr(CASE 位置.欄 WHEN 0 THEN 發票號碼 ELSE 統一編號 END, 位置.起) AS 後綴, 發票號碼
+FROM 發票列印作業 CROSS JOIN (
+    SELECT 0 AS 欄, 1 AS 起
+        UNION ALL VALUES (0, 2), (0, 3), (0, 4), (0, 5), (0, 6), (0, 7), (0, 8), (0, 9), (0, 10),
+            (1, 1), (1, 2), (1, 3), (1, 4), (1, 5), (1, 6), (1, 7), (1, 8), (1, 9), (1, 10), (1, 11),
+            (1, 12), (1, 13), (1, 14), (1, 15)) AS 位置
+WHERE 位置.起 <= length(CASE 位置.欄 WHEN 0 THEN 發票號碼 ELSE 統一編號 END);
+CREATE TRIGGER 發票比對後綴_新增 AFTER INSERT ON 發票列印作業 BEGIN
+    INSERT INTO 發票比對後綴 SELECT * FROM 發票比對後綴來源 WHERE 發票號碼 = NEW.發票號碼;
+END;
+CREATE TRIGGER 發票比對後綴_刪除 BEFORE DELETE ON 發票列印作業 BEGIN
+    DELETE FROM 發票比對後綴
+    WHERE 欄 IN (0, 1) AND 後綴 IN (SELECT 後綴 FROM 發票比對後綴來源 WHERE 發票號碼 = OLD.發票號碼) AND 發票號碼 = OLD.發票號碼;
+END;
+CREATE TRIGGER 發票比對後綴_修改前 BEFORE UPDATE OF 發票號碼, 統一編號 ON 發票列印作業 BEGIN
+    DELETE FROM 發票比對後綴
+    WHERE 欄 IN (0, 1) AND 後綴 IN (SELECT 後綴 FROM 發票比對後綴來源 WHERE 發票號碼 = OLD.發票號碼) AND 發票號碼 = OLD.發票號碼;
+END;
+CREATE TRIGGER 發票比對後綴_修改後 AFTER UPDATE OF 發票號碼, 統一編號 ON 發票列印作業 BEGIN
+    INSERT INTO 發票比對後綴 SELECT * FROM 發票比對後綴來源 WHERE 發票號碼 = NEW.發票號碼;
+END;
+)SQL";
+
+}  // namespace
+
+void addEndingsTables(sqldb::Connection& c) {
+    sqldb::Transaction t(c);
+    c.script(kEndings);
+    c.exec("INSERT INTO 客戶比對後綴 SELECT * FROM 客戶比對後綴來源");
+    c.exec("INSERT INTO 發票比對後綴 SELECT * FROM 發票比對後綴來源");
+    t.commit();
+}
