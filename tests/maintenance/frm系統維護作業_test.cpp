@@ -494,9 +494,8 @@ TEST_F(損壞的資料庫, 資料重整由讀得到的資料重建損壞的檔�
             EXPECT_LT(現有.size(), it.value().size());
             for (const QString& row : 現有) EXPECT_TRUE(it.value().contains(row)) << row.toStdString();
         }
-        // The endings that the customer search reads follow the customers that are left.
-        EXPECT_EQ(db.open()->scalar("SELECT count(*) FROM 客戶比對後綴").toInt(),
-                  db.open()->scalar("SELECT count(*) FROM 客戶比對後綴來源").toInt());
+        // The table that triggers keep is filled anew: the catalogue's change mark is there.
+        EXPECT_EQ(db.open()->scalar("SELECT count(*) FROM 報價資料異動").toInt(), 1);
         EXPECT_EQ(label(w, "lbl重整時間"), 戳記);
 
         const QStringList 副本 = QDir(db.folder()).entryList({"Quillane-損壞-*.db"});
