@@ -4,7 +4,8 @@
 // 2,500,000 detail rows. Building it takes minutes, so it is built once and kept outside the
 // source tree, in $QUILLANE_BENCH_CACHE (default: the system's temporary folder), under a
 // name that changes with the schema and with the rows below; a later run reuses it. Remove
-// the folder "quillane-bench-*" to free its space (about 1.3 GB). The benchmarks only read it.
+// the folders "quillane-bench-*" to free their space (about 0.75 GB, and 3 GB more for the copies
+// that contains_bench.cpp keeps beside it). The benchmarks only read it.
 #include <QDate>
 #include <QString>
 

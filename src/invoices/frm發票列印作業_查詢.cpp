@@ -222,13 +222,21 @@ void frm發票列印作業::組合查詢語法() {
         // LIKE and the join both ignore the case of letters, so the customer's own code stands
         // for the invoice's. Many: each invoice of the range tested on its customer, the invoice
         // read first. Nothing typed matches every customer: the range first.
-        const QString 相符客戶 = "(SELECT 客戶代號 FROM 客戶資料 WHERE 客戶代號 LIKE ?1 OR 客戶簡稱 LIKE ?1)";
+        const QString 相符客戶 = "(SELECT 客戶代號 AS 值 FROM 客戶資料 WHERE 客戶代號 LIKE ?1 OR 客戶簡稱 LIKE ?1)";
         if (!內容.isEmpty() && 所找發票少("發票列印作業 WHERE 客戶代號 IN " + 相符客戶 + " AND " + 範圍)) {
             from = k客戶先於發票;
             比對 = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1)";
             找出後排序 = true;
         } else if (!內容.isEmpty()) {
             from = k發票先於客戶;
+            // Newest first: within the dates of those customers' invoices, so that the walk
+            // starts at the newest of them however old.
+            if (排序 == k最新在前) {
+                if (const QVariantList 日期 = 所列日期範圍("客戶代號", 相符客戶); !日期.isEmpty()) {
+                    查詢語法.參數[1] = 日期[0];
+                    查詢語法.參數[2] = 日期[1];
+                }
+            }
         }
     } else if ((條件 == 0 || 條件 == 3) && 等於整欄(內容, c.長度, 條件 == 3)) {
         篩選.clear();

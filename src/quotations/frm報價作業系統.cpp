@@ -265,15 +265,27 @@ void frm報價作業系統::設定查詢名稱(int 條件) {
 }
 
 // A quotation is listed with its customer; one whose customer is gone, or whose date is empty
-// or outside the range, is not.
+// or outside the range, is not. A number or customer code that starts with the text is a range
+// of that column's index; a text that the short name or the job contains is tested on each
+// quotation read in the pane's order, newest number first (its key read backwards), so that the
+// first page comes without sorting every quotation.
 void frm報價作業系統::組合查詢語法() {
     const 查詢條件& c = 設定.查詢條件表[查詢條件索引()];
-    查詢語法.sql = "SELECT " + 設定.查詢欄位 +
-                   " FROM 客戶資料 INNER JOIN 報價作業 ON 客戶資料.客戶代號 = 報價作業.客戶代號"
-                   " WHERE " + c.欄名 + " LIKE ?1" + k字面比對跳脫 +
-                   " AND 報價作業.報價日期 >= ?2 AND 報價作業.報價日期 <= ?3 ORDER BY 報價作業.報價單號 DESC";
-    查詢語法.參數 = {字面比對樣式(vb::trim(txt查詢內容[0]->text()), c.方式), vb::trim(txt查詢內容[1]->text()),
-                     vb::trim(txt查詢內容[2]->text())};
+    const QString 內容 = vb::trim(txt查詢內容[0]->text());
+    查詢語法.參數 = {vb::trim(txt查詢內容[1]->text()), vb::trim(txt查詢內容[2]->text())};
+    QString from = "客戶資料 INNER JOIN 報價作業 ON 客戶資料.客戶代號 = 報價作業.客戶代號";
+    QString 比對;
+    if (c.方式 == 比對方式::開頭) {
+        const 開頭範圍 r = 字面開頭範圍(c.欄名, 內容, 3);
+        比對 = r.條件;
+        查詢語法.參數 << r.參數;
+    } else {
+        from = "報價作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 報價作業.客戶代號";
+        比對 = c.欄名 + " LIKE ?3" + k字面比對跳脫;
+        查詢語法.參數 << 字面比對樣式(內容, c.方式);
+    }
+    查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + 比對 +
+                   " AND 報價作業.報價日期 >= ?1 AND 報價作業.報價日期 <= ?2 ORDER BY 報價作業.報價單號 DESC";
     查詢欄寬 = 設定.查詢欄寬;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/flexgrid.h"
 #include "support/clerkinput.h"
+#include "support/statementlog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -254,4 +255,38 @@ TEST_F(報價查詢, 查詢失敗時顯示錯誤) {
     EXPECT_EQ(rec.last().title, "開始查詢錯誤");
     EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Each criterion finds its quotations through an index, with the search's values bound: a
+// number or customer code that starts with the text through a range of that column's index, a
+// text that the short name or the job contains by the quotations read newest number first (no
+// sorting of them all), each with its customer by its key.
+TEST_F(報價查詢, 每一查詢條件經由索引) {
+    const QString byNumberKey = "sqlite_autoindex_報價作業_1";
+    const QString customer = "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)";
+    const struct {
+        int option;
+        QString typed;
+        QStringList required;
+    } cases[] = {
+        {0, "11404", {"SEARCH TABLE 報價作業 USING INDEX " + byNumberKey + " (報價單號>? AND 報價單號<?)", customer}},
+        {0, "", {"SEARCH TABLE 報價作業 USING INDEX " + byNumberKey + " (報價單號>?)", customer}},
+        // The range carried over the join to the quotations' own index of customers.
+        {1, "C00", {"SEARCH TABLE 報價作業 USING INDEX 報價作業_客戶代號 (客戶代號>? AND 客戶代號<?)", customer}},
+        {2, "公司", {"SCAN TABLE 報價作業 USING INDEX " + byNumberKey, customer}},
+        {3, "名片", {"SCAN TABLE 報價作業 USING INDEX " + byNumberKey, customer}},
+    };
+    open();
+    key(Qt::Key_F2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE((QString::number(c.option) + " " + c.typed).toStdString());
+        search(c.option, c.typed);
+        const QString plan = queryPlan(*db.open(), w->查詢語法.sql, w->查詢語法.參數).join("\n");
+        SCOPED_TRACE(plan.toStdString());
+        for (const QString& step : c.required) EXPECT_TRUE(plan.contains(step)) << step.toStdString();
+        EXPECT_FALSE(plan.contains("SCAN TABLE 客戶資料"));
+        // Newest first is the order of the number's index, but for a range of customers.
+        EXPECT_EQ(plan.contains("TEMP B-TREE"), c.option == 1);
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
