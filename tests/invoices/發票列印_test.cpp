@@ -239,7 +239,7 @@ TEST(發票列印, PrintRunMarksFirstAndWritesTheFormAsPdf) {
         QRectF 框;
     };
     QVector<字> 字們;
-    const QString html = runTool("pdftotext", {"-bbox", pdf, "-"});
+    const QString html = pdftotext({"-bbox", pdf, "-"});
     QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (auto m = word.globalMatch(html); m.hasNext();) {

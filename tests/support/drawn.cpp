@@ -33,10 +33,25 @@ QVector<PrintedWord> PrintedPdf::find(const QString& text, int page) const {
     return out;
 }
 
+namespace {
+
+// Qt's PDF writer names each glyph by the first character that the face maps to it, and the
+// Ming face maps the Kangxi radicals (⾦) to the glyphs of the ideographs they stand for (金):
+// a reader finds the radical where the ideograph was printed. Read as the ideograph.
+QString ideographs(QString text) {
+    for (QChar& c : text)
+        if (c.unicode() >= 0x2e80 && c.unicode() <= 0x2fdf) c = QString(c).normalized(QString::NormalizationForm_KC).at(0);
+    return text;
+}
+
+}  // namespace
+
+QString pdftotext(const QStringList& args) { return ideographs(runTool("pdftotext", args)); }
+
 PrintedPdf readPdf(const QString& path) {
     // pdftotext -bbox: <page width= height=> then <word xMin= yMin= xMax= yMax=>text</word>,
     // in points.
-    const QString html = runTool("pdftotext", {"-bbox", path, "-"});
+    const QString html = pdftotext({"-bbox", path, "-"});
     static const QRegularExpression tag(
         R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.-]+)" yMin="([\d.-]+)" )re"
         R"re(xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re");
