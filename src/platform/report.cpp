@@ -507,8 +507,10 @@ void drawOneLine(QPainter& p, Styles::Style& style, const QRectF& r, Qt::Alignme
 }
 
 // Lays a text out in lines of `width` in `font`, broken between words where it can and
-// anywhere else where a word alone is wider; returns the height of all lines.
-double wrapLines(QTextLayout& layout, const QFont& font, Qt::Alignment alignment, double width) {
+// anywhere else where a word alone is wider, one em apart as the layouts were drawn for (the
+// Ming face's own line height is about 1.44 em); returns the height of all lines.
+double wrapLines(QTextLayout& layout, const QFont& font, Qt::Alignment alignment, double width, double dpi) {
+    const double em = font.pointSizeF() * dpi / 72;
     layout.setFont(font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -519,7 +521,7 @@ double wrapLines(QTextLayout& layout, const QFont& font, Qt::Alignment alignment
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
-        y += line.height();
+        y += em;
     }
     layout.endLayout();
     return y;
@@ -534,7 +536,7 @@ void drawWrapped(QPainter& p, const QRectF& r, Qt::Alignment alignment, QString 
     QTextLayout layout(text);
     QFont font = p.font();
     for (double size = font.pointSizeF();
-         wrapLines(layout, font, alignment, r.width()) > r.height() && size > 1;) {
+         wrapLines(layout, font, alignment, r.width(), p.device()->logicalDpiY()) > r.height() && size > 1;) {
         size = qMax(1.0, size - 0.25);
         font.setPointSizeF(size);
     }

@@ -141,17 +141,37 @@ struct Case {
 // Where a word's box lies beyond its item's by more than this (twips), it is out of its box.
 constexpr double kSlack = 20;
 
-// The item on the word's page whose text holds the word and whose box it starts in.
-const DrawnText* ownerOf(const PrintedWord& w, const QVector<DrawnText>& drawn) {
-    const DrawnText* best = nullptr;
+// The box of the item on the word's page whose text holds the word and whose box it starts
+// in; or, where a reader joins the texts of neighbouring items on one line into one word (a
+// caption ending in "：" and its value), the boxes of those items together. Empty: none.
+QRectF ownerOf(const PrintedWord& w, const QVector<DrawnText>& drawn) {
+    const QString word = asPrinted(w.text);
+    auto inRow = [&](const DrawnText& t) {
+        return t.page == w.page && w.rect.top() >= t.rect.top() - kSlack && w.rect.top() <= t.rect.bottom();
+    };
+    auto plain = [](const QString& text) { return asPrinted(QString(text).remove(QRegularExpression("\\s"))); };
+    QRectF best;
     double bestOverlap = -1e9;
     for (const auto& t : drawn) {
-        if (t.page != w.page || !QString(t.text).remove(QRegularExpression("\\s")).contains(w.text)) continue;
-        if (w.rect.top() < t.rect.top() - kSlack || w.rect.top() > t.rect.bottom()) continue;
+        if (!inRow(t) || !plain(t.text).contains(word)) continue;
         const double overlap = qMin(w.rect.right(), t.rect.right()) - qMax(w.rect.left(), t.rect.left());
-        if (overlap > bestOverlap) best = &t, bestOverlap = overlap;
+        if (overlap > bestOverlap) best = t.rect, bestOverlap = overlap;
     }
-    return best;
+    if (!best.isEmpty()) return best;
+    QVector<const DrawnText*> row;
+    for (const auto& t : drawn)
+        if (t.page == w.page && t.rect.top() < w.rect.bottom() && t.rect.bottom() > w.rect.top() &&
+            t.rect.right() > w.rect.left() && t.rect.left() < w.rect.right())
+            row << &t;
+    QString pool;
+    QRectF boxes;
+    for (const DrawnText* t : row) pool += plain(t->text), boxes |= t->rect;
+    for (const QChar c : word) {
+        const qsizetype at = pool.indexOf(c);
+        if (at < 0) return {};
+        pool.remove(at, 1);
+    }
+    return boxes;
 }
 
 // pdftotext's boxes span the face's whole line height (about 1.44 em for the Ming face), more
@@ -275,13 +295,13 @@ TEST_F(PrintedAtLimits, EveryCharacterPrintsInsideItsBoxAndOverNoOtherText) {
             const QSizeF paper = pdf.pages[w.page - 1];
             EXPECT_TRUE(QRectF(QPointF(0, 0), paper).adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(w.rect))
                 << w.text.toStdString() << " off the paper on page " << w.page;
-            const DrawnText* owner = ownerOf(w, drawn);
-            if (!owner) {
+            const QRectF owner = ownerOf(w, drawn);
+            if (owner.isEmpty()) {
                 ADD_FAILURE() << w.text.toStdString() << " on page " << w.page << " printed by no item";
                 continue;
             }
-            EXPECT_GE(w.rect.left(), owner->rect.left() - kSlack) << owner->name.toStdString() << ": " << w.text.toStdString();
-            EXPECT_LE(w.rect.right(), owner->rect.right() + kSlack) << owner->name.toStdString() << ": " << w.text.toStdString();
+            EXPECT_GE(w.rect.left(), owner.left() - kSlack) << w.text.toStdString();
+            EXPECT_LE(w.rect.right(), owner.right() + kSlack) << w.text.toStdString();
             for (qsizetype j = i + 1; j < pdf.words.size(); ++j)
                 EXPECT_FALSE(overPrinted(w, pdf.words[j]))
                     << w.text.toStdString() << " and " << pdf.words[j].text.toStdString() << " on page " << w.page;

@@ -210,8 +210,8 @@ TEST_F(統一發票明細表, SpacedCaptionsFitTheirBoxesAndTheDateIsBold) {
         QString text;
         QRectF last;
         for (const PrintedWord& w : pdf.words)
-            if (w.page == 1 && qAbs(w.rect.top() - t.rect.top()) < 20 && w.rect.left() > t.rect.left() - 400 &&
-                w.rect.right() < t.rect.right() + 400 && pieces.contains(w.text)) {
+            if (w.page == 1 && qAbs(w.rect.top() - t.rect.top()) < 20 && w.rect.center().x() > t.rect.left() &&
+                w.rect.center().x() < t.rect.right() && pieces.contains(w.text)) {
                 printed |= w.rect;
                 text += w.text;
                 last = w.rect;

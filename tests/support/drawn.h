@@ -34,3 +34,6 @@ QString missingCharacters(const QVector<DrawnText>& drawn, const PrintedPdf& pdf
 QString runTool(const QString& program, const QStringList& args);
 // What pdftotext writes, every ideograph read as itself (see drawn.cpp).
 QString pdftotext(const QStringList& args);
+// A text as a reader of the printed file finds it where the Ming face draws two characters
+// alike ("～" as "〜").
+QString asPrinted(QString text);
