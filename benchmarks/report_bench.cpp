@@ -91,7 +91,8 @@ void PlainPainterLoop(benchmark::State& state) {
         writer.setResolution(1200);
         QPainter p(&writer);
         const double f = writer.logicalDpiX() / 1440.0;
-        const QFont title20(fonts::kai, 20), title18(fonts::kai, 18), text(fonts::ming, 12);
+        const QFont title20 = fonts::printed("標楷體", 20, false), title18 = fonts::printed("標楷體", 18, false),
+                    text = fonts::printed("新細明體", 12, false);
         p.setPen(QPen(Qt::black, 15 * f));
         auto textAt = [&](double l, double t, double w, double h, const QString& s,
                           int align = Qt::AlignLeft) {

@@ -9,7 +9,7 @@ packages=(
   libshp-dev mdbtools-dev
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfontconfig-dev fonts-arphic-uming fonts-arphic-ukai
+  libfontconfig-dev fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming
   poppler-utils
 )
 missing=()

@@ -13,5 +13,5 @@ void 備忘錄報表::填入頁首() {
 }
 
 ReportItem& 備忘錄報表::資料欄(ReportSection& 區段, const QString& 欄名, double left, double top, double width) {
-    return 區段.field("txt" + 欄名, 欄名, left, top, width, 360).clip();
+    return 區段.field("txt" + 欄名, 欄名, left, top, width, 360);
 }

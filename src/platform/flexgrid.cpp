@@ -102,6 +102,7 @@ private:
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
     setModel(model_);
     verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(0);  // rows as low as set, whatever the face's line height
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
     setEditTriggers(NoEditTriggers);

@@ -6,13 +6,20 @@
 
 namespace fonts {
 
-// 新細明體 (and 細明體): the face of the windows and of most printed text.
+// 新細明體 (and 細明體): the face of the windows and of most printed text. A Ming face whose
+// Latin characters are proportional (a space of about a quarter em, as the layouts were drawn
+// for) and which has a real bold.
 extern const QString ming;
 // 標楷體: the face of printed titles.
 extern const QString kai;
 
 // The face that stands in for a font of the old system; any other name stays as it is.
 QString family(const QString& oldName);
+
+// The printed face of a font of the old system at that size: every glyph as the face's character
+// map gives it, with no substitution of the face's own (its digits next to letters, ligatures),
+// so that a reader of a printed file finds every character it shows.
+QFont printed(const QString& oldName, double points, bool bold);
 
 // 新細明體 12 pt, the windows' usual font.
 QFont application();

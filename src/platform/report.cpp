@@ -457,9 +457,7 @@ public:
         s.family = i.fontFamily;
         s.size = i.fontSize;
         s.bold = i.bold;
-        s.font = QFont(fonts::family(i.fontFamily));
-        s.font.setPointSizeF(i.fontSize);
-        s.font.setBold(i.bold);
+        s.font = fonts::printed(i.fontFamily, i.fontSize, i.bold);
         return s;
     }
 
@@ -493,10 +491,56 @@ void drawOneLine(QPainter& p, Styles::Style& style, const QRectF& r, Qt::Alignme
         style.layouts.insert(text, layout);
     }
     const QTextLine line = layout->lineAt(0);
+    const double advance = line.horizontalAdvance();
+    if (advance > r.width() && r.width() > 0) {
+        // Too wide for its box: condensed to the box's width, at the same height and baseline.
+        const QTransform before = p.transform();
+        p.setTransform(QTransform(r.width() / advance, 0, 0, 1, r.x(), 0), true);
+        line.draw(&p, QPointF(0, r.y()));
+        p.setTransform(before);
+        return;
+    }
     double x = r.x();
-    if (alignment & Qt::AlignRight) x += r.width() - line.horizontalAdvance();
-    else if (alignment & Qt::AlignHCenter) x += (r.width() - line.horizontalAdvance()) / 2;
+    if (alignment & Qt::AlignRight) x += r.width() - advance;
+    else if (alignment & Qt::AlignHCenter) x += (r.width() - advance) / 2;
     line.draw(&p, QPointF(x, r.y()));
+}
+
+// Lays a text out in lines of `width` in `font`, broken between words where it can and
+// anywhere else where a word alone is wider, one em apart as the layouts were drawn for (the
+// Ming face's own line height is about 1.44 em); returns the height of all lines.
+double wrapLines(QTextLayout& layout, const QFont& font, Qt::Alignment alignment, double width, double dpi) {
+    const double em = font.pointSizeF() * dpi / 72;
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
+    layout.setTextOption(option);
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += em;
+    }
+    layout.endLayout();
+    return y;
+}
+
+// Draws a multi-line text wrapped within its box from the top, in the painter's font or, where
+// its lines would not all fit whole in the box's height, in the largest smaller size that fits.
+void drawWrapped(QPainter& p, const QRectF& r, Qt::Alignment alignment, QString text) {
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    for (QChar& c : text)
+        if (c == '\r' || c == '\n') c = QChar::LineSeparator;
+    QTextLayout layout(text);
+    QFont font = p.font();
+    for (double size = font.pointSizeF();
+         wrapLines(layout, font, alignment, r.width(), p.device()->logicalDpiY()) > r.height() && size > 1;) {
+        size = qMax(1.0, size - 0.25);
+        font.setPointSizeF(size);
+    }
+    layout.draw(&p, r.topLeft());
 }
 
 }  // namespace
@@ -569,7 +613,7 @@ void Report::render(QPagedPaintDevice& device) {
                     style = &s;
                 }
                 const QRectF r = rect(i);
-                if (i.multiLine) p.drawText(r, int(i.alignment) | Qt::AlignTop | Qt::TextWordWrap, i.text);
+                if (i.multiLine) drawWrapped(p, r, i.alignment, i.text);
                 else drawOneLine(p, s, r, i.alignment, i.clipped ? fitted(i.text, p, r.width()) : i.text);
                 break;
             }

@@ -18,10 +18,11 @@
 // texts as they stand when the page ends, so that the rows of a page may fill it.
 //
 // A text prints on one line unless its item is multi-line. A one-line text wider than its
-// box is never cut: it runs on beyond the box (to the left when right-aligned, to the right
-// when left-aligned, to both sides when centred) as far as the paper reaches, unless its item
-// is clipped: then it prints as many whole characters as the box's width holds. A multi-line
-// text wraps within its box and is cut at the box's bottom.
+// box is never cut: it is condensed horizontally just enough to fill the box's width, at its
+// own height and baseline, unless its item is clipped: then it prints as many whole characters
+// as the box's width holds. A multi-line text wraps within its box; where its lines would not
+// all fit whole in the box's height, it is set in the largest smaller size at which they do.
+// Nothing is thus drawn over a neighbouring item or past the paper.
 //
 // Coordinates on the paper are twips from the paper's edge: margins included.
 #include "platform/sqldb.h"
@@ -55,8 +56,8 @@ struct ReportItem {
     bool bold = false;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool visible = true;
-    bool multiLine = false;  // wraps within its box (see above)
-    bool clipped = false;    // a one-line text cut to its box's width (see above)
+    bool multiLine = false;  // wraps within its box, set smaller where it needs to (see above)
+    bool clipped = false;    // a one-line text cut to its box's width, not condensed (see above)
     // A summary field shows the sum of dataField or the count of rows laid out so far in its
     // scope (a group: since its section's group began, or the innermost group for other
     // sections); its text is vb::format(total, summaryFormat), or the plain number.

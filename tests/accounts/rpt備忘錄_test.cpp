@@ -131,8 +131,7 @@ TEST_F(MemoReports, LongTextsStayInTheirBoxes) {
         else rpt公告().exportPdf(path);
         const PrintedPdf pdf = readPdf(path);
         const QString line = printedLine(pdf, top);
-        EXPECT_TRUE(line.startsWith("摘要：" + QString(20, QChar(0x9577)))) << line.toStdString();
-        EXPECT_LT(line.size(), 60);
+        EXPECT_EQ(line, "摘要：" + QString(255, QChar(0x9577)));
         for (const auto& w : pdf.words) EXPECT_LE(w.rect.right(), right + 20) << w.text.toStdString();
         // The next line prints its own text, untouched.
         EXPECT_EQ(printedLine(pdf, top + 450), "113050701第2行");

@@ -94,7 +94,7 @@ TEST_F(Start, EveryWindowAndMessageUsesTheChineseFontFromTheStart) {
     Main(*qApp);
     const QFont now = QApplication::font();
     QApplication::setFont(before);
-    EXPECT_EQ(QFontInfo(now).family(), "AR PL UMing TW");
+    EXPECT_EQ(QFontInfo(now).family(), "Noto Serif CJK TC");
     EXPECT_EQ(now.pointSize(), 12);
     EXPECT_EQ(login.family(), now.family());
 }

@@ -1123,7 +1123,7 @@ QStringList pdfs(const TestDb& db, const QString& layout) {
 
 // The words of a PDF with their boxes in points, as pdftotext reads them back.
 QVector<QPair<QString, QRectF>> pdfWords(const QString& path) {
-    const QString html = runTool("pdftotext", {"-bbox", path, "-"});
+    const QString html = pdftotext({"-bbox", path, "-"});
     QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     QVector<QPair<QString, QRectF>> out;

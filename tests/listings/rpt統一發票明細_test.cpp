@@ -190,3 +190,46 @@ TEST_F(統一發票明細表, NoCompanyRowLeavesItsFieldsEmpty) {
     EXPECT_TRUE(named(drawn, "fld統一編號").isEmpty());
     EXPECT_EQ(drawnItem(drawn, "fld發票號碼").text, "CD00001000");
 }
+
+// The form's captions are spaced out with blanks to fill their boxes: with the Ming face's
+// narrow blank each prints whole inside its box, at its own size (not condensed), and "中  華
+// 民  國" stops short of the year. The year and the period print in the face's bold.
+TEST_F(統一發票明細表, SpacedCaptionsFitTheirBoxesAndTheDateIsBold) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("form.pdf");
+    報表.exportPdf(path);
+    const PrintedPdf pdf = readPdf(path);
+    const auto drawn = 報表.record();
+    int captions = 0;
+    for (const DrawnText& t : drawn) {
+        if (t.page != 1 || !t.text.contains(' ')) continue;
+        SCOPED_TRACE(t.text.toStdString());
+        ++captions;
+        const QStringList pieces = t.text.split(' ', Qt::SkipEmptyParts);
+        QRectF printed;
+        QString text;
+        QRectF last;
+        for (const PrintedWord& w : pdf.words)
+            if (w.page == 1 && qAbs(w.rect.top() - t.rect.top()) < 20 && w.rect.center().x() > t.rect.left() &&
+                w.rect.center().x() < t.rect.right() && pieces.contains(w.text)) {
+                printed |= w.rect;
+                text += w.text;
+                last = w.rect;
+            }
+        EXPECT_EQ(text, pieces.join(""));
+        EXPECT_GE(printed.left(), t.rect.left() - 20);
+        EXPECT_LE(printed.right(), t.rect.right() + 20);
+        // Its last character, Chinese, a full em of 10 pt wide: not condensed.
+        EXPECT_NEAR(last.width(), pieces.last().size() * 200, 10);
+    }
+    EXPECT_GE(captions, 8);
+    const QString year = drawnItem(drawn, "fld年").text;
+    const auto 國 = pdf.find("國"), 年 = pdf.find(year);
+    ASSERT_FALSE(國.isEmpty());
+    ASSERT_EQ(年.size(), 1);
+    EXPECT_LT(國[0].rect.right(), 年[0].rect.left());
+    // Only the year and the period are bold on the form.
+    const QString fonts = runTool("pdffonts", {path});
+    EXPECT_TRUE(fonts.contains("NotoSerifCJKtc-Bold")) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains("NotoSerifCJKtc-Regular")) << fonts.toStdString();
+}

@@ -40,7 +40,7 @@ QString ListingData::printedText(const QString& report) {
     QDir folder(db.folder());
     const QStringList pdfs = folder.entryList({report + "-*.pdf"}, QDir::Files);
     if (pdfs.isEmpty()) return {};
-    const QString text = runTool("pdftotext", {"-layout", folder.filePath(pdfs[0]), "-"});
+    const QString text = pdftotext({"-layout", folder.filePath(pdfs[0]), "-"});
     for (const QString& f : pdfs) folder.remove(f);
     return text;
 }

@@ -158,7 +158,7 @@ TEST_F(ProductListing, PrintsIntoThePdfFolder) {
     ASSERT_TRUE(r.print(true));
     const auto pdfs = QDir(db.folder()).entryList({"rpt品名名冊資料表-*.pdf"});
     ASSERT_EQ(pdfs.size(), 1);
-    const QString text = runTool("pdftotext", {"-layout", QDir(db.folder()).filePath(pdfs[0]), "-"});
+    const QString text = pdftotext({"-layout", QDir(db.folder()).filePath(pdfs[0]), "-"});
     for (const char* s : {"大同文具有限公司", "品名名冊資料表", "P003", "品名2", "113/05/07"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }

@@ -266,7 +266,7 @@ TEST_F(CustomerListing, PrintsIntoThePdfFolder) {
     ASSERT_TRUE(r.print(true));
     const auto pdfs = QDir(db.folder()).entryList({"rpt客戶名冊資料表-*.pdf"});
     ASSERT_EQ(pdfs.size(), 1);
-    const QString text = runTool("pdftotext", {"-layout", QDir(db.folder()).filePath(pdfs[0]), "-"});
+    const QString text = pdftotext({"-layout", QDir(db.folder()).filePath(pdfs[0]), "-"});
     for (const char* s : {"大同文具有限公司", "客戶名冊資料表", "C002", "113 年 5 月 7 日", "通訊地址："})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }

@@ -230,7 +230,7 @@ TEST(Report, PdfHoldsTheTextsOnTheChosenPaper) {
     r.pageHeader().find("title")->font("標楷體", 14);
     const QString path = dir.filePath("out.pdf");
     r.exportPdf(path);
-    const QString text = runTool("pdftotext", {"-layout", path, "-"});
+    const QString text = pdftotext({"-layout", path, "-"});
     for (const char* s : {"Title", "P001", "影印紙", "P002", "原子筆", "End of page"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_TRUE(runTool("pdfinfo", {path}).contains("144 x 144 pts")) << runTool("pdfinfo", {path}).toStdString();
@@ -257,7 +257,7 @@ TEST(Report, PrintGoesToThePdfFolderWithoutADialog) {
     EXPECT_EQ(rec.printerDialogs, 0);
     const auto pdfs = QDir(db.folder()).entryList({"small-*.pdf"});
     ASSERT_EQ(pdfs.size(), 2);
-    EXPECT_TRUE(runTool("pdftotext", {QDir(db.folder()).filePath(pdfs[0]), "-"}).contains("C3"));
+    EXPECT_TRUE(pdftotext({QDir(db.folder()).filePath(pdfs[0]), "-"}).contains("C3"));
 }
 
 TEST(Report, PrinterDialogComesFirstAndMayBeCancelled) {
@@ -311,7 +311,7 @@ TEST(Report, PreviewsPrintButtonHonoursThePrinterSetting) {
         const auto pdfs = QDir(db.folder()).entryList({"small-*.pdf"});
         ASSERT_EQ(pdfs.size(), 1);
         const QString path = QDir(db.folder()).filePath(pdfs[0]);
-        EXPECT_TRUE(runTool("pdftotext", {path, "-"}).contains("C3"));
+        EXPECT_TRUE(pdftotext({path, "-"}).contains("C3"));
         EXPECT_TRUE(runTool("pdfinfo", {path}).contains("小報表"));
     }
     {
@@ -326,64 +326,107 @@ TEST(Report, PreviewsPrintButtonHonoursThePrinterSetting) {
     }
 }
 
-TEST(Report, OneLineTextsRunOnBeyondTheirBoxAndStopOnlyAtThePapersEdge) {
-    // Each box is 600 twips wide; each text needs more at 10 pt.
+// A one-line text wider than its box is condensed to the box's width, whatever its alignment,
+// at the height and on the line it has uncondensed; one that fits is drawn as it is.
+TEST(Report, OneLineTextsWiderThanTheirBoxAreCondensedIntoIt) {
+    struct Case {
+        QString text;
+        Qt::Alignment alignment;
+        double left, width;
+    } cases[] = {
+        {"$ 9,999,999", Qt::AlignRight, 3000, 600},  {"ABCDEFGHIJKL", Qt::AlignLeft, 1000, 600},
+        {"甲乙丙丁戊己", Qt::AlignHCenter, 2500, 600}, {"MNOPQRSTUVWXYZ", Qt::AlignLeft, 5760 - 600, 600},
+        {"甲乙丙", Qt::AlignRight, 1000, 1200},
+    };
     Report r("oneline");
     r.setPaper(Report::Custom, 5760, 2880);
     r.setMargins(0, 0, 0, 0);
-    r.reportHeader().height = 2000;
-    r.reportHeader().label("right", "$ 9,999,999", 3000, 0, 600, 250).font("新細明體", 10).align(Qt::AlignRight);
-    r.reportHeader().label("left", "ABCDEFGHIJKL", 1000, 400, 600, 250).font("新細明體", 10);
-    r.reportHeader().label("centre", "甲乙丙丁戊己", 2500, 800, 600, 250).font("新細明體", 10).align(Qt::AlignHCenter);
-    r.reportHeader().label("edge", "MNOPQRSTUVWXYZ", 5760 - 400, 1200, 600, 250).font("新細明體", 10);
+    r.reportHeader().height = 2800;
+    double top = 0;
+    for (const Case& c : cases) {
+        r.reportHeader().label(c.text, c.text, c.left, top, c.width, 250).font("新細明體", 10).align(c.alignment);
+        top += 500;
+    }
+    // The same size uncondensed, for its height.
+    r.reportHeader().label({}, "參考", 0, top, 1000, 250).font("新細明體", 10);
     QTemporaryDir dir;
     r.exportPdf(dir.filePath("oneline.pdf"));
     const PrintedPdf pdf = readPdf(dir.filePath("oneline.pdf"));
-    auto word = [&](const QString& text) {
-        const auto found = pdf.find(text);
-        EXPECT_EQ(found.size(), 1) << text.toStdString();
-        return found.value(0).rect;
-    };
-    // Right-aligned: the text ends where its box ends and runs on to the left, on one line.
-    const QRectF dollar = word("$"), digits = word("9,999,999");
-    EXPECT_NEAR(digits.right(), 3600, 40);
-    EXPECT_LT(dollar.left(), 3000);
-    EXPECT_NEAR(dollar.top(), digits.top(), 20);
-    // Left-aligned: begins at its box and runs on to the right.
-    const QRectF letters = word("ABCDEFGHIJKL");
-    EXPECT_NEAR(letters.left(), 1000, 40);
-    EXPECT_GT(letters.right(), 1600);
-    // Centred: runs on to both sides alike.
-    const QRectF chinese = word("甲乙丙丁戊己");
-    EXPECT_LT(chinese.left(), 2500);
-    EXPECT_GT(chinese.right(), 3100);
-    EXPECT_NEAR(chinese.center().x(), 2800, 40);
-    // At the paper's edge the text is cut: what is left of the edge is there, the rest is not.
-    QString atEdge;
-    for (const auto& w : pdf.words)
-        if (w.rect.top() > 1100) atEdge += w.text;
-    EXPECT_TRUE(atEdge.startsWith("MNO")) << atEdge.toStdString();
-    EXPECT_FALSE(atEdge.endsWith("XYZ")) << atEdge.toStdString();
-    for (const auto& w : pdf.words) EXPECT_LE(w.rect.right(), 5760 + 20) << w.text.toStdString();
+    const auto reference = pdf.find("參考");
+    ASSERT_EQ(reference.size(), 1);
+    top = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QRectF printed;
+        QString text;
+        for (const auto& w : pdf.words)
+            if (qAbs(w.rect.top() - top) < 100) {
+                printed |= w.rect;
+                text += w.text;
+            }
+        EXPECT_EQ(text, QString(c.text).remove(' '));
+        EXPECT_GE(printed.left(), c.left - 20);
+        EXPECT_LE(printed.right(), c.left + c.width + 20);
+        EXPECT_NEAR(printed.top(), top + reference[0].rect.top() - 5 * 500, 5);
+        EXPECT_NEAR(printed.height(), reference[0].rect.height(), 5);
+        if (c.width == 600) EXPECT_GT(printed.width(), 600 - 40) << "condensed just enough";
+        else EXPECT_NEAR(printed.right(), c.left + c.width, 20) << "not stretched";
+        top += 500;
+    }
 }
 
-TEST(Report, AMultiLineTextWrapsWithinItsBox) {
+// A multi-line text wraps within its box, between words where it can; where its lines would
+// not all fit whole in the box's height, it is set smaller until they do. Line breaks of its
+// own start a new line.
+TEST(Report, AMultiLineTextWrapsWithinItsBoxAndIsSetSmallerWhereItNeedsTo) {
+    struct Case {
+        QString name, text;
+        double height;
+        QStringList lines;  // empty: many lines of a smaller size
+    } cases[] = {
+        // Five characters of 10 pt (200 twips) fit on a line.
+        {"fits", "一二三四五六七八", 600, {"一二三四五", "六七八"}},
+        {"breaks", "一二\r\n三四", 600, {"一二", "三四"}},
+        {"smaller", QString("一二三四五六七八九十").repeated(4), 600, {}},
+        {"one word", QString("ABCDEFGHIJ").repeated(6), 600, {}},
+    };
     Report r("wrap");
-    r.setPaper(Report::Custom, 5760, 2880);
+    r.setPaper(Report::Custom, 5760, 5760);
     r.setMargins(0, 0, 0, 0);
-    r.reportHeader().height = 2000;
-    // Five characters of 10 pt (200 twips) fit on a line.
-    r.reportHeader().label("remark", "一二三四五六七八", 500, 500, 1050, 600).font("新細明體", 10).wrap();
+    r.reportHeader().height = 5000;
+    double top = 100;
+    for (const Case& c : cases) {
+        r.reportHeader().label(c.name, c.text, 500, top, 1050, c.height).font("新細明體", 10).wrap();
+        top += 1200;
+    }
     QTemporaryDir dir;
     r.exportPdf(dir.filePath("wrap.pdf"));
     const PrintedPdf pdf = readPdf(dir.filePath("wrap.pdf"));
-    QMap<int, QString> lines;
-    for (const auto& w : pdf.words) {
-        lines[qRound(w.rect.top() / 100)] += w.text;
-        EXPECT_GE(w.rect.left(), 500 - 20);
-        EXPECT_LE(w.rect.right(), 1550 + 20);
+    top = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QMap<double, QString> lines;
+        double lineHeight = 0;
+        for (const auto& w : pdf.words) {
+            if (w.rect.top() < top - 20 || w.rect.top() > top + 1000) continue;
+            lines[w.rect.top()] += w.text;
+            lineHeight = w.rect.height();
+            EXPECT_GE(w.rect.left(), 500 - 20);
+            EXPECT_LE(w.rect.right(), 1550 + 20);
+        }
+        EXPECT_EQ(lines.values().join(""), QString(c.text).remove("\r\n"));
+        // Lines an em apart, every one whole within the box's height.
+        const QList<double> tops = lines.keys();
+        const double pitch = tops.size() > 1 ? tops[1] - tops[0] : 0;
+        EXPECT_LE(pitch * tops.size(), c.height + 5) << "a line beyond the box's bottom";
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(lines.values(), c.lines);
+        } else {
+            EXPECT_GT(lines.size(), 2);
+            EXPECT_LT(lineHeight, 10 * 20 * 1.5) << "set smaller";
+        }
+        top += 1200;
     }
-    EXPECT_EQ(lines.values(), QStringList({"一二三四五", "六七八"}));
 }
 
 // A group header that repeats stands under the page header of every page its group continues
@@ -473,10 +516,7 @@ TEST(Report, OneLineTextsPrintExactlyWhereQPainterPutsThem) {
     const double f = writer.logicalDpiX() / 1440.0;
     top = 100;
     for (const Case& c : cases) {
-        QFont font(fonts::family("新細明體"));
-        font.setPointSizeF(c.size);
-        font.setBold(c.bold);
-        p.setFont(font);
+        p.setFont(fonts::printed("新細明體", c.size, c.bold));
         p.drawText(QRectF(left * f, top * f, width * f, height * f),
                    int(c.alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, c.text);
         top += 450;

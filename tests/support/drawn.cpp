@@ -1,5 +1,10 @@
 #include "support/drawn.h"
 
+#include "platform/fonts.h"
+
+#include <QHash>
+#include <QRawFont>
+
 #include <QProcess>
 #include <algorithm>
 #include <QRegularExpression>
@@ -33,10 +38,59 @@ QVector<PrintedWord> PrintedPdf::find(const QString& text, int page) const {
     return out;
 }
 
+namespace {
+
+// Qt's PDF writer names each glyph by the first character that the face maps to it, and the
+// Ming face gives some characters the glyph of another: the radicals (⾦, ⺠) that of the
+// ideograph they stand for (金, 民), "～" that of "〜". The first character of each glyph, and
+// the ideograph that each radical draws.
+struct GlyphNames {
+    QHash<QChar, QChar> first, ideograph;
+    GlyphNames() {
+        const QRawFont font = QRawFont::fromFont(fonts::printed("新細明體", 12, false));
+        QString all;
+        for (char16_t c = 1; c < 0xd800; ++c) all += QChar(c);
+        for (char16_t c = 0xe000; c != 0; ++c) all += QChar(c);
+        const QList<quint32> glyphs = font.glyphIndexesForString(all);
+        QHash<quint32, QChar> firstOf, ideographOf;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (!glyphs[i]) continue;
+            const QChar c = all[i];
+            if (!firstOf.contains(glyphs[i])) firstOf.insert(glyphs[i], c);
+            else first.insert(c, firstOf[glyphs[i]]);
+            if (c.script() == QChar::Script_Han && c.unicode() >= 0x3400 && !ideographOf.contains(glyphs[i]))
+                ideographOf.insert(glyphs[i], c);
+        }
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i].unicode() >= 0x2e80 && all[i].unicode() <= 0x2fdf && ideographOf.contains(glyphs[i]))
+                ideograph.insert(all[i], ideographOf[glyphs[i]]);
+    }
+};
+
+const GlyphNames& glyphNames() {
+    static const GlyphNames names;
+    return names;
+}
+
+// Radicals read as the ideographs they print, "〜" as the "～" of Big5 text.
+QString ideographs(QString text) {
+    for (QChar& c : text) c = c == QChar(0x301c) ? QChar(0xff5e) : glyphNames().ideograph.value(c, c);
+    return text;
+}
+
+}  // namespace
+
+QString asPrinted(QString text) {
+    for (QChar& c : text) c = ideographs(glyphNames().first.value(c, c)).at(0);
+    return text;
+}
+
+QString pdftotext(const QStringList& args) { return ideographs(runTool("pdftotext", args)); }
+
 PrintedPdf readPdf(const QString& path) {
     // pdftotext -bbox: <page width= height=> then <word xMin= yMin= xMax= yMax=>text</word>,
     // in points.
-    const QString html = runTool("pdftotext", {"-bbox", path, "-"});
+    const QString html = pdftotext({"-bbox", path, "-"});
     static const QRegularExpression tag(
         R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.-]+)" yMin="([\d.-]+)" )re"
         R"re(xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re");
@@ -69,11 +123,11 @@ QString printedLine(const PrintedPdf& pdf, double top, int page) {
 QString missingCharacters(const QVector<DrawnText>& drawn, const PrintedPdf& pdf, int page) {
     QString found;
     for (const auto& w : pdf.words)
-        if (w.page == page) found += w.text;
+        if (w.page == page) found += asPrinted(w.text);
     QString missing;
     for (const auto& t : drawn) {
         if (t.page != page) continue;
-        for (const QChar c : t.text) {
+        for (const QChar c : asPrinted(t.text)) {
             if (c.isSpace()) continue;
             const qsizetype at = found.indexOf(c);
             if (at < 0) missing += c;

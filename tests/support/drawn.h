@@ -32,3 +32,8 @@ QString printedLine(const PrintedPdf& pdf, double top, int page = 1);
 QString missingCharacters(const QVector<DrawnText>& drawn, const PrintedPdf& pdf, int page = 1);
 // What a program (pdftotext, pdfinfo) writes to its standard output.
 QString runTool(const QString& program, const QStringList& args);
+// What pdftotext writes, every ideograph read as itself (see drawn.cpp).
+QString pdftotext(const QStringList& args);
+// A text as a reader of the printed file finds it where the Ming face draws two characters
+// alike ("～" as "〜").
+QString asPrinted(QString text);

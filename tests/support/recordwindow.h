@@ -90,7 +90,7 @@ protected:
         QDir folder(db.folder());
         const QStringList pdfs = folder.entryList({report + "-*.pdf"}, QDir::Files, QDir::Time);
         if (pdfs.isEmpty()) return {"no listing"};
-        const QString text = runTool("pdftotext", {"-layout", folder.filePath(pdfs[0]), "-"});
+        const QString text = pdftotext({"-layout", folder.filePath(pdfs[0]), "-"});
         for (const QString& f : pdfs) folder.remove(f);
         EXPECT_TRUE(text.contains(company)) << text.toStdString();
         QStringList found;

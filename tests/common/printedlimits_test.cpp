@@ -1,0 +1,310 @@
+// Every report and printed form of the program filled to its input limits (every text at its
+// longest, amounts of 9,999,999 and 99,999,999.99 where the field takes them), printed to PDF
+// and read back: every character is there, no text is printed over another, and every text
+// lies inside its item's box and on the paper.
+#include "accounts/rpt備忘錄資料表.h"
+#include "accounts/rpt公告.h"
+#include "accounts/rpt其他收支明細表.h"
+#include "common/listingreport.h"
+#include "common/mod一般.h"
+#include "invoices/rpt發票列印作業.h"
+#include "listings/rpt依單號排發票明細.h"
+#include "listings/rpt依客戶排發票明細.h"
+#include "listings/rpt營業額總表.h"
+#include "listings/rpt統一發票明細.h"
+#include "listings/發票清單查詢.h"
+#include "masterdata/rpt品名名冊資料表.h"
+#include "masterdata/rpt客戶名冊資料表.h"
+#include "masterdata/rpt客戶名冊資料表_簡表.h"
+#include "platform/vb.h"
+#include "quotations/rpt報價名冊資料表.h"
+#include "quotations/rpt報價單.h"
+#include "quotations/rpt已成交明細表.h"
+#include "quotations/rpt未成交明細表.h"
+#include "support/drawn.h"
+#include "support/guards.h"
+#include "support/listingtest.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// n characters of the widest kind a clerk types: Chinese, a full em each.
+QString 中文(int n) {
+    static const QString 字 = "國泰金融控股股份有限公司臺灣北中南東區營業處新竹科學園區路段巷弄號樓";
+    QString out;
+    while (out.size() < n) out += 字;
+    return out.left(n);
+}
+QString 數字(int n) { return QString("1234567890").repeated(n / 10 + 1).left(n); }
+
+constexpr double 大額 = 99999999.99;
+constexpr double 金額上限 = 9999999;
+
+// Inserts one row into `table`: every text column at the longest its CHECK allows (Chinese),
+// every number at `amount`, the values of `given` as they are.
+void 填滿(sqldb::Connection& c, const QString& table, QVariantMap given, double amount = 金額上限) {
+    const QString sql = vb::text(c.scalar("SELECT sql FROM sqlite_master WHERE name = ?1", {table}));
+    static const QRegularExpression column(R"(^\s*(\S+) (TEXT|REAL|INTEGER)(.*CHECK \(length\(\S+\) <= (\d+)\))?)",
+                                           QRegularExpression::MultilineOption);
+    for (auto it = column.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        const QString name = m.captured(1);
+        if (given.contains(name)) continue;
+        if (m.captured(2) == "TEXT") given[name] = 中文(m.captured(4).isEmpty() ? 50 : m.captured(4).toInt());
+        else given[name] = m.captured(2) == "REAL" ? amount : 1;
+    }
+    QStringList marks;
+    for (int i = 1; i <= given.size(); ++i) marks << QString("?%1").arg(i);
+    c.exec(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, given.keys().join(", "), marks.join(", ")),
+           given.values());
+}
+
+記錄陣列 陣列(const QVector<QVariantList>& 列們) {
+    記錄陣列 a(列們[0].size(), QVector<QVariant>(列們.size()));
+    for (int r = 0; r < 列們.size(); ++r)
+        for (int c = 0; c < 列們[r].size(); ++c) a[c][r] = 列們[r][c];
+    return a;
+}
+
+class PrintedAtLimits : public ListingTest {
+protected:
+    PrintedAtLimits() : ListingTest(中文(50)) {
+        報表公司名稱 = 中文(50);
+        報表公司地址 = 中文(100);
+        報表公司電話 = 數字(20);
+        報表公司傳真 = 數字(20);
+        報表公司統編 = 數字(15);
+        印表上邊界 = "450";
+        印表左邊界 = "200";
+    }
+    Restore<QString, QString, QString, QString, QString, QString, QString, bool> company{
+        報表公司名稱, 報表公司地址, 報表公司電話, 報表公司傳真, 報表公司統編, 印表上邊界, 印表左邊界, 印表不印時間};
+
+    void 客戶() {
+        填滿(*c, "客戶資料", {{"客戶代號", "WWWWWWWWWW"}, {"建檔日期", "1131231"}, {"統一編號", 數字(15)},
+                             {"電話1", 數字(20)}, {"電話2", 數字(20)}, {"行動電話", 數字(20)}, {"傳真號碼", 數字(20)},
+                             {"結帳日", "31"}, {"發票稅率", 0.05}});
+    }
+    void 發票(const QString& 號碼) {
+        填滿(*c, "發票列印作業", {{"發票號碼", 號碼}, {"建檔日期", "113-05-07"}, {"建檔時間", "23:59"},
+                                 {"發票月份", "1130506"}, {"客戶代號", "WWWWWWWWWW"}, {"統一編號", 數字(8)},
+                                 {"課稅別", "零稅率"}, {"作廢", "Y"}, {"內稅", 1}, {"列印", "Y"}});
+    }
+    void 報價() {
+        客戶();
+        for (const char* 成交 : {"Y", "N"})
+            填滿(*c, "報價作業", {{"報價單號", QString("11312310") + (成交[0] == 'Y' ? "1" : "2")},
+                                  {"報價日期", "1131231"}, {"成交", 成交}, {"客戶代號", "WWWWWWWWWW"},
+                                  {"聯絡電話", 數字(19)}, {"傳真電話", 數字(19)}, {"備註", 中文(300)}},
+                 大額);
+    }
+    sqldb::Rows 報價明細(const QString& 成交) {
+        return c->query("SELECT * FROM 報價明細表 WHERE 成交 = ?1", {成交});
+    }
+    sqldb::Rows 發票清單(發票清單排序 排序) {
+        for (const char* 號碼 : {"AB12345678", "AB12345679"}) 發票(號碼);
+        客戶();
+        const 報表查詢 q = 發票清單查詢({{"113-01-01", "113-12-31"}, {}, {"", ""}, true}, 排序);
+        return c->query(q.sql, q.params);
+    }
+
+    // A form of the invoice: four rows, each at its limits.
+    static 記錄陣列 發票列() {
+        QVector<QVariantList> 列們;
+        for (int i = 0; i < 4; ++i)
+            列們 << QVariantList{"AB12345678", "113-12-31", "23:59", "WWWWWWWWWW", 中文(50), 數字(15),
+                                 "零稅率", 中文(50), 9999.0, 金額上限, 金額上限, 中文(50), 中文(50), 中文(50),
+                                 金額上限, 金額上限, 金額上限, 1};
+        return 陣列(列們);
+    }
+    // A quotation of fifteen lines at their limits (a grid entry has its byte limit).
+    static 記錄陣列 報價列() {
+        QVector<QVariantList> 列們;
+        for (int i = 1; i <= 15; ++i)
+            列們 << QVariantList{"113123101", "1131231", i, 中文(50), 數字(19), 數字(19), 中文(20), 中文(50),
+                                 中文(20), 大額, 大額, "WWWWWWWWWW", "Y", "WWWW", 中文(30), 中文(10),
+                                 "99999999.99", 中文(5), "99999999.99", "99999999.99", 中文(300), 大額, 大額, 大額};
+        return 陣列(列們);
+    }
+};
+
+struct Case {
+    const char* name;
+    std::function<std::unique_ptr<Report>()> make;
+};
+
+// Where a word's box lies beyond its item's by more than this (twips), it is out of its box.
+constexpr double kSlack = 20;
+
+// The box of the item on the word's page whose text holds the word and whose box it starts
+// in; or, where a reader joins the texts of neighbouring items on one line into one word (a
+// caption ending in "：" and its value), the boxes of those items together. Empty: none.
+QRectF ownerOf(const PrintedWord& w, const QVector<DrawnText>& drawn) {
+    const QString word = asPrinted(w.text);
+    auto inRow = [&](const DrawnText& t) {
+        return t.page == w.page && w.rect.top() >= t.rect.top() - kSlack && w.rect.top() <= t.rect.bottom();
+    };
+    auto plain = [](const QString& text) { return asPrinted(QString(text).remove(QRegularExpression("\\s"))); };
+    QRectF best;
+    double bestOverlap = -1e9;
+    for (const auto& t : drawn) {
+        if (!inRow(t) || !plain(t.text).contains(word)) continue;
+        const double overlap = qMin(w.rect.right(), t.rect.right()) - qMax(w.rect.left(), t.rect.left());
+        if (overlap > bestOverlap) best = t.rect, bestOverlap = overlap;
+    }
+    if (!best.isEmpty()) return best;
+    QVector<const DrawnText*> row;
+    for (const auto& t : drawn)
+        if (t.page == w.page && t.rect.top() < w.rect.bottom() && t.rect.bottom() > w.rect.top() &&
+            t.rect.right() > w.rect.left() && t.rect.left() < w.rect.right())
+            row << &t;
+    QString pool;
+    QRectF boxes;
+    for (const DrawnText* t : row) pool += plain(t->text), boxes |= t->rect;
+    for (const QChar c : word) {
+        const qsizetype at = pool.indexOf(c);
+        if (at < 0) return {};
+        pool.remove(at, 1);
+    }
+    return boxes;
+}
+
+// pdftotext's boxes span the face's whole line height (about 1.44 em for the Ming face), more
+// than its glyphs: two words are printed over each other where their boxes share more than
+// the slack across and lie on one line, their middles less than half a box apart.
+bool overPrinted(const PrintedWord& a, const PrintedWord& b) {
+    const double across = qMin(a.rect.right(), b.rect.right()) - qMax(a.rect.left(), b.rect.left());
+    const double apart = qAbs(a.rect.center().y() - b.rect.center().y());
+    return a.page == b.page && across > kSlack && apart < qMin(a.rect.height(), b.rect.height()) / 2;
+}
+
+}  // namespace
+
+TEST_F(PrintedAtLimits, EveryCharacterPrintsInsideItsBoxAndOverNoOtherText) {
+    報表條件一起 = 全部列印碼;
+    const Case cases[] = {
+        {"客戶名冊資料表", [this] { return 客戶(), std::make_unique<rpt客戶名冊資料表>(); }},
+        {"客戶名冊資料表_簡表", [this] { return 客戶(), std::make_unique<rpt客戶名冊資料表_簡表>(); }},
+        {"品名名冊資料表",
+         [this] {
+             填滿(*c, "品名資料", {{"品名代號", "WWWWWWWWWWWWWWWWWWWW"}, {"建檔日期", "1131231"}}, 大額);
+             return std::make_unique<rpt品名名冊資料表>();
+         }},
+        {"報價名冊資料表",
+         [this] {
+             填滿(*c, "報價資料", {{"代號", "WWWW"}}, 大額);
+             return std::make_unique<rpt報價名冊資料表>();
+         }},
+        {"已成交明細表", [this] { return 報價(), std::make_unique<rpt已成交明細表>(報價明細("Y")); }},
+        {"未成交明細表", [this] { return 報價(), std::make_unique<rpt未成交明細表>(報價明細("N")); }},
+        {"報價單",
+         [this] {
+             auto r = std::make_unique<rpt報價單>();
+             r->取得欲列印陣列資料(PrintedAtLimits::報價列());
+             return r;
+         }},
+        {"其他收支明細表",
+         [this] {
+             填滿(*c, "其他收支資料", {{"單號", 數字(10)}, {"日期", "1131231"}, {"到期日", "1131231"},
+                                       {"支票號碼", "WWWWWWWWWW"}});
+             return std::make_unique<rpt其他收支明細表>(c->query("SELECT * FROM 其他收支資料"));
+         }},
+        {"備忘錄資料表",
+         [this] {
+             填滿(*c, "備忘錄", {{"代號", 數字(9)}, {"日期", "1131231"}});
+             return std::make_unique<rpt備忘錄資料表>();
+         }},
+        {"公告",
+         [this] {
+             填滿(*c, "備忘錄", {{"代號", 數字(9)}, {"日期", "1131231"}});
+             return std::make_unique<rpt公告>();
+         }},
+        {"依客戶排發票明細",
+         [this] { return std::make_unique<rpt依客戶排發票明細>(發票清單(發票清單排序::依客戶)); }},
+        {"依單號排發票明細",
+         [this] { return std::make_unique<rpt依單號排發票明細>(發票清單(發票清單排序::依單號)); }},
+        {"營業額總表",
+         [this] {
+             for (const char* 號碼 : {"AB12345678", "AB12345679"}) 發票(號碼);
+             c->exec("UPDATE 發票列印作業 SET 作廢 = 'N'");
+             const 報表查詢 q = 營業額查詢({"1130102", "1131112"});
+             return std::make_unique<rpt營業額總表>(c->query(q.sql, q.params));
+         }},
+        {"統一發票明細",
+         [this] {
+             c->exec("UPDATE 公司基本資料 SET 統一編號 = ?1, 稅藉編號 = ?2", {數字(15), 數字(15)});
+             c->exec("INSERT INTO 發票月份資料 VALUES ('1130506', 'AB12345600')");
+             發票("AB12345600");
+             發票("AB12345601");
+             c->exec("UPDATE 發票列印作業 SET 作廢 = 'N', 課稅別 = '應稅'");
+             發票明細資料 資料;
+             EXPECT_EQ(產生發票明細資料(*c, "1130506", "", 資料), 0);
+             auto r = std::make_unique<rpt統一發票明細>();
+             r->取得欲列印陣列資料(std::move(資料), 取得發票明細表公司列(*c));
+             return r;
+         }},
+        {"發票列印作業",
+         [this] {
+             報表公司名稱 = 中文(19);
+             auto r = std::make_unique<rpt發票列印作業>();
+             r->取得欲列印陣列資料(PrintedAtLimits::發票列());
+             return r;
+         }},
+        {"發票列印作業_xp",
+         [this] {
+             報表公司名稱 = 中文(19);
+             auto r = std::make_unique<rpt發票列印作業_xp>();
+             r->取得欲列印陣列資料(PrintedAtLimits::發票列());
+             return r;
+         }},
+        {"發票列印作業1",
+         [this] {
+             auto r = std::make_unique<rpt發票列印作業1>();
+             r->取得欲列印陣列資料(PrintedAtLimits::發票列());
+             return r;
+         }},
+        {"發票列印作業1_xp",
+         [this] {
+             auto r = std::make_unique<rpt發票列印作業1_xp>();
+             r->取得欲列印陣列資料(PrintedAtLimits::發票列());
+             return r;
+         }},
+    };
+    QTemporaryDir dir;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char* table : {"客戶資料", "品名資料", "報價資料", "報價作業", "其他收支資料", "備忘錄", "發票列印作業",
+                                  "發票月份資料"})
+            c->exec(QString("DELETE FROM %1").arg(table));
+        報表公司名稱 = 中文(50);
+        const std::unique_ptr<Report> report = k.make();
+        const QVector<DrawnText> drawn = report->record();
+        const QString path = dir.filePath(QString(k.name) + ".pdf");
+        report->exportPdf(path);
+        const PrintedPdf pdf = readPdf(path);
+        ASSERT_FALSE(pdf.pages.isEmpty());
+        for (int page = 1; page <= pdf.pages.size(); ++page)
+            EXPECT_EQ(missingCharacters(drawn, pdf, page), "") << "page " << page;
+        for (qsizetype i = 0; i < pdf.words.size(); ++i) {
+            const PrintedWord& w = pdf.words[i];
+            const QSizeF paper = pdf.pages[w.page - 1];
+            EXPECT_TRUE(QRectF(QPointF(0, 0), paper).adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(w.rect))
+                << w.text.toStdString() << " off the paper on page " << w.page;
+            const QRectF owner = ownerOf(w, drawn);
+            if (owner.isEmpty()) {
+                ADD_FAILURE() << w.text.toStdString() << " on page " << w.page << " printed by no item";
+                continue;
+            }
+            EXPECT_GE(w.rect.left(), owner.left() - kSlack) << w.text.toStdString();
+            EXPECT_LE(w.rect.right(), owner.right() + kSlack) << w.text.toStdString();
+            for (qsizetype j = i + 1; j < pdf.words.size(); ++j)
+                EXPECT_FALSE(overPrinted(w, pdf.words[j]))
+                    << w.text.toStdString() << " and " << pdf.words[j].text.toStdString() << " on page " << w.page;
+        }
+    }
+}
