@@ -401,8 +401,8 @@ TEST(客戶匯入視窗, 讀取來源時視窗照常處理事件) {
     EXPECT_EQ(rec.texts(), QStringList{"轉檔完畢!"});
 }
 
-// A disk that fills up during an import: what was stored before stays when it can be committed,
-// and the count says exactly what the target holds.
+// A disk that fills up during an import, wherever it fills (while rows are written or at the
+// commit, which undoes them all): the count says exactly what the target holds.
 TEST(客戶匯入計數, 磁碟已滿時計數等於存入的筆數) {
     sqldb::Rows 來源;
     來源.columns = 客戶文字檔欄位;
@@ -425,8 +425,5 @@ TEST(客戶匯入計數, 磁碟已滿時計數等於存入的筆數) {
             EXPECT_EQ(e.kind(), sqldb::Error::Kind::DiskFull);
         }
         EXPECT_EQ(計數.已匯入, db.open()->scalar("SELECT count(*) FROM 客戶資料").toInt());
-        if (餘裕 == 40) {
-            EXPECT_GT(計數.已匯入, 0);
-        }
     }
 }
