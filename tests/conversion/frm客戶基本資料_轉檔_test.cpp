@@ -7,6 +7,7 @@
 #include "support/dialogrecorder.h"
 #include "support/guards.h"
 #include "support/testdb.h"
+#include "support/fixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -322,7 +323,7 @@ TEST_F(客戶匯入, 路徑與格式錯誤) {
     不是資料庫.close();
     ASSERT_TRUE(寫dBase檔(檔案("cust.dbf"), {{"NAME", 'C', 10}}, {記錄("x", "y")}));
     ASSERT_EQ(::mkfifo(QFile::encodeName(檔案("管道.txt")).constData(), 0600), 0);
-    const QString 範例 = QString(QUILLANE_SOURCE_DIR) + "/../shared/fixtures/access97-sample.mdb";
+    const QString 範例 = 樣本檔("access97-sample.mdb");
     struct 例 {
         int 選項;
         QString 來源, 目標, 訊息;

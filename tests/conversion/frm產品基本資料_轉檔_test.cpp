@@ -4,6 +4,7 @@
 #include "support/dialogrecorder.h"
 #include "support/guards.h"
 #include "support/testdb.h"
+#include "support/fixtures.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -124,7 +125,7 @@ TEST_F(產品匯入, 缺少欄位) {
 TEST_F(產品匯入, 路徑錯誤) {
     frm產品基本資料_轉檔 w;
     w.show();
-    const QString 範例 = QString(QUILLANE_SOURCE_DIR) + "/../shared/fixtures/access97-sample.mdb";
+    const QString 範例 = 樣本檔("access97-sample.mdb");
     for (const auto& [來源, 訊息] : {std::pair{範例, "產品檔路徑錯誤!"},
                                      std::pair{QDir(db.folder()).filePath("沒有.mdb"), "資料庫路徑錯誤!"}}) {
         rec.messages.clear();

@@ -7,6 +7,7 @@
 #include "support/workstation.h"
 #include "support/guards.h"
 #include "support/testdb.h"
+#include "support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -316,7 +317,7 @@ TEST_F(資料轉檔, 系統維護作業的資料轉檔按鈕開啟此視窗) {
 // The older file read through the reader program: a file that is not there, and an Access
 // database of another program.
 TEST_F(資料轉檔, 讀不出或不是本系統的舊資料庫檔) {
-    const QString 範例 = QString(QUILLANE_SOURCE_DIR) + "/../shared/fixtures/access97-sample.mdb";
+    const QString 範例 = 樣本檔("access97-sample.mdb");
     for (const auto& [路徑, 訊息開頭] : {std::pair<QString, QString>{"/沒有這個資料夾/舊.mdb", "找不到資料庫檔案"},
                                          std::pair<QString, QString>{範例, "來源檔中沒有本系統的任何資料表"}}) {
         SCOPED_TRACE(qPrintable(路徑));

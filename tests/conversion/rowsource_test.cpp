@@ -2,6 +2,7 @@
 
 #include "conversion/dbase樣本.h"
 #include "conversion/客戶文字檔.h"
+#include "support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,7 @@
 
 namespace {
 
-QString 範例(const QString& 名稱) { return QString(QUILLANE_SOURCE_DIR) + "/../shared/fixtures/" + 名稱; }
+QString 範例(const QString& 名稱) { return 樣本檔(名稱); }
 
 QByteArray 內容(const QString& path) {
     QFile f(path);
@@ -33,6 +34,7 @@ QStringList 第一列(const sqldb::Rows& rows) {
 // A copy of data with a few bytes changed, cut short or with a block repeated.
 QByteArray 變造(const QByteArray& data, QRandomGenerator& random) {
     QByteArray out = data;
+    if (out.isEmpty()) return out;
     switch (random.bounded(3)) {
     case 0:
         for (int i = 0, n = 1 + random.bounded(8); i < n; ++i) out[random.bounded(int(out.size()))] = char(random.bounded(256));
