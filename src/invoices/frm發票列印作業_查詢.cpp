@@ -126,17 +126,7 @@ void frm發票列印作業::建立查詢欄位() {
 // Each date of the range holds nothing or a date written as the stored dates are, YYY-MM-DD:
 // another form ("113/05/01") would select a range other than the one meant.
 bool frm發票列印作業::檢查查詢條件() {
-    if (查詢條件索引() == 3) return true;
-    for (int i : {2, 3}) {
-        QLineEdit* box = txt查詢內容[i];
-        const QString text = vb::trim(box->text());
-        if (text.isEmpty() || 檢查建檔日期(text) == 0) continue;
-        dialogs::message("「建檔日期」輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
-        box->setFocus();
-        全選欄位文字(box);
-        return false;
-    }
-    return true;
+    return 查詢條件索引() == 3 || 檢查建檔日期欄位({txt查詢內容[2], txt查詢內容[3]});
 }
 
 // Every entry refills the tax kinds and chooses 應稅, whether the criteria start over or not.

@@ -4,6 +4,9 @@
 #include "platform/vb.h"
 #include "invoices/發票月份資料.h"
 #include "platform/sqldb.h"
+#include "platform/dialogs.h"
+
+#include <QLineEdit>
 
 QString 下一個發票號碼(const QString& 最新發票號碼) {
     return 最新發票號碼.left(2) + vb::format(vb::val(最新發票號碼.mid(2)) + 1, "00000000");
@@ -50,6 +53,18 @@ bool 檢查明細空白欄位(const 表格陣列& 明細陣列, short 明細列�
         const QStringList& 列 = 明細陣列[r];
         for (int c = 1; c < 列.size() - 1; ++c)
             if (vb::trim(列[c]).isEmpty()) return false;
+    }
+    return true;
+}
+
+bool 檢查建檔日期欄位(std::initializer_list<QLineEdit*> 欄位) {
+    for (QLineEdit* box : 欄位) {
+        const QString text = vb::trim(box->text());
+        if (text.isEmpty() || 檢查建檔日期(text) == 0) continue;
+        dialogs::message("「建檔日期」輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
+        box->setFocus();
+        全選欄位文字(box);
+        return false;
     }
     return true;
 }

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <initializer_list>
+
+class QLineEdit;
+
 namespace sqldb {
 class Connection;
 }
@@ -22,6 +26,10 @@ QString 取得下一發票號碼(sqldb::Connection& 連線, const QString& 發�
 // (a separator other than "-", such as "113/02/09", included: the date boxes hold the stored
 // form, which dates are compared with as text).
 short 檢查建檔日期(const QString& 建檔日期);
+
+// The date boxes of a range: each holds nothing (an open end) or a date 檢查建檔日期 passes. The
+// first that does not is told with "「建檔日期」輸入錯誤!" and gets the focus, its text selected.
+bool 檢查建檔日期欄位(std::initializer_list<QLineEdit*> 欄位);
 
 // Whether an invoice is void, by its 作廢: "Y" in either case (spaces aside) is void; anything
 // else, "N", empty or missing, is not. Imported data may hold any of these. 未作廢條件 is the

@@ -3,7 +3,6 @@
 #include "common/mod一般.h"
 #include "platform/vb.h"
 #include "invoices/發票規則.h"
-#include "platform/dialogs.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -38,17 +37,7 @@ void 發票清單視窗::設定預設值() {
 }
 
 // A date box holds nothing (an open end) or a real date YYY-MM-DD.
-bool 發票清單視窗::檢查條件() {
-    for (QLineEdit* box : {txt建檔日期_起, txt建檔日期_末}) {
-        const QString text = vb::trim(box->text());
-        if (text.isEmpty() || 檢查建檔日期(text) == 0) continue;
-        dialogs::message("「建檔日期」輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
-        box->setFocus();
-        全選欄位文字(box);
-        return false;
-    }
-    return true;
-}
+bool 發票清單視窗::檢查條件() { return 檢查建檔日期欄位({txt建檔日期_起, txt建檔日期_末}); }
 
 void 發票清單視窗::設定報表條件() {
     報表條件三起 = vb::trim(txt建檔日期_起->text());
