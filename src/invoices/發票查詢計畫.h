@@ -5,7 +5,7 @@
 // number. Many are read in the order's own index, each tested against the criteria, until a
 // page is full: that costs in inverse proportion to how many match. SQLite keeps no statistics
 // to choose between the two, so the search counts, up to a limit, what its range holds.
-#include "platform/sqldb.h"
+#include "common/查詢計數.h"
 
 struct 依範圍排序上限 {
     // At least this many invoices in the range: read in the order's index, without counting
@@ -20,10 +20,6 @@ struct 依範圍排序上限 {
     // tested, at a cost in inverse proportion to how many match.
     int 少數筆數 = 2000;
 };
-
-// Counts, up to 上限, the rows of 來源 ("table WHERE condition"); 參數 are the values of its
-// parameters. Throws sqldb::Error.
-int 筆數至多(sqldb::Connection& 連線, const QString& 來源, const QVariantList& 參數, int 上限);
 
 // Whether the invoices of 範圍 (a condition on 發票列印作業 that an index answers) that also
 // meet 篩選 (other conditions on 發票列印作業; may be empty) are many enough to be read in the

@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/mod顏色.h"
+#include "common/查詢計數.h"
 #include "common/字面比對.h"
 #include "common/明細寫入.h"
 #include "masterdata/客戶查詢.h"
@@ -264,11 +265,26 @@ void frm報價作業系統::設定查詢名稱(int 條件) {
     if (條件 != 0) txt查詢內容[0]->setFocus();
 }
 
+// Whether the quotations in the search's dates of the customers that 比對 (a condition on
+// 客戶資料 over the search's parameters) finds are few. The count only chooses the way, never
+// what is found: should it fail, the quotations are read in the pane's order.
+bool frm報價作業系統::少數客戶報價(const QString& 比對) {
+    try {
+        const QString 來源 = "報價作業 WHERE 報價作業.客戶代號 IN (SELECT 客戶代號 FROM 客戶資料 WHERE " + 比對 +
+                             ") AND 報價作業.報價日期 >= ?1 AND 報價作業.報價日期 <= ?2";
+        return 筆數至多(*開啟資料庫(), 來源, 查詢語法.參數, 查詢少數筆數) < 查詢少數筆數;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // A quotation is listed with its customer; one whose customer is gone, or whose date is empty
 // or outside the range, is not. A number or customer code that starts with the text is a range
-// of that column's index; a text that the short name or the job contains is tested on each
-// quotation read in the pane's order, newest number first (its key read backwards), so that the
-// first page comes without sorting every quotation.
+// of that column's index. A text that the job contains is tested on each quotation read in the
+// pane's order, newest number first (its key read backwards), so that the first page comes
+// without sorting every quotation. So is a text that the short name contains, unless the
+// quotations of the customers it finds are few: those are found through the customers' index and
+// sorted (a rare name over every date would otherwise read every quotation).
 void frm報價作業系統::組合查詢語法() {
     const 查詢條件& c = 設定.查詢條件表[查詢條件索引()];
     const QString 內容 = vb::trim(txt查詢內容[0]->text());
@@ -280,9 +296,12 @@ void frm報價作業系統::組合查詢語法() {
         比對 = r.條件;
         查詢語法.參數 << r.參數;
     } else {
-        from = "報價作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 報價作業.客戶代號";
         比對 = c.欄名 + " LIKE ?3" + k字面比對跳脫;
         查詢語法.參數 << 字面比對樣式(內容, c.方式);
+        if (c.欄名.startsWith("客戶資料.") && 少數客戶報價(比對))
+            比對 = "報價作業.客戶代號 IN (SELECT 客戶代號 FROM 客戶資料 WHERE " + 比對 + ")";
+        else
+            from = "報價作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 報價作業.客戶代號";
     }
     查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + 比對 +
                    " AND 報價作業.報價日期 >= ?1 AND 報價作業.報價日期 <= ?2 ORDER BY 報價作業.報價單號 DESC";

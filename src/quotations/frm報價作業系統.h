@@ -62,6 +62,9 @@ public:
     QString 取得代號流水號(const QString& 類別);
     // The catalogue into 報價項目清單.
     讀取結果 取得所有報價資料();
+    // A short-name search whose customers have fewer quotations than this in the search's dates
+    // finds them through the customers and sorts them; more are read in the pane's order.
+    int 查詢少數筆數 = 2000;
     // 合計, 稅額 and 總計 from the amounts of the filled rows, at the customer's rate.
     void 重算報價合計();
     // 成交單價 (and so 成交總價) worked back from 合計 and 數量.
@@ -96,6 +99,7 @@ protected:
     void 列印報表(bool 預覽) override;
 
 private:
+    bool 少數客戶報價(const QString& 比對);
     void 填入客戶欄位();
     void 客戶代號確認();
     void 客戶按鈕();

@@ -126,14 +126,19 @@ TEST_F(報價查詢, 各查詢條件與字面比對) {
     } criteria[] = {{"報  價  單  號:", 9}, {"客  戶  代  號:", 10}, {"客  戶  簡  稱:", 20}, {"印  件  名  稱:", 50}};
     open();
     key(Qt::Key_F2);
-    for (const Case& c : cases) {
-        SCOPED_TRACE((QString::number(c.option) + " " + c.typed).toStdString());
-        search(c.option, c.typed);
-        EXPECT_EQ(w->lbl查詢名稱[0]->text(), criteria[c.option].label);
-        EXPECT_EQ(box(0)->maxLength(), criteria[c.option].length);
-        EXPECT_EQ(box(0)->text(), c.typed.toUpper());
-        EXPECT_EQ(listed(), c.expected);
-        EXPECT_EQ(w->狀態欄(2)->text(), QString::number(c.expected.size()));
+    // The short name's customers found first (their quotations are few) or not at all: the same
+    // rows in the same order.
+    for (int few : {2000, 0}) {
+        w->查詢少數筆數 = few;
+        for (const Case& c : cases) {
+            SCOPED_TRACE((QString::number(few) + " " + QString::number(c.option) + " " + c.typed).toStdString());
+            search(c.option, c.typed);
+            EXPECT_EQ(w->lbl查詢名稱[0]->text(), criteria[c.option].label);
+            EXPECT_EQ(box(0)->maxLength(), criteria[c.option].length);
+            EXPECT_EQ(box(0)->text(), c.typed.toUpper());
+            EXPECT_EQ(listed(), c.expected);
+            EXPECT_EQ(w->狀態欄(2)->text(), QString::number(c.expected.size()));
+        }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
@@ -259,34 +264,44 @@ TEST_F(報價查詢, 查詢失敗時顯示錯誤) {
 
 // Each criterion finds its quotations through an index, with the search's values bound: a
 // number or customer code that starts with the text through a range of that column's index, a
-// text that the short name or the job contains by the quotations read newest number first (no
-// sorting of them all), each with its customer by its key.
+// text that the job contains by the quotations read newest number first (no sorting of them
+// all), each with its customer by its key. A text that the short name contains: the same,
+// unless the quotations of the customers it finds are few, which are then found through the
+// quotations' index of customers and sorted.
 TEST_F(報價查詢, 每一查詢條件經由索引) {
     const QString byNumberKey = "sqlite_autoindex_報價作業_1";
     const QString customer = "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)";
+    const QString inOrder = "SCAN TABLE 報價作業 USING INDEX " + byNumberKey;
     const struct {
         int option;
         QString typed;
+        int few;
         QStringList required;
+        bool customersRead;
+        bool sorted;
     } cases[] = {
-        {0, "11404", {"SEARCH TABLE 報價作業 USING INDEX " + byNumberKey + " (報價單號>? AND 報價單號<?)", customer}},
-        {0, "", {"SEARCH TABLE 報價作業 USING INDEX " + byNumberKey + " (報價單號>?)", customer}},
+        {0, "11404", 0, {"SEARCH TABLE 報價作業 USING INDEX " + byNumberKey + " (報價單號>? AND 報價單號<?)", customer}},
+        {0, "", 0, {"SEARCH TABLE 報價作業 USING INDEX " + byNumberKey + " (報價單號>?)", customer}},
         // The range carried over the join to the quotations' own index of customers.
-        {1, "C00", {"SEARCH TABLE 報價作業 USING INDEX 報價作業_客戶代號 (客戶代號>? AND 客戶代號<?)", customer}},
-        {2, "公司", {"SCAN TABLE 報價作業 USING INDEX " + byNumberKey, customer}},
-        {3, "名片", {"SCAN TABLE 報價作業 USING INDEX " + byNumberKey, customer}},
+        {1, "C00", 0,
+         {"SEARCH TABLE 報價作業 USING INDEX 報價作業_客戶代號 (客戶代號>? AND 客戶代號<?)", customer}, false, true},
+        {2, "公司", 0, {inOrder, customer}},
+        {2, "公司", 2000, {"SEARCH TABLE 報價作業 USING INDEX 報價作業_客戶代號 (客戶代號=?)", customer}, true, true},
+        {3, "名片", 2000, {inOrder, customer}},
     };
     open();
     key(Qt::Key_F2);
     for (const auto& c : cases) {
-        SCOPED_TRACE((QString::number(c.option) + " " + c.typed).toStdString());
+        SCOPED_TRACE((QString::number(c.option) + " " + c.typed + " " + QString::number(c.few)).toStdString());
+        w->查詢少數筆數 = c.few;
         search(c.option, c.typed);
         const QString plan = queryPlan(*db.open(), w->查詢語法.sql, w->查詢語法.參數).join("\n");
         SCOPED_TRACE(plan.toStdString());
         for (const QString& step : c.required) EXPECT_TRUE(plan.contains(step)) << step.toStdString();
-        EXPECT_FALSE(plan.contains("SCAN TABLE 客戶資料"));
-        // Newest first is the order of the number's index, but for a range of customers.
-        EXPECT_EQ(plan.contains("TEMP B-TREE"), c.option == 1);
+        EXPECT_EQ(plan.contains("SCAN TABLE 客戶資料"), c.customersRead);
+        // Newest first is the order of the number's index, but for the quotations of a range or
+        // a list of customers.
+        EXPECT_EQ(plan.contains("TEMP B-TREE"), c.sorted);
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
