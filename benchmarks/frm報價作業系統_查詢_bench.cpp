@@ -2,7 +2,8 @@
 // twenty a day over 27 years) and 100,000 customers: each criterion's first screen as the window
 // shows it, beside the raw indexed query for the same rows (the same statement with a plain LIKE,
 // whose prefix SQLite itself turns into a range of the index, its first page on a connection kept
-// open). Over the default dates (the three months to today's month end) and over every date.
+// open), and beside the window's own statement on that kept connection. Over the default dates
+// (the three months to today's month end) and over every date.
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "platform/clock.h"
@@ -125,11 +126,28 @@ void QuotationSearchSql(benchmark::State& state) {
     label(state);
 }
 
+// The window's own statement for the same rows, its first page on a kept connection: the plan
+// the window chose beside SQLite's own, without the grid (and without the count by which the
+// window chose it).
+void QuotationSearchPlan(benchmark::State& state) {
+    quotations();
+    DialogRecorder rec;
+    Window w;
+    setSearch(w, kSearches[state.range(0)], state.range(1));
+    w.組合查詢語法();
+    static std::unique_ptr<sqldb::Connection> kept = 開啟資料庫();
+    int rows = 0;
+    for (auto _ : state) rows = kept->query(w.查詢語法.sql + " LIMIT 100", w.查詢語法.參數).count();
+    state.counters["shown"] = rows;
+    label(state);
+}
+
 void args(benchmark::internal::Benchmark* b) {
     for (int s = 0; s < int(std::size(kSearches)); ++s)
         for (int all : {0, 1}) b->Args({s, all});
 }
 BENCHMARK(QuotationSearchWindow)->Apply(args)->Unit(benchmark::kMillisecond);
+BENCHMARK(QuotationSearchPlan)->Apply(args)->Unit(benchmark::kMillisecond);
 BENCHMARK(QuotationSearchSql)->Apply(args)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -265,13 +265,14 @@ void frm報價作業系統::設定查詢名稱(int 條件) {
     if (條件 != 0) txt查詢內容[0]->setFocus();
 }
 
-// Whether the quotations in the search's dates of the customers that 比對 (a condition on
-// 客戶資料 over the search's parameters) finds are few. The count only chooses the way, never
-// what is found: should it fail, the quotations are read in the pane's order.
+// Whether the quotations of the customers that 比對 (a condition on 客戶資料 over the search's
+// parameters) finds are few, whatever their dates: finding them through the customers' index
+// reads every one of them, while reading in the pane's order stops at a full page. The count
+// only chooses the way, never what is found: should it fail, the quotations are read in the
+// pane's order.
 bool frm報價作業系統::少數客戶報價(const QString& 比對) {
     try {
-        const QString 來源 = "報價作業 WHERE 報價作業.客戶代號 IN (SELECT 客戶代號 FROM 客戶資料 WHERE " + 比對 +
-                             ") AND 報價作業.報價日期 >= ?1 AND 報價作業.報價日期 <= ?2";
+        const QString 來源 = "報價作業 WHERE 報價作業.客戶代號 IN (SELECT 客戶代號 FROM 客戶資料 WHERE " + 比對 + ")";
         return 筆數至多(*開啟資料庫(), 來源, 查詢語法.參數, 查詢少數筆數) < 查詢少數筆數;
     } catch (const std::exception&) {
         return false;
@@ -284,7 +285,7 @@ bool frm報價作業系統::少數客戶報價(const QString& 比對) {
 // pane's order, newest number first (its key read backwards), so that the first page comes
 // without sorting every quotation. So is a text that the short name contains, unless the
 // quotations of the customers it finds are few: those are found through the customers' index and
-// sorted (a rare name over every date would otherwise read every quotation).
+// sorted (a rare name would otherwise read every quotation).
 void frm報價作業系統::組合查詢語法() {
     const 查詢條件& c = 設定.查詢條件表[查詢條件索引()];
     const QString 內容 = vb::trim(txt查詢內容[0]->text());

@@ -62,8 +62,8 @@ public:
     QString 取得代號流水號(const QString& 類別);
     // The catalogue into 報價項目清單.
     讀取結果 取得所有報價資料();
-    // A short-name search whose customers have fewer quotations than this in the search's dates
-    // finds them through the customers and sorts them; more are read in the pane's order.
+    // A short-name search whose customers have fewer quotations than this finds them through the
+    // customers and sorts them; more are read in the pane's order.
     int 查詢少數筆數 = 2000;
     // 合計, 稅額 and 總計 from the amounts of the filled rows, at the customer's rate.
     void 重算報價合計();
