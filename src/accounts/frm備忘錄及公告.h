@@ -2,7 +2,7 @@
 // The memo window: keeps 備忘錄. A new memo's code is numbered from its date when it is saved;
 // the memos are stepped through in code order, found by a fragment of their code, target or
 // first summary line within a date range, and printed as the memo listing or as announcements.
-#include "masterdata/資料維護視窗.h"
+#include "templates/資料維護視窗.h"
 
 class QLineEdit;
 class QRadioButton;

@@ -4,8 +4,8 @@
 #include "accounts/其他收支規則.h"
 #include "common/database.h"
 #include "common/mod一般.h"
-#include "masterdata/fieldcolumn.h"
-#include "masterdata/查詢日期範圍.h"
+#include "templates/fieldcolumn.h"
+#include "templates/查詢日期範圍.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
 

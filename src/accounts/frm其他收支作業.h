@@ -3,7 +3,7 @@
 // cheque amounts, cheque number, due date, payer, bank, remark), numbers a new entry by the
 // day's date and a daily serial, finds entries by number or content within a date range, and
 // prints the listing of one, all or a range of entries.
-#include "masterdata/資料維護視窗.h"
+#include "templates/資料維護視窗.h"
 
 class QLineEdit;
 

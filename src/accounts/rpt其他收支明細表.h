@@ -3,7 +3,7 @@
 // 報表條件 (one entry, all, or a range of numbers), on Letter paper. The heading is a group
 // header repeated at the top of every page; the count and the sums of the cash and cheque
 // amounts close the group after the last entry.
-#include "common/listingreport.h"
+#include "templates/listingreport.h"
 
 class rpt其他收支明細表 : public ListingReport {
 public:

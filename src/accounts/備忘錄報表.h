@@ -3,7 +3,7 @@
 // all, or a range of codes) in code order, one to a page, portrait, and the print date in the
 // page header's txt列表日期. Every data field prints on one line, condensed where it is wider
 // than its box.
-#include "common/listingreport.h"
+#include "templates/listingreport.h"
 
 class 備忘錄報表 : public ListingReport {
 protected:

@@ -1,7 +1,7 @@
 #pragma once
 // Rules of the memos that need no window: the code a new memo is numbered with, and the search
 // of the memo window's query pane.
-#include "common/listingreport.h"
+#include "templates/listingreport.h"
 
 #include <QPair>
 #include <QString>

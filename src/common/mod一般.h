@@ -19,6 +19,9 @@ inline QString 報表條件二起, 報表條件二迄;
 inline QString 報表條件三起, 報表條件三迄;
 inline const QString 單筆列印碼 = "-8";
 inline const QString 全部列印碼 = "-9";
+// The program's credit line in the company row's 系統設定: the company window fills it in when
+// the clerk clicks into the box, the conversion when it adds an empty company row.
+inline const QString 系統設定字樣 = "Quillane 統一發票管理系統";
 
 inline double 客戶發票稅率 = 0;
 

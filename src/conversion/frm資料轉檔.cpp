@@ -4,7 +4,7 @@
 #include "common/mod一般.h"
 #include "common/資料庫壓縮.h"
 #include "conversion/資料轉檔.h"
-#include "maintenance/檢核資料.h"
+#include "common/檢核資料.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"

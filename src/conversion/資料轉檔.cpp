@@ -1,9 +1,9 @@
 #include "conversion/資料轉檔.h"
 
 #include "common/createdb.h"
+#include "common/mod一般.h"
 #include "common/密碼雜湊.h"
 #include "conversion/匯入程序.h"
-#include "maintenance/frm公司基本資料.h"
 #include "platform/vb.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 // date, the current period and the period's next number; the detail grid computes each line's
 // amount and the totals follow every change at 5 % tax, added or included. A printed invoice is
 // shown read-only except for its void mark.
-#include "common/detailgrid.h"
+#include "templates/detailgrid.h"
 #include "invoices/發票查詢計畫.h"
-#include "masterdata/資料維護視窗.h"
+#include "templates/資料維護視窗.h"
 
 #include <memory>
 

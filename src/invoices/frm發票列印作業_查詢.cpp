@@ -7,7 +7,7 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "platform/vb.h"
-#include "masterdata/frm客戶輔助視窗.h"
+#include "templates/frm客戶輔助視窗.h"
 #include "platform/dialogs.h"
 #include "platform/flexgrid.h"
 #include "platform/lineedit.h"

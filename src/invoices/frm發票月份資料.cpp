@@ -1,7 +1,7 @@
 #include "invoices/frm發票月份資料.h"
 
 #include "common/database.h"
-#include "common/detailgrid.h"
+#include "templates/detailgrid.h"
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
 #include "platform/vb.h"

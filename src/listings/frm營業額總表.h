@@ -1,6 +1,6 @@
 #pragma once
 // The turnover of a range of invoice periods.
-#include "listings/報表條件視窗.h"
+#include "templates/報表條件視窗.h"
 
 class frm營業額總表 : public 報表條件視窗 {
 public:

@@ -2,7 +2,7 @@
 // The period invoice detail list for the business-tax return: the clerk gives the invoice
 // period and, optionally, the first number of one of its books (typed, or chosen from the
 // period pick-list); every number of the books is listed, 25 to a sheet and 250 to a book.
-#include "listings/報表條件視窗.h"
+#include "templates/報表條件視窗.h"
 
 class frm統一發票明細 : public 報表條件視窗外框 {
 public:

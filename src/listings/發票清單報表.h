@@ -3,7 +3,7 @@
 // the top of every page (the company's name, the title, the page, the print date, column
 // headings), one band per row, the totals once after the last row. Every text stays on one
 // line.
-#include "common/listingreport.h"
+#include "templates/listingreport.h"
 
 #include <QVector>
 

@@ -2,7 +2,7 @@
 // The queries of the invoice listings and of the turnover summary. Every bound is bound as a
 // parameter and compared as text, both ends included; an empty "to" leaves that end open, so
 // that codes sorting after any sentinel (Chinese text, say) are not cut off.
-#include "common/listingreport.h"
+#include "templates/listingreport.h"
 
 #include <optional>
 

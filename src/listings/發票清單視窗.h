@@ -4,7 +4,7 @@
 // window checks its date), the customer range, the check box "作廢要列印", and the listing
 // query in the window's order.
 #include "listings/發票清單查詢.h"
-#include "listings/報表條件視窗.h"
+#include "templates/報表條件視窗.h"
 
 class QCheckBox;
 

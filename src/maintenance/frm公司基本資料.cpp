@@ -18,7 +18,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-const QString 系統設定字樣 = "Quillane 統一發票管理系統";
 
 namespace {
 const QString 離開訊息 = "確定離開公司基本資料嗎？";

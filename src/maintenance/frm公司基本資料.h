@@ -40,6 +40,3 @@ private:
 
     bool 首次啟動旗標 = true;
 };
-
-// The credit line that 系統設定 takes when the clerk clicks into it.
-extern const QString 系統設定字樣;

@@ -12,7 +12,7 @@
 #include "conversion/frm資料匯入.h"
 #include "conversion/frm資料匯出.h"
 #include "conversion/frm資料轉檔.h"
-#include "maintenance/檢核資料.h"
+#include "common/檢核資料.h"
 #include "platform/busycursor.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"

@@ -1,7 +1,7 @@
 #include "masterdata/frm品名基本資料.h"
 
 #include "common/mod一般.h"
-#include "masterdata/fieldcolumn.h"
+#include "templates/fieldcolumn.h"
 #include "masterdata/rpt品名名冊資料表.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 // The product window: keeps 品名資料 (code, invoice name, unit price, date, remark) and prints
 // the product listing.
-#include "masterdata/資料維護視窗.h"
+#include "templates/資料維護視窗.h"
 
 class QLineEdit;
 

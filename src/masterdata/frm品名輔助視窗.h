@@ -2,7 +2,7 @@
 // The product pick-list: products whose code or invoice name contains the trimmed filter, in
 // code order; all products when none does. The clerk can filter again from the box txt篩選.
 // Chosen rows come back as 品名選取列: 0 品名代號, 1 發票品名, 2 單價.
-#include "masterdata/輔助選取視窗.h"
+#include "templates/輔助選取視窗.h"
 
 class QLabel;
 class QLineEdit;

@@ -3,7 +3,7 @@
 // that use it, refuses to delete a customer they use, queries by six criteria and prints the
 // simple or the detailed customer listing. Another window opens it on one customer by leaving
 // the code in 開啟客戶代號.
-#include "masterdata/資料維護視窗.h"
+#include "templates/資料維護視窗.h"
 
 class QCheckBox;
 class QLineEdit;

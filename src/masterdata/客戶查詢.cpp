@@ -3,7 +3,7 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "masterdata/frm客戶管理系統.h"
-#include "masterdata/frm客戶輔助視窗.h"
+#include "templates/frm客戶輔助視窗.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"

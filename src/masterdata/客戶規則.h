@@ -1,6 +1,6 @@
 #pragma once
 // Rules of the customer records that need no window.
-#include "common/listingreport.h"
+#include "templates/listingreport.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "common/字面比對.h"
 #include "common/明細寫入.h"
 #include "masterdata/客戶查詢.h"
-#include "masterdata/查詢日期範圍.h"
+#include "templates/查詢日期範圍.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
 #include "platform/keypreview.h"

@@ -6,9 +6,9 @@
 // when it is saved (ROC year and month and a serial that restarts every month); a stored
 // quotation can be renumbered, copied under a new number and date, marked as a deal and
 // deleted with its lines and print rows.
-#include "common/detailgrid.h"
+#include "templates/detailgrid.h"
 #include "common/mod一般.h"
-#include "masterdata/資料維護視窗.h"
+#include "templates/資料維護視窗.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "quotations/frm報價基本資料.h"
 
 #include "common/mod一般.h"
-#include "masterdata/fieldcolumn.h"
+#include "templates/fieldcolumn.h"
 #include "platform/dialogs.h"
 #include "quotations/rpt報價名冊資料表.h"
 

@@ -2,7 +2,7 @@
 // The catalogue of quotation items (報價資料: code, text, unit price, unit, remark) that the
 // quotation window picks its lines from; stepped through as a list of every code, with the
 // place and the count in the status bar. Prints the catalogue listing.
-#include "masterdata/資料維護視窗.h"
+#include "templates/資料維護視窗.h"
 
 class QLineEdit;
 

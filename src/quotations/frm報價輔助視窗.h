@@ -2,7 +2,7 @@
 // The quotation item pick-list: the whole catalogue 報價資料 in code order, whatever the caller
 // typed. Chosen rows come back as 報價項目選取列: 0 代號, 1 報價內容, 2 單價 (as shown),
 // 3 單位, 4 備註 (a hidden column).
-#include "masterdata/輔助選取視窗.h"
+#include "templates/輔助選取視窗.h"
 
 class frm報價輔助視窗 : public 輔助選取視窗 {
 public:

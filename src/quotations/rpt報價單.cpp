@@ -1,6 +1,6 @@
 #include "quotations/rpt報價單.h"
 
-#include "common/detailgrid.h"
+#include "templates/detailgrid.h"
 #include "common/日期格式.h"
 #include "platform/vb.h"
 #include "quotations/報價列印.h"

@@ -5,7 +5,7 @@
 // quotation with its date as month/day, its quantity and unit price with the decimals they
 // have and its total without decimals. The number of quotations once after the last one, in
 // the group's footer.
-#include "common/listingreport.h"
+#include "templates/listingreport.h"
 
 class 成交明細報表 : public ListingReport {
 protected:

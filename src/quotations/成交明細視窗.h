@@ -2,7 +2,7 @@
 // The shared part of the two deal listing windows: a range of quotation dates (7-digit ROC
 // dates, the current month by default, digits only, a six-digit date padded with its leading
 // 0, checked before printing), the customer range, and the deal query of the window's listing.
-#include "listings/報表條件視窗.h"
+#include "templates/報表條件視窗.h"
 #include "quotations/成交明細查詢.h"
 
 class 成交明細視窗 : public 報表條件視窗 {

@@ -5,7 +5,7 @@
 #include "accounts/rpt備忘錄資料表.h"
 #include "accounts/rpt公告.h"
 #include "accounts/rpt其他收支明細表.h"
-#include "common/listingreport.h"
+#include "templates/listingreport.h"
 #include "common/mod一般.h"
 #include "invoices/rpt發票列印作業.h"
 #include "listings/rpt依單號排發票明細.h"

@@ -1,8 +1,8 @@
 #include "conversion/資料轉檔.h"
 
+#include "common/mod一般.h"
 #include "common/密碼雜湊.h"
 #include "conversion/舊資料庫樣本.h"
-#include "maintenance/frm公司基本資料.h"
 #include "support/testdb.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "invoices/frm發票列印作業_邊界設定.h"
 #include "masterdata/frm品名輔助視窗.h"
 #include "masterdata/frm客戶管理系統.h"
-#include "masterdata/frm客戶輔助視窗.h"
+#include "templates/frm客戶輔助視窗.h"
 #include "platform/clock.h"
 #include "platform/f1book.h"
 #include "platform/flexgrid.h"

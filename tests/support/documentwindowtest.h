@@ -3,7 +3,7 @@
 // fixed, the pick list's state kept and cleared, a fresh database, the dialogs recorded, the
 // window once opened, and the clerk's hands on its boxes, its grid fml明細 and its toolbar.
 #include "common/mod一般.h"
-#include "masterdata/資料維護視窗.h"
+#include "templates/資料維護視窗.h"
 #include "platform/f1book.h"
 #include "platform/windowregistry.h"
 #include "support/clerkinput.h"

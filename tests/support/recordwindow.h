@@ -2,7 +2,7 @@
 // The record window's modes and toolbar keys in test output, its buttons that act on the record
 // on screen, and the fixture that the tests of every record window share: a fresh database, the
 // clerk's answers, the window and the clerk's hands on it.
-#include "masterdata/資料維護視窗.h"
+#include "templates/資料維護視窗.h"
 #include "platform/flexgrid.h"
 #include "platform/windowregistry.h"
 #include "support/clerkinput.h"

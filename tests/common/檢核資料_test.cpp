@@ -1,4 +1,4 @@
-#include "maintenance/檢核資料.h"
+#include "common/檢核資料.h"
 
 #include "support/dialogrecorder.h"
 #include "support/testdb.h"

@@ -1,4 +1,4 @@
-#include "masterdata/fieldcolumn.h"
+#include "templates/fieldcolumn.h"
 
 #include "platform/twips.h"
 #include "platform/lineedit.h"

@@ -1,4 +1,4 @@
-#include "masterdata/資料維護視窗.h"
+#include "templates/資料維護視窗.h"
 
 #include "platform/flexgrid.h"
 #include "support/clerkinput.h"

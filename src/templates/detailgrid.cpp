@@ -1,4 +1,4 @@
-#include "common/detailgrid.h"
+#include "templates/detailgrid.h"
 
 #include "common/mod一般.h"
 #include "platform/vb.h"

@@ -1,4 +1,4 @@
-#include "masterdata/frm客戶輔助視窗.h"
+#include "templates/frm客戶輔助視窗.h"
 
 #include "common/代號規則.h"
 

@@ -1,11 +1,11 @@
-#include "listings/報表條件視窗.h"
+#include "templates/報表條件視窗.h"
 
 #include "common/database.h"
 #include "common/報表列印.h"
 #include "common/工具列.h"
 #include "common/狀態列.h"
 #include "platform/vb.h"
-#include "masterdata/frm客戶輔助視窗.h"
+#include "templates/frm客戶輔助視窗.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
 #include "platform/firstactivation.h"

@@ -1,4 +1,4 @@
-#include "common/listingreport.h"
+#include "templates/listingreport.h"
 
 #include "common/mod一般.h"
 #include "platform/vb.h"

@@ -13,7 +13,7 @@
 // is the plain behaviour of the product window. It adds controls of its own to the query and
 // print panes through the areas the template offers (查詢條件列 … 列印條件區).
 #include "common/代號規則.h"
-#include "masterdata/keylist.h"
+#include "templates/keylist.h"
 #include "platform/sqldb.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "masterdata/輔助選取視窗.h"
+#include "templates/輔助選取視窗.h"
 
 #include "common/database.h"
 #include "common/mod一般.h"

@@ -1,4 +1,4 @@
-#include "masterdata/keylist.h"
+#include "templates/keylist.h"
 
 void KeyList::read(sqldb::Connection& db, const QString& table, const QString& keyColumn) {
     clear();

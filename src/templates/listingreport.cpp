@@ -1,4 +1,4 @@
-#include "common/listingreport.h"
+#include "templates/listingreport.h"
 
 #include "common/database.h"
 #include "common/報表公司資訊.h"

@@ -1,4 +1,4 @@
-#include "masterdata/查詢日期範圍.h"
+#include "templates/查詢日期範圍.h"
 
 #include "common/mod一般.h"
 #include "platform/lineedit.h"

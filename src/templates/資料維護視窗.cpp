@@ -1,4 +1,4 @@
-#include "masterdata/資料維護視窗.h"
+#include "templates/資料維護視窗.h"
 
 #include "common/database.h"
 #include "common/mod一般.h"

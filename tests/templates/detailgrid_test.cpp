@@ -1,4 +1,4 @@
-#include "common/detailgrid.h"
+#include "templates/detailgrid.h"
 
 #include "support/clerkinput.h"
 #include "support/dialogrecorder.h"
