@@ -274,6 +274,14 @@ bool Statement::step() {
     c_->fail(rc);
 }
 
+bool Statement::next(QVariantList& row) {
+    if (!step()) return false;
+    const int n = columnCount();
+    row.resize(n);
+    for (int i = 0; i < n; ++i) row[i] = column(i);
+    return true;
+}
+
 void Statement::reset() {
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);

@@ -73,6 +73,8 @@ public:
     void bind(int index, const QVariant& value);  // index counts from 1
     void bindAll(const QVariantList& values);
     bool step();  // true while a row is available
+    // Steps to the next row and reads its values into row; false after the last.
+    bool next(QVariantList& row);
     void reset();
     int columnCount() const;
     QString columnName(int i) const;
