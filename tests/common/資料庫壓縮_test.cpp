@@ -343,6 +343,26 @@ TEST_F(SharedFile, RepairOfADamagedKeyedFileUnderAnotherAccountKeepsTheSharedFil
     EXPECT_EQ(sqldb::Connection(second, key).scalar("PRAGMA integrity_check").toString(), "ok");
 }
 
+// Only a file that the repairing account may not write is replaced: the rebuilt copy takes its
+// name, as a file of that account with the old file's mode, and the repair says so.
+TEST_F(SharedFile, RepairOfAFileThatCannotBeWrittenReplacesItAndSaysSo) {
+    if (!root()) GTEST_SKIP() << "needs root, to run the workstation under an account that may only read the file";
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
+    damageIndex(shared, key, "發票列印作業_發票月份");
+    Workstation repairing;
+    join(repairing, kCompacting);
+    ASSERT_EQ(repairing.run({"repair", live, tmp, key}), "ok replaced");
+    const struct stat now = statOf(shared);
+    EXPECT_NE(now.st_ino, before.st_ino);
+    EXPECT_EQ(now.st_uid, kCompacting);
+    EXPECT_EQ(now.st_mode & 07777, 0640u);
+    struct stat link {};
+    ASSERT_EQ(::lstat(QFile::encodeName(live).constData(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(integrity(live, key), "ok");
+    EXPECT_FALSE(QFile::exists(tmp));
+}
+
 // A backup of a 100 MB database while the other workstation saves an invoice every 100 ms:
 // the saves may wait for the backup, none fails.
 TEST_F(SharedFile, BackupOfALargeFileLetsTheOtherWorkstationSave) {
