@@ -1,10 +1,19 @@
 // The invoice listing in customer order printed to PDF: 10,000 and 100,000 invoices of 500
 // customers, all in one range. Read once (the window's check) and laid out and drawn by the
 // report: the cost should grow in step with the rows.
+//
+// The deal listing (未成交明細表) of 100,000 open quotations and the other income listing of
+// 100,000 entries, each read by its report as it prints: peak_MB, the process's peak after the
+// run, should stay near base_MB, the peak before it, whatever the rows. Run one per process to
+// read its peak alone, e.g. quillane_bench --benchmark_filter=DealListingToPdf
 #include "common/mod一般.h"
 #include "listings/rpt依客戶排發票明細.h"
 #include "listings/發票清單查詢.h"
 #include "platform/clock.h"
+#include "accounts/rpt其他收支明細表.h"
+#include "peakmemory.h"
+#include "quotations/rpt未成交明細表.h"
+#include "quotations/成交明細查詢.h"
 #include "support/testdb.h"
 
 #include <QTemporaryDir>
@@ -64,5 +73,80 @@ void ListingByCustomerToPdf(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(ListingByCustomerToPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int kListed = 100000;
+
+// 100,000 open quotations of March of year 113 and 100,000 other income entries, with the
+// customers and the company row.
+const TestDb& dealsAndEntries() {
+    static TestDb* db = [] {
+        auto* d = new TestDb;
+        auto c = d->open();
+        sqldb::Transaction t(*c);
+        c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('大同文具有限公司')");
+        sqldb::Statement customer(*c, "INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES (?1, ?2)");
+        for (int i = 0; i < kCustomers; ++i) {
+            customer.bindAll({"C" + digits(i, 4), QString("客戶%1").arg(i)});
+            customer.step();
+            customer.reset();
+        }
+        sqldb::Statement deal(*c, "INSERT INTO 報價作業 (報價單號, 報價日期, 成交, 客戶代號, 印件名稱, 數量, 成交單價,"
+                                  " 成交總價, 聯絡電話) VALUES (?1, ?2, 'N', ?3, '型錄 A4 彩色', 1000, 1.5, 1500, '02-2222-3333')");
+        sqldb::Statement entry(*c, "INSERT INTO 其他收支資料 (單號, 日期, 內容, 現金金額, 支票金額, 支票號碼, 到期日, 付款人,"
+                                   " 付款銀行) VALUES (?1, '1130315', '雜支 文具', ?2, 0, 'AB123456', '1130415', '王大明', '台灣銀行')");
+        for (int i = 0; i < kListed; ++i) {
+            deal.bindAll({"Q" + digits(i, 8), "11303" + digits(1 + i % 28, 2), "C" + digits(i % kCustomers, 4)});
+            deal.step();
+            deal.reset();
+            entry.bindAll({"113" + digits(i, 7), 100 + i % 997});
+            entry.step();
+            entry.reset();
+        }
+        t.commit();
+        return d;
+    }();
+    return *db;
+}
+
+void reportMemory(benchmark::State& state, double base, int pages) {
+    state.counters["pages"] = pages;
+    state.counters["base_MB"] = base;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+void DealListingToPdf(benchmark::State& state) {
+    dealsAndEntries();
+    const double base = peakMegabytes();
+    QTemporaryDir out;
+    int pages = 0;
+    for (auto _ : state) {
+        報表條件三起 = "1130301";
+        報表條件三迄 = "1130331";
+        rpt未成交明細表 r(成交明細查詢({{"1130301", "1130331"}, {"", ""}}, 成交別::未成交));
+        r.exportPdf(out.filePath("deals.pdf"));
+        state.PauseTiming();
+        pages = r.pageCount();
+        state.ResumeTiming();
+    }
+    reportMemory(state, base, pages);
+}
+BENCHMARK(DealListingToPdf)->Unit(benchmark::kSecond)->Iterations(1);
+
+void OtherIncomeListingToPdf(benchmark::State& state) {
+    dealsAndEntries();
+    const double base = peakMegabytes();
+    QTemporaryDir out;
+    int pages = 0;
+    for (auto _ : state) {
+        報表條件一起 = 全部列印碼;
+        rpt其他收支明細表 r;
+        r.exportPdf(out.filePath("entries.pdf"));
+        state.PauseTiming();
+        pages = r.pageCount();
+        state.ResumeTiming();
+    }
+    reportMemory(state, base, pages);
+}
+BENCHMARK(OtherIncomeListingToPdf)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

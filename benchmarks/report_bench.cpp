@@ -12,6 +12,7 @@
 #include "platform/vb.h"
 #include "masterdata/rpt品名名冊資料表.h"
 #include "platform/fonts.h"
+#include "peakmemory.h"
 #include "support/testdb.h"
 
 #include <QFileInfo>
@@ -19,7 +20,6 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -42,12 +42,6 @@ const TestDb& products() {
         return d;
     }();
     return *db;
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024;
 }
 
 // base_MB is the peak before the run (the application and the fixture database), so that

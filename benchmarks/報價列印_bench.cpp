@@ -1,10 +1,14 @@
 // Printing every quotation to PDF: the print table filled and read back, the company read and
-// the printed quotation written page by page, for 100 and for 1,000 quotations of five lines
-// each (one page each), so that the growth with the number of quotations shows.
+// the printed quotation written page by page, for 100, 1,000 and 6,667 quotations of five lines
+// each (one page of 15 printed rows each; 6,667 make 100,005 rows), so that the growth with the
+// number of quotations shows. base_MB is the process's peak before the first run, peak_MB after
+// the runs: run one size per process to read its peak alone, e.g.
+//   quillane_bench --benchmark_filter='QuotationPrintAllToPdf/6667'
 #include "common/mod一般.h"
 #include "platform/settings.h"
 #include "quotations/報價列印.h"
 #include "support/dialogrecorder.h"
+#include "peakmemory.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -53,6 +57,7 @@ const TestDb& quotations(int count) {
 void QuotationPrintAllToPdf(benchmark::State& state) {
     const int count = int(state.range(0));
     const TestDb& db = quotations(count);
+    const double base = peakMegabytes();
     DialogRecorder rec;
     for (auto _ : state) {
         列印報價單({true, {}, {}}, false);
@@ -63,7 +68,10 @@ void QuotationPrintAllToPdf(benchmark::State& state) {
     }
     if (!rec.messages.isEmpty()) state.SkipWithError(rec.texts().join(" | ").toStdString().c_str());
     state.counters["quotations"] = count;
+    state.counters["rows"] = count * 15;
+    state.counters["base_MB"] = base;
+    state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(QuotationPrintAllToPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(QuotationPrintAllToPdf)->Arg(100)->Arg(1000)->Arg(6667)->Unit(benchmark::kMillisecond);
 
 }  // namespace

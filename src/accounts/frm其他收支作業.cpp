@@ -121,12 +121,4 @@ void frm其他收支作業::組合查詢語法() {
     查詢欄寬 = 設定.查詢欄寬;
 }
 
-bool frm其他收支作業::列印範圍有資料(sqldb::Connection& 連線) {
-    const 報表查詢 查詢 = 依報表條件查詢(設定.資料表, 設定.代號欄名, 報表條件一起, 報表條件一迄);
-    列印資料 = 連線.query(查詢.sql, 查詢.params);
-    return !列印資料.empty();
-}
-
-std::unique_ptr<Report> frm其他收支作業::建立報表() {
-    return std::make_unique<rpt其他收支明細表>(std::exchange(列印資料, {}));
-}
+std::unique_ptr<Report> frm其他收支作業::建立報表() { return std::make_unique<rpt其他收支明細表>(); }

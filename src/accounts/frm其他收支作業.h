@@ -31,10 +31,5 @@ protected:
     bool 檢查欄位() override;
     void 設定查詢名稱(int 條件) override;
     void 組合查詢語法() override;
-    bool 列印範圍有資料(sqldb::Connection& 連線) override;
     std::unique_ptr<Report> 建立報表() override;
-
-private:
-    // The entries that the print check found: the listing prints these and no others.
-    sqldb::Rows 列印資料;
 };

@@ -14,7 +14,7 @@ QString 金額格式(const QVariant& 值) { return 值.isNull() ? QString() : vb
 
 }  // namespace
 
-rpt其他收支明細表::rpt其他收支明細表(sqldb::Rows 資料) : ListingReport("rpt其他收支明細表", std::move(資料), 標題位置::群組首) {
+rpt其他收支明細表::rpt其他收支明細表() : ListingReport("rpt其他收支明細表", "其他收支資料", "單號", 標題位置::群組首) {
     setTitle("其他收支明細表");
     setOrientation(QPageLayout::Portrait);
     setPaper(Letter);

@@ -7,8 +7,8 @@
 
 class rpt其他收支明細表 : public ListingReport {
 public:
-    // Lists the entries that its window read.
-    explicit rpt其他收支明細表(sqldb::Rows 資料);
+    // Lists the entries of 報表條件一起 and 報表條件一迄 as they stand now.
+    rpt其他收支明細表();
 
 protected:
     void 填入頁首() override;

@@ -1,7 +1,7 @@
 #include "common/分頁明細.h"
 
 void 寫入分頁明細(sqldb::Connection& 連線, const QString& 表, const QString& 號碼欄, const QStringList& 欄名,
-                  const sqldb::Rows& 明細, int 每頁) {
+                  const std::function<bool(QVariantList& 列)>& 下一列, int 每頁) {
     const QStringList 欄 = QStringList{號碼欄, "序"} + 欄名;
     sqldb::Statement 新增(連線, QString("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(表, 欄.join(", "), QStringList(欄.size(), "?").join(", ")));
@@ -14,16 +14,19 @@ void 寫入分頁明細(sqldb::Connection& 連線, const QString& 表, const QSt
         while (序 == 0 || 序 % 每頁 != 0) 寫入({號碼, ++序});
     };
     int 序 = 0;
-    for (int r = 0; r < 明細.count(); ++r) {
-        const QVariantList& 列 = 明細.rows[r];
-        if (r > 0 && 列[0] != 明細.rows[r - 1][0]) {
-            補空白列(明細.rows[r - 1][0], 序);
+    bool 有列 = false;
+    QVariant 號碼;  // the document of the rows before
+    for (QVariantList 列; 下一列(列);) {
+        if (有列 && 列[0] != 號碼) {
+            補空白列(號碼, 序);
             序 = 0;
         }
+        有列 = true;
+        號碼 = 列[0];
         if (列[1].isNull()) continue;
         QVariantList 值{列[0], ++序};
         值 << 列.mid(2);
         寫入(值);
     }
-    if (!明細.empty()) 補空白列(明細.rows.back()[0], 序);
+    if (有列) 補空白列(號碼, 序);
 }

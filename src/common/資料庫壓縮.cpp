@@ -119,10 +119,16 @@ void 補入由觸發維護的資料(sqldb::Connection& 副本) {
             補入由觸發維護的資料(副本);
             if (逐頁) sqldb::copyPages(副本, c);
         }
-        // Pages that cannot be read cannot be journaled: the rebuilt copy then takes the file's
-        // place under its name, with its mode.
-        if (!逐頁) 取代(c.path(), 暫存檔);
-        結果.已取代 = !可寫入;
+        if (!可寫入) {
+            取代(c.path(), 暫存檔);
+            結果.已取代 = true;
+        } else if (!逐頁) {
+            // Pages that cannot be read cannot be journaled: the rebuilt bytes are written into
+            // the file as they are, still under the lock, and a journal of the old content must
+            // never be rolled back into the new.
+            sqldb::overwriteFile(c, 暫存檔);
+            移除日誌(c.path());
+        }
     } catch (...) {
         移除暫存檔(暫存檔);
         throw;

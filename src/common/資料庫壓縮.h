@@ -49,11 +49,13 @@ std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QStr
 // whole repair, the damaged original is kept as a copy beside it, a copy rebuilt from its rows
 // (every index built anew) is written into 暫存檔 and then, page by page under SQLite's journal,
 // into the database file itself, so that it keeps its inode, owner, group, mode and links. Where
-// an old page cannot be read for the journal (a damaged keyed page), or the file cannot be
-// opened for writing, the rebuilt copy takes its place under its name instead. 暫存檔 and its journal are
-// removed before and after. Fails as 重整資料庫 does, on a file that is not the program's
-// database, and on one whose schema cannot be read. Throws sqldb::Error; on failure 資料庫
-// stays as it was.
+// an old page cannot be read for the journal (a damaged keyed page), the rebuilt file's bytes are
+// written into it as they are instead (same key and salt), under the same lock. Only a file that
+// cannot be opened for writing is replaced: the rebuilt copy takes its place under its name
+// (已取代). 暫存檔 and its journal are removed before and after. Fails as 重整資料庫 does, on a
+// file that is not the program's database, and on one whose schema cannot be read. Throws
+// sqldb::Error; on failure 資料庫 stays as it was, except where the byte copy failed half-way
+// (the damaged original is kept beside it even then).
 重建結果 修復資料庫檔案(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼);
 
 // What the clerk reads of a rebuild: that the file was damaged and rebuilt, how many rows of

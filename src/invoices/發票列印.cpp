@@ -45,12 +45,12 @@ sqldb::Rows 填入發票明細報表(sqldb::Connection& 連線, const 發票列�
     const QString 條件 = 範圍條件(範圍, "h.", 參數);
     sqldb::Transaction tx(連線);
     連線.exec("DELETE FROM 發票明細報表");
-    const sqldb::Rows 明細 = 連線.query(
-        "SELECT h.發票號碼, d.rowid, d.品名代號, d.發票品名, d.數量, d.單價, d.金額"
-        " FROM 發票列印作業 AS h LEFT JOIN 發票明細 AS d ON d.發票號碼 = h.發票號碼"
-        " WHERE " + 條件 + " ORDER BY h.發票號碼, d.序, d.rowid",
-        參數);
-    寫入分頁明細(連線, "發票明細報表", "發票號碼", {"品名代號", "發票品名", "數量", "單價", "金額"}, 明細, 4);
+    sqldb::Statement 明細(連線, "SELECT h.發票號碼, d.rowid, d.品名代號, d.發票品名, d.數量, d.單價, d.金額"
+                                " FROM 發票列印作業 AS h LEFT JOIN 發票明細 AS d ON d.發票號碼 = h.發票號碼"
+                                " WHERE " + 條件 + " ORDER BY h.發票號碼, d.序, d.rowid");
+    明細.bindAll(參數);
+    寫入分頁明細(連線, "發票明細報表", "發票號碼", {"品名代號", "發票品名", "數量", "單價", "金額"},
+                 [&](QVariantList& 列) { return 明細.next(列); }, 4);
     sqldb::Rows 列印列 = 連線.query("SELECT * FROM 發票列印作業查詢 ORDER BY 發票號碼, 序");
     tx.commit();
     return 列印列;

@@ -1,5 +1,6 @@
 #include "listings/frm依單號排發票明細.h"
 
+#include "common/database.h"
 #include "common/mod一般.h"
 #include "platform/vb.h"
 #include "listings/rpt依單號排發票明細.h"
@@ -39,6 +40,6 @@ void frm依單號排發票明細::設定報表條件() {
     return c;
 }
 
-std::unique_ptr<Report> frm依單號排發票明細::建立報表(sqldb::Rows 資料) {
-    return std::make_unique<rpt依單號排發票明細>(std::move(資料));
+std::unique_ptr<Report> frm依單號排發票明細::建立報表(const 報表查詢& 查詢) {
+    return std::make_unique<rpt依單號排發票明細>(開啟資料庫()->query(查詢.sql, 查詢.params));
 }

@@ -1,5 +1,6 @@
 #include "listings/frm依客戶排發票明細.h"
 
+#include "common/database.h"
 #include "listings/rpt依客戶排發票明細.h"
 
 frm依客戶排發票明細::frm依客戶排發票明細() : 發票清單視窗("依客戶排發票明細", 發票清單排序::依客戶) {
@@ -8,6 +9,6 @@ frm依客戶排發票明細::frm依客戶排發票明細() : 發票清單視窗(
     加入客戶及作廢列();
 }
 
-std::unique_ptr<Report> frm依客戶排發票明細::建立報表(sqldb::Rows 資料) {
-    return std::make_unique<rpt依客戶排發票明細>(std::move(資料));
+std::unique_ptr<Report> frm依客戶排發票明細::建立報表(const 報表查詢& 查詢) {
+    return std::make_unique<rpt依客戶排發票明細>(開啟資料庫()->query(查詢.sql, 查詢.params));
 }

@@ -7,5 +7,5 @@ public:
     frm依客戶排發票明細();
 
 protected:
-    std::unique_ptr<Report> 建立報表(sqldb::Rows 資料) override;
+    std::unique_ptr<Report> 建立報表(const 報表查詢& 查詢) override;
 };

@@ -1,5 +1,6 @@
 #include "listings/frm營業額總表.h"
 
+#include "common/database.h"
 #include "common/mod一般.h"
 #include "platform/vb.h"
 #include "listings/rpt營業額總表.h"
@@ -24,11 +25,10 @@ void frm營業額總表::設定報表條件() {
     報表條件三迄 = 迄值(txt發票月份_末, "9999999");
 }
 
-sqldb::Rows frm營業額總表::讀取報表資料(sqldb::Connection& 連線) {
-    const 報表查詢 q = 營業額查詢({vb::trim(txt發票月份_起->text()), vb::trim(txt發票月份_末->text())});
-    return 連線.query(q.sql, q.params);
+報表查詢 frm營業額總表::報表資料查詢() {
+    return 營業額查詢({vb::trim(txt發票月份_起->text()), vb::trim(txt發票月份_末->text())});
 }
 
-std::unique_ptr<Report> frm營業額總表::建立報表(sqldb::Rows 資料) {
-    return std::make_unique<rpt營業額總表>(std::move(資料));
+std::unique_ptr<Report> frm營業額總表::建立報表(const 報表查詢& 查詢) {
+    return std::make_unique<rpt營業額總表>(開啟資料庫()->query(查詢.sql, 查詢.params));
 }

@@ -12,6 +12,6 @@ public:
 protected:
     void 設定預設值() override;
     void 設定報表條件() override;
-    sqldb::Rows 讀取報表資料(sqldb::Connection& 連線) override;
-    std::unique_ptr<Report> 建立報表(sqldb::Rows 資料) override;
+    報表查詢 報表資料查詢() override;
+    std::unique_ptr<Report> 建立報表(const 報表查詢& 查詢) override;
 };

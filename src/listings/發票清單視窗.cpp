@@ -55,7 +55,4 @@ void 發票清單視窗::設定報表條件() {
     return c;
 }
 
-sqldb::Rows 發票清單視窗::讀取報表資料(sqldb::Connection& 連線) {
-    const 報表查詢 q = 發票清單查詢(查詢條件(), 排序_);
-    return 連線.query(q.sql, q.params);
-}
+報表查詢 發票清單視窗::報表資料查詢() { return 發票清單查詢(查詢條件(), 排序_); }

@@ -222,6 +222,10 @@ QVariant Report::value(const QString& column) const {
 
 QVariant Report::value(int column) const { return shown_ ? shown_->value(column) : QVariant(); }
 
+int Report::columnCount() const { return shown_ ? int(shown_->size()) : 0; }
+
+QVariant Report::nextValue(int column) const { return hasNext_ ? next_.value(column) : QVariant(); }
+
 QString Report::groupKey(int g, const QVariantList& row) const {
     return vb::text(row.value(int(columns_.indexOf(groups_[size_t(g)].key))));
 }
@@ -252,11 +256,7 @@ public:
             row = handedOver_->rows[at_++];
             return true;
         }
-        if (!statement_->step()) return false;
-        const int n = statement_->columnCount();
-        row.resize(n);
-        for (int i = 0; i < n; ++i) row[i] = statement_->column(i);
-        return true;
+        return statement_->next(row);
     }
 
 private:
@@ -275,12 +275,14 @@ void Report::run(const std::function<void(const Page&)>& out) {
     row_ = -1;
     rowCount_ = 0;
     shown_ = nullptr;
+    hasNext_ = false;
     defaultPaper_.reset();
     if (onReportStart) onReportStart();
     RowReader rows = open_ ? RowReader(open_(), sql_, params_) : RowReader(handedOver_);
     columns_ = rows.columns();
     // The report header and the first page header see the first row.
     const bool any = rows.next(current_);
+    hasNext_ = any && rows.next(next_);
     if (any) {
         row_ = 0;
         rowCount_ = 1;
@@ -328,7 +330,9 @@ void Report::run(const std::function<void(const Page&)>& out) {
         }
         std::swap(previous_, current_);
         shown_ = &previous_;
-        if (!rows.next(current_)) break;
+        if (!hasNext_) break;
+        std::swap(current_, next_);
+        hasNext_ = rows.next(next_);
         ++rowCount_;
     }
     if (any)

@@ -189,6 +189,12 @@ public:
     int rowCount() const { return rowCount_; }
     QVariant value(const QString& column) const;
     QVariant value(int column) const;
+    // The number of values of the current row.
+    int columnCount() const;
+    // In the detail band: whether a row follows the current one, and its values (invalid
+    // after the last row). The engine reads one row ahead for it.
+    bool hasNextRow() const { return hasNext_; }
+    QVariant nextValue(int column) const;
     int pageNumber() const { return pageNumber_; }
 
     // ---- Outputs. Each runs the report. ----
@@ -247,7 +253,8 @@ private:
 
     // The state of a run.
     QStringList columns_;
-    QVariantList previous_, current_;
+    QVariantList previous_, current_, next_;
+    bool hasNext_ = false;
     const QVariantList* shown_ = nullptr;  // the row the hooks see
     int row_ = -1;
     int rowCount_ = 0;

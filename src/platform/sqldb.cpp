@@ -1,6 +1,7 @@
 #include "platform/sqldb.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -273,6 +274,14 @@ bool Statement::step() {
     c_->fail(rc);
 }
 
+bool Statement::next(QVariantList& row) {
+    if (!step()) return false;
+    const int n = columnCount();
+    row.resize(n);
+    for (int i = 0; i < n; ++i) row[i] = column(i);
+    return true;
+}
+
 void Statement::reset() {
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
@@ -507,6 +516,8 @@ void checkFile(int rc, const QString& what) {
 }
 
 constexpr qint64 kChunk = 1 << 20;
+// SQLite's file layer writes less than 128 KB a call: more comes back as a short write.
+constexpr qint64 kWriteChunk = 64 << 10;
 
 }  // namespace
 
@@ -519,6 +530,7 @@ QVector<SalvagedTable> salvageCopy(Connection& source, const QString& targetPath
         "SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT NULL AND substr(name, 1, 7) <> 'sqlite_' "
         "ORDER BY rowid");
     const qlonglong version = source.scalar("PRAGMA main.user_version").toLongLong();
+    const qlonglong schemaVersion = source.scalar("PRAGMA main.schema_version").toLongLong();
     static const QRegularExpression withoutRowid(R"(\)\s*WITHOUT\s+ROWID\s*;?\s*$)",
                                                  QRegularExpression::CaseInsensitiveOption);
     QVector<SalvagedTable> out;
@@ -537,6 +549,8 @@ QVector<SalvagedTable> salvageCopy(Connection& source, const QString& targetPath
         }
         for (const char* type : {"index", "view", "trigger"}) build(type);
         target.script(QString("PRAGMA user_version = %1").arg(version));
+        const qlonglong cookie = std::max(schemaVersion, target.scalar("PRAGMA main.schema_version").toLongLong());
+        target.script(QString("PRAGMA schema_version = %1").arg(cookie + 1));
         t.commit();
     } catch (...) {
         QFile::remove(targetPath);
@@ -559,6 +573,48 @@ void saveFileCopy(Connection& c, const QString& copyPath) {
         if (out.write(chunk) != chunk.size()) throw Error::ioFailure(QString("unable to write %1").arg(copyPath));
     }
     if (!out.commit()) throw Error::ioFailure(QString("unable to write %1").arg(copyPath));
+}
+
+void overwriteFile(Connection& target, const QString& sourcePath) {
+    sqlite3_file* f = mainFile(target);
+    QFile in(sourcePath);
+    if (!in.open(QIODevice::ReadOnly)) throw Error::openFailure(QString("unable to open %1").arg(sourcePath));
+    const qint64 size = in.size();
+    const QString writeFailed = "unable to write " + target.path();
+    sqlite3_int64 oldSize = 0;
+    checkFile(f->pMethods->xFileSize(f, &oldSize), "unable to read " + target.path());
+    static const QByteArray plain("SQLite format 3\0", 16);
+    QByteArray old(100, '\0');
+    checkFile(f->pMethods->xRead(f, old.data(), int(old.size()), 0), "unable to read " + target.path());
+    // A longer content gets its room behind the old one first: a full disk then fails with every
+    // old byte in place.
+    QByteArray chunk;
+    for (qint64 at = oldSize; at < size; at += chunk.size()) {
+        chunk.fill('\0', qsizetype(std::min(kWriteChunk, size - at)));
+        const int rc = f->pMethods->xWrite(f, chunk.constData(), int(chunk.size()), at);
+        if (rc != SQLITE_OK) {
+            f->pMethods->xTruncate(f, oldSize);
+            checkFile(rc, writeFailed);
+        }
+    }
+    for (qint64 at = 0; at < size; at += chunk.size()) {
+        chunk = in.read(std::min(kWriteChunk, size - at));
+        if (chunk.size() != std::min(kWriteChunk, size - at)) throw Error::ioFailure("unable to read " + sourcePath);
+        if (at == 0 && old.startsWith(plain) && chunk.size() >= 100 && chunk.startsWith(plain)) {
+            const quint32 counter = std::max(qFromBigEndian<quint32>(old.constData() + 24),
+                                             qFromBigEndian<quint32>(chunk.constData() + 24)) + 1;
+            qToBigEndian(counter, chunk.data() + 24);
+            qToBigEndian(counter, chunk.data() + 92);  // the counter the header's page count is valid for
+        }
+        // SQLite's file layer writes on after a partial write and fails when the disk takes no more.
+        checkFile(f->pMethods->xWrite(f, chunk.constData(), int(chunk.size()), at), writeFailed);
+    }
+    checkFile(f->pMethods->xTruncate(f, size), writeFailed);
+    checkFile(f->pMethods->xSync(f, SQLITE_SYNC_FULL), writeFailed);
+    sqlite3_int64 written = 0;
+    checkFile(f->pMethods->xFileSize(f, &written), writeFailed);
+    if (written != size)
+        throw Error::ioFailure(QString("%1: %2 of %3 bytes written").arg(writeFailed).arg(written).arg(size));
 }
 
 }  // namespace sqldb

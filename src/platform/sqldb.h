@@ -73,6 +73,8 @@ public:
     void bind(int index, const QVariant& value);  // index counts from 1
     void bindAll(const QVariantList& values);
     bool step();  // true while a row is available
+    // Steps to the next row and reads its values into row; false after the last.
+    bool next(QVariantList& row);
     void reset();
     int columnCount() const;
     QString columnName(int i) const;
@@ -157,7 +159,9 @@ struct SalvagedTable {
 // order, stepping over the pages that cannot be read, then every index, view and trigger built
 // anew (a damaged index is mended). The tables for which leaveEmpty answers true get no rows. A
 // keyed copy takes source's key and salt, so that its pages can replace source's as they are.
-// Returns the tables that got rows. Throws when source's schema cannot be read, and on any
+// The copy's schema cookie is set above source's, so that a connection that read source's
+// schema reads it anew from the copy, whose tables lie on other pages. Returns the tables that
+// got rows. Throws when source's schema cannot be read, and on any
 // failure to write the copy (which is then removed).
 QVector<SalvagedTable> salvageCopy(Connection& source, const QString& targetPath, const QString& key,
                                    const std::function<bool(const QString& table)>& leaveEmpty);
@@ -165,6 +169,17 @@ QVector<SalvagedTable> salvageCopy(Connection& source, const QString& targetPath
 // Writes the bytes of the connection's file, as they are (a keyed file stays keyed), to a new
 // file copyPath, read through the connection's own file handle so that its locks stay.
 void saveFileCopy(Connection& c, const QString& copyPath);
+
+// Writes the bytes of the database file sourcePath into the connection's file, through its own
+// handle, and cuts the file to their length: the same file (inode, owner, mode, links) with the
+// other database in it, for a file whose damaged pages the backup interface cannot read. The
+// caller holds the exclusive lock and source has the same key and salt (salvageCopy). The room
+// is reserved first, so that a full disk fails before a byte changes; a write that stays short
+// fails. Not atomic: a failure half-way leaves the file half-written. Other connections see the
+// change as another workstation's commit: a plain file's change counter is raised above both
+// files' counters, a keyed file's header bytes differ anyway (every write of a page takes a fresh
+// random IV).
+void overwriteFile(Connection& target, const QString& sourcePath);
 
 // Sees the text of every statement this process prepares, before it runs; empty: none does.
 // Tests read the query plans of what a window really asks with it.

@@ -6,6 +6,6 @@ frm已成交明細表::frm已成交明細表() : 成交明細視窗("已成交�
     setObjectName("frm已成交明細表");
 }
 
-std::unique_ptr<Report> frm已成交明細表::建立報表(sqldb::Rows 資料) {
-    return std::make_unique<rpt已成交明細表>(std::move(資料));
+std::unique_ptr<Report> frm已成交明細表::建立報表(const 報表查詢& 查詢) {
+    return std::make_unique<rpt已成交明細表>(查詢);
 }

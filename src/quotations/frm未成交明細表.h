@@ -7,5 +7,5 @@ public:
     frm未成交明細表();
 
 protected:
-    std::unique_ptr<Report> 建立報表(sqldb::Rows 資料) override;
+    std::unique_ptr<Report> 建立報表(const 報表查詢& 查詢) override;
 };

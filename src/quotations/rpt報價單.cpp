@@ -141,7 +141,8 @@ void rpt報價單::明細格式() {
     明細.pageBreakAfter = 第十五列;
     for (ReportItem* i : 頁尾項目_) i->visible = 第十五列;
     項目_[底線]->visible = !第十五列;
-    if (最末欄 <= 0 || 列 > 最末列) return;
+    // Rows of a single position fill nothing.
+    if (columnCount() <= 1) return;
 
     auto 文字 = [this](int 位置) { return vb::trim(vb::text(value(位置))); };
     auto 設 = [this](項 i, const QString& t) { 項目_[i]->text = t; };
@@ -172,8 +173,8 @@ void rpt報價單::明細格式() {
 
     // The last page of a quotation shows its amounts; a page that another page of the same
     // quotation follows shows continuation marks, and the next page counts on.
-    if (!第十五列 || 列 >= 最末列) return;
-    if (vb::trim(vb::text(列印陣列[0][列 + 1])) == 文字(0)) {
+    if (!第十五列 || !hasNextRow()) return;
+    if (vb::trim(vb::text(nextValue(0))) == 文字(0)) {
         ++報價單頁次;
         設(合計, "***********");
         設(稅額, "***********");

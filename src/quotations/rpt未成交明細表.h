@@ -4,5 +4,5 @@
 
 class rpt未成交明細表 : public 成交明細報表 {
 public:
-    explicit rpt未成交明細表(sqldb::Rows 資料);
+    explicit rpt未成交明細表(const 報表查詢& 查詢);
 };

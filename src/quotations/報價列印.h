@@ -6,9 +6,13 @@
 // Workstations share the print table. A run empties it, fills it and reads its rows back in
 // one write transaction, so that another workstation's run cannot replace the rows in between:
 // each run prints exactly its own quotations, and the table keeps the rows of the last run.
+// The rows read back go into a scratch file of the run, from which the report reads them page
+// by page: however many quotations print, neither the run nor its report holds them all.
 #include "platform/sqldb.h"
 
 #include <QString>
+#include <QTemporaryFile>
+#include <memory>
 
 // The quotations of a run: all of them, or the numbers from 起 to 迄 (text comparison, both
 // included; one quotation is a range from its number to itself). The ends are trimmed.
@@ -21,12 +25,34 @@ struct 報價列印範圍 {
 // Lines printed on a page of a quotation.
 inline constexpr int k報價單每頁列數 = 15;
 
+// The rows of one run, as the view 報價單 gives them, in print order: kept in a scratch file in
+// the system's temporary folder, keyed with the database password, removed with this object.
+class 報價單列印列 {
+public:
+    explicit 報價單列印列(const QString& 密碼);
+    報價單列印列(const 報價單列印列&) = delete;
+    報價單列印列& operator=(const 報價單列印列&) = delete;
+
+    QString 檔案() const { return 檔_.fileName(); }
+    QString 密碼() const { return 密碼_; }
+    // How many rows the run has.
+    qint64 列數 = 0;
+    // A connection to the scratch file, whose table 列印列 holds the rows; 讀取語法 reads them.
+    std::unique_ptr<sqldb::Connection> 開啟() const;
+    static const QString 讀取語法;
+
+private:
+    QTemporaryFile 檔_;
+    QString 密碼_;
+};
+
 // Empties the print table and fills it with the lines of the quotations of the scope, in the
 // order of their numbers: each line's values as text (a missing value as empty text), 序 1, 2,
 // 3 … within the quotation, blank lines up to a multiple of 15, 15 of them for a quotation
-// without lines. Returns the rows of 報價單 for the scope ordered by 報價單號 and 序, read before
-// the transaction commits. Throws sqldb::Error, having changed nothing.
-sqldb::Rows 填入報價明細報表(sqldb::Connection& 連線, const 報價列印範圍& 範圍);
+// without lines. The rows of 報價單 for the scope ordered by 報價單號 and 序 are copied into 列
+// (an empty run's) before the transaction commits. Throws sqldb::Error, having changed nothing
+// in the database.
+void 填入報價明細報表(sqldb::Connection& 連線, const 報價列印範圍& 範圍, 報價單列印列& 列);
 
 // The whole run with its messages to the clerk ("資料庫中沒有符合條件的資料!", "印表錯誤"):
 // previewed in a modal window, or printed on the default printer without a printer dialog

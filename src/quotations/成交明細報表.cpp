@@ -30,8 +30,8 @@ const 欄 k欄位[] = {
 
 }  // namespace
 
-成交明細報表::成交明細報表(const QString& name, const QString& 標題, sqldb::Rows 資料)
-    : ListingReport(name, std::move(資料), 標題位置::群組首) {
+成交明細報表::成交明細報表(const QString& name, const QString& 標題, const 報表查詢& 查詢)
+    : ListingReport(name, 查詢, 標題位置::群組首) {
     setTitle(標題);
     setOrientation(QPageLayout::Portrait);
     setPaper(Letter);

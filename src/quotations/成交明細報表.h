@@ -9,6 +9,6 @@
 
 class 成交明細報表 : public ListingReport {
 protected:
-    成交明細報表(const QString& name, const QString& 標題, sqldb::Rows 資料);
+    成交明細報表(const QString& name, const QString& 標題, const 報表查詢& 查詢);
     void 填入頁首() override;
 };

@@ -38,9 +38,8 @@ void 成交明細視窗::設定報表條件() {
     報表條件一迄 = 迄值(txt客戶代號[1], "zzzzzzzzzz");
 }
 
-sqldb::Rows 成交明細視窗::讀取報表資料(sqldb::Connection& 連線) {
+報表查詢 成交明細視窗::報表資料查詢() {
     const 客戶範圍 客戶 = 客戶代號範圍();
-    const 報表查詢 q = 成交明細查詢(
-        {{vb::trim(txt報價日期_起->text()), vb::trim(txt報價日期_末->text())}, {客戶.起, 客戶.迄}}, 別_);
-    return 連線.query(q.sql, q.params);
+    return 成交明細查詢({{vb::trim(txt報價日期_起->text()), vb::trim(txt報價日期_末->text())}, {客戶.起, 客戶.迄}},
+                        別_);
 }

@@ -16,7 +16,7 @@ protected:
     void 設定預設值() override;
     bool 檢查條件() override;
     void 設定報表條件() override;
-    sqldb::Rows 讀取報表資料(sqldb::Connection& 連線) override;
+    報表查詢 報表資料查詢() override;
 
 private:
     成交別 別_;

@@ -1,6 +1,7 @@
 #include "templates/報表條件視窗.h"
 
 #include "common/database.h"
+#include "common/listingreport.h"
 #include "common/報表列印.h"
 #include "common/工具列.h"
 #include "common/狀態列.h"
@@ -342,12 +343,11 @@ void 報表條件視窗::列印報表(bool 預覽) {
     補足七碼欄位();
     if (!檢查條件() || !確認客戶範圍()) return;
     設定報表條件();
-    sqldb::Rows 資料;
+    const 報表查詢 查詢 = 報表資料查詢();
     檢查後列印報表(
         預覽,
         [&](sqldb::Connection& 連線) {
-            資料 = 讀取報表資料(連線);
-            return !資料.empty();
+            return 連線.scalar("SELECT 1 FROM (" + 查詢.sql + ") LIMIT 1", 查詢.params).isValid();
         },
-        [&] { return 建立報表(std::move(資料)); });
+        [&] { return 建立報表(查詢); });
 }

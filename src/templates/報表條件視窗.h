@@ -10,7 +10,8 @@
 // (加入範圍列, 加入客戶範圍列, 加入欄位列, 加入條件列, in tab order), sets its defaults and says
 // what its print buttons do. The listing windows (報表條件視窗) print one listing report: they
 // override the hooks for their checks, the criteria they hand on in 報表條件, their query and
-// their report. Printing reads the listing's rows once; the report prints those rows.
+// their report. Printing looks whether the listing's query finds a row; the report then reads
+// its rows as it prints them, a page at a time.
 #include "common/mod一般.h"
 #include "platform/sqldb.h"
 
@@ -28,6 +29,7 @@ class QPushButton;
 class QStatusBar;
 class QToolBar;
 class Report;
+struct 報表查詢;
 
 // The text of a "to" box as 報表條件 holds it: trimmed, or 空值 when that is empty.
 QString 迄值(const QLineEdit* 欄位, const QString& 空值);
@@ -121,10 +123,10 @@ protected:
     virtual bool 檢查條件() { return true; }
     // 報表條件 from the boxes.
     virtual void 設定報表條件() = 0;
-    // The listing's rows for the criteria. Throws sqldb::Error.
-    virtual sqldb::Rows 讀取報表資料(sqldb::Connection& 連線) = 0;
-    // The report on these rows.
-    virtual std::unique_ptr<Report> 建立報表(sqldb::Rows 資料) = 0;
+    // The listing's query for the criteria.
+    virtual 報表查詢 報表資料查詢() = 0;
+    // The report that prints the rows of that query.
+    virtual std::unique_ptr<Report> 建立報表(const 報表查詢& 查詢) = 0;
 
 private:
     bool 確認客戶範圍();

@@ -29,15 +29,13 @@ protected:
         for (int i = 1; i <= n; ++i) add({QString("1130507%1").arg(i, 3, 10, QChar('0')), "1130507", "雜支", 100, 0});
     }
 
-    // The listing of the entries that pair one of 報表條件 selects, read as its window reads them.
-    sqldb::Rows rows(const QString& from, const QString& to) {
-        const 報表查詢 q = 依報表條件查詢("其他收支資料", "單號", from, to);
-        return c->query(q.sql, q.params);
+    // The listing of the entries that pair one of 報表條件 selects.
+    std::unique_ptr<rpt其他收支明細表> listing(const QString& from = 全部列印碼, const QString& to = {}) {
+        報表條件一起 = from;
+        報表條件一迄 = to;
+        return std::make_unique<rpt其他收支明細表>();
     }
-    QVector<DrawnText> print(const QString& from = 全部列印碼, const QString& to = {}) {
-        rpt其他收支明細表 r(rows(from, to));
-        return record(r);
-    }
+    QVector<DrawnText> print(const QString& from = 全部列印碼, const QString& to = {}) { return record(*listing(from, to)); }
 };
 
 }  // namespace
@@ -77,7 +75,8 @@ TEST_F(OtherEntryListing, HeadingRowsAndTotalsStandWhereTheLayoutPutsThem) {
 
 TEST_F(OtherEntryListing, OnLetterPaperWithItsMarginsAndLines) {
     add({"1130507001", "1130507", "房租", 1, 0});
-    rpt其他收支明細表 r(rows(全部列印碼, {}));
+    const auto listed = listing();
+    rpt其他收支明細表& r = *listed;
     EXPECT_EQ(r.paper(), Report::Letter);
     EXPECT_EQ(r.orientation(), QPageLayout::Portrait);
     EXPECT_EQ(r.margins(), QMarginsF(400, 400, 200, 1000));
@@ -160,30 +159,33 @@ TEST_F(OtherEntryListing, OneAllOrARangeOfNumbers) {
         {"1130507005' OR '1'='1", "1130507006", {"1130507006"}},
     };
     for (const auto& k : cases) {
-        const sqldb::Rows found = rows(k.from, k.to);
+        const auto drawn = print(k.from, k.to);
         if (k.expected.isEmpty()) {
-            EXPECT_TRUE(found.empty()) << k.from.toStdString();
+            EXPECT_TRUE(texts(drawn, "txt單號").isEmpty()) << k.from.toStdString();
             continue;
         }
-        const auto drawn = print(k.from, k.to);
         EXPECT_EQ(texts(drawn, "txt單號"), k.expected) << k.from.toStdString() << "-" << k.to.toStdString();
         EXPECT_EQ(drawnItem(drawn, "txt筆數").text, QString::number(k.expected.size()));
     }
 }
 
-// An entry saved on another workstation after the window read the rows is not printed.
-TEST_F(OtherEntryListing, PrintsTheRowsItWasGiven) {
+// The listing reads its entries when it runs: a preview and the print after it each show the
+// entries as they stand then, with the sums of those entries.
+TEST_F(OtherEntryListing, EachRunReadsTheEntriesAsTheyStandThen) {
     addMany(2);
-    rpt其他收支明細表 r(rows(全部列印碼, {}));
+    const auto listed = listing();
+    EXPECT_EQ(texts(listed->record(), "txt單號"), QStringList({"1130507001", "1130507002"}));
     add({"1130507003", "1130507", "後來的", 999, 0});
-    const auto drawn = r.record();
-    EXPECT_EQ(texts(drawn, "txt單號"), QStringList({"1130507001", "1130507002"}));
-    EXPECT_EQ(drawnItem(drawn, "Field3").text, "200");
+    const auto drawn = listed->record();
+    EXPECT_EQ(texts(drawn, "txt單號"), QStringList({"1130507001", "1130507002", "1130507003"}));
+    EXPECT_EQ(drawnItem(drawn, "Field3").text, "1,199");
+    EXPECT_EQ(drawnItem(drawn, "txt筆數").text, "3");
 }
 
 TEST_F(OtherEntryListing, PrintedPdfCarriesTheTextsWhereTheLayoutPutsThem) {
     addMany(31);
-    rpt其他收支明細表 r(rows(全部列印碼, {}));
+    const auto listed = listing();
+    rpt其他收支明細表& r = *listed;
     ASSERT_TRUE(r.print(true));
     const QStringList pdfs = QDir(db.folder()).entryList({"rpt其他收支明細表-*.pdf"});
     ASSERT_EQ(pdfs.size(), 1);

@@ -409,7 +409,8 @@ TEST(LoginKeyed, RepairKeepsTheDatabaseKey) {
     EXPECT_THROW(sqldb::Connection(db.path(), ""), sqldb::Error);
 }
 
-// A repair that could not read every row says which were lost, and the login goes on.
+// A repair that could not read every row says which were lost, and the login goes on; the file
+// is still the same file.
 TEST(LoginKeyed, RepairThatLosesRowsSaysWhichAndTheLoginGoesOn) {
     TestDb db("金鑰");
     DialogRecorder rec;
@@ -421,6 +422,8 @@ TEST(LoginKeyed, RepairThatLosesRowsSaysWhichAndTheLoginGoesOn) {
     }
     damageIndex(db.path(), db.password(), "使用者資料_使用者");
     damagePage(db.path(), db.password(), rootPage(db.path(), db.password(), "客戶資料"));
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(QFile::encodeName(db.path()).constData(), &before), 0);
     frm登入畫面 w;
     w.show();
     QTest::keyClick(w.txt密碼, Qt::Key_Return);
@@ -429,6 +432,8 @@ TEST(LoginKeyed, RepairThatLosesRowsSaysWhichAndTheLoginGoesOn) {
     EXPECT_EQ(rec.last().icon, dialogs::Icon::Warning);
     EXPECT_TRUE(rec.last().text.contains("客戶資料：5 筆")) << rec.last().text.toStdString();
     EXPECT_TRUE(rec.last().text.contains("損壞的原檔保留為")) << rec.last().text.toStdString();
+    ASSERT_EQ(::stat(QFile::encodeName(db.path()).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(db.open()->scalar("PRAGMA integrity_check").toString(), "ok");
 }
 

@@ -103,9 +103,7 @@ protected:
                                   {"聯絡電話", 數字(19)}, {"傳真電話", 數字(19)}, {"備註", 中文(300)}},
                  大額);
     }
-    sqldb::Rows 報價明細(const QString& 成交) {
-        return c->query("SELECT * FROM 報價明細表 WHERE 成交 = ?1", {成交});
-    }
+    static 報表查詢 報價明細(const QString& 成交) { return {"SELECT * FROM 報價明細表 WHERE 成交 = ?1", {成交}}; }
     sqldb::Rows 發票清單(發票清單排序 排序) {
         for (const char* 號碼 : {"AB12345678", "AB12345679"}) 發票(號碼);
         客戶();
@@ -212,7 +210,8 @@ TEST_F(PrintedAtLimits, EveryCharacterPrintsInsideItsBoxAndOverNoOtherText) {
          [this] {
              填滿(*c, "其他收支資料", {{"單號", 數字(10)}, {"日期", "1131231"}, {"到期日", "1131231"},
                                        {"支票號碼", "WWWWWWWWWW"}});
-             return std::make_unique<rpt其他收支明細表>(c->query("SELECT * FROM 其他收支資料"));
+             報表條件一起 = 全部列印碼;
+             return std::make_unique<rpt其他收支明細表>();
          }},
         {"備忘錄資料表",
          [this] {

@@ -122,11 +122,7 @@ TEST_P(Compaction, CompactionAndRepairMendADamagedIndexInPlace) {
         run(live, tmp, key);
         EXPECT_EQ(rows(live), kept);
         EXPECT_EQ(integrity(live, key), "ok");
-        // Damaged pages of an encrypted file cannot be read for the journal: there the rebuilt
-        // copy takes the file's place.
-        if (key.isEmpty()) {
-            EXPECT_EQ(statOf(live).st_ino, oldInode);
-        }
+        EXPECT_EQ(statOf(live).st_ino, oldInode);
         EXPECT_FALSE(QFile::exists(live + "-journal"));
         EXPECT_FALSE(QFile::exists(tmp));
         EXPECT_FALSE(QFile::exists(tmp + "-journal"));
@@ -320,6 +316,51 @@ TEST_F(SharedFile, CompactionAndRepairKeepTheFileAndTheOtherWorkstationsConnecti
             EXPECT_LT(QFileInfo(shared).size(), oldSize / 2);
         }
     }
+}
+
+// The login's repair of a damaged keyed file, run by a third account: the rebuilt database is
+// written into the shared file itself, which keeps its inode, owner, group, mode and both of
+// its names, and the other account's open connection saves on.
+TEST_F(SharedFile, RepairOfADamagedKeyedFileUnderAnotherAccountKeepsTheSharedFile) {
+    if (!root()) GTEST_SKIP() << "needs root, to run the workstations under accounts of their own";
+    const QString second = QDir(tdir.path()).filePath("shared/second-name.db");
+    ASSERT_EQ(::link(QFile::encodeName(shared).constData(), QFile::encodeName(second).constData()), 0);
+    before = statOf(shared);
+    ASSERT_EQ(before.st_nlink, 2u);
+    Workstation saving, repairing;
+    join(saving, kSaving);
+    join(repairing, kCompacting);
+    ASSERT_EQ(saving.run({"open", live, key}), "ok");
+    ASSERT_EQ(saving.run({"save"}), "ok");
+    const int saved = invoices();
+    damageIndex(shared, key, "發票列印作業_發票月份");
+    ASSERT_EQ(repairing.run({"repair", live, tmp, key}), "ok");
+    EXPECT_EQ(statOf(shared).st_nlink, 2u);
+    EXPECT_EQ(statOf(second).st_ino, before.st_ino);
+    expectTheSameSharedFile();
+    EXPECT_EQ(saving.run({"save"}), "ok");
+    EXPECT_EQ(invoices(), saved + 1);
+    EXPECT_EQ(sqldb::Connection(second, key).scalar("PRAGMA integrity_check").toString(), "ok");
+}
+
+// Only a file that the repairing account may not write is replaced: the rebuilt copy takes its
+// name, as a file of that account with the old file's mode, and the repair says so.
+TEST_F(SharedFile, RepairOfAFileThatCannotBeWrittenReplacesItAndSaysSo) {
+    if (!root()) GTEST_SKIP() << "needs root, to run the workstation under an account that may only read the file";
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
+    damageIndex(shared, key, "發票列印作業_發票月份");
+    Workstation repairing;
+    join(repairing, kCompacting);
+    ASSERT_EQ(repairing.run({"repair", live, tmp, key}), "ok replaced");
+    const struct stat now = statOf(shared);
+    EXPECT_NE(now.st_ino, before.st_ino);
+    EXPECT_EQ(now.st_uid, kCompacting);
+    EXPECT_EQ(now.st_mode & 07777, 0640u);
+    struct stat link {};
+    ASSERT_EQ(::lstat(QFile::encodeName(live).constData(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(integrity(live, key), "ok");
+    EXPECT_FALSE(QFile::exists(tmp));
 }
 
 // A backup of a 100 MB database while the other workstation saves an invoice every 100 ms:

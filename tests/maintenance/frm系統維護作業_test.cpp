@@ -84,11 +84,11 @@ protected:
     const QStringList 留下的客戶{"C0000", "C0001", "C0002"};
 };
 
-// A database of customers, products and memos (written last, so that the file's last pages are
-// theirs), damaged as a failing disk damages it.
+// A keyed database of customers, products and memos (written last, so that the file's last
+// pages are theirs), damaged as a failing disk damages it.
 class 損壞的資料庫 : public 系統維護作業 {
 protected:
-    損壞的資料庫() {
+    損壞的資料庫() : 系統維護作業("金鑰") {
         auto c = db.open();
         sqldb::Transaction t(*c);
         // The data check then has nothing to convert: it writes nothing before the rebuild.

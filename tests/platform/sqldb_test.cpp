@@ -284,6 +284,36 @@ TEST_P(Salvage, UnreadablePagesAreSteppedOverAndTheirRowsCounted) {
     }
 }
 
+// The rebuilt bytes written into the damaged file: the same inode, and a connection that had
+// the file open before, its schema read, reads and writes the new content (whose tables lie on
+// other pages) as soon as the lock is let go.
+TEST_P(Salvage, OverwrittenFileStaysTheSameFileForItsConnections) {
+    Connection earlier(source, key);
+    ASSERT_EQ(earlier.scalar("SELECT count(*) FROM t").toInt(), kRows);
+    damage(tablePages / 2);
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &before), 0);
+    {
+        Connection c(source, key);
+        c.script("PRAGMA main.locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+        const sqldb::SalvagedTable t = sqldb::salvageCopy(c, copy, key, {}).value(0);
+        ASSERT_GT(t.unreadable, 0);
+        sqldb::overwriteFile(c, copy);
+        // The other connection waits for the lock meanwhile.
+        earlier.script("PRAGMA busy_timeout = 0");
+        EXPECT_THROW(earlier.scalar("SELECT count(*) FROM t"), sqldb::Error);
+    }
+    ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(QFile(source).size(), QFile(copy).size());
+    const int kept = Connection(copy, key).scalar("SELECT count(*) FROM t").toInt();
+    EXPECT_EQ(earlier.scalar("SELECT count(*) FROM t").toInt(), kept);
+    earlier.exec("INSERT INTO t VALUES ('new', 'row')");
+    Connection later(source, key);
+    EXPECT_EQ(later.scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(later.scalar("SELECT count(*) FROM t").toInt(), kept + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, Salvage, ::testing::Values(QString(), QString("金鑰 key")),
                          [](const auto& info) { return info.param.isEmpty() ? "plain" : "keyed"; });
 

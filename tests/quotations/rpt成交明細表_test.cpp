@@ -15,23 +15,21 @@ namespace {
 
 class DealReports : public DealData {
 protected:
-    sqldb::Rows read(const 成交明細條件& c, 成交別 別) {
-        const 報表查詢 q = 成交明細查詢(c, 別);
-        return db.open()->query(q.sql, q.params);
-    }
+    static 報表查詢 read(const 成交明細條件& c, 成交別 別) { return 成交明細查詢(c, 別); }
     // The open quotations of March of year 113, as the window hands them over.
-    sqldb::Rows march() {
+    報表查詢 march() {
         報表條件三起 = "1130301";
         報表條件三迄 = "1130331";
         return read({{"1130301", "1130331"}, {"A001", "C009"}}, 成交別::未成交);
     }
     // The first of those rows n times over.
-    sqldb::Rows repeated(int n) {
-        sqldb::Rows rows = march();
-        const QVariantList one = rows.rows[0];
-        rows.rows.clear();
-        for (int i = 0; i < n; ++i) rows.rows << one;
-        return rows;
+    報表查詢 repeated(int n) {
+        報表查詢 q = march();
+        q.sql = QString("WITH RECURSIVE 次(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM 次 WHERE i < %1) "
+                        "SELECT 列.* FROM 次, (%2 LIMIT 1) AS 列")
+                    .arg(n)
+                    .arg(q.sql);
+        return q;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -23,6 +24,15 @@ void 新增報價單(sqldb::Connection& c, const QString& 號碼, int 明細數,
         c.exec("INSERT INTO 報價明細 (代號, 內容, 規格, 數量, 單位, 單價, 金額, 報價單號, 序)"
                " VALUES ('A1', ?1, NULL, ?2, '令', 12.5, ?3, ?4, ?5)",
                {QString("項目%1").arg(i), i, 12.5 * i, 號碼, i});
+}
+
+// The rows a run of the scope prints, as its report reads them from the run's own file.
+sqldb::Rows 填入並讀回(sqldb::Connection& c, const 報價列印範圍& 範圍, const QString& 密碼 = {}) {
+    報價單列印列 列(密碼);
+    填入報價明細報表(c, 範圍, 列);
+    sqldb::Rows rows = 列.開啟()->query(報價單列印列::讀取語法);
+    EXPECT_EQ(rows.count(), 列.列數);
+    return rows;
 }
 
 QStringList 列印表(sqldb::Connection& c) { return printTable(c, "報價明細報表", "報價單號", "內容"); }
@@ -63,7 +73,7 @@ TEST(報價列印, 每張報價單補足十五列的整頁) {
     新增報價單(*c, "114050000", 0);
     新增報價單(*c, "114050001", 1);
     新增報價單(*c, "114050015", 15);
-    const sqldb::Rows rows = 填入報價明細報表(*c, {true, {}, {}});
+    const sqldb::Rows rows = 填入並讀回(*c, {true, {}, {}});
     EXPECT_EQ(摘要(列印表(*c)), QStringList({"114050000 1-15", "114050001* 1-1", "114050001 2-15",
                                            "114050015* 1-15", "114050016* 1-16", "114050016 17-30"}));
     ASSERT_EQ(rows.count(), 75);
@@ -86,7 +96,7 @@ TEST(報價列印, 報價單查詢的欄位位置且沒有Null) {
     c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜) VALUES ('C001', '甲', '甲印刷股份有限公司')");
     新增報價單(*c, "114050001", 1);
     c->exec("INSERT INTO 報價作業 (報價單號, 客戶代號) VALUES ('114050002', 'X999')");
-    const sqldb::Rows rows = 填入報價明細報表(*c, {false, "114050001", "114050002"});
+    const sqldb::Rows rows = 填入並讀回(*c, {false, "114050001", "114050002"});
     ASSERT_EQ(rows.count(), 30);
     EXPECT_EQ(rows.rows[0].size(), 24);
     const QVariantList 第一列 = rows.rows[0];
@@ -120,7 +130,7 @@ TEST(報價列印, 範圍與每次列印取代上一次的列) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.號碼.join(",").toStdString());
-        const sqldb::Rows rows = 填入報價明細報表(*c, k.範圍);
+        const sqldb::Rows rows = 填入並讀回(*c, k.範圍);
         EXPECT_EQ(documentNumbers(rows), k.號碼);
         QStringList 表號碼;
         for (const QString& 列 : 列印表(*c)) 表號碼 << 列.section(':', 0, 0);
@@ -178,11 +188,36 @@ TEST(報價列印, 另一台的列印不能插在填表與讀取之間) {
     sqlite3_busy_timeout(另一台->handle(), 0);
     sqldb::Rows rows;
     const CutIn 插隊 = cutInAt(
-        *c, "FROM 報價單", [&] { 填入報價明細報表(*另一台, 報價列印範圍::單筆("114050002")); },
-        [&] { rows = 填入報價明細報表(*c, 報價列印範圍::單筆("114050001")); });
+        *c, "FROM main.報價單 WHERE", [&] { 填入並讀回(*另一台, 報價列印範圍::單筆("114050002")); },
+        [&] { rows = 填入並讀回(*c, 報價列印範圍::單筆("114050001")); });
     EXPECT_TRUE(插隊.tried);
     EXPECT_TRUE(插隊.refused);
     EXPECT_EQ(documentNumbers(rows), QStringList({"114050001"}));
     EXPECT_EQ(rows.count(), 15);
-    EXPECT_EQ(documentNumbers(填入報價明細報表(*另一台, 報價列印範圍::單筆("114050002"))), QStringList({"114050002"}));
+    EXPECT_EQ(documentNumbers(填入並讀回(*另一台, 報價列印範圍::單筆("114050002"))), QStringList({"114050002"}));
 }
+
+// A keyed database's run keeps its rows keyed: the run's file opens with the database password
+// only, holds the view's values as they are, and is gone once the run ends.
+TEST(報價列印, 列印列的暫存檔與資料庫同樣加密且用完即刪) {
+    TestDb db("金鑰");
+    auto c = db.open();
+    新增報價單(*c, "114050001", 2);
+    QString 檔案;
+    {
+        報價單列印列 列(db.password());
+        檔案 = 列.檔案();
+        填入報價明細報表(*c, 報價列印範圍::單筆("114050001"), 列);
+        EXPECT_EQ(列.列數, 15);
+        EXPECT_THROW(sqldb::Connection(檔案, ""), sqldb::Error);
+        const sqldb::Rows rows = 列.開啟()->query(報價單列印列::讀取語法);
+        ASSERT_EQ(rows.count(), 15);
+        EXPECT_EQ(rows.rows[0][0], "114050001");
+        EXPECT_EQ(rows.rows[0][21].toDouble(), 1000.0);
+        EXPECT_EQ(rows.rows[1][16], "2");
+    }
+    EXPECT_FALSE(QFile::exists(檔案));
+    // The database has nothing of the run attached any more.
+    EXPECT_EQ(c->query("PRAGMA database_list").count(), 1);
+}
+

@@ -122,7 +122,7 @@ QString answerFor(const QStringList& f, std::unique_ptr<sqldb::Connection>& kept
     } else if (what == "compact" && f.size() == 4) {
         重整資料庫(f[1], f[2], f[3]);
     } else if (what == "repair" && f.size() == 4) {
-        修復資料庫檔案(f[1], f[2], f[3]);
+        if (修復資料庫檔案(f[1], f[2], f[3]).已取代) return "ok replaced";
     } else if (what == "backup" && f.size() == 4) {
         備份資料庫(f[1], f[2], f[3]);
     } else {

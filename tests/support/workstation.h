@@ -12,8 +12,8 @@
 //   save                 saves one invoice on the kept connection, in a transaction
 //   saves PATH KEY N MS  saves N invoices, one every MS milliseconds, each on a connection of
 //                        its own as the windows do; answers "ok SAVED FAILED FIRST-ERROR"
-//   compact DB TMP KEY   compaction, repair and backup of the database
-//   repair DB TMP KEY
+//   compact DB TMP KEY   compaction, repair and backup of the database; a repair that
+//   repair DB TMP KEY    replaced the file answers "ok replaced"
 //   backup DB TARGET KEY
 //
 // Every command prints "started" on a line of its own before it begins its work.
