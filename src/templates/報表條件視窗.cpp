@@ -1,7 +1,7 @@
 #include "templates/報表條件視窗.h"
 
 #include "common/database.h"
-#include "common/listingreport.h"
+#include "templates/listingreport.h"
 #include "common/報表列印.h"
 #include "common/工具列.h"
 #include "common/狀態列.h"
