@@ -7,7 +7,7 @@
 
 // What a typed text finds through LIKE with the escape clause: "%", "_" and "\" only as
 // themselves, letters whatever their case.
-TEST(字面比對, 萬用字元只比對自己) {
+TEST(字面比對, WildcardsMatchOnlyThemselves) {
     TestDb db;
     auto c = db.open();
     const QStringList 值 = {"100%棉", "100元", "A_B", "AXB", "C:\\dir", "C:dir", "ab"};
@@ -38,7 +38,7 @@ TEST(字面比對, 萬用字元只比對自己) {
 // A "starts with" criterion as a range of a NOCASE column finds exactly what the literal LIKE
 // finds: letters whatever their ASCII case (and only ASCII), "%", "_" and "\" as themselves,
 // the characters around the capitals, the highest characters, and nothing typed.
-TEST(字面比對, 開頭範圍與字面LIKE找到相同的列) {
+TEST(字面比對, AStartsWithRangeFindsTheSameRowsAsTheLiteralLike) {
     TestDb db;
     auto c = db.open();
     c->script("CREATE TABLE 值表 (值 TEXT COLLATE NOCASE); CREATE INDEX 值表_值 ON 值表 (值);");

@@ -15,7 +15,7 @@ void PrintTo(const 地址例& c, std::ostream* os) { *os << '"' << c.原文 << '
 
 class 轉換地址測試 : public testing::TestWithParam<地址例> {};
 
-TEST_P(轉換地址測試, 新的行政區名) {
+TEST_P(轉換地址測試, OldCountyAndTownshipNamesBecomeTheNewOnes) {
     const 地址例 c = GetParam();
     const std::optional<QString> r = 轉換地址(QString::fromUtf8(c.原文));
     if (c.結果) {
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the blank is trimmed, not the ideographic space.
         地址例{"\u3000高雄縣", "\u3000高雄市"}));
 
-TEST(檢核資料, 縣名與鄉鎮名的位置) {
+TEST(檢核資料, CountyAndTownshipNamesAreFoundWhereTheyStand) {
     EXPECT_EQ(尋找縣名位置("100台中縣"), 4);
     EXPECT_EQ(尋找縣名位置("台中縣高雄縣"), 4);  // 高雄縣 comes first in the list
     EXPECT_EQ(尋找縣名位置("台北縣"), 0);
@@ -82,7 +82,7 @@ QVariant 選項(sqldb::Connection& c) { return c.scalar("SELECT 選項 FROM 公�
 
 }  // namespace
 
-TEST(檢核資料, 刪除單號含井字號的發票與報價及其明細) {
+TEST(檢核資料, InvoicesAndQuotationsNumberedWithAHashAreDeletedWithTheirLines) {
     TestDb db;
     auto c = db.open();
     for (const QString n : {"AB12345678", "AB1234#678", "#", "CD00000001"}) {
@@ -109,7 +109,7 @@ TEST(檢核資料, 刪除單號含井字號的發票與報價及其明細) {
     EXPECT_EQ(keys("SELECT 報價單號 FROM 報價明細"), QStringList({"Q10004001", "Q10004001"}));
 }
 
-TEST(檢核資料, 地址只轉換一次) {
+TEST(檢核資料, AddressesAreConvertedOnlyOnce) {
     TestDb db;
     auto c = db.open();
     c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('甲')");
@@ -129,7 +129,7 @@ TEST(檢核資料, 地址只轉換一次) {
     EXPECT_TRUE(rec.messages.isEmpty()) << qPrintable(rec.texts().join("|"));
 }
 
-TEST(檢核資料, 沒有公司資料列時建立一列記下已轉換) {
+TEST(檢核資料, WithoutACompanyRowOneIsAddedToMarkTheConversion) {
     TestDb db;
     auto c = db.open();
     新增客戶(*c, "A001", {"台北縣板橋市中和市場", QVariant(), QVariant(), QVariant()});
@@ -141,7 +141,7 @@ TEST(檢核資料, 沒有公司資料列時建立一列記下已轉換) {
     EXPECT_EQ(選項(*c).toString(), "11");
 }
 
-TEST(檢核資料, 選項決定是否轉換) {
+TEST(檢核資料, TheOptionsFlagDecidesWhetherAddressesAreConverted) {
     struct 例 {
         QVariant 選項;
         bool 轉換;
@@ -160,7 +160,7 @@ TEST(檢核資料, 選項決定是否轉換) {
     }
 }
 
-TEST(檢核資料, 刪除失敗時全部復原且不轉換) {
+TEST(檢核資料, AFailedDeletionIsUndoneAndNothingIsConverted) {
     TestDb db;
     auto c = db.open();
     c->exec("INSERT INTO 發票列印作業 (發票號碼) VALUES ('AB1#')");
@@ -176,7 +176,7 @@ TEST(檢核資料, 刪除失敗時全部復原且不轉換) {
     EXPECT_EQ(地址(*c, "A001").value(0).toString(), "高雄縣");
 }
 
-TEST(檢核資料, 轉換失敗時地址與旗標都不變) {
+TEST(檢核資料, AFailedConversionLeavesAddressesAndFlagAsTheyWere) {
     TestDb db;
     auto c = db.open();
     c->exec("INSERT INTO 公司基本資料 (選項) VALUES ('1')");
@@ -194,7 +194,7 @@ TEST(檢核資料, 轉換失敗時地址與旗標都不變) {
     EXPECT_EQ(c->scalar("SELECT count(*) FROM 發票列印作業").toInt(), 0);
 }
 
-TEST(檢核資料, 放不下的地址保持原樣其餘照轉) {
+TEST(檢核資料, AnAddressTooLongOnceConvertedStaysAndTheRestAreConverted) {
     TestDb db;
     auto c = db.open();
     const QString 長地址 = "北縣" + QString(78, QChar(u'路'));  // 80 characters; 81 once converted

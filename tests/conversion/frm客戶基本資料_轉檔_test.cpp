@@ -81,7 +81,7 @@ protected:
 
 }  // namespace
 
-TEST_F(客戶匯入, 版面與預設路徑) {
+TEST_F(客戶匯入, TheWindowShowsItsLayoutAndDefaultPaths) {
     EXPECT_EQ(w.windowTitle(), "匯入「客戶基本資料」");
     QStringList 選項;
     for (auto* o : w.opt資料) 選項 << o->text();
@@ -111,7 +111,7 @@ TEST_F(客戶匯入, 版面與預設路徑) {
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(客戶匯入, dBase檔依代號排序並為沒有代號的客戶編號) {
+TEST_F(客戶匯入, DbaseRowsAreImportedInCodeOrderAndCustomersWithoutACodeGetANumber) {
     {
         auto c = db.open();
         QVariantList 既有 = 完整客戶("00005");
@@ -156,7 +156,7 @@ TEST_F(客戶匯入, dBase檔依代號排序並為沒有代號的客戶編號) {
     EXPECT_EQ(w.lbl結束時間->text(), "15:04:05");
 }
 
-TEST_F(客戶匯入, dBase檔的空資料表從00001編起) {
+TEST_F(客戶匯入, NumberingInAnEmptyTableStartsAt00001) {
     ASSERT_TRUE(寫dBase檔(檔案("cust.dbf"), k客戶檔欄, {記錄("", "甲"), 記錄("", "乙", "", "02-1")}));
     匯入(0, 檔案("cust.dbf"));
     EXPECT_EQ(代號(), QStringList({"00001", "00002"}));
@@ -164,7 +164,7 @@ TEST_F(客戶匯入, dBase檔的空資料表從00001編起) {
 
 // A DATE that is no date, or that lies before the first ROC year, refuses its row (listed by
 // its full name); the import goes on with the next.
-TEST_F(客戶匯入, dBase日期錯誤或早於民國的列不匯入) {
+TEST_F(客戶匯入, ADbaseRowWithABadOrPreRepublicDateIsRefused) {
     QVector<dBase欄> 文字日期 = k客戶檔欄;
     文字日期[3] = {"DATE", 'C', 10};
     ASSERT_TRUE(寫dBase檔(檔案("cust.dbf"), 文字日期,
@@ -178,7 +178,7 @@ TEST_F(客戶匯入, dBase日期錯誤或早於民國的列不匯入) {
     EXPECT_EQ(欄("C4", "建檔日期"), "0010101");
 }
 
-TEST(dBase建檔日期, 民國日期) {
+TEST(dBase建檔日期, ADateBecomesAnRocDateAndANonDateThrows) {
     const QDate 今天(2024, 5, 7);
     for (const auto& [值, 日期] : {std::pair{"20040305", "0930305"}, std::pair{"19991231", "0881231"},
                                    std::pair{"2004/3/5", "0930305"}, std::pair{" 2004-03-05 ", "0930305"},
@@ -188,14 +188,14 @@ TEST(dBase建檔日期, 民國日期) {
         EXPECT_THROW(dBase建檔日期(值, 今天), std::runtime_error) << 值;
 }
 
-TEST(欄內文字, 去空白後截斷) {
+TEST(欄內文字, TextIsTrimmedThenCutToTheColumnLength) {
     EXPECT_EQ(欄內文字("  abc def  ", 4), "abc");
     EXPECT_EQ(欄內文字("甲乙丙", 2), "甲乙");
     EXPECT_EQ(欄內文字("𠀋𠀋𠀋", 2), "𠀋𠀋");  // the database counts characters, not UTF-16 units
     EXPECT_EQ(欄內文字("ab", 10), "ab");
 }
 
-TEST_F(客戶匯入, 文字檔讀回匯出的每個欄位) {
+TEST_F(客戶匯入, ATextFileReadsBackEveryExportedField) {
     const QString 文字檔 = 檔案("客戶.TXT");
     QVector<QVariantList> 原有;
     {
@@ -230,7 +230,7 @@ TEST_F(客戶匯入, 文字檔讀回匯出的每個欄位) {
         }
 }
 
-TEST_F(客戶匯入, 文字檔的重複與空代號列入清單) {
+TEST_F(客戶匯入, DuplicateAndCodelessTextLinesAreListed) {
     存入客戶(*db.open(), 完整客戶("A1"));
     QFile f(檔案("客戶.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -250,7 +250,7 @@ TEST_F(客戶匯入, 文字檔的重複與空代號列入清單) {
 
 // A line gives its first 21 fields; a line with fewer than 20 is a refused row, named by its
 // line number, and the lines around it are imported.
-TEST_F(客戶匯入, 文字檔欄位過多取前段而欄位不足的行不匯入) {
+TEST_F(客戶匯入, ALongTextLineGivesItsFirstFieldsAndAShortLineIsRefused) {
     const QString 逗號 = QString(",").repeated(20);
     QFile f(檔案("客戶.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -271,7 +271,7 @@ TEST_F(客戶匯入, 文字檔欄位過多取前段而欄位不足的行不匯�
     EXPECT_EQ(欄("A3", "備註"), "");
 }
 
-TEST_F(客戶匯入, 舊資料庫的列依代號排序而空代號不編號) {
+TEST_F(客戶匯入, OldDatabaseRowsComeInCodeOrderAndCodelessRowsAreNotNumbered) {
     sqldb::Rows 來源;
     來源.columns = 客戶文字檔欄位;
     QVariantList 甲 = 完整客戶("Z1"), 乙 = 完整客戶(""), 丙 = 完整客戶("a1"), 丁 = 完整客戶("D1"), 戊 = 完整客戶("D2");
@@ -316,7 +316,7 @@ TEST_F(客戶匯入, 舊資料庫的列依代號排序而空代號不編號) {
     }
 }
 
-TEST_F(客戶匯入, 路徑與格式錯誤) {
+TEST_F(客戶匯入, BadPathsAndFormatsAreReported) {
     QFile 不是資料庫(檔案("不是資料庫.db"));
     ASSERT_TRUE(不是資料庫.open(QIODevice::WriteOnly));
     不是資料庫.write("not a database");
@@ -355,8 +355,8 @@ TEST_F(客戶匯入, 路徑與格式錯誤) {
 }
 
 // Only regular files are read: a device and a pipe are refused at once, unread (a pipe would
-// wait forever, /dev/zero never end); a folder is no file (路徑與格式錯誤).
-TEST_F(客戶匯入, 不是一般檔案的來源立即拒絕) {
+// wait forever, /dev/zero never end); a folder is no file (BadPathsAndFormatsAreReported).
+TEST_F(客戶匯入, ASourceThatIsNoRegularFileIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(檔案("管道.txt")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link("/dev/zero", 檔案("零.txt")));
     ASSERT_TRUE(QFile::link("/dev/zero", 檔案("cust.dbf")));
@@ -377,7 +377,7 @@ TEST_F(客戶匯入, 不是一般檔案的來源立即拒絕) {
 }
 
 // The source is read on a thread of its own: the window's events go on meanwhile.
-TEST(客戶匯入視窗, 讀取來源時視窗照常處理事件) {
+TEST(客戶匯入視窗, TheWindowKeepsHandlingEventsWhileTheSourceIsRead) {
     class 慢讀取 : public frm客戶基本資料_轉檔 {
     protected:
         sqldb::Rows 讀取(int, const QString&) override {
@@ -404,7 +404,7 @@ TEST(客戶匯入視窗, 讀取來源時視窗照常處理事件) {
 
 // A disk that fills up during an import, wherever it fills (while rows are written or at the
 // commit, which undoes them all): the count says exactly what the target holds.
-TEST(客戶匯入計數, 磁碟已滿時計數等於存入的筆數) {
+TEST(客戶匯入計數, OnAFullDiskTheCountEqualsTheRowsStored) {
     sqldb::Rows 來源;
     來源.columns = 客戶文字檔欄位;
     for (int i = 0; i < 3000; ++i) {

@@ -42,7 +42,7 @@ protected:
 
 }  // namespace
 
-TEST_F(產品匯入, 版面只開放舊資料庫) {
+TEST_F(產品匯入, TheWindowOffersOnlyTheOldDatabaseSource) {
     frm產品基本資料_轉檔 w;
     EXPECT_EQ(w.windowTitle(), "匯入「產品基本資料」");
     EXPECT_FALSE(w.opt資料[0]->isEnabled());
@@ -57,7 +57,7 @@ TEST_F(產品匯入, 版面只開放舊資料庫) {
     EXPECT_EQ(w.txt新資料庫路徑->text(), db.path());
 }
 
-TEST_F(產品匯入, 依產品編號匯入並列出重複的產品) {
+TEST_F(產品匯入, ProductsAreImportedInCodeOrderAndDuplicatesAreListed) {
     db.open()->exec("INSERT INTO 品名資料 (品名代號, 發票品名, 單價) VALUES ('P1', '原有', 9)");
     const QString 長代號 = "ABCDEFGHIJKLMNOPQRSTUVWXY";
     const sqldb::Rows 來源 = 產品資料({
@@ -91,7 +91,7 @@ TEST_F(產品匯入, 依產品編號匯入並列出重複的產品) {
 }
 
 // A date column's 建檔日期 becomes the ROC date text; one before 1912 refuses its row.
-TEST_F(產品匯入, 日期型態的建檔日期轉為民國日期) {
+TEST_F(產品匯入, ADateColumnBecomesAnRocDateAndAPreRepublicDateIsRefused) {
     const sqldb::Rows 來源 = 產品資料({
         {"P1", "日期", "2004-03-05 00:00:00", "1", ""},
         {"P2", "民國元年", "1912-01-01 00:00:00", "1", ""},
@@ -105,7 +105,7 @@ TEST_F(產品匯入, 日期型態的建檔日期轉為民國日期) {
               (QVector<QVariantList>{{"P1", "0930305"}, {"P2", "0010101"}, {"P4", "0930305"}}));
 }
 
-TEST_F(產品匯入, 缺少欄位) {
+TEST_F(產品匯入, AMissingSourceColumnStopsTheImport) {
     匯入計數 計數;
     try {
         匯入產品資料(產品資料({{"P1"}}, {"產品代號"}), *db.open(), 計數, {}, {});
@@ -122,7 +122,7 @@ TEST_F(產品匯入, 缺少欄位) {
     EXPECT_TRUE(品名().isEmpty());
 }
 
-TEST_F(產品匯入, 路徑錯誤) {
+TEST_F(產品匯入, BadPathsAreReported) {
     frm產品基本資料_轉檔 w;
     w.show();
     const QString 範例 = 樣本檔("access97-sample.mdb");

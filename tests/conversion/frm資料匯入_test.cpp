@@ -43,7 +43,7 @@ protected:
 
 }  // namespace
 
-TEST_F(資料匯入, 版面) {
+TEST_F(資料匯入, TheWindowAndThePasswordPromptShowTheirLayout) {
     frm資料匯入 w;
     EXPECT_EQ(w.windowTitle(), "資料匯入");
     EXPECT_EQ(w.Frame1->title(), "選擇一項欲匯入的資料");
@@ -64,7 +64,7 @@ TEST_F(資料匯入, 版面) {
     EXPECT_FALSE(p.Image1->pixmap().isNull());
 }
 
-TEST_F(資料匯入, 確定開啟所選的匯入視窗而選擇視窗留著) {
+TEST_F(資料匯入, OkOpensTheChosenImportWindowAndTheChoiceStaysOpen) {
     frm資料匯入 w;
     w.show();
     QTest::mouseClick(w.scmd確定, Qt::LeftButton);
@@ -79,7 +79,7 @@ TEST_F(資料匯入, 確定開啟所選的匯入視窗而選擇視窗留著) {
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(資料匯入, 錯的密碼與取消都不開啟轉檔) {
+TEST_F(資料匯入, AWrongPasswordOrACancelNeverOpensTheConversion) {
     frm資料匯入 w;
     w.show();
     // Exactly as typed: an added space, another letter case, nothing at all.
@@ -115,7 +115,7 @@ TEST_F(資料匯入, 錯的密碼與取消都不開啟轉檔) {
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST_F(資料匯入, 對的密碼關閉選擇視窗後開啟轉檔並回到系統維護作業) {
+TEST_F(資料匯入, TheRightPasswordClosesTheChoiceAndOpensTheConversionOverMaintenance) {
     frm系統維護作業 m;
     m.show();
     frm資料匯入* 選擇 = nullptr;

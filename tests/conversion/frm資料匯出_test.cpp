@@ -43,7 +43,7 @@ protected:
 
 }  // namespace
 
-TEST(客戶文字檔, 一行的欄位) {
+TEST(客戶文字檔, ACustomerBecomesOneLineOfCommaSeparatedFields) {
     struct 例 {
         QVariantList 值;
         QString 行;
@@ -66,7 +66,7 @@ TEST(客戶文字檔, 一行的欄位) {
         EXPECT_EQ(客戶文字檔行(e.值), e.行);
 }
 
-TEST_F(資料匯出, 版面與檔案選擇) {
+TEST_F(資料匯出, TheWindowShowsItsLayoutAndAsksForTheFile) {
     frm資料匯出 w;
     EXPECT_EQ(w.windowTitle(), "資料匯出");
     EXPECT_EQ(w.Frame1->title(), "選擇一項欲匯出的資料");
@@ -84,14 +84,14 @@ TEST_F(資料匯出, 版面與檔案選擇) {
     EXPECT_EQ(r.filter, "Export Files 匯出檔案(*.txt *.TXT)");
 }
 
-TEST_F(資料匯出, 取消選擇不寫檔也不顯示訊息) {
+TEST_F(資料匯出, ACancelledChoiceWritesNothingAndSaysNothing) {
     存入客戶(*db.open(), 完整客戶("A1"));
     匯出("");
     EXPECT_FALSE(QFile::exists(檔案));
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(資料匯出, 每位客戶一行並取代原有檔案) {
+TEST_F(資料匯出, EachCustomerIsOneLineAndTheFileIsReplaced) {
     {
         QFile f(檔案);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -111,7 +111,7 @@ TEST_F(資料匯出, 每位客戶一行並取代原有檔案) {
     EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files).filter("客戶"), QStringList{"客戶.TXT"});  // no leftovers
 }
 
-TEST_F(資料匯出, 沒有客戶時寫出空檔) {
+TEST_F(資料匯出, NoCustomersWriteAnEmptyFile) {
     匯出(檔案);
     EXPECT_EQ(內容(檔案), QByteArray());
     EXPECT_EQ(rec.texts(), QStringList{"資料匯出至檔案完畢!"});
@@ -119,7 +119,7 @@ TEST_F(資料匯出, 沒有客戶時寫出空檔) {
 
 // A "," inside a value is written full-width and a line break as a space, so that every line
 // keeps its 21 fields; the customers so changed are named.
-TEST_F(資料匯出, 無法以Big5表示或含逗號換行的客戶另行告知) {
+TEST_F(資料匯出, CustomersWithNonBig5CharactersCommasOrLineBreaksAreNamed) {
     auto c = db.open();
     QVariantList 罕字 = 完整客戶("C1"), 逗號 = 完整客戶("C2"), 換行 = 完整客戶("C3");
     罕字[1] = "한記";  // outside Big5
@@ -142,7 +142,7 @@ TEST_F(資料匯出, 無法以Big5表示或含逗號換行的客戶另行告知)
     for (const QByteArray& l : 行.mid(0, 4)) EXPECT_EQ(l.count(','), 20);
 }
 
-TEST_F(資料匯出, 多筆問題只列出前二十個代號) {
+TEST_F(資料匯出, ManyChangedCustomersAreNamedByTheirFirstTwentyCodes) {
     auto c = db.open();
     for (int i = 0; i < 25; ++i) {
         QVariantList v = 完整客戶(QString("D%1").arg(i, 2, 10, QChar('0')));
@@ -154,7 +154,7 @@ TEST_F(資料匯出, 多筆問題只列出前二十個代號) {
     EXPECT_TRUE(rec.messages[1].text.endsWith("D18、D19 等共 25 筆")) << qPrintable(rec.messages[1].text);
 }
 
-TEST_F(資料匯出, 失敗時告知原因並保留原有檔案) {
+TEST_F(資料匯出, AFailureIsExplainedAndTheOldFileIsKept) {
     struct 例 {
         const char* 準備;  // SQL run on the database first; empty: the database file is removed
         QString 訊息;
@@ -180,7 +180,7 @@ TEST_F(資料匯出, 失敗時告知原因並保留原有檔案) {
     }
 }
 
-TEST_F(資料匯出, 無法寫入的檔案顯示原因) {
+TEST_F(資料匯出, AnUnwritableFileIsExplained) {
     存入客戶(*db.open(), 完整客戶("A1"));
     const QString 路徑 = QDir(db.folder()).filePath("沒有這個資料夾/客戶.TXT");
     匯出(路徑);
@@ -190,7 +190,7 @@ TEST_F(資料匯出, 無法寫入的檔案顯示原因) {
     EXPECT_EQ(rec.last().title, "匯出資料錯誤");
 }
 
-TEST_F(資料匯出, 系統維護作業的資料匯出按鈕開啟此視窗) {
+TEST_F(資料匯出, TheMaintenanceExportButtonOpensThisWindow) {
     frm系統維護作業 w;
     rec.onModal([](QDialog& d) {
         EXPECT_NE(dynamic_cast<frm資料匯出*>(&d), nullptr);

@@ -103,7 +103,7 @@ protected:
 
 }  // namespace
 
-TEST_F(資料轉檔, 版面與選擇來源檔) {
+TEST_F(資料轉檔, TheWindowShowsItsLayoutAndPicksTheSourceFile) {
     測試轉檔視窗 w(舊);
     EXPECT_EQ(w.windowTitle(), "資料轉檔");
     EXPECT_EQ(w.Label2->text(), "將舊資料庫轉換成目前資料庫格式");
@@ -127,7 +127,7 @@ TEST_F(資料轉檔, 版面與選擇來源檔) {
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(資料轉檔, 沒有來源檔路徑時不轉檔) {
+TEST_F(資料轉檔, NothingIsConvertedWithoutASourcePath) {
     const QStringList 之前 = 全部資料();
     測試轉檔視窗 w(舊);
     w.show();
@@ -146,7 +146,7 @@ TEST_F(資料轉檔, 沒有來源檔路徑時不轉檔) {
     EXPECT_TRUE(家目錄檔案().isEmpty());
 }
 
-TEST_F(資料轉檔, 備份後轉換並重整與檢核) {
+TEST_F(資料轉檔, TheDataIsBackedUpThenConvertedTidiedAndChecked) {
     const QStringList 之前 = 全部資料();
     測試轉檔視窗 w(舊);
     w.show();
@@ -183,7 +183,7 @@ TEST_F(資料轉檔, 備份後轉換並重整與檢核) {
     }
 }
 
-TEST_F(資料轉檔, 重整只在標記為空時執行而再次轉檔另存備份) {
+TEST_F(資料轉檔, TheTidyUpRunsOnlyOnAnEmptyMarkerAndARerunKeepsAnotherBackup) {
     舊.資料表["公司基本資料"] = 舊資料表({"公司名稱", "選項", "重整"}, {{"舊公司", "11", "1120101"}});
     轉檔();
     EXPECT_EQ(列("SELECT 發票號碼, 統一編號 FROM 發票列印作業 ORDER BY 1"),
@@ -212,7 +212,7 @@ TEST_F(資料轉檔, 重整只在標記為空時執行而再次轉檔另存備�
     EXPECT_EQ(第二份.query("SELECT 客戶代號 FROM 客戶資料 ORDER BY 1").rows, (QVector<QVariantList>{{"C1"}, {"C2"}}));
 }
 
-TEST_F(資料轉檔, 重整失敗時復原並照樣檢核與報告完畢) {
+TEST_F(資料轉檔, AFailedTidyUpIsUndoneAndTheCheckAndReportStillRun) {
     db.open()->script("CREATE TRIGGER 擋重整 BEFORE UPDATE OF 重整 ON 公司基本資料 BEGIN SELECT RAISE(ABORT, '重整被拒'); END;");
     轉檔();
     ASSERT_EQ(rec.messages.size(), 2);
@@ -226,7 +226,7 @@ TEST_F(資料轉檔, 重整失敗時復原並照樣檢核與報告完畢) {
 }
 
 // A failure before the end of the copy leaves the current data exactly as it was.
-TEST_F(資料轉檔, 失敗時現有資料不變) {
+TEST_F(資料轉檔, AFailureLeavesTheCurrentDataAsItWas) {
     struct 例 {
         const char* 名稱;
         std::function<void()> 準備;
@@ -267,7 +267,7 @@ TEST_F(資料轉檔, 失敗時現有資料不變) {
 
 // Another program running on the database, logged in or not, of this account or another:
 // nothing is converted while it runs; once it has ended, even killed, the conversion runs.
-TEST_F(資料轉檔, 其他程式執行中時不轉檔) {
+TEST_F(資料轉檔, NothingIsConvertedWhileAnotherProgramRuns) {
     const QStringList 之前 = 全部資料();
     Workstation 其他;
     ASSERT_EQ(startProgram(其他, db.path()), "ok");
@@ -285,7 +285,7 @@ TEST_F(資料轉檔, 其他程式執行中時不轉檔) {
 
 // A source without some of the tables would leave them empty: the conversion names them and asks
 // first, No the default; No changes no table.
-TEST_F(資料轉檔, 來源缺少資料表時先詢問而選否不轉檔) {
+TEST_F(資料轉檔, MissingSourceTablesAreNamedFirstAndNoConvertsNothing) {
     舊.資料表.remove("發票明細");
     舊.資料表.remove("備忘錄");
     const QStringList 之前 = 全部資料();
@@ -308,7 +308,7 @@ TEST_F(資料轉檔, 來源缺少資料表時先詢問而選否不轉檔) {
     EXPECT_EQ(列("SELECT 客戶代號 FROM 客戶資料 ORDER BY 1"), (QVector<QVariantList>{{"C1"}, {"C2"}}));
 }
 
-TEST_F(資料轉檔, 系統維護作業的資料轉檔按鈕開啟此視窗) {
+TEST_F(資料轉檔, TheMaintenanceConversionButtonOpensThisWindow) {
     frm系統維護作業 m;
     QTest::mouseClick(m.scmd資料轉檔, Qt::LeftButton);
     EXPECT_EQ(rec.modalTitles, QStringList{"資料轉檔"});
@@ -316,7 +316,7 @@ TEST_F(資料轉檔, 系統維護作業的資料轉檔按鈕開啟此視窗) {
 
 // The older file read through the reader program: a file that is not there, and an Access
 // database of another program.
-TEST_F(資料轉檔, 讀不出或不是本系統的舊資料庫檔) {
+TEST_F(資料轉檔, AnUnreadableOrForeignOldDatabaseIsRefused) {
     const QString 範例 = 樣本檔("access97-sample.mdb");
     for (const auto& [路徑, 訊息開頭] : {std::pair<QString, QString>{"/沒有這個資料夾/舊.mdb", "找不到資料庫檔案"},
                                          std::pair<QString, QString>{範例, "來源檔中沒有本系統的任何資料表"}}) {

@@ -50,7 +50,7 @@ QByteArray 變造(const QByteArray& data, QRandomGenerator& random) {
 
 }  // namespace
 
-TEST(Access檔, 讀出兩個範例資料庫的資料表與列) {
+TEST(Access檔, TheTablesAndRowsOfBothSampleDatabasesAreRead) {
     auto jet3 = openAccessFile(範例("access97-sample.mdb"));
     EXPECT_EQ(jet3->tables(), QStringList({"Table1", "Table2", "Table3", "Table4"}));
     const sqldb::Rows t1 = jet3->read("Table1");
@@ -68,7 +68,7 @@ TEST(Access檔, 讀出兩個範例資料庫的資料表與列) {
     EXPECT_EQ(內容, QStringList({"1 One", "2 Two", "3 Three"}));
 }
 
-TEST(Access檔, 無法開啟與沒有資料表) {
+TEST(Access檔, AnUnopenableFileAndAMissingTableAreReported) {
     QTemporaryDir dir;
     寫入(dir.filePath("空的.mdb"), QByteArray(4096, '\0'));
     for (const QString& path : {dir.filePath("沒有.mdb"), dir.filePath("空的.mdb"), dir.path()}) {
@@ -87,7 +87,7 @@ TEST(Access檔, 無法開啟與沒有資料表) {
     }
 }
 
-TEST(dBase檔, 讀出範例檔並略過刪除的記錄) {
+TEST(dBase檔, TheSampleFilesAreReadAndDeletedRecordsSkipped) {
     auto people = openDbaseFile(範例("dbase3-people.dbf"));
     EXPECT_EQ(people->tables(), QStringList{"dbase3-people.dbf"});
     const sqldb::Rows rows = people->read("DBASE3-PEOPLE.DBF");
@@ -101,7 +101,7 @@ TEST(dBase檔, 讀出範例檔並略過刪除的記錄) {
     EXPECT_EQ(第一列(sample).value(0), "0507121");
 }
 
-TEST(dBase檔, Big5文字與錯誤) {
+TEST(dBase檔, Big5TextIsReadAndDamagedFilesAreReported) {
     QTemporaryDir dir;
     const QString path = dir.filePath("cust.dbf");
     ASSERT_TRUE(寫dBase檔(path, {{"NAME", 'C', 20}}, {{{"客戶甲"}}, {{""}}}));
@@ -127,7 +127,7 @@ TEST(dBase檔, Big5文字與錯誤) {
     }
 }
 
-TEST(客戶文字檔, 不是Big5或太長的檔案) {
+TEST(客戶文字檔, AFileThatIsNotBig5TextIsDamaged) {
     QTemporaryDir dir;
     const QString path = dir.filePath("客戶.txt");
     for (const QByteArray& data : {"A1," + QString("台北市中山區").toUtf8() + ",b" + QByteArray(18, ',') + "\r\n",
@@ -143,7 +143,7 @@ TEST(客戶文字檔, 不是Big5或太長的檔案) {
 }
 
 // Damaged copies of the sample files end in a SourceError or in rows, never in a crash or hang.
-TEST(來源檔, 變造的檔案不會使程式當掉) {
+TEST(來源檔, DamagedFilesNeverCrashOrHang) {
     QTemporaryDir dir;
     QRandomGenerator random(20240507);
     const QByteArray dbf = 內容(範例("dbase3-sample.dbf")), people = 內容(範例("dbase3-people.dbf"));

@@ -28,7 +28,7 @@ protected:
 
 }  // namespace
 
-TEST_F(轉換, 依欄名取代每個資料表的列並保留工作站) {
+TEST_F(轉換, EachTablesRowsAreReplacedByColumnNameAndTheWorkstationsKept) {
     舊.資料表["客戶資料"] = 舊資料表(
         {"客戶代號", "客戶簡稱", "統一編號", "發票稅率", "內稅", "email", "舊欄位"},
         {
@@ -69,7 +69,7 @@ TEST_F(轉換, 依欄名取代每個資料表的列並保留工作站) {
     EXPECT_EQ(列("SELECT count(*) FROM 報價資料異動"), QVector<QVariantList>{{1}});
 }
 
-TEST_F(轉換, 舊檔的明碼密碼存成雜湊) {
+TEST_F(轉換, PlainPasswordsOfTheOldFileAreStoredHashed) {
     舊.資料表["使用者資料"] = 舊資料表({"使用者", "密碼", "備份時間"},
                                        {{"amy", " Pw1 ", "2011/01/02"}, {"bob", "", ""}, {"cat", QVariant(), ""}});
     轉換資料表(*c, 舊);
@@ -86,7 +86,7 @@ TEST_F(轉換, 舊檔的明碼密碼存成雜湊) {
 
 // The default company row holds nothing made up that could reach a printed invoice: empty
 // fields and the program's own credit line.
-TEST_F(轉換, 缺少使用者與公司資料表時加入預設列) {
+TEST_F(轉換, MissingUserAndCompanyTablesGetTheirDefaultRows) {
     舊.資料表["客戶資料"] = 舊資料表({"客戶代號"}, {{"C1"}});
     EXPECT_EQ(來源缺少的資料表(*c, 舊).size(), 轉檔資料表(*c).size() - 2);  // all but 客戶資料 and SYSUSER
     EXPECT_TRUE(來源缺少的資料表(*c, 舊).contains("公司基本資料"));
@@ -102,7 +102,7 @@ TEST_F(轉換, 缺少使用者與公司資料表時加入預設列) {
 
 // An older file's date column gives "2004-03-05 00:00:00": 建檔日期 holds its ROC date as the
 // table writes it; a date before 1912, which no ROC date text can hold, keeps the default.
-TEST_F(轉換, 日期型態的建檔日期轉為民國日期) {
+TEST_F(轉換, ADateColumnBecomesAnRocDateAndAPreRepublicDateKeepsTheDefault) {
     舊.資料表["客戶資料"] = 舊資料表({"客戶代號", "建檔日期"}, {{"C1", "2004-03-05 00:00:00"}, {"C2", "1899-12-30 00:00:00"}, {"C3", "0930101"}});
     舊.資料表["發票列印作業"] = 舊資料表({"發票號碼", "建檔日期"}, {{"AB00000001", "2024-05-07 00:00:00"}});
     轉換資料表(*c, 舊);
@@ -111,7 +111,7 @@ TEST_F(轉換, 日期型態的建檔日期轉為民國日期) {
     EXPECT_EQ(列("SELECT 建檔日期 FROM 發票列印作業"), QVector<QVariantList>{{"113-05-07"}});
 }
 
-TEST_F(轉換, 資料表名稱不分大小寫而空的資料表照樣清空) {
+TEST_F(轉換, TableNamesIgnoreCaseAndAnEmptyTableStillEmptiesItsTarget) {
     c->exec("INSERT INTO 印表機設定 (發票上邊界) VALUES ('100')");
     舊.資料表["sysuser"] = 舊資料表({"ID"}, {{"他機"}});
     舊.資料表["印表機設定"] = 舊資料表({"發票上邊界"}, {});
@@ -122,7 +122,7 @@ TEST_F(轉換, 資料表名稱不分大小寫而空的資料表照樣清空) {
     EXPECT_EQ(列("SELECT 客戶代號 FROM 客戶資料"), QVector<QVariantList>{{"c9"}});
 }
 
-TEST_F(轉換, 沒有本系統資料表的來源檔與讀不出的資料表都不動資料) {
+TEST_F(轉換, AForeignSourceOrAnUnreadableTableLeavesTheDataAlone) {
     const QVector<QVariantList> 原有 = 列("SELECT 客戶代號 FROM 客戶資料");
     舊.資料表["Table1"] = 舊資料表({"A"}, {{"1"}});
     舊.資料表["SYSUSER"] = 舊資料表({"ID"}, {{"他機"}});
@@ -139,7 +139,7 @@ TEST_F(轉換, 沒有本系統資料表的來源檔與讀不出的資料表都�
     EXPECT_EQ(列("SELECT 品名代號 FROM 品名資料"), QVector<QVariantList>{{"P-OLD"}});
 }
 
-TEST_F(轉換, 進度逐表逐列回報而工作站資料表不具名) {
+TEST_F(轉換, ProgressIsReportedPerTableAndRowWithTheWorkstationTableUnnamed) {
     舊.資料表["客戶資料"] = 舊資料表({"客戶代號"}, {{"C1"}, {"C2"}, {"C3"}});
     QStringList 表;
     QVector<int> 序;
@@ -167,7 +167,7 @@ TEST_F(轉換, 進度逐表逐列回報而工作站資料表不具名) {
     EXPECT_EQ(客戶列, (QVector<QPair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
 }
 
-TEST(轉換進度, 百分比) {
+TEST(轉換進度, ThePercentageIsRoundedToAWholeNumber) {
     struct 例 {
         int k, n;
         const char* 顯示;
@@ -177,7 +177,7 @@ TEST(轉換進度, 百分比) {
         EXPECT_EQ(進度百分比(e.k, e.n), e.顯示) << e.k << "/" << e.n;
 }
 
-TEST(轉檔備份, 檔名不取代先前的備份) {
+TEST(轉檔備份, TheBackupNameNeverReplacesAnEarlierBackup) {
     QTemporaryDir dir;
     const QDir d(dir.path());
     EXPECT_EQ(轉檔備份檔名(dir.path(), "1130507"), d.filePath("1130507.db"));
@@ -191,7 +191,7 @@ TEST(轉檔備份, 檔名不取代先前的備份) {
     EXPECT_EQ(轉檔備份檔名(dir.path(), "1130507"), d.filePath("1130507-4.db"));
 }
 
-TEST(轉檔重整, 補上發票的買方統一編號並記下日期) {
+TEST(轉檔重整, InvoicesGetTheirBuyersTaxIdAndTheDateIsRecorded) {
     TestDb db;
     auto c = db.open();
     c->script(
@@ -207,7 +207,7 @@ TEST(轉檔重整, 補上發票的買方統一編號並記下日期) {
     EXPECT_EQ(c->query("SELECT DISTINCT 重整 FROM 公司基本資料").rows, QVector<QVariantList>{{"1130507"}});
 }
 
-TEST(轉檔完畢, 訊息列出未轉入的筆數) {
+TEST(轉檔完畢, TheMessageCountsTheRowsLeftOut) {
     EXPECT_EQ(轉檔完畢訊息({}), "資料轉檔完畢！");
     轉檔結果 r;
     r.未轉入 = {{"客戶資料", 2}, {"品名資料", 1}};

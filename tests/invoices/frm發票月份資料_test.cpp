@@ -82,7 +82,7 @@ protected:
 
 }  // namespace
 
-TEST_F(發票月份資料視窗, 版面) {
+TEST_F(發票月份資料視窗, TheWindowShowsItsLayout) {
     auto* w = 開啟();
     EXPECT_EQ(w->windowTitle(), "發票月份資料");
     EXPECT_EQ(w->fml明細->maxCol(), 2);
@@ -105,7 +105,7 @@ TEST_F(發票月份資料視窗, 版面) {
     EXPECT_TRUE(panels.contains("系統日期"));
 }
 
-TEST_F(發票月份資料視窗, 載入依期別與號碼排序並停在下一空白列) {
+TEST_F(發票月份資料視窗, BooksLoadInPeriodAndNumberOrderWithTheCursorOnTheNextBlankRow) {
     存入({{"1130304", "CD00000000"}, {"1130102", "AB0000250 "}, {"1130102", "AB00000000"}});
     auto* w = 開啟();
     EXPECT_TRUE(rec.messages.isEmpty());
@@ -137,7 +137,7 @@ TEST_F(發票月份資料視窗, 載入依期別與號碼排序並停在下一�
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(發票月份資料視窗, 空白資料表從第一格開始) {
+TEST_F(發票月份資料視窗, AnEmptyTableStartsInTheFirstCell) {
     auto* w = 開啟();
     EXPECT_EQ(w->明細列數, 0);
     EXPECT_EQ(w->fml明細->curRow(), 1);
@@ -146,7 +146,7 @@ TEST_F(發票月份資料視窗, 空白資料表從第一格開始) {
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(發票月份資料視窗, 欄位輸入規則) {
+TEST_F(發票月份資料視窗, EachColumnFiltersAndCutsWhatIsTyped) {
     struct 例 {
         int 欄;
         const char* 輸入;
@@ -189,7 +189,7 @@ TEST_F(發票月份資料視窗, 欄位輸入規則) {
     預期訊息("最多只可輸入10個字!", "訊息", dialogs::Icon::Warning);
 }
 
-TEST_F(發票月份資料視窗, Enter移到下一格並計算筆數) {
+TEST_F(發票月份資料視窗, EnterMovesToTheNextCellAndCountsTheRows) {
     auto* w = 開啟();
     輸入("1130102");
     按(Qt::Key_Return);
@@ -209,7 +209,7 @@ TEST_F(發票月份資料視窗, Enter移到下一格並計算筆數) {
     EXPECT_EQ(w->明細列數, 1);
 }
 
-TEST_F(發票月份資料視窗, 前一列空白時不能輸入) {
+TEST_F(發票月份資料視窗, ABlankRowAboveRefusesTyping) {
     auto* w = 開啟();
     輸入一列(w, 1, "1130102", "AB00000000");
     w->fml明細->setActiveCell(3, 2);
@@ -225,7 +225,7 @@ TEST_F(發票月份資料視窗, 前一列空白時不能輸入) {
     EXPECT_EQ(rec.messages.size(), 1);
 }
 
-TEST_F(發票月份資料視窗, 編輯從儲存格原有文字開始) {
+TEST_F(發票月份資料視窗, EditingStartsFromTheCellsText) {
     存入({{"1130102", "AB00000000"}});
     auto* w = 開啟();
     w->fml明細->setActiveCell(1, 2);
@@ -242,7 +242,7 @@ TEST_F(發票月份資料視窗, 編輯從儲存格原有文字開始) {
     EXPECT_EQ(w->fml明細->text(1, 1), "0011301");
 }
 
-TEST_F(發票月份資料視窗, 儲存取代整個資料表) {
+TEST_F(發票月份資料視窗, SavingReplacesTheWholeTable) {
     存入({{"1120102", "ZZ00000000"}});
     auto* w = 開啟();
     輸入一列(w, 2, "1130304", "cd00000000");
@@ -260,7 +260,7 @@ TEST_F(發票月份資料視窗, 儲存取代整個資料表) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(發票月份資料視窗, 清空的中間列以空白存入) {
+TEST_F(發票月份資料視窗, AnEmptiedMiddleRowIsSavedBlank) {
     存入({{"1130102", "AB00000000"}, {"1130304", "CD00000000"}, {"1130506", "EF00000000"}});
     auto* w = 開啟();
     w->fml明細->setActiveCell(2, 1);
@@ -271,7 +271,7 @@ TEST_F(發票月份資料視窗, 清空的中間列以空白存入) {
     EXPECT_EQ(存檔(), (Rows{{"1130102", "AB00000000"}, {"", ""}, {"1130506", "EF00000000"}}));
 }
 
-TEST_F(發票月份資料視窗, 沒有資料時儲存清空資料表) {
+TEST_F(發票月份資料視窗, SavingNoRowsEmptiesTheTable) {
     存入({{"1130102", "AB00000000"}});
     auto* w = 開啟();
     w->fml明細->setActiveCell(1, 1);
@@ -283,7 +283,7 @@ TEST_F(發票月份資料視窗, 沒有資料時儲存清空資料表) {
     EXPECT_TRUE(存檔().isEmpty());
 }
 
-TEST_F(發票月份資料視窗, F8在編輯中先套用輸入規則再儲存) {
+TEST_F(發票月份資料視窗, F8WhileEditingAppliesTheInputRulesBeforeSaving) {
     auto* w = 開啟();
     輸入("113010");
     EXPECT_TRUE(w->fml明細->editing());
@@ -294,7 +294,7 @@ TEST_F(發票月份資料視窗, F8在編輯中先套用輸入規則再儲存) {
     EXPECT_EQ(存檔(), (Rows{{"0113010", ""}}));
 }
 
-TEST_F(發票月份資料視窗, 明細刪除只改表格直到儲存) {
+TEST_F(發票月份資料視窗, DeletingARowChangesOnlyTheGridUntilSaved) {
     存入({{"1130102", "AB00000000"}, {"1130304", "CD00000000"}, {"1130506", "EF00000000"}});
     auto* w = 開啟();
     w->fml明細->setActiveCell(2, 2);
@@ -312,7 +312,7 @@ TEST_F(發票月份資料視窗, 明細刪除只改表格直到儲存) {
     EXPECT_EQ(存檔(), (Rows{{"1130102", "AB00000000"}, {"1130506", "EF00000000"}}));
 }
 
-TEST_F(發票月份資料視窗, 離開不問也不儲存) {
+TEST_F(發票月份資料視窗, LeavingAsksNothingAndSavesNothing) {
     for (const char* how : {"esc", "esc-editing", "exit", "closebox"}) {
         DialogRecorder r;
         auto* w = 開啟();
@@ -333,7 +333,7 @@ TEST_F(發票月份資料視窗, 離開不問也不儲存) {
     }
 }
 
-TEST_F(發票月份資料視窗, 儲存失敗時資料表不變) {
+TEST_F(發票月份資料視窗, AFailedSaveLeavesTheTableAsItWas) {
     存入({{"1120102", "OL00000000"}, {"1120304", "OM00000000"}});
     db.open()->script(
         "CREATE TRIGGER 擋住 BEFORE INSERT ON 發票月份資料 WHEN NEW.發票號碼 = 'ZZ00000000' "
@@ -350,7 +350,7 @@ TEST_F(發票月份資料視窗, 儲存失敗時資料表不變) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(發票月份資料視窗, 最後一本以下清空的列不存入) {
+TEST_F(發票月份資料視窗, EmptiedRowsBelowTheLastBookAreNotSaved) {
     // Rows still counted but below the last filled row hold no book: the save writes the
     // books above them and reports success.
     const struct {
@@ -403,7 +403,7 @@ TEST_F(發票月份資料視窗, 最後一本以下清空的列不存入) {
     }
 }
 
-TEST_F(發票月份資料視窗, 載入失敗仍可使用視窗) {
+TEST_F(發票月份資料視窗, AFailedLoadLeavesTheWindowUsable) {
     db.open()->script("DROP TABLE 發票月份資料");
     auto* w = 開啟();
     ASSERT_EQ(rec.messages.size(), 1);

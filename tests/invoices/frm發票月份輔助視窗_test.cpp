@@ -59,7 +59,7 @@ const Rows 全部{{"1130304", "CD00000000"},
 
 }  // namespace
 
-TEST_F(發票月份輔助視窗, 依期別與號碼篩選) {
+TEST_F(發票月份輔助視窗, BooksAreFilteredByPeriodAndNumber) {
     const struct {
         const char* 月份;
         const char* 號碼;
@@ -86,7 +86,7 @@ TEST_F(發票月份輔助視窗, 依期別與號碼篩選) {
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(發票月份輔助視窗, 版面) {
+TEST_F(發票月份輔助視窗, TheWindowShowsItsLayout) {
     顯示("", "", [](frm發票月份輔助視窗& w) {
         FlexGrid& g = *w.MSHFlexGrid1;
         EXPECT_EQ(w.windowTitle(), "發票月份輔助視窗");
@@ -100,7 +100,7 @@ TEST_F(發票月份輔助視窗, 版面) {
     });
 }
 
-TEST_F(發票月份輔助視窗, 選取的一本放入輔助選取資料) {
+TEST_F(發票月份輔助視窗, EnterOrTheRightButtonHandsBackTheChosenBook) {
     const struct {
         const char* 方式;
         std::function<void(FlexGrid&)> act;
@@ -144,7 +144,7 @@ TEST_F(發票月份輔助視窗, 選取的一本放入輔助選取資料) {
     }
 }
 
-TEST_F(發票月份輔助視窗, 沒有相符的一本時選不到資料) {
+TEST_F(發票月份輔助視窗, WithoutAMatchingBookNothingIsChosen) {
     const int r = 顯示("999", "", [](frm發票月份輔助視窗& w) {
         QTest::mousePress(w.MSHFlexGrid1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     });
@@ -152,7 +152,7 @@ TEST_F(發票月份輔助視窗, 沒有相符的一本時選不到資料) {
     EXPECT_TRUE(未選取資料());
 }
 
-TEST_F(發票月份輔助視窗, 每次開啟只篩選一次) {
+TEST_F(發票月份輔助視窗, EachOpeningFiltersOnlyOnce) {
     顯示("112", "", [](frm發票月份輔助視窗& w) {
         報表條件一起 = "113";
         w.hide();
@@ -163,7 +163,7 @@ TEST_F(發票月份輔助視窗, 每次開啟只篩選一次) {
     EXPECT_EQ(輔助選取資料[0].toString(), "1120506");
 }
 
-TEST_F(發票月份輔助視窗, 讀取失敗時顯示錯誤而可用Esc離開) {
+TEST_F(發票月份輔助視窗, AFailedReadShowsAnErrorAndEscStillLeaves) {
     db.open()->exec("DROP TABLE 發票月份資料");
     // The status text during the fill, read when the failure's message comes up.
     struct 記錄狀態 : DialogRecorder {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(發票月份資料, 期別的首本發票號碼是最先存入的一本) {
+TEST(發票月份資料, APeriodsFirstNumberIsTheBookStoredFirst) {
     TestDb db;
     auto c = db.open();
     EXPECT_EQ(取得首本發票號碼(*c, "1130102"), "");

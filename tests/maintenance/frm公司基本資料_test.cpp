@@ -49,7 +49,7 @@ protected:
 
 }  // namespace
 
-TEST_F(公司基本資料, 版面與欄位長度) {
+TEST_F(公司基本資料, TheWindowShowsItsLayoutAndFieldLengths) {
     auto* w = windows::show<frm公司基本資料>();
     EXPECT_EQ(w->windowTitle(), "公司基本資料");
     const QList<int> 長度 = {50, 100, 20, 20, 15, 15, 7, 80};
@@ -69,7 +69,7 @@ TEST_F(公司基本資料, 版面與欄位長度) {
     EXPECT_EQ(action(w, "save")->toolTip(), "儲存(F8)");
 }
 
-TEST_F(公司基本資料, 輸入儲存再開啟顯示相同資料並供報表使用) {
+TEST_F(公司基本資料, WhatIsSavedShowsAgainOnReopeningAndServesTheReports) {
     auto* w = windows::show<frm公司基本資料>();
     EXPECT_EQ(畫面(w), QStringList(8, QString()));
     EXPECT_EQ(w->focusWidget(), box(w, "txt公司名稱"));
@@ -98,7 +98,7 @@ TEST_F(公司基本資料, 輸入儲存再開啟顯示相同資料並供報表�
               expected.mid(0, 5));
 }
 
-TEST_F(公司基本資料, 多列資料顯示第一列而儲存後只留一列且保留轉換旗標) {
+TEST_F(公司基本資料, OfManyRowsTheFirstIsShownAndASaveKeepsOneWithItsFlags) {
     auto c = db.open();
     c->exec("INSERT INTO 公司基本資料 (公司名稱, 公司地址, 電話, 啟用日期, 系統設定, 請款名稱, 選項, 重整) "
             "VALUES ('第一', NULL, '  09 ', ' 100101', '舊字樣', '請款', '11', '1000505')");
@@ -118,7 +118,7 @@ TEST_F(公司基本資料, 多列資料顯示第一列而儲存後只留一列�
     EXPECT_EQ(r.value(0, "重整"), "1000505");
 }
 
-TEST_F(公司基本資料, 離開的方式) {
+TEST_F(公司基本資料, EscAndTheCloseBoxAskBeforeLeavingAndExitDoesNot) {
     struct 例 {
         const char* 方式;
         int 回答;  // 0: nothing is asked
@@ -155,7 +155,7 @@ TEST_F(公司基本資料, 離開的方式) {
     }
 }
 
-TEST_F(公司基本資料, Enter移到下一欄而點系統設定換成字樣) {
+TEST_F(公司基本資料, EnterMovesToTheNextFieldAndAClickFillsTheSystemSetting) {
     auto* w = windows::show<frm公司基本資料>();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QStringList order;
@@ -177,7 +177,7 @@ TEST_F(公司基本資料, Enter移到下一欄而點系統設定換成字樣) {
     EXPECT_EQ(db.open()->scalar("SELECT 系統設定 FROM 公司基本資料").toString(), 系統設定字樣);
 }
 
-TEST_F(公司基本資料, 讀取與儲存失敗) {
+TEST_F(公司基本資料, FailedReadsAndSavesAreReported) {
     db.open()->script("DROP TABLE 公司基本資料");
     auto* w = windows::show<frm公司基本資料>();
     ASSERT_EQ(rec.messages.size(), 1);
@@ -193,7 +193,7 @@ TEST_F(公司基本資料, 讀取與儲存失敗) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(公司基本資料, 儲存失敗時舊資料不變) {
+TEST_F(公司基本資料, AFailedSaveLeavesTheOldDataAsItWas) {
     auto c = db.open();
     c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('舊'), ('舊二')");
     c->script("CREATE TRIGGER 擋住 BEFORE UPDATE ON 公司基本資料 BEGIN SELECT RAISE(ABORT, '擋住了'); END");

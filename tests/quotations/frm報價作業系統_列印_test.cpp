@@ -50,7 +50,7 @@ protected:
 
 }  // namespace
 
-TEST_F(報價列印視窗, 列印窗格的範圍與選項) {
+TEST_F(報價列印視窗, ThePrintPaneShowsItsScopesAndLocksTheRangeOnReturn) {
     列印窗格("114050002");
     EXPECT_EQ(w->畫面模式, 畫面模式::列印);
     EXPECT_TRUE(w->pic列印->isVisible());
@@ -85,7 +85,7 @@ TEST_F(報價列印視窗, 列印窗格的範圍與選項) {
 
 // Each scope of the pane prints its quotations; 預覽 previews the quotation on screen whatever
 // the pane's choice.
-TEST_F(報價列印視窗, 列印單筆全部範圍與預覽) {
+TEST_F(報價列印視窗, EachScopePrintsItsQuotationsAndPreviewShowsTheOneOnScreen) {
     列印窗格("114050002");
     clickOption(w->ssc列印);
     EXPECT_EQ(printed(), QStringList({"114050002"}));
@@ -120,7 +120,7 @@ TEST_F(報價列印視窗, 列印單筆全部範圍與預覽) {
 // The printed quotation as a reader finds it in the PDF: Letter pages, the 40 lines on three
 // pages numbered 1 to 3, continuation marks on the first two, the amounts on the third, the
 // places in twips from the paper's edge.
-TEST_F(報價列印視窗, 四十列的報價單印成三頁的PDF) {
+TEST_F(報價列印視窗, AFortyLineQuotationPrintsAsAThreePagePdf) {
     列印窗格("114050001");
     clickOption(w->ssc列印);
     ASSERT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();

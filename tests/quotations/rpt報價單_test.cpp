@@ -79,7 +79,7 @@ QRectF 框(double x, double y, double w, double h) { return QRectF(左 + x, y, w
 
 }  // namespace
 
-TEST_F(報價單報表, 一頁報價單的每一項都在版面的位置) {
+TEST_F(報價單報表, EveryItemOfAOnePageQuotationIsInItsPlace) {
     交給(列們({}));
     EXPECT_EQ(報表.pageCount(), 1);
     EXPECT_EQ(報表.paper(), Report::Letter);
@@ -164,7 +164,7 @@ TEST_F(報價單報表, 一頁報價單的每一項都在版面的位置) {
 
 // The ruling: the print job's block, the column headings' underlines, the line slots with
 // their rules (the fifteenth without its underline) and the block under the fifteenth line.
-TEST_F(報價單報表, 格線) {
+TEST_F(報價單報表, TheRulingIsDrawnAroundTheHeaderLinesAndTotals) {
     交給(列們({}));
     const auto shapes = 報表.recordShapes();
     auto 線 = [&](double x1, double y1, double x2, double y2) {
@@ -194,7 +194,7 @@ TEST_F(報價單報表, 格線) {
 // A quotation of 40 lines prints on three pages numbered 1 to 3, with continuation marks on
 // the first two and its amounts on the third; the next quotation starts again at page 1, and
 // no empty page ends the printout.
-TEST_F(報價單報表, 多頁報價單的頁次與接下頁) {
+TEST_F(報價單報表, ALongQuotationNumbersItsPagesAndMarksTheContinuations) {
     QVector<QVariantList> 列 = 列們({"114050001", 40});
     列 << 列們({"114050002", 1, 100, 0, 100, "0990507", ""});
     交給(列);
@@ -231,7 +231,7 @@ TEST_F(報價單報表, 多頁報價單的頁次與接下頁) {
     EXPECT_EQ(drawnItem(drawn, "fld聯絡電話", 4).text, "02-2345-6789");
 }
 
-TEST_F(報價單報表, 沒有欄位的陣列只印版面) {
+TEST_F(報價單報表, ARowWithoutValuesPrintsOnlyTheLayout) {
     報表.取得欲列印陣列資料(記錄陣列{QVector<QVariant>(15)});
     const auto drawn = 報表.record();
     EXPECT_EQ(報表.pageCount(), 1);

@@ -64,7 +64,7 @@ QStringList 摘要(const QStringList& 表) {
 }  // namespace
 
 // Every quotation fills whole pages of 15: its lines, then blank lines.
-TEST(報價列印, 每張報價單補足十五列的整頁) {
+TEST(報價列印, EachQuotationFillsWholePagesOfFifteenLines) {
     TestDb db;
     auto c = db.open();
     c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲')");
@@ -90,7 +90,7 @@ TEST(報價列印, 每張報價單補足十五列的整頁) {
 
 // The rows of the view 報價單 in the positions the report reads; no position is ever Null, and
 // a quotation whose customer is gone still prints.
-TEST(報價列印, 報價單查詢的欄位位置且沒有Null) {
+TEST(報價列印, TheViewGivesEachValueInItsPlaceAndNeverNull) {
     TestDb db;
     auto c = db.open();
     c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜) VALUES ('C001', '甲', '甲印刷股份有限公司')");
@@ -114,7 +114,7 @@ TEST(報價列印, 報價單查詢的欄位位置且沒有Null) {
 
 // Scopes: one number, a range (trimmed, text comparison), a range the wrong way round; each
 // run replaces the whole table.
-TEST(報價列印, 範圍與每次列印取代上一次的列) {
+TEST(報價列印, EachScopePicksItsQuotationsAndEachRunReplacesTheLast) {
     TestDb db;
     auto c = db.open();
     for (const char* n : {"114040001", "114050001", "114050002", "114060001"}) 新增報價單(*c, n, 2);
@@ -139,7 +139,7 @@ TEST(報價列印, 範圍與每次列印取代上一次的列) {
     }
 }
 
-TEST(報價列印, 沒有資料或失敗時告知且不列印) {
+TEST(報價列印, NoDataOrAFailureIsReportedAndNothingPrints) {
     TestDb db;
     auto c = db.open();
     新增報價單(*c, "114050001", 2);
@@ -179,7 +179,7 @@ TEST(報價列印, 沒有資料或失敗時告知且不列印) {
 
 // Filling and reading back are one write transaction: another workstation's run that starts
 // in between is refused until this run has its rows.
-TEST(報價列印, 另一台的列印不能插在填表與讀取之間) {
+TEST(報價列印, AnotherWorkstationsRunCannotCutInBetweenFillingAndReading) {
     TestDb db;
     auto c = db.open();
     新增報價單(*c, "114050001", 1);

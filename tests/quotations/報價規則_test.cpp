@@ -11,7 +11,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
-TEST(報價單號, 字首取報價日期的年月空白時取本月) {
+TEST(報價單號, ThePrefixIsTheDatesYearAndMonthOrThisMonthWithoutADate) {
     FixedClock clock(QDateTime(QDate(2025, 5, 20), QTime(9, 0)));
     EXPECT_EQ(報價單號字首("1130307"), "11303");
     EXPECT_EQ(報價單號字首(" 0991231"), "09912");
@@ -19,7 +19,7 @@ TEST(報價單號, 字首取報價日期的年月空白時取本月) {
     EXPECT_EQ(報價單號字首(""), "11405");
 }
 
-TEST(報價單號, 下一號是當月最大序號加一) {
+TEST(報價單號, TheNextNumberIsTheMonthsHighestSerialPlusOne) {
     const char* cases[][3] = {
         {"11405", "", "114050001"},          // the month's first
         {"11405", "114050041", "114050042"}, //
@@ -31,7 +31,7 @@ TEST(報價單號, 下一號是當月最大序號加一) {
     for (const auto& c : cases) EXPECT_EQ(下一報價單號(c[0], c[1]), c[2]) << c[1];
 }
 
-TEST(報價單號, 當月用到9999號後拒絕取號) {
+TEST(報價單號, NoNumberIsDrawnAfterTheMonthReaches9999) {
     EXPECT_THROW(下一報價單號("11405", "114059999"), 報價單號已滿);
     try {
         下一報價單號("11405", "114059999");
@@ -40,7 +40,7 @@ TEST(報價單號, 當月用到9999號後拒絕取號) {
     }
 }
 
-TEST(報價單號, 只數同月份的單號且每月重新起算) {
+TEST(報價單號, OnlyTheSameMonthsNumbersCountAndEachMonthStartsAgain) {
     TestDb db;
     auto c = db.open();
     for (const char* no : {"114040007", "114050002", "114050010", "114060001", "1140", "X1405999"})
@@ -55,7 +55,7 @@ TEST(報價單號, 只數同月份的單號且每月重新起算) {
     EXPECT_THROW(取得下一報價單號(*c, "11406"), 報價單號已滿);
 }
 
-TEST(報價金額, 稅額依客戶稅率四捨五入) {
+TEST(報價金額, TheTaxIsTheCustomersRateRoundedAwayFromZero) {
     const struct {
         double sum, rate, tax, total;
     } cases[] = {
@@ -71,7 +71,7 @@ TEST(報價金額, 稅額依客戶稅率四捨五入) {
     }
 }
 
-TEST(報價金額, 成交總價與成交單價) {
+TEST(報價金額, TheDealTotalAndUnitPriceAreComputedFromEachOther) {
     EXPECT_EQ(計算成交總價("3", "1.5"), "5");  // 4.5 away from zero
     EXPECT_EQ(計算成交總價("", "12"), "0");
     EXPECT_EQ(計算成交總價("10", "12.34"), "123");

@@ -102,7 +102,7 @@ protected:
 
 }  // namespace
 
-TEST(明細表格規則, 數字依格式整理其他照打) {
+TEST(明細表格規則, NumbersAreRoundedToTheirPatternAndOtherTextIsKeptAsTyped) {
     const struct {
         const char* typed;
         const char* pattern;
@@ -115,7 +115,7 @@ TEST(明細表格規則, 數字依格式整理其他照打) {
     for (const auto& c : cases) EXPECT_EQ(依格式整理(c.typed, c.pattern), c.result) << c.typed << " " << c.pattern;
 }
 
-TEST(明細表格規則, 數量乘單價四捨五入到整數) {
+TEST(明細表格規則, QuantityTimesPriceIsRoundedToAWholeAmount) {
     EXPECT_EQ(計算明細金額(3, 12.345), 37);
     EXPECT_EQ(計算明細金額(2.5, 3), 8);
     EXPECT_EQ(計算明細金額(1.15, 100), 115);  // 114.99999999999999 in binary
@@ -123,7 +123,7 @@ TEST(明細表格規則, 數量乘單價四捨五入到整數) {
     EXPECT_EQ(計算明細金額(0.5, 0.999), 0);
 }
 
-TEST_F(DetailGridTest, 欄位表決定標題與顯示格式) {
+TEST_F(DetailGridTest, TheColumnTableSetsHeadingsAndDisplayFormats) {
     const QStringList headings = {"代號", "內容", "數量", "單位", "單價", "金額"};
     for (int c = 1; c <= 6; ++c) EXPECT_EQ(grid->heading(c), headings[c - 1]);
     EXPECT_GT(grid->columnWidth(內容欄 - 1), grid->columnWidth(代號欄 - 1));
@@ -133,7 +133,7 @@ TEST_F(DetailGridTest, 欄位表決定標題與顯示格式) {
     EXPECT_EQ(grid->formattedText(1, 單價欄), "12.35");
 }
 
-TEST_F(DetailGridTest, 按鍵依欄位過濾Enter如Tab) {
+TEST_F(DetailGridTest, KeysAreFilteredByColumnAndEnterMovesOnLikeTab) {
     const struct {
         int col;
         const char* typed;
@@ -156,7 +156,7 @@ TEST_F(DetailGridTest, 按鍵依欄位過濾Enter如Tab) {
     EXPECT_EQ(text(2, 數量欄), "3.00");
 }
 
-TEST_F(DetailGridTest, 前一列空白時不接受輸入也不開輔助) {
+TEST_F(DetailGridTest, ABlankRowAboveRefusesTypingAndThePicker) {
     cell(1, 內容欄, "紙");
     grid->setActiveCell(3, 代號欄);
     picked = {"A1", "影印紙張"};
@@ -178,7 +178,7 @@ TEST_F(DetailGridTest, 前一列空白時不接受輸入也不開輔助) {
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(DetailGridTest, 超過位元組數截斷並顯示該欄訊息) {
+TEST_F(DetailGridTest, TextOverTheByteLimitIsCutWithTheColumnsMessage) {
     const struct {
         int col;
         QString typed, stored, message;
@@ -202,7 +202,7 @@ TEST_F(DetailGridTest, 超過位元組數截斷並顯示該欄訊息) {
     EXPECT_EQ(rows, 1);
 }
 
-TEST_F(DetailGridTest, 數量或單價改變金額打入的金額保留到下次) {
+TEST_F(DetailGridTest, ATypedAmountStaysUntilTheQuantityOrPriceChanges) {
     cell(1, 數量欄, "1.5");
     EXPECT_EQ(text(1, 數量欄), "1.50");
     EXPECT_EQ(text(1, 金額欄), "0");  // no price yet
@@ -223,7 +223,7 @@ TEST_F(DetailGridTest, 數量或單價改變金額打入的金額保留到下次
     EXPECT_EQ(text(1, 金額欄), "0");
 }
 
-TEST_F(DetailGridTest, 打字接在文字欄原文之後數字欄則取代) {
+TEST_F(DetailGridTest, TypingAppendsToTextCellsAndReplacesNumberCells) {
     cell(1, 內容欄, "紙");
     cell(1, 數量欄, "3");
     cell(1, 內容欄, "a");
@@ -238,7 +238,7 @@ TEST_F(DetailGridTest, 打字接在文字欄原文之後數字欄則取代) {
     EXPECT_EQ(text(1, 數量欄), "4.01");  // 4.006 rounded
 }
 
-TEST_F(DetailGridTest, 查詢看見整個輸入即使代號被截斷) {
+TEST_F(DetailGridTest, TheLookUpSeesTheWholeInputEvenWhenTheCodeIsCut) {
     cell(1, 代號欄, "A1");
     EXPECT_EQ(text(1, 代號欄), "A1");
     EXPECT_EQ(text(1, 內容欄), "影印紙張");
@@ -263,7 +263,7 @@ TEST_F(DetailGridTest, 查詢看見整個輸入即使代號被截斷) {
     EXPECT_EQ(rows, 3);
 }
 
-TEST_F(DetailGridTest, 拒絕的輸入不改儲存格也不計列) {
+TEST_F(DetailGridTest, ARefusedInputLeavesTheCellAndTheRowCountAlone) {
     grid->setText(1, 代號欄, "ol");
     lookUp = [](DetailEntry& e) { e.refused = !e.typed.endsWith("ok"); };
     cell(1, 代號欄, "no");  // typed after the cell's text
@@ -276,7 +276,7 @@ TEST_F(DetailGridTest, 拒絕的輸入不改儲存格也不計列) {
     EXPECT_EQ(rows, 1);
 }
 
-TEST_F(DetailGridTest, 列數隨輸入增加刪除鈕跟著游標) {
+TEST_F(DetailGridTest, TheRowCountGrowsWithInputAndTheDeleteButtonFollowsTheCursor) {
     cell(1, 內容欄, "紙");
     EXPECT_EQ(rows, 1);
     // A row whose edit left it blank counts too.
@@ -305,7 +305,7 @@ TEST_F(DetailGridTest, 列數隨輸入增加刪除鈕跟著游標) {
     EXPECT_EQ(QApplication::focusWidget(), grid);
 }
 
-TEST_F(DetailGridTest, F9與輔助鈕在代號欄選取後移到指定欄) {
+TEST_F(DetailGridTest, F9AndThePickButtonFillTheCodeCellAndMoveOnToTheQuantity) {
     cell(1, 內容欄, "紙");
     grid->setActiveCell(1, 內容欄);
     EXPECT_FALSE(pick->isEnabled());
@@ -331,7 +331,7 @@ TEST_F(DetailGridTest, F9與輔助鈕在代號欄選取後移到指定欄) {
     EXPECT_EQ(QApplication::focusWidget(), grid);
 }
 
-TEST_F(DetailGridTest, Delete也清空配對的欄) {
+TEST_F(DetailGridTest, DeleteInTheCodeCellAlsoEmptiesItsPairedCells) {
     cell(1, 代號欄, "A1");
     cell(1, 數量欄, "2");
     grid->setActiveCell(1, 代號欄);
@@ -349,7 +349,7 @@ TEST_F(DetailGridTest, Delete也清空配對的欄) {
     EXPECT_EQ(rows, 1);
 }
 
-TEST_F(DetailGridTest, 鎖住的表格不接受按鍵按鈕不開) {
+TEST_F(DetailGridTest, ALockedGridIgnoresKeysAndDisablesItsButtons) {
     cell(1, 代號欄, "A1");
     locked = true;
     const int seen = selections;
