@@ -14,8 +14,8 @@ TEST(依排序索引讀取, 範圍或符合的筆數達上限者依排序索引�
             " INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 作廢) SELECT printf('AB%08d', i),"
             " printf('113-05-%02d', i), CASE WHEN i % 3 = 0 THEN 'Y' ELSE 'N' END FROM n");
     c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 作廢) VALUES ('AB00000011', '113-06-01', 'Y')");
-    const QString may = "建檔日期 BETWEEN ?1 AND ?2", voided = "作廢 = 'Y'";
-    const QVariantList dates = {"113-05-01", "113-05-31"};
+    const QString may = "建檔日期 BETWEEN :起 AND :迄", voided = "作廢 = 'Y'";
+    const QHash<QString, QVariant> dates = {{"起", "113-05-01"}, {"迄", "113-05-31"}};
     const struct {
         const char* name;
         QString filter;
@@ -34,6 +34,29 @@ TEST(依排序索引讀取, 範圍或符合的筆數達上限者依排序索引�
         EXPECT_EQ(依排序索引讀取(*c, may, t.filter, dates, t.limits), t.inOrder);
     }
     EXPECT_THROW(依排序索引讀取(*c, "no_such_column = 1", "", {}), sqldb::Error);
+}
+
+// Each name is one value under one number, whatever the statement holds around it.
+TEST(具名繫結, 每一名稱以首次出現的號碼繫結) {
+    const QHash<QString, QVariant> values = {{"樣式", "%12%"}, {"起始日期", "113-01-01"}, {"結束日期", "113-12-31"},
+                                             {"unused", 1}};
+    const struct {
+        QString sql, expected;
+        QVariantList params;
+    } cases[] = {
+        {"a LIKE :樣式 AND d BETWEEN :起始日期 AND :結束日期", "a LIKE ?1 AND d BETWEEN ?2 AND ?3",
+         {"%12%", "113-01-01", "113-12-31"}},
+        {"d <= :結束日期 AND (a LIKE :樣式 OR b LIKE :樣式)", "d <= ?1 AND (a LIKE ?2 OR b LIKE ?2)", {"113-12-31", "%12%"}},
+        {"x = 'Y'", "x = 'Y'", {}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.sql.toStdString());
+        const 查詢語句 s = 具名繫結(t.sql, values);
+        EXPECT_EQ(s.sql, t.expected);
+        EXPECT_EQ(s.參數, t.params);
+    }
+    // A name without a value is a fault of the statement, not a NULL.
+    EXPECT_THROW(具名繫結("a = :起始 AND b = :無此值", values), std::invalid_argument);
 }
 
 // The dates that bound the invoices of the periods or customers listed, within the dates given:
