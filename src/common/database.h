@@ -15,6 +15,11 @@ QString 暫存資料庫路徑();
 // Opens 資料庫連線字串 with 資料庫密碼. Throws sqldb::Error.
 std::unique_ptr<sqldb::Connection> 開啟資料庫();
 
+// Counts, up to 上限, the rows of 來源 ("table WHERE condition"); 參數 are the values of its
+// parameters. A search counts so far to choose its way, since SQLite keeps no statistics.
+// Throws sqldb::Error.
+int 筆數至多(sqldb::Connection& 連線, const QString& 來源, const QVariantList& 參數, int 上限);
+
 // Held while a login builds what an older database file lacks (補建結構), which keeps the
 // database locked for long: a marker beside the database file, by which another workstation
 // that finds the database busy meanwhile tells its clerk why.

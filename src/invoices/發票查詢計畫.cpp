@@ -256,10 +256,6 @@ const QVector<發票查詢條件規格>& 發票查詢條件表() {
     return 具名繫結("SELECT " + 欄位 + " FROM " + p.from + " WHERE " + where.join(" AND ") + " ORDER BY " + p.順序, p.值);
 }
 
-int 筆數至多(sqldb::Connection& 連線, const QString& 來源, const QVariantList& 參數, int 上限) {
-    return 連線.scalar(QString("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(來源).arg(上限), 參數).toInt();
-}
-
 bool 依排序索引讀取(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值,
                     const 依範圍排序上限& 上限) {
     if (具名筆數至多(連線, "發票列印作業 WHERE " + 範圍, 值, 上限.範圍筆數) >= 上限.範圍筆數) return true;

@@ -9,6 +9,7 @@
 //
 // The statements name their values (":樣式"); 具名繫結 numbers them, so that no value ever
 // changes meaning between the ways.
+#include "common/database.h"
 #include "platform/sqldb.h"
 
 #include <QHash>
@@ -68,10 +69,6 @@ struct 依範圍排序上限 {
 // a count that fails only changes the way, never what is found.
 查詢語句 發票查詢語法(const 發票查詢要求& 查詢, const QString& 欄位, const std::function<sqldb::Connection&()>& 連線,
                         const 依範圍排序上限& 上限 = {});
-
-// Counts, up to 上限, the rows of 來源 ("table WHERE condition"); 參數 are the values of its
-// parameters. Throws sqldb::Error.
-int 筆數至多(sqldb::Connection& 連線, const QString& 來源, const QVariantList& 參數, int 上限);
 
 // Whether the invoices of 範圍 (a condition on 發票列印作業 that an index answers) that also
 // meet 篩選 (other conditions on 發票列印作業; may be empty) are many enough to be read in the

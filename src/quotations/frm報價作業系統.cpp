@@ -265,14 +265,22 @@ void frm報價作業系統::設定查詢名稱(int 條件) {
 }
 
 // A quotation is listed with its customer; one whose customer is gone, or whose date is empty
-// or outside the range, is not. A number or customer code that starts with the text is a range
-// of that column's index; a text that the short name or the job contains is tested on each
-// quotation read in the pane's order, newest number first (its key read backwards), so that the
-// first page comes without sorting every quotation.
+// or outside the range, is not. A range of dates that holds few quotations is read through the
+// dates' index and sorted. Otherwise ("+" on the dates: they lead no plan) a number or customer
+// code that starts with the text is a range of that column's index, and a text that the short
+// name or the job contains is tested on each quotation read in the pane's order, newest number
+// first (its key read backwards), so that the first page comes without sorting every quotation.
 void frm報價作業系統::組合查詢語法() {
     const 查詢條件& c = 設定.查詢條件表[查詢條件索引()];
     const QString 內容 = vb::trim(txt查詢內容[0]->text());
     查詢語法.參數 = {vb::trim(txt查詢內容[1]->text()), vb::trim(txt查詢內容[2]->text())};
+    const QString 日期 = "報價作業.報價日期 >= ?1 AND 報價作業.報價日期 <= ?2";
+    bool 日期範圍少 = false;
+    try {
+        日期範圍少 = 筆數至多(*開啟資料庫(), "報價作業 WHERE " + 日期, 查詢語法.參數, 查詢日期範圍上限) < 查詢日期範圍上限;
+    } catch (const std::exception&) {
+        // The count only chooses the way; the search itself reports the failure.
+    }
     QString from = "客戶資料 INNER JOIN 報價作業 ON 客戶資料.客戶代號 = 報價作業.客戶代號";
     QString 比對;
     if (c.方式 == 比對方式::開頭) {
@@ -284,8 +292,9 @@ void frm報價作業系統::組合查詢語法() {
         比對 = c.欄名 + " LIKE ?3" + k字面比對跳脫;
         查詢語法.參數 << 字面比對樣式(內容, c.方式);
     }
-    查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + 比對 +
-                   " AND 報價作業.報價日期 >= ?1 AND 報價作業.報價日期 <= ?2 ORDER BY 報價作業.報價單號 DESC";
+    查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + 比對 + " AND " +
+                   (日期範圍少 ? 日期 : "+報價作業.報價日期 >= ?1 AND +報價作業.報價日期 <= ?2") +
+                   " ORDER BY 報價作業.報價單號 DESC";
     查詢欄寬 = 設定.查詢欄寬;
 }
 

@@ -126,14 +126,18 @@ TEST_F(報價查詢, 各查詢條件與字面比對) {
     } criteria[] = {{"報  價  單  號:", 9}, {"客  戶  代  號:", 10}, {"客  戶  簡  稱:", 20}, {"印  件  名  稱:", 50}};
     open();
     key(Qt::Key_F2);
-    for (const Case& c : cases) {
-        SCOPED_TRACE((QString::number(c.option) + " " + c.typed).toStdString());
-        search(c.option, c.typed);
-        EXPECT_EQ(w->lbl查詢名稱[0]->text(), criteria[c.option].label);
-        EXPECT_EQ(box(0)->maxLength(), criteria[c.option].length);
-        EXPECT_EQ(box(0)->text(), c.typed.toUpper());
-        EXPECT_EQ(listed(), c.expected);
-        EXPECT_EQ(w->狀態欄(2)->text(), QString::number(c.expected.size()));
+    // Found through the range of dates and sorted, or read in the number's order: the same.
+    for (int limit : {1000000, 0}) {
+        w->查詢日期範圍上限 = limit;
+        for (const Case& c : cases) {
+            SCOPED_TRACE((QString::number(c.option) + " " + c.typed + " " + QString::number(limit)).toStdString());
+            search(c.option, c.typed);
+            EXPECT_EQ(w->lbl查詢名稱[0]->text(), criteria[c.option].label);
+            EXPECT_EQ(box(0)->maxLength(), criteria[c.option].length);
+            EXPECT_EQ(box(0)->text(), c.typed.toUpper());
+            EXPECT_EQ(listed(), c.expected);
+            EXPECT_EQ(w->狀態欄(2)->text(), QString::number(c.expected.size()));
+        }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
@@ -257,12 +261,15 @@ TEST_F(報價查詢, 查詢失敗時顯示錯誤) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Each criterion finds its quotations through an index, with the search's values bound: a
-// number or customer code that starts with the text through a range of that column's index, a
-// text that the short name or the job contains by the quotations read newest number first (no
-// sorting of them all), each with its customer by its key.
+// Each criterion finds its quotations through an index, with the search's values bound. A
+// range of dates that holds few quotations through the dates' index, then sorted, but for a
+// typed number or code. One of many:
+// a number or customer code that starts with the text through a range of that column's index,
+// a text that the short name or the job contains by the quotations read newest number first
+// (no sorting of them all); each with its customer by its key.
 TEST_F(報價查詢, 每一查詢條件經由索引) {
     const QString byNumberKey = "sqlite_autoindex_報價作業_1";
+    const QString byDates = "SEARCH TABLE 報價作業 USING INDEX 報價作業_報價日期 (報價日期>? AND 報價日期<?)";
     const QString customer = "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)";
     const struct {
         int option;
@@ -278,15 +285,23 @@ TEST_F(報價查詢, 每一查詢條件經由索引) {
     };
     open();
     key(Qt::Key_F2);
-    for (const auto& c : cases) {
-        SCOPED_TRACE((QString::number(c.option) + " " + c.typed).toStdString());
-        search(c.option, c.typed);
-        const QString plan = queryPlan(*db.open(), w->查詢語法.sql, w->查詢語法.參數).join("\n");
-        SCOPED_TRACE(plan.toStdString());
-        for (const QString& step : c.required) EXPECT_TRUE(plan.contains(step)) << step.toStdString();
-        EXPECT_FALSE(plan.contains("SCAN TABLE 客戶資料"));
-        // Newest first is the order of the number's index, but for a range of customers.
-        EXPECT_EQ(plan.contains("TEMP B-TREE"), c.option == 1);
+    for (bool few : {false, true}) {
+        w->查詢日期範圍上限 = few ? 1000000 : 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE((QString::number(c.option) + " " + c.typed + (few ? " few" : " many")).toStdString());
+            search(c.option, c.typed);
+            const QString plan = queryPlan(*db.open(), w->查詢語法.sql, w->查詢語法.參數).join("\n");
+            SCOPED_TRACE(plan.toStdString());
+            // A number or code typed is a range as narrow as the dates: SQLite takes either.
+            const bool throughDates = few && (c.option >= 2 || c.typed.isEmpty());
+            const QStringList required = throughDates ? QStringList{byDates, customer} : c.required;
+            for (const QString& step : required) EXPECT_TRUE(plan.contains(step)) << step.toStdString();
+            EXPECT_FALSE(plan.contains("SCAN TABLE 客戶資料"));
+            // Newest first is the order of the number's index, but for a range of customers or
+            // of dates.
+            if (!few) EXPECT_EQ(plan.contains("TEMP B-TREE"), c.option == 1);
+            if (few) EXPECT_FALSE(plan.contains("SCAN TABLE 報價作業"));
+        }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
