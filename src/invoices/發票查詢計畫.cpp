@@ -32,6 +32,24 @@ QString 排序語法(發票查詢排序 排序) {
     return {};
 }
 
+// The index kept in each order but newest first (whose order is the range's own index). A walk
+// names it: where a criterion is not in it (the business number), SQLite would rather read the
+// whole table and sort every match.
+QString 排序索引(發票查詢排序 排序) {
+    switch (排序) {
+    case 發票查詢排序::發票號碼: return "發票列印作業_號碼順序";
+    case 發票查詢排序::客戶: return "發票列印作業_客戶順序";
+    case 發票查詢排序::總計: return "發票列印作業_總計順序";
+    case 發票查詢排序::最新在前: break;
+    }
+    return {};
+}
+
+// The invoices read in that index, each before its customer.
+QString 依索引先於客戶(發票查詢排序 排序) {
+    return "發票列印作業 INDEXED BY " + 排序索引(排序) + " CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
+}
+
 // A contains-pattern of a text that fills the column's whole width and holds no wildcard can
 // only match a value equal to it. Where the column compares letters case-sensitively (the
 // period), only digits keep LIKE's indifference to case. Such a criterion is an equality that
@@ -54,7 +72,9 @@ struct 經由所列 {
 // and ":內容" (the text itself); the range of dates names ":起始日期" and ":結束日期".
 struct 條件項 {
     QString 比對;              // the term the invoices must meet besides the range; may be empty
-    bool 篩選 = true;          // 比對 tests only the invoice's own columns, which an order's index holds
+    bool 篩選 = true;          // 比對 tests only the invoice's own columns
+    bool 排序索引內 = true;    // ... which every order's index holds
+    bool 日期索引內 = false;   // ... which the index of the range of dates holds
     QString 範圍 = k日期範圍;  // a term that an index answers; empty: none
     bool 整期 = false;         // 範圍 is a whole period: its index holds it in the order of numbers
     bool 鍵值 = false;         // 比對 is the whole key: its own index finds the one invoice
@@ -69,7 +89,7 @@ struct 條件項 {
     switch (查詢.條件) {
     case 發票查詢條件::發票號碼:
         if (等於整欄(查詢.內容, 規格.長度, false)) return {.比對 = 規格.欄名 + " = :內容", .篩選 = false, .鍵值 = true};
-        return {.比對 = 包含};
+        return {.比對 = 包含, .日期索引內 = true};
     case 發票查詢條件::客戶名稱: {
         // The customer's code or short name. LIKE and the join both ignore the case of letters,
         // so the customer's own code stands for the invoice's when the customers come first.
@@ -80,7 +100,7 @@ struct 條件項 {
                               k客戶先於發票, "(客戶資料.客戶代號 LIKE :樣式 OR 客戶資料.客戶簡稱 LIKE :樣式)"};
         return c;
     }
-    case 發票查詢條件::統一編號:
+    case 發票查詢條件::統一編號: return {.比對 = 包含, .排序索引內 = false};
     case 發票查詢條件::課稅別: return {.比對 = 包含};
     case 發票查詢條件::發票月份: {
         // A period takes no dates. A whole one is the range of its own index.
@@ -129,14 +149,15 @@ public:
             return {};
         }
     }
-    // 依排序索引讀取; failed: found through the range.
-    bool 依排序索引(const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值) {
+    // 估計範圍; failed: none.
+    std::optional<範圍估計> 估計(const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值) {
         try {
-            return 依排序索引讀取(連線_(), 範圍, 篩選, 值, 上限_);
+            return 估計範圍(連線_(), 範圍, 篩選, 值, 上限_);
         } catch (const std::exception&) {
-            return false;
+            return std::nullopt;
         }
     }
+    int 頁筆數() const { return 上限_.頁筆數; }
 
 private:
     const std::function<sqldb::Connection&()>& 連線_;
@@ -160,11 +181,13 @@ struct 計畫 {
 //    first, or the criterion has no range of its own, within the dates of those invoices, so
 //    that the walk starts at the newest of them however old (and ends at the oldest).
 //  - Newest first is the order of the range's own index, and by number within a whole period
-//    that of the period's.
-//  - Any other order: few invoices in the range are found through it and sorted ("+" on the
-//    order: no index walks every invoice for it); many are read in the order's index instead,
-//    each tested against the range ("+" on the range: it leads no plan), the invoice before
-//    its customer.
+//    that of the period's; but where each invoice would be read from the table to test the
+//    criteria, and few of a large range meet them, a whole order's index (which holds their
+//    columns) is read instead and what meets them sorted (掃描後排序較快).
+//  - Any other order: the invoices of the range found through it and sorted ("+" on the order:
+//    no index walks every invoice for it), or read in the order's index instead, each tested
+//    against the range ("+" on the range: it leads no plan), the invoice before its customer,
+//    whichever costs less (依排序索引較快).
 計畫 選擇讀取方式(const 發票查詢要求& 查詢, const 條件項& 條件, 計數& 計數器) {
     計畫 p;
     p.比對 = 條件.比對;
@@ -200,12 +223,32 @@ struct 計畫 {
             }
         }
     }
-    if (最新在前 || (查詢.排序 == 發票查詢排序::發票號碼 && 條件.整期)) return p;
-    if (!找出後排序 && !p.範圍.isEmpty()) 找出後排序 = !計數器.依排序索引(p.範圍, p.篩選.join(" AND "), p.值);
+    // Whether the criteria besides the range are all tested in an order's index, or in the
+    // range's.
+    const bool 另有比對 = !p.比對.isEmpty();
+    const bool 排序索引內 = !另有比對 || (條件.篩選 && 條件.排序索引內);
+    const bool 日期索引內 = p.篩選.isEmpty() || (條件.日期索引內 && !查詢.只列作廢);
+    const QString 篩選 = p.篩選.join(" AND ");
+    if (最新在前) {
+        if (排序索引內 && !日期索引內 && !p.範圍.isEmpty()) {
+            const auto 估計 = 計數器.估計(p.範圍, 篩選, p.值);
+            if (估計 && 掃描後排序較快(*估計, 計數器.頁筆數())) {
+                p.from = 依索引先於客戶(發票查詢排序::發票號碼);
+                p.範圍 = "+" + p.範圍;
+                p.順序 = "+" + p.順序;
+            }
+        }
+        return p;
+    }
+    if (查詢.排序 == 發票查詢排序::發票號碼 && 條件.整期) return p;
+    if (!找出後排序 && !p.範圍.isEmpty()) {
+        const auto 估計 = 計數器.估計(p.範圍, 篩選, p.值);
+        找出後排序 = !估計 || !依排序索引較快(*估計, 計數器.頁筆數(), !排序索引內);
+    }
     if (找出後排序) {
         p.順序 = "+" + p.順序;
     } else {
-        p.from = k發票先於客戶;
+        p.from = 依索引先於客戶(查詢.排序);
         if (!p.範圍.isEmpty()) p.範圍 = "+" + p.範圍;
     }
     return p;
@@ -256,11 +299,44 @@ const QVector<發票查詢條件規格>& 發票查詢條件表() {
     return 具名繫結("SELECT " + 欄位 + " FROM " + p.from + " WHERE " + where.join(" AND ") + " ORDER BY " + p.順序, p.值);
 }
 
-bool 依排序索引讀取(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值,
-                    const 依範圍排序上限& 上限) {
-    if (具名筆數至多(連線, "發票列印作業 WHERE " + 範圍, 值, 上限.範圍筆數) >= 上限.範圍筆數) return true;
-    const QString 條件 = 篩選.isEmpty() ? 範圍 : 範圍 + " AND " + 篩選;
-    return 具名筆數至多(連線, "發票列印作業 WHERE " + 條件, 值, 上限.符合筆數) >= 上限.符合筆數;
+namespace {
+constexpr double k讀表倍數 = 8;
+}
+
+範圍估計 估計範圍(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值,
+                  const 依範圍排序上限& 上限) {
+    範圍估計 e;
+    e.範圍筆數 = 具名筆數至多(連線, "發票列印作業 WHERE " + 範圍, 值, 上限.範圍筆數);
+    e.達上限 = e.範圍筆數 >= 上限.範圍筆數;
+    e.符合比例 = e.範圍筆數 > 0 ? 1 : 0;
+    const int 樣本 = std::min(int(e.範圍筆數), 上限.樣本筆數);
+    if (!篩選.isEmpty() && 樣本 > 0) {
+        const 查詢語句 s = 具名繫結(QString("SELECT count(*) FROM 發票列印作業 WHERE rowid IN (SELECT rowid FROM"
+                                            " 發票列印作業 WHERE %1 LIMIT %2) AND %3")
+                                        .arg(範圍)
+                                        .arg(樣本)
+                                        .arg(篩選),
+                                    值);
+        e.符合比例 = 連線.scalar(s.sql, s.參數).toDouble() / 樣本;
+    }
+    // The highest rowid stands for the number of invoices: read at once, never below it.
+    e.總筆數 = std::max(e.範圍筆數, 連線.scalar("SELECT max(rowid) FROM 發票列印作業").toDouble());
+    return e;
+}
+
+bool 依排序索引較快(const 範圍估計& e, int 頁筆數, bool 逐筆讀表) {
+    if (e.達上限) return true;
+    const double 符合 = e.範圍筆數 * e.符合比例;
+    // The walk reads 頁筆數 / (符合 / 總筆數) entries, every one where none match.
+    return 符合 > 0 && 頁筆數 * e.總筆數 * (逐筆讀表 ? k讀表倍數 : 1) < k讀表倍數 * e.範圍筆數 * 符合;
+}
+
+bool 掃描後排序較快(const 範圍估計& e, int 頁筆數) {
+    // A range under its limit is walked at a cost of its invoices at most. One at its limit may
+    // hold every invoice.
+    if (!e.達上限) return false;
+    const double 逐筆 = e.符合比例 > 0 ? std::min(e.總筆數, 頁筆數 / e.符合比例) : e.總筆數;
+    return e.總筆數 < k讀表倍數 * 逐筆;
 }
 
 QVariantList 所列建檔日期範圍(sqldb::Connection& 連線, const QString& 欄, const QString& 所列, const QVariantList& 參數,
