@@ -243,7 +243,11 @@ struct 計畫 {
     if (查詢.排序 == 發票查詢排序::發票號碼 && 條件.整期) return p;
     if (!找出後排序 && !p.範圍.isEmpty()) {
         const auto 估計 = 計數器.估計(p.範圍, 篩選, p.值);
-        找出後排序 = !估計 || !依排序索引較快(*估計, 計數器.頁筆數(), !排序索引內);
+        // A term on the customer is tested on the invoices of the range alone, each with its
+        // customer: the walk reads the table for each entry only for an invoice's column that
+        // the order's index lacks.
+        const bool 逐筆讀表 = 另有比對 && 條件.篩選 && !條件.排序索引內;
+        找出後排序 = !估計 || !依排序索引較快(*估計, 計數器.頁筆數(), 逐筆讀表);
     }
     if (找出後排序) {
         p.順序 = "+" + p.順序;
