@@ -137,7 +137,7 @@ BENCHMARK(InvoiceSaveFourRows)->Arg(0)->Arg(1)->ArgName("keyed")->Unit(benchmark
 // derived once, as the window's), the header and its four rows, the commit.
 void InvoiceSaveFourRowsSql(benchmark::State& state) {
     invoices(state.range(0));
-    int saved = 0;
+    static int saved = 0;  // numbers not taken by an earlier repetition
     for (auto _ : state) {
         const QString no = QString("ZZ%1").arg(++saved, 8, 10, QChar('0'));
         const auto c = 開啟資料庫();
