@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -132,10 +133,16 @@ class 計數 {
 public:
     計數(const std::function<sqldb::Connection&()>& 連線, const 依範圍排序上限& 上限) : 連線_(連線), 上限_(上限) {}
 
-    // Whether the invoices of 來源 are fewer than 少數筆數; failed: not few.
-    bool 少(const QString& 來源, const QHash<QString, QVariant>& 值) {
+    // Whether the invoices of 來源 (within 範圍; may be empty) are fewer than 少數筆數; failed:
+    // not few.
+    bool 少(const QString& 來源, const QString& 範圍, const QHash<QString, QVariant>& 值) {
         try {
-            return 具名筆數至多(連線_(), 來源, 值, 上限_.少數筆數) < 上限_.少數筆數;
+            int 上限 = 上限_.少數筆數;
+            if (上限 < 0) {
+                const 範圍估計 e = 估計範圍(連線_(), 範圍.isEmpty() ? "1" : 範圍, {}, 值, 上限_);
+                上限 = int(std::ceil(std::sqrt(上限_.頁筆數 * (e.達上限 ? e.總筆數 : e.範圍筆數))));
+            }
+            return 具名筆數至多(連線_(), 來源, 值, 上限) < 上限;
         } catch (const std::exception&) {
             return false;
         }
@@ -205,7 +212,7 @@ struct 計畫 {
     if (條件.所列) {
         const QString 所列發票 = "發票列印作業 WHERE 發票列印作業." + 條件.所列->欄 + " IN " + 條件.所列->所列 +
                                  (p.範圍.isEmpty() ? "" : " AND " + p.範圍);
-        if (計數器.少(所列發票, p.值)) {
+        if (計數器.少(所列發票, p.範圍, p.值)) {
             p.from = 條件.所列->from;
             p.比對 = 條件.所列->比對;
             p.順序 = "+" + p.順序;

@@ -60,8 +60,10 @@ struct 依範圍排序上限 {
     // Fewer than this many invoices of the customers that match a typed text, or of the periods
     // that contain a typed part of a period: those found through the customers (or periods) and
     // sorted, at a cost in proportion to their number. More: read in the order with each one
-    // tested, at a cost in inverse proportion to how many match.
-    int 少數筆數 = 2000;
+    // tested, at a cost in inverse proportion to how many match. Negative: as the range gives it,
+    // the square root of 頁筆數 times its invoices (where both ways cost alike): about 1,000 for
+    // three months of a busy business, 10,000 for a million invoices.
+    int 少數筆數 = -1;
     // The rows of the first screen, which the pane reads at once.
     int 頁筆數 = 100;
 };
