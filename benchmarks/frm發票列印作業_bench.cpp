@@ -2,6 +2,7 @@
 // the first activation, which starts a new invoice with the period's next number), saving a new
 // invoice of four rows (through to the next new invoice, without the offered preview), and
 // stepping back and forth.
+#include "common/database.h"
 #include "common/mod一般.h"
 #include "invoices/frm發票列印作業.h"
 #include "platform/clock.h"
@@ -131,6 +132,29 @@ void InvoiceSaveFourRows(benchmark::State& state) {
     }
 }
 BENCHMARK(InvoiceSaveFourRows)->Arg(0)->Arg(1)->ArgName("keyed")->Unit(benchmark::kMillisecond);
+
+// The same invoice written as the raw transaction beside it: a connection of its own (the key
+// derived once, as the window's), the header and its four rows, the commit.
+void InvoiceSaveFourRowsSql(benchmark::State& state) {
+    invoices(state.range(0));
+    static int saved = 0;  // numbers not taken by an earlier repetition
+    for (auto _ : state) {
+        const QString no = QString("ZZ%1").arg(++saved, 8, 10, QChar('0'));
+        const auto c = 開啟資料庫();
+        sqldb::Transaction t(*c);
+        c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 發票月份, 建檔時間, 客戶代號, 統一編號, 課稅別, 作廢, 合計,"
+                " 稅額, 總計, 備註1, 備註2, 備註3, 內稅, 列印) VALUES (?1, '115-01-05', '1150102', '12:00', 'C001',"
+                " '12345678', '應稅', 'N', 1200, 60, 1260, '', '', '', 0, 'N')",
+                {no});
+        c->exec("DELETE FROM 發票明細 WHERE 發票號碼 = ?1", {no});
+        for (int r = 1; r <= 4; ++r)
+            c->exec("INSERT INTO 發票明細 (品名代號, 發票品名, 數量, 單價, 金額, 發票號碼, 序)"
+                    " VALUES ('P01', '影印紙', 2, 150, 300, ?1, ?2)",
+                    {no, r});
+        t.commit();
+    }
+}
+BENCHMARK(InvoiceSaveFourRowsSql)->Arg(0)->Arg(1)->ArgName("keyed")->Unit(benchmark::kMillisecond);
 
 // Browsing reads the list from the newest end: a step back from the newest is the usual case,
 // a step forward from the oldest the longest.

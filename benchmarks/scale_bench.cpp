@@ -9,6 +9,7 @@
 #include "platform/backgroundquery.h"
 #include "platform/vb.h"
 #include "largedb.h"
+#include "platform/clock.h"
 #include "platform/flexgrid.h"
 #include "support/dialogrecorder.h"
 
@@ -86,7 +87,18 @@ const Search kSearches[] = {
     {"customer of old", 1, "老客戶"},
     // Texts after wildcards: "_" asks for a character before the rest; wildcards alone.
     {"vat after a wildcard", 2, "_1234"}, {"customer wildcard", 1, "%"},
+    // A tax kind that no invoice has; a business number part that one invoice in seven holds.
+    {"tax free", 4, "免稅"},                             {"tax free, by number", 4, "免稅", 0, false},
+    {"tax free, by customer", 4, "免稅", 2, false},    {"tax free, by total", 4, "免稅", 3, false},
+    {"vat common", 2, "100"},                          {"vat common, by number", 2, "100", 0, false},
+    {"vat common, by customer", 2, "100", 2, false},   {"vat common, by total", 2, "100", 3, false},
+    {"customer of old, by customer", 1, "老客戶", 2, false}, {"customer of old, by total", 1, "老客戶", 3, false},
 };
+
+// Today: the last day of the invoices (a month end, the range of the default dates two months
+// and this one), or the middle of that month (a range of three whole months before its end).
+const QDateTime kToday[] = {QDateTime(largedb::kLastDay, QTime(17, 0)),
+                            QDateTime(largedb::kLastDay.addDays(-16), QTime(17, 0))};
 
 // The criteria set on the pane; range 0: the default dates (the three months to today's month
 // end), 1: every date.
@@ -105,7 +117,8 @@ void setSearch(Window& w, const Search& s, bool allDates) {
 
 void searchLabel(benchmark::State& state) {
     const Search& s = kSearches[state.range(0)];
-    state.SetLabel(std::string(s.name) + (s.criterion != 3 && state.range(1) ? ", all dates" : ""));
+    state.SetLabel(std::string(s.name) + (s.criterion != 3 && state.range(1) ? ", all dates" : "") +
+                   (state.range(2) ? ", mid-month" : ""));
 }
 
 int wholeCount(Window& w) {
@@ -115,7 +128,10 @@ int wholeCount(Window& w) {
 
 // The window with the benchmark's search set in its pane.
 struct Searching {
-    explicit Searching(benchmark::State& s) : state(s) { setSearch(w, kSearches[s.range(0)], s.range(1)); }
+    explicit Searching(benchmark::State& s) : state(s) {
+        clock_::fix(kToday[s.range(2)]);
+        setSearch(w, kSearches[s.range(0)], s.range(1));
+    }
     ~Searching() { searchLabel(state); }
     bool database = (largedb::use(), true);
     DialogRecorder rec;
@@ -169,10 +185,14 @@ void SearchSql(benchmark::State& state, const char* what) {
     state.counters["rows"] = rows;
 }
 
+// Each search over the default dates of both days (a period takes no dates: only the first),
+// and over all dates.
 void addSearches(benchmark::internal::Benchmark* b, bool countedOnly) {
-    for (int s = 0; s < int(std::size(kSearches)); ++s)
-        for (int all : {0, 1})
-            if ((kSearches[s].criterion != 3 || !all) && (kSearches[s].counted || !countedOnly)) b->Args({s, all});
+    for (int s = 0; s < int(std::size(kSearches)); ++s) {
+        if (!kSearches[s].counted && countedOnly) continue;
+        b->Args({s, 0, 0});
+        if (kSearches[s].criterion != 3) b->Args({s, 0, 1})->Args({s, 1, 0});
+    }
     b->Unit(benchmark::kMillisecond);
 }
 void searchArgs(benchmark::internal::Benchmark* b) { addSearches(b, false); }
@@ -188,7 +208,7 @@ void allArgs(benchmark::internal::Benchmark* b) {
     for (int s = 0; s < int(std::size(kSearches)); ++s)
         for (int all : {0, 1})
             if (kSearches[s].counted && (kSearches[s].criterion != 3 || !all) && (kSearches[s].order == 1 || !all))
-                b->Args({s, all});
+                b->Args({s, all, 0});
     b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 BENCHMARK(SearchWindowAll)->Apply(allArgs);

@@ -24,6 +24,36 @@ std::unique_ptr<sqldb::Connection> 開啟資料庫() {
 
 namespace {
 
+struct 共用狀態 {
+    int 層數 = 0;
+    std::unique_ptr<sqldb::Connection> 連線;
+};
+thread_local 共用狀態 t共用;
+
+}  // namespace
+
+共用連線::共用連線() { ++t共用.層數; }
+
+共用連線::~共用連線() {
+    if (--t共用.層數 == 0) t共用.連線.reset();
+}
+
+動作連線::動作連線() {
+    if (t共用.層數 == 0) {
+        自有_ = 開啟資料庫();
+        連線_ = 自有_.get();
+        return;
+    }
+    if (!t共用.連線) t共用.連線 = 開啟資料庫();
+    連線_ = t共用.連線.get();
+}
+
+int 筆數至多(sqldb::Connection& 連線, const QString& 來源, const QVariantList& 參數, int 上限) {
+    return 連線.scalar(QString("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(來源).arg(上限), 參數).toInt();
+}
+
+namespace {
+
 // Beside the file itself, where every workstation sees it, even one whose Quillane.db is a link.
 QString 升級標記路徑() {
     const QFileInfo 檔(資料庫連線字串.isEmpty() ? 資料庫檔案路徑() : 資料庫連線字串);
@@ -96,7 +126,7 @@ bool 忙碌執行(const QString& title, const std::function<void()>& work) {
 }
 
 bool 資料庫動作(const QString& title, const std::function<void(sqldb::Connection&)>& work) {
-    return 忙碌執行(title, [&] { work(*開啟資料庫()); });
+    return 忙碌執行(title, [&] { work(*動作連線()); });
 }
 
 bool 資料庫交易(const QString& title, const std::function<void(sqldb::Connection&)>& work) {

@@ -15,6 +15,37 @@ QString 暫存資料庫路徑();
 // Opens 資料庫連線字串 with 資料庫密碼. Throws sqldb::Error.
 std::unique_ptr<sqldb::Connection> 開啟資料庫();
 
+// For its life, the database actions of this thread (動作連線, 資料庫動作, 資料庫交易) share one
+// connection, opened at the first of them and closed at its end: an action of several steps (a
+// save, then the next number and defaults of the new record) opens the database once, where a
+// keyed open costs as much as a small transaction. Scopes nest; the outermost closes it. Never
+// around anything that needs the file alone (compaction, repair, backup, conversion).
+class 共用連線 {
+public:
+    共用連線();
+    ~共用連線();
+    共用連線(const 共用連線&) = delete;
+    共用連線& operator=(const 共用連線&) = delete;
+};
+
+// The connection of one step of an action: the shared one while a 共用連線 of this thread lives,
+// else one of its own, opened here and closed with this. Throws sqldb::Error.
+class 動作連線 {
+public:
+    動作連線();
+    sqldb::Connection& operator*() const { return *連線_; }
+    sqldb::Connection* operator->() const { return 連線_; }
+
+private:
+    std::unique_ptr<sqldb::Connection> 自有_;
+    sqldb::Connection* 連線_;
+};
+
+// Counts, up to 上限, the rows of 來源 ("table WHERE condition"); 參數 are the values of its
+// parameters. A search counts so far to choose its way, since SQLite keeps no statistics.
+// Throws sqldb::Error.
+int 筆數至多(sqldb::Connection& 連線, const QString& 來源, const QVariantList& 參數, int 上限);
+
 // Held while a login builds what an older database file lacks (補建結構), which keeps the
 // database locked for long: a marker beside the database file, by which another workstation
 // that finds the database busy meanwhile tells its clerk why.
@@ -43,7 +74,8 @@ void 顯示錯誤(const QString& title, const std::exception& e);
 // An action as the windows run it: the busy pointer for its length; on a failure the pointer
 // is restored before the error shows under the title. Returns whether the work ran through.
 bool 忙碌執行(const QString& title, const std::function<void()>& work);
-// A database action: the same on a connection of its own, opened for the work and closed after.
+// A database action: the same on a connection of its own (動作連線), opened for the work and
+// closed after.
 bool 資料庫動作(const QString& title, const std::function<void(sqldb::Connection&)>& work);
 // The same with the work in one transaction, committed when it returns, rolled back on a failure.
 bool 資料庫交易(const QString& title, const std::function<void(sqldb::Connection&)>& work);

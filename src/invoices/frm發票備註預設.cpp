@@ -92,7 +92,7 @@ bool frm發票備註預設::按鍵(QKeyEvent* event) {
 }
 
 void 填入發票備註預設(QLineEdit* 備註1, QLineEdit* 備註2, QLineEdit* 備註3) {
-    auto db = 開啟資料庫();
+    動作連線 db;
     if (const auto 備註 = 讀取發票備註預設(*db)) {
         備註1->setText((*備註)[0]);
         備註2->setText((*備註)[1]);

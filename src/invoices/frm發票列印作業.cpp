@@ -427,7 +427,7 @@ void frm發票列印作業::新增預設值() {
 QString frm發票列印作業::取得代號流水號() {
     BusyCursor busy;
     try {
-        auto db = 開啟資料庫();
+        動作連線 db;
         const QString 號碼 = 取得下一發票號碼(*db, vb::trim(txt發票月份->text()));
         // After AB99999999 the count no longer fits the box, which would cut it to another
         // number: the clerk types the number instead.

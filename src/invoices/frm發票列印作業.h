@@ -93,10 +93,6 @@ protected:
 private:
     void 建立查詢欄位();
     void 客戶查詢();
-    sqldb::Connection& 計畫用連線();
-    bool 依排序索引讀取範圍(const QString& 範圍, const QString& 篩選);
-    bool 所找發票少(const QString& 來源);
-    QVariantList 所列日期範圍(const QString& 欄, const QString& 所列);
 
     QList<QWidget*> 表頭欄位() const;
     void 設定表頭欄位(bool 可輸入);
@@ -118,7 +114,7 @@ private:
     // The grid buttons' resting face while the invoice may be changed.
     void 標示明細按鈕();
 
-    // Open only while a search is composed (see 計畫用連線).
+    // Open only while a search is composed (see 組合查詢語法).
     std::unique_ptr<sqldb::Connection> 計畫連線;
     // Destroyed before the grid it edits.
     std::unique_ptr<DetailGridEditor> 明細編輯;

@@ -21,40 +21,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <algorithm>
 
 namespace {
 
 const QStringList k查詢課稅別 = {"應稅", "零稅率", "免稅"};
 
-// The order of each sort option: by number, newest first, by customer, by total. Newest first
-// is the order of the index of the range of dates (and of the period's): read in it, the first
-// rows come at once, however many follow. Each order ends on the invoice number, so how the
-// rows were found never changes their order.
-const char* const k排序[] = {
-    "發票列印作業.發票號碼 DESC",
-    "發票列印作業.建檔日期 DESC, 發票列印作業.建檔時間 DESC, 發票列印作業.發票號碼 DESC",
-    "發票列印作業.客戶代號 DESC, 發票列印作業.發票號碼 DESC",
-    "發票列印作業.總計, 發票列印作業.發票號碼 DESC",
-};
-const int k最新在前 = 1;
-
-const QString k發票與客戶 = "發票列印作業 INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
-// The same join read in a fixed order.
-const QString k發票先於客戶 = "發票列印作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
-const QString k客戶先於發票 = "客戶資料 CROSS JOIN 發票列印作業 ON 發票列印作業.客戶代號 = 客戶資料.客戶代號";
-
 // A seven-digit ROC date as an invoice date YYY-MM-DD.
 QString 發票日期(const QString& 日期) { return 日期.left(3) + "-" + 日期.mid(3, 2) + "-" + 日期.mid(5, 2); }
-
-// A contains-pattern of a text that fills the column's whole width and holds no wildcard can
-// only match a value equal to it. Where the column compares letters case-sensitively (the
-// period), only digits keep LIKE's indifference to case. Such a criterion is an equality that
-// the column's index answers without reading every invoice.
-bool 等於整欄(const QString& 內容, int 欄寬, bool 區分大小寫) {
-    if (內容.size() != 欄寬 || 內容.contains('%') || 內容.contains('_')) return false;
-    return !區分大小寫 || std::all_of(內容.begin(), 內容.end(), [](QChar ch) { return ch >= '0' && ch <= '9'; });
-}
 
 }  // namespace
 
@@ -110,11 +83,7 @@ void frm發票列印作業::建立查詢欄位() {
     connect(chk作廢, &QCheckBox::clicked, this, [this] { 開始查詢(); });
     connect(scmd客戶查詢, &QPushButton::clicked, this, [this] { 客戶查詢(); });
 
-    設定.查詢條件表 = {{"發票號碼", "發  票  號  碼:", 10, "發票列印作業.發票號碼"},
-                       {"客戶名稱", "客  戶  名  稱:", 20, "發票列印作業.客戶代號"},
-                       {"統一編號", "統  一  編  號:", 15, "發票列印作業.統一編號"},
-                       {"發票月份", "發  票  月  份:", 7, "發票列印作業.發票月份"},
-                       {"課  稅  別", "課    稅    別:", 0, "發票列印作業.課稅別"}};
+    for (const 發票查詢條件規格& c : 發票查詢條件表()) 設定.查詢條件表 << 查詢條件{c.選項, c.標籤, c.長度, c.欄名};
     設定.查詢欄位 = "發票列印作業.發票號碼 AS 發票號碼, 發票列印作業.建檔日期 AS 建檔日期,"
                     " 發票列印作業.發票月份 AS 發票月份, 客戶資料.客戶簡稱 AS 客戶, 發票列印作業.課稅別 AS 課稅別,"
                     " CASE WHEN 發票列印作業.作廢 = 'Y' THEN 'Y' ELSE '' END AS 作廢, 發票列印作業.合計 AS 合計,"
@@ -126,7 +95,7 @@ void frm發票列印作業::建立查詢欄位() {
 // Each date of the range holds nothing or a date written as the stored dates are, YYY-MM-DD:
 // another form ("113/05/01") would select a range other than the one meant.
 bool frm發票列印作業::檢查查詢條件() {
-    return 查詢條件索引() == 3 || 檢查建檔日期欄位({txt查詢內容[2], txt查詢內容[3]});
+    return 發票查詢條件(查詢條件索引()) == 發票查詢條件::發票月份 || 檢查建檔日期欄位({txt查詢內容[2], txt查詢內容[3]});
 }
 
 // Every entry refills the tax kinds and chooses 應稅, whether the criteria start over or not.
@@ -155,8 +124,8 @@ void frm發票列印作業::設定查詢名稱(int 條件) {
     txt查詢內容[3]->setText(發票日期(取得本月底日期()));
 
     lbl查詢名稱[0]->setText(設定.查詢條件表[條件].標籤);
-    switch (條件) {
-    case 3:
+    switch (發票查詢條件(條件)) {
+    case 發票查詢條件::發票月份:
         for (int i : {2, 3}) {
             lbl查詢名稱[i]->hide();
             txt查詢內容[i]->hide();
@@ -165,163 +134,39 @@ void frm發票列印作業::設定查詢名稱(int 條件) {
         lineedit::setMaxLength(box, 7);
         box->setFocus();
         break;
-    case 4:
+    case 發票查詢條件::課稅別:
         box->hide();
         cbo查詢_課稅別->show();
         break;
     default:
         box->clear();
         lineedit::setMaxLength(box, 設定.查詢條件表[條件].長度);
-        scmd客戶查詢->setVisible(條件 == 1);
+        scmd客戶查詢->setVisible(發票查詢條件(條件) == 發票查詢條件::客戶名稱);
     }
 }
 
-// How the rows are found. Through the range (of dates, or a whole period), in an order other
-// than the range's own sorted afterwards ("+" on the order: no index walks every invoice for
-// it). For many invoices in such an order, read in the order's index instead, each tested
-// against the range ("+" on the range: it leads no plan) and the invoice before its customer.
-// A text that the number or the business number contains is tested on each invoice so read, a
-// page at a time. A text that the customers of few invoices contain, or a part of a period
-// that few invoices have: those found through the customers (or periods) that match it, then
-// sorted; many: read in the order, each tested. Always sorted: a whole number.
+// The criteria as the pane holds them; how the rows are found is the planner's (發票查詢語法).
 void frm發票列印作業::組合查詢語法() {
-    const int 條件 = 查詢條件索引();
-    const 查詢條件& c = 設定.查詢條件表[條件];
-    const QString 內容 = vb::trim(條件 == 4 ? cbo查詢_課稅別->currentText() : txt查詢內容[0]->text());
-    int 排序 = k最新在前;
+    發票查詢要求 查詢;
+    查詢.條件 = 發票查詢條件(查詢條件索引());
+    查詢.內容 = vb::trim(查詢.條件 == 發票查詢條件::課稅別 ? cbo查詢_課稅別->currentText() : txt查詢內容[0]->text());
+    查詢.起始日期 = vb::trim(txt查詢內容[2]->text());
+    查詢.結束日期 = vb::trim(txt查詢內容[3]->text());
+    查詢.只列作廢 = chk作廢->isChecked();
     for (int i = 0; i < opt排序.size(); ++i)
-        if (opt排序[i]->isChecked()) 排序 = i;
-    QString from = k發票與客戶;
-    QString 比對 = c.欄名 + " LIKE ?1";
-    QStringList 篩選 = {比對};  // the criteria on the invoice's own columns, besides the range
-    // The dates, or a whole period; for a part of a period, the dates of its periods' invoices.
-    QString 範圍;
-    查詢語法.參數 = {比對樣式(內容, c.方式)};
-    if (條件 != 3) {
-        範圍 = "發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
-        查詢語法.參數 << vb::trim(txt查詢內容[2]->text()) << vb::trim(txt查詢內容[3]->text());
-    }
-    bool 找出後排序 = false;
-    bool 整期 = false;  // a whole period: its own index is the range
-    bool 經由期別 = false;  // found through the periods that contain a part of one
-    if (條件 == 1) {
-        比對 = "(" + 比對 + " OR 客戶資料.客戶簡稱 LIKE ?1)";
-        篩選.clear();
-        // Few invoices of the customers whose code or short name contains the text: those
-        // customers first (every customer tested once), then each one's invoices of the range.
-        // LIKE and the join both ignore the case of letters, so the customer's own code stands
-        // for the invoice's. Many: each invoice of the range tested on its customer, the invoice
-        // read first. Nothing typed matches every customer: the range first.
-        const QString 相符客戶 = "(SELECT 客戶代號 AS 值 FROM 客戶資料 WHERE 客戶代號 LIKE ?1 OR 客戶簡稱 LIKE ?1)";
-        if (!內容.isEmpty() && 所找發票少("發票列印作業 WHERE 客戶代號 IN " + 相符客戶 + " AND " + 範圍)) {
-            from = k客戶先於發票;
-            比對 = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1)";
-            找出後排序 = true;
-        } else if (!內容.isEmpty()) {
-            from = k發票先於客戶;
-            // Newest first: within the dates of those customers' invoices, so that the walk
-            // starts at the newest of them however old.
-            if (排序 == k最新在前) {
-                if (const QVariantList 日期 = 所列日期範圍("客戶代號", 相符客戶); !日期.isEmpty()) {
-                    查詢語法.參數[1] = 日期[0];
-                    查詢語法.參數[2] = 日期[1];
-                }
-            }
-        }
-    } else if ((條件 == 0 || 條件 == 3) && 等於整欄(內容, c.長度, 條件 == 3)) {
-        篩選.clear();
-        查詢語法.參數[0] = 內容;
-        if (條件 == 0) {
-            比對 = c.欄名 + " = ?1";
-            找出後排序 = true;
-        } else {
-            比對.clear();
-            範圍 = c.欄名 + " = ?1";
-            整期 = true;
-        }
-    } else if (條件 == 3 && !內容.isEmpty()) {
-        // A part of a period: the periods that contain it, each found on the period's index from
-        // the latest down (a few hundred in twenty years), then their invoices.
-        const QString 相符期別 =
-            "(WITH RECURSIVE 期別(月份) AS (SELECT max(發票月份) FROM 發票列印作業 UNION ALL"
-            " SELECT (SELECT max(發票月份) FROM 發票列印作業 WHERE 發票月份 < 期別.月份) FROM 期別 WHERE 月份 IS NOT NULL)"
-            " SELECT 月份 AS 值 FROM 期別 WHERE 月份 LIKE ?1)";
-        if (所找發票少("發票列印作業 WHERE 發票月份 IN " + 相符期別)) {
-            比對 += " AND 發票列印作業.發票月份 IN " + 相符期別;
-            篩選.clear();
-            經由期別 = true;
-        } else if (const QVariantList 日期 = 所列日期範圍("發票月份", 相符期別); !日期.isEmpty()) {
-            // Many: read in the order within the dates of those periods' invoices, so that the
-            // walk starts at the newest of them however old, and ends at the oldest.
-            範圍 = "發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
-            查詢語法.參數 << 日期;
-        }
-    }
-    const QString 作廢 = chk作廢->isChecked() ? "發票列印作業.作廢 = 'Y'" : "";
-    if (!作廢.isEmpty()) 篩選 << 作廢;
-
-    QString 順序 = k排序[排序];
-    // By number within a whole period is the order of the period's index.
-    const bool 依期別順序 = 排序 == 0 && 整期;
-    if (經由期別) {
-        from = k發票先於客戶;
-        順序 = "+" + 順序;
-    } else if (排序 != k最新在前 && !依期別順序) {
-        if (!找出後排序 && !範圍.isEmpty()) 找出後排序 = !依排序索引讀取範圍(範圍, 篩選.join(" AND "));
-        if (找出後排序) {
-            順序 = "+" + 順序;
-        } else {
-            from = k發票先於客戶;
-            if (!範圍.isEmpty()) 範圍 = "+" + 範圍;
-        }
-    }
-    QStringList where;
-    for (const QString& term : {比對, 範圍, 作廢})
-        if (!term.isEmpty()) where << term;
-    查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + where.join(" AND ") + " ORDER BY " + 順序;
-    查詢欄寬 = 設定.查詢欄寬;
+        if (opt排序[i]->isChecked()) 查詢.排序 = 發票查詢排序(i);
+    // The counts that choose the way share one connection, opened at the first of them and
+    // closed once the search is composed.
+    const 查詢語句 語句 = 發票查詢語法(
+        查詢, 設定.查詢欄位,
+        [this]() -> sqldb::Connection& {
+            if (!計畫連線) 計畫連線 = 開啟資料庫();
+            return *計畫連線;
+        },
+        查詢排序上限);
     計畫連線.reset();
-}
-
-// The counts that choose how one search finds its rows share one connection, opened at the
-// first of them and closed once the search is composed.
-sqldb::Connection& frm發票列印作業::計畫用連線() {
-    if (!計畫連線) 計畫連線 = 開啟資料庫();
-    return *計畫連線;
-}
-
-// The dates of the invoices whose 欄 is one that 所列 lists (see 所列建檔日期範圍), within the
-// search's dates where it has them; empty where they cannot bound them, or on a failure, which
-// only leaves every invoice of the range to be read.
-QVariantList frm發票列印作業::所列日期範圍(const QString& 欄, const QString& 所列) {
-    const QVariantList& 參數 = 查詢語法.參數;
-    try {
-        return 所列建檔日期範圍(計畫用連線(), 欄, 所列, 參數, 參數.value(1), 參數.value(2));
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-// Whether the invoices of 來源 (those of the customers or periods that match the typed text,
-// over the search's parameters) stay under the limit. The count only chooses the way, never what
-// is found: should it fail, they are read in the order.
-bool frm發票列印作業::所找發票少(const QString& 來源) {
-    try {
-        return 筆數至多(計畫用連線(), 來源, 查詢語法.參數, 查詢排序上限.少數筆數) < 查詢排序上限.少數筆數;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// Whether the invoices of the range are many enough to be read in the order's index. The count
-// only chooses the way, never what is found: should it fail, the search finds them through the
-// range and reports the failure itself.
-bool frm發票列印作業::依排序索引讀取範圍(const QString& 範圍, const QString& 篩選) {
-    try {
-        return 依排序索引讀取(計畫用連線(), 範圍, 篩選, 查詢語法.參數, 查詢排序上限);
-    } catch (const std::exception&) {
-        return false;
-    }
+    查詢語法 = {語句.sql, 語句.參數};
+    查詢欄寬 = 設定.查詢欄寬;
 }
 
 // The customer pick-list, filtered by the criterion box as typed; the chosen customer's short

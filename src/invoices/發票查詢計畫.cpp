@@ -1,10 +1,353 @@
 #include "invoices/發票查詢計畫.h"
 
-bool 依排序索引讀取(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QVariantList& 參數,
-                    const 依範圍排序上限& 上限) {
-    if (筆數至多(連線, "發票列印作業 WHERE " + 範圍, 參數, 上限.範圍筆數) >= 上限.範圍筆數) return true;
-    const QString 條件 = 篩選.isEmpty() ? 範圍 : 範圍 + " AND " + 篩選;
-    return 筆數至多(連線, "發票列印作業 WHERE " + 條件, 參數, 上限.符合筆數) >= 上限.符合筆數;
+#include "common/代號規則.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+const QString k發票與客戶 = "發票列印作業 INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
+// The same join read in a fixed order.
+const QString k發票先於客戶 = "發票列印作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
+const QString k客戶先於發票 = "客戶資料 CROSS JOIN 發票列印作業 ON 發票列印作業.客戶代號 = 客戶資料.客戶代號";
+
+const QString k日期範圍 = "發票列印作業.建檔日期 BETWEEN :起始日期 AND :結束日期";
+const QString k所列日期範圍 = "發票列印作業.建檔日期 BETWEEN :所列起始日期 AND :所列結束日期";
+const QString k作廢 = "發票列印作業.作廢 = 'Y'";
+
+// The order of each sort option. Newest first is the order of the index of the range of dates
+// (and of the period's): read in it, the first rows come at once, however many follow. Each
+// order ends on the invoice number, so how the rows were found never changes their order.
+QString 排序語法(發票查詢排序 排序) {
+    switch (排序) {
+    case 發票查詢排序::發票號碼: return "發票列印作業.發票號碼 DESC";
+    case 發票查詢排序::最新在前:
+        return "發票列印作業.建檔日期 DESC, 發票列印作業.建檔時間 DESC, 發票列印作業.發票號碼 DESC";
+    case 發票查詢排序::客戶: return "發票列印作業.客戶代號 DESC, 發票列印作業.發票號碼 DESC";
+    case 發票查詢排序::總計: return "發票列印作業.總計, 發票列印作業.發票號碼 DESC";
+    }
+    return {};
+}
+
+// The index kept in each order but newest first (whose order is the range's own index). A walk
+// names it: where a criterion is not in it (the business number), SQLite would rather read the
+// whole table and sort every match.
+QString 排序索引(發票查詢排序 排序) {
+    switch (排序) {
+    case 發票查詢排序::發票號碼: return "發票列印作業_號碼順序";
+    case 發票查詢排序::客戶: return "發票列印作業_客戶順序";
+    case 發票查詢排序::總計: return "發票列印作業_總計順序";
+    case 發票查詢排序::最新在前: break;
+    }
+    return {};
+}
+
+// The invoices read in that index, each before its customer.
+QString 依索引先於客戶(發票查詢排序 排序) {
+    return "發票列印作業 INDEXED BY " + 排序索引(排序) + " CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
+}
+
+// A contains-pattern of a text that fills the column's whole width and holds no wildcard can
+// only match a value equal to it. Where the column compares letters case-sensitively (the
+// period), only digits keep LIKE's indifference to case. Such a criterion is an equality that
+// the column's index answers without reading every invoice.
+bool 等於整欄(const QString& 內容, int 欄寬, bool 區分大小寫) {
+    if (內容.size() != 欄寬 || 內容.contains('%') || 內容.contains('_')) return false;
+    return !區分大小寫 || std::all_of(內容.begin(), 內容.end(), [](QChar ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// The values of an indexed column of the invoice (one that an index leads with, then 建檔日期)
+// that match the criterion's text, through which its invoices can be found when they are few.
+struct 經由所列 {
+    QString 欄;
+    QString 所列;  // a subquery of the matching values, as a column 值
+    QString from;  // the join when the invoices are found through them
+    QString 比對;  // the criterion's term then
+};
+
+// What one criterion asks of the search. Its values are ":樣式" (the text as a contains-pattern)
+// and ":內容" (the text itself); the range of dates names ":起始日期" and ":結束日期".
+struct 條件項 {
+    QString 比對;              // the term the invoices must meet besides the range; may be empty
+    bool 篩選 = true;          // 比對 tests only the invoice's own columns
+    bool 排序索引內 = true;    // ... which every order's index holds
+    bool 日期索引內 = false;   // ... which the index of the range of dates holds
+    QString 範圍 = k日期範圍;  // a term that an index answers; empty: none
+    bool 整期 = false;         // 範圍 is a whole period: its index holds it in the order of numbers
+    bool 鍵值 = false;         // 比對 is the whole key: its own index finds the one invoice
+    std::optional<經由所列> 所列;
+};
+
+// Each criterion, once: a new criterion is a value of 發票查詢條件, a row of 發票查詢條件表 and
+// a case here.
+條件項 條件項目(const 發票查詢要求& 查詢) {
+    const 發票查詢條件規格& 規格 = 發票查詢條件表()[int(查詢.條件)];
+    const QString 包含 = 規格.欄名 + " LIKE :樣式";
+    switch (查詢.條件) {
+    case 發票查詢條件::發票號碼:
+        if (等於整欄(查詢.內容, 規格.長度, false)) return {.比對 = 規格.欄名 + " = :內容", .篩選 = false, .鍵值 = true};
+        return {.比對 = 包含, .日期索引內 = true};
+    case 發票查詢條件::客戶名稱: {
+        // The customer's code or short name. LIKE and the join both ignore the case of letters,
+        // so the customer's own code stands for the invoice's when the customers come first.
+        // Nothing typed matches every customer.
+        條件項 c{.比對 = "(" + 包含 + " OR 客戶資料.客戶簡稱 LIKE :樣式)", .篩選 = false};
+        if (!查詢.內容.isEmpty())
+            c.所列 = 經由所列{"客戶代號", "(SELECT 客戶代號 AS 值 FROM 客戶資料 WHERE 客戶代號 LIKE :樣式 OR 客戶簡稱 LIKE :樣式)",
+                              k客戶先於發票, "(客戶資料.客戶代號 LIKE :樣式 OR 客戶資料.客戶簡稱 LIKE :樣式)"};
+        return c;
+    }
+    case 發票查詢條件::統一編號: return {.比對 = 包含, .排序索引內 = false};
+    case 發票查詢條件::課稅別: return {.比對 = 包含};
+    case 發票查詢條件::發票月份: {
+        // A period takes no dates. A whole one is the range of its own index.
+        if (等於整欄(查詢.內容, 規格.長度, true)) return {.範圍 = 規格.欄名 + " = :內容", .整期 = true};
+        條件項 c{.比對 = 包含, .範圍 = {}};
+        // A part of a period: the periods that contain it, each found on the period's index from
+        // the latest down (a few hundred in twenty years).
+        if (!查詢.內容.isEmpty()) {
+            const QString 相符期別 =
+                "(WITH RECURSIVE 期別(月份) AS (SELECT max(發票月份) FROM 發票列印作業 UNION ALL"
+                " SELECT (SELECT max(發票月份) FROM 發票列印作業 WHERE 發票月份 < 期別.月份) FROM 期別 WHERE 月份 IS NOT NULL)"
+                " SELECT 月份 AS 值 FROM 期別 WHERE 月份 LIKE :樣式)";
+            c.所列 = 經由所列{"發票月份", 相符期別, k發票先於客戶, 包含 + " AND 發票列印作業.發票月份 IN " + 相符期別};
+        }
+        return c;
+    }
+    }
+    return {};
+}
+
+int 具名筆數至多(sqldb::Connection& 連線, const QString& 來源, const QHash<QString, QVariant>& 值, int 上限) {
+    const 查詢語句 s = 具名繫結(來源, 值);
+    return 筆數至多(連線, s.sql, s.參數, 上限);
+}
+
+// The counts that choose the way. Each only chooses it: should one fail, the way that reads
+// what the failure leaves unknown is taken, and the search itself reports any failure.
+class 計數 {
+public:
+    計數(const std::function<sqldb::Connection&()>& 連線, const 依範圍排序上限& 上限) : 連線_(連線), 上限_(上限) {}
+
+    // Whether the invoices of 來源 (within 範圍; may be empty) are fewer than 少數筆數; failed:
+    // not few.
+    bool 少(const QString& 來源, const QString& 範圍, const QHash<QString, QVariant>& 值) {
+        try {
+            int 上限 = 上限_.少數筆數;
+            if (上限 < 0) {
+                const 範圍估計 e = 估計範圍(連線_(), 範圍.isEmpty() ? "1" : 範圍, {}, 值, 上限_);
+                上限 = int(std::ceil(std::sqrt(上限_.頁筆數 * (e.達上限 ? e.總筆數 : e.範圍筆數))));
+            }
+            return 具名筆數至多(連線_(), 來源, 值, 上限) < 上限;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    // 所列建檔日期範圍 within 起 to 迄; failed: none.
+    QVariantList 日期範圍(const 經由所列& 所列, const QHash<QString, QVariant>& 值, const QVariant& 起, const QVariant& 迄) {
+        try {
+            const 查詢語句 s = 具名繫結(所列.所列, 值);
+            return 所列建檔日期範圍(連線_(), 所列.欄, s.sql, s.參數, 起, 迄);
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+    // 估計範圍; failed: none.
+    std::optional<範圍估計> 估計(const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值) {
+        try {
+            return 估計範圍(連線_(), 範圍, 篩選, 值, 上限_);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    int 頁筆數() const { return 上限_.頁筆數; }
+
+private:
+    const std::function<sqldb::Connection&()>& 連線_;
+    const 依範圍排序上限& 上限_;
+};
+
+// How one search finds its rows.
+struct 計畫 {
+    QString from = k發票與客戶;
+    QString 比對, 範圍;
+    QStringList 篩選;  // the terms on the invoice's own columns besides the range
+    QString 順序;
+    QHash<QString, QVariant> 值;
+};
+
+// The one place where the way is chosen.
+//  - The whole key: its own index, then sorted.
+//  - A text that the customers (or periods) of few invoices match: those invoices found
+//    through them (every customer tested once, or each period one step of its index), then
+//    sorted. Many: each invoice tested, read before its customer; where the rows come newest
+//    first, or the criterion has no range of its own, within the dates of those invoices, so
+//    that the walk starts at the newest of them however old (and ends at the oldest).
+//  - Newest first is the order of the range's own index, and by number within a whole period
+//    that of the period's; but where each invoice would be read from the table to test the
+//    criteria, and few of a large range meet them, a whole order's index (which holds their
+//    columns) is read instead and what meets them sorted (掃描後排序較快).
+//  - Any other order: the invoices of the range found through it and sorted ("+" on the order:
+//    no index walks every invoice for it), or read in the order's index instead, each tested
+//    against the range ("+" on the range: it leads no plan), the invoice before its customer,
+//    whichever costs less (依排序索引較快).
+計畫 選擇讀取方式(const 發票查詢要求& 查詢, const 條件項& 條件, 計數& 計數器) {
+    計畫 p;
+    p.比對 = 條件.比對;
+    p.範圍 = 條件.範圍;
+    p.順序 = 排序語法(查詢.排序);
+    p.值 = {{"樣式", 比對樣式(查詢.內容, 比對方式::包含)},
+            {"內容", 查詢.內容},
+            {"起始日期", 查詢.起始日期},
+            {"結束日期", 查詢.結束日期}};
+    if (條件.篩選 && !條件.比對.isEmpty()) p.篩選 << 條件.比對;
+    if (查詢.只列作廢) p.篩選 << k作廢;
+    const bool 最新在前 = 查詢.排序 == 發票查詢排序::最新在前;
+
+    bool 找出後排序 = 條件.鍵值;
+    if (條件.所列) {
+        const QString 所列發票 = "發票列印作業 WHERE 發票列印作業." + 條件.所列->欄 + " IN " + 條件.所列->所列 +
+                                 (p.範圍.isEmpty() ? "" : " AND " + p.範圍);
+        if (計數器.少(所列發票, p.範圍, p.值)) {
+            p.from = 條件.所列->from;
+            p.比對 = 條件.所列->比對;
+            p.順序 = "+" + p.順序;
+            return p;
+        }
+        p.from = k發票先於客戶;
+        if (最新在前 || p.範圍.isEmpty()) {
+            const bool 有範圍 = !p.範圍.isEmpty();
+            const QVariantList 日期 = 計數器.日期範圍(*條件.所列, p.值, 有範圍 ? p.值["起始日期"] : QVariant(),
+                                                   有範圍 ? p.值["結束日期"] : QVariant());
+            if (!日期.isEmpty()) {
+                p.範圍 = k所列日期範圍;
+                p.值["所列起始日期"] = 日期[0];
+                p.值["所列結束日期"] = 日期[1];
+            }
+        }
+    }
+    // Whether the criteria besides the range are all tested in an order's index, or in the
+    // range's.
+    const bool 另有比對 = !p.比對.isEmpty();
+    const bool 排序索引內 = !另有比對 || (條件.篩選 && 條件.排序索引內);
+    const bool 日期索引內 = p.篩選.isEmpty() || (條件.日期索引內 && !查詢.只列作廢);
+    const QString 篩選 = p.篩選.join(" AND ");
+    if (最新在前) {
+        if (排序索引內 && !日期索引內 && !p.範圍.isEmpty()) {
+            const auto 估計 = 計數器.估計(p.範圍, 篩選, p.值);
+            if (估計 && 掃描後排序較快(*估計, 計數器.頁筆數())) {
+                p.from = 依索引先於客戶(發票查詢排序::發票號碼);
+                p.範圍 = "+" + p.範圍;
+                p.順序 = "+" + p.順序;
+            }
+        }
+        return p;
+    }
+    if (查詢.排序 == 發票查詢排序::發票號碼 && 條件.整期) return p;
+    if (!找出後排序 && !p.範圍.isEmpty()) {
+        const auto 估計 = 計數器.估計(p.範圍, 篩選, p.值);
+        // A term on the customer is tested on the invoices of the range alone, each with its
+        // customer: the walk reads the table for each entry only for an invoice's column that
+        // the order's index lacks.
+        const bool 逐筆讀表 = 另有比對 && 條件.篩選 && !條件.排序索引內;
+        找出後排序 = !估計 || !依排序索引較快(*估計, 計數器.頁筆數(), 逐筆讀表);
+    }
+    if (找出後排序) {
+        p.順序 = "+" + p.順序;
+    } else {
+        p.from = 依索引先於客戶(查詢.排序);
+        if (!p.範圍.isEmpty()) p.範圍 = "+" + p.範圍;
+    }
+    return p;
+}
+
+}  // namespace
+
+const QVector<發票查詢條件規格>& 發票查詢條件表() {
+    static const QVector<發票查詢條件規格> 表 = {
+        {發票查詢條件::發票號碼, "發票號碼", "發  票  號  碼:", 10, "發票列印作業.發票號碼"},
+        {發票查詢條件::客戶名稱, "客戶名稱", "客  戶  名  稱:", 20, "發票列印作業.客戶代號"},
+        {發票查詢條件::統一編號, "統一編號", "統  一  編  號:", 15, "發票列印作業.統一編號"},
+        {發票查詢條件::發票月份, "發票月份", "發  票  月  份:", 7, "發票列印作業.發票月份"},
+        {發票查詢條件::課稅別, "課  稅  別", "課    稅    別:", 0, "發票列印作業.課稅別"},
+    };
+    return 表;
+}
+
+查詢語句 具名繫結(const QString& sql, const QHash<QString, QVariant>& 值) {
+    static const QRegularExpression 名稱(":(\\w+)", QRegularExpression::UseUnicodePropertiesOption);
+    查詢語句 out;
+    QStringList 已用;
+    qsizetype 前 = 0;
+    for (auto it = 名稱.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString 名 = m.captured(1);
+        qsizetype i = 已用.indexOf(名);
+        if (i < 0) {
+            if (!值.contains(名)) throw std::invalid_argument("no value for :" + 名.toStdString());
+            已用 << 名;
+            out.參數 << 值.value(名);
+            i = 已用.size() - 1;
+        }
+        out.sql += sql.mid(前, m.capturedStart() - 前) + "?" + QString::number(i + 1);
+        前 = m.capturedEnd();
+    }
+    out.sql += sql.mid(前);
+    return out;
+}
+
+查詢語句 發票查詢語法(const 發票查詢要求& 查詢, const QString& 欄位, const std::function<sqldb::Connection&()>& 連線,
+                        const 依範圍排序上限& 上限) {
+    計數 計數器(連線, 上限);
+    const 計畫 p = 選擇讀取方式(查詢, 條件項目(查詢), 計數器);
+    QStringList where;
+    for (const QString& term : {p.比對, p.範圍, 查詢.只列作廢 ? k作廢 : QString()})
+        if (!term.isEmpty()) where << term;
+    return 具名繫結("SELECT " + 欄位 + " FROM " + p.from + " WHERE " + where.join(" AND ") + " ORDER BY " + p.順序, p.值);
+}
+
+namespace {
+constexpr double k讀表倍數 = 8;
+}
+
+範圍估計 估計範圍(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值,
+                  const 依範圍排序上限& 上限) {
+    範圍估計 e;
+    e.範圍筆數 = 具名筆數至多(連線, "發票列印作業 WHERE " + 範圍, 值, 上限.範圍筆數);
+    e.達上限 = e.範圍筆數 >= 上限.範圍筆數;
+    e.符合比例 = e.範圍筆數 > 0 ? 1 : 0;
+    const int 樣本 = std::min(int(e.範圍筆數), 上限.樣本筆數);
+    if (!篩選.isEmpty() && 樣本 > 0) {
+        const 查詢語句 s = 具名繫結(QString("SELECT count(*) FROM 發票列印作業 WHERE rowid IN (SELECT rowid FROM"
+                                            " 發票列印作業 WHERE %1 LIMIT %2) AND %3")
+                                        .arg(範圍)
+                                        .arg(樣本)
+                                        .arg(篩選),
+                                    值);
+        e.符合比例 = 連線.scalar(s.sql, s.參數).toDouble() / 樣本;
+    }
+    // The highest rowid stands for the number of invoices: read at once, never below it.
+    e.總筆數 = std::max(e.範圍筆數, 連線.scalar("SELECT max(rowid) FROM 發票列印作業").toDouble());
+    return e;
+}
+
+bool 依排序索引較快(const 範圍估計& e, int 頁筆數, bool 逐筆讀表) {
+    if (e.達上限) return true;
+    const double 符合 = e.範圍筆數 * e.符合比例;
+    // The walk reads 頁筆數 / (符合 / 總筆數) entries, every one where none match.
+    return 符合 > 0 && 頁筆數 * e.總筆數 * (逐筆讀表 ? k讀表倍數 : 1) < k讀表倍數 * e.範圍筆數 * 符合;
+}
+
+bool 掃描後排序較快(const 範圍估計& e, int 頁筆數) {
+    // A range under its limit is walked at a cost of its invoices at most. One at its limit may
+    // hold every invoice.
+    if (!e.達上限) return false;
+    const double 逐筆 = e.符合比例 > 0 ? std::min(e.總筆數, 頁筆數 / e.符合比例) : e.總筆數;
+    return e.總筆數 < k讀表倍數 * 逐筆;
 }
 
 QVariantList 所列建檔日期範圍(sqldb::Connection& 連線, const QString& 欄, const QString& 所列, const QVariantList& 參數,

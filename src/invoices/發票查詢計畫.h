@@ -1,32 +1,107 @@
 #pragma once
-// How the invoice search finds the first rows of an order that is not the order of its range
-// (by number, by customer, by total). Few invoices are found through their range (of dates, or
-// the period) and sorted: each of them reads its customer, so that costs in proportion to their
-// number. Many are read in the order's own index, each tested against the criteria, until a
-// page is full: that costs in inverse proportion to how many match. SQLite keeps no statistics
-// to choose between the two, so the search counts, up to a limit, what its range holds.
-#include "common/查詢計數.h"
+// How the invoice search pane finds its rows. A search is a criterion with its text, a range of
+// invoice dates, optionally voided invoices only, and an order; 發票查詢語法 turns it into one
+// statement. Each criterion is described once (條件項 in the .cpp): its term, whether that term
+// tests the invoice's own columns, the range that an index answers, and the customers or periods
+// through which few invoices can be found. The way the rows are found is chosen in one function
+// (選擇讀取方式), by counting what the range and the criterion hold: SQLite keeps no statistics
+// to choose between reading the range and sorting, and reading in the order's own index.
+//
+// The statements name their values (":樣式"); 具名繫結 numbers them, so that no value ever
+// changes meaning between the ways.
+#include "common/database.h"
+#include "platform/sqldb.h"
+
+#include <QHash>
+#include <functional>
+
+// The criteria of the pane, in the order of its options.
+enum class 發票查詢條件 { 發票號碼, 客戶名稱, 統一編號, 發票月份, 課稅別 };
+// The orders of the pane, in the order of its options.
+enum class 發票查詢排序 { 發票號碼, 最新在前, 客戶, 總計 };
+
+// A criterion as the pane offers it: the option's caption, the label of the criterion box, the
+// box's limit (the column's width; 0: the tax kinds replace the box), the invoice column tested.
+struct 發票查詢條件規格 {
+    發票查詢條件 條件;
+    QString 選項;
+    QString 標籤;
+    int 長度;
+    QString 欄名;
+};
+// Every criterion, in the order of the pane's options.
+const QVector<發票查詢條件規格>& 發票查詢條件表();
+
+// What the clerk asked for.
+struct 發票查詢要求 {
+    發票查詢條件 條件 = 發票查詢條件::發票號碼;
+    QString 內容;  // the text typed (or the tax kind chosen), trimmed
+    QString 起始日期, 結束日期;  // YYY-MM-DD; not used by period
+    bool 只列作廢 = false;
+    發票查詢排序 排序 = 發票查詢排序::最新在前;
+};
+
+struct 查詢語句 {
+    QString sql;
+    QVariantList 參數;
+};
+
+// The values of 值 named in sql (":名", a name of letters, digits and "_"), each bound under the
+// number of its first use. Throws std::invalid_argument for a name without a value.
+查詢語句 具名繫結(const QString& sql, const QHash<QString, QVariant>& 值);
 
 struct 依範圍排序上限 {
-    // At least this many invoices in the range: read in the order's index, without counting
-    // those that meet the other criteria (which reads the invoices themselves).
-    int 範圍筆數 = 10000;
-    // At least this many invoices that meet every criterion of the invoice: read in the
-    // order's index.
-    int 符合筆數 = 2000;
+    // At least this many invoices in the range: read in the order's index. Sorting them would
+    // cost more than the longest walk of an order's index.
+    int 範圍筆數 = 100000;
+    // The share of the range that meets the other criteria of the invoice is taken from this
+    // many of its invoices (each read from the table).
+    int 樣本筆數 = 2000;
     // Fewer than this many invoices of the customers that match a typed text, or of the periods
     // that contain a typed part of a period: those found through the customers (or periods) and
     // sorted, at a cost in proportion to their number. More: read in the order with each one
-    // tested, at a cost in inverse proportion to how many match.
-    int 少數筆數 = 2000;
+    // tested, at a cost in inverse proportion to how many match. Negative: as the range gives it,
+    // the square root of 頁筆數 times its invoices (where both ways cost alike): about 1,000 for
+    // three months of a busy business, 10,000 for a million invoices.
+    int 少數筆數 = -1;
+    // The rows of the first screen, which the pane reads at once.
+    int 頁筆數 = 100;
 };
 
-// Whether the invoices of 範圍 (a condition on 發票列印作業 that an index answers) that also
-// meet 篩選 (other conditions on 發票列印作業; may be empty) are many enough to be read in the
-// order's index rather than found through the range and sorted. 參數 are the values of both.
-// Throws sqldb::Error.
-bool 依排序索引讀取(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QVariantList& 參數,
-                    const 依範圍排序上限& 上限 = {});
+// The statement of a search, selecting 欄位 (columns of 發票列印作業 and 客戶資料). 連線 gives
+// the connection of the counts that choose the way, opened at the first count that is needed;
+// a count that fails only changes the way, never what is found.
+查詢語句 發票查詢語法(const 發票查詢要求& 查詢, const QString& 欄位, const std::function<sqldb::Connection&()>& 連線,
+                        const 依範圍排序上限& 上限 = {});
+
+// What the range of a search holds: its invoices (up to the limit), the share of them that
+// meets the other criteria, and the invoices of the table.
+struct 範圍估計 {
+    double 範圍筆數 = 0;
+    double 符合比例 = 0;
+    double 總筆數 = 0;
+    bool 達上限 = false;  // the range holds at least 依範圍排序上限::範圍筆數
+};
+
+// Counts the range (a condition on 發票列印作業 that an index answers) up to its limit, and takes
+// the share that meets 篩選 (other conditions on 發票列印作業; may be empty) from a sample of its
+// first invoices. 值 are the values that both name. Throws sqldb::Error.
+範圍估計 估計範圍(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值,
+                  const 依範圍排序上限& 上限 = {});
+
+// The costs of the ways, in entries of an index walked; an invoice read from the table (to
+// test a column that the index lacks, or to be sorted) costs about as much as eight.
+//
+// Any order but newest first: whether a page of 頁筆數 rows read in the order's index (each
+// entry tested, the invoices that meet the criteria spread over the whole table; 逐筆讀表 where
+// a criterion's column is not in that index) costs less than reading the invoices of the range
+// and sorting those that meet the criteria. A range at its limit is read in the order.
+bool 依排序索引較快(const 範圍估計& 估計, int 頁筆數 = 100, bool 逐筆讀表 = false);
+// Newest first: whether reading a whole index that holds the criteria's columns (an order's),
+// then sorting what meets them, costs less than walking the range's own index newest first
+// until a page is full, each invoice read from the table to test the criteria. Only a range at
+// its limit may be read so: a range under it costs no more than its invoices.
+bool 掃描後排序較快(const 範圍估計& 估計, int 頁筆數 = 100);
 
 // The earliest and latest dates of the invoices whose 欄 (發票月份 or 客戶代號: an index leads
 // with it, then 建檔日期) is one of the values that 所列 lists (a subquery of a column 值 over

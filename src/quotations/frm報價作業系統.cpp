@@ -2,7 +2,6 @@
 
 #include "common/database.h"
 #include "common/mod顏色.h"
-#include "common/查詢計數.h"
 #include "common/字面比對.h"
 #include "common/明細寫入.h"
 #include "masterdata/客戶查詢.h"
@@ -280,16 +279,25 @@ bool frm報價作業系統::少數客戶報價(const QString& 比對) {
 }
 
 // A quotation is listed with its customer; one whose customer is gone, or whose date is empty
-// or outside the range, is not. A number or customer code that starts with the text is a range
-// of that column's index. A text that the job contains is tested on each quotation read in the
-// pane's order, newest number first (its key read backwards), so that the first page comes
-// without sorting every quotation. So is a text that the short name contains, unless the
-// quotations of the customers it finds are few: those are found through the customers' index and
-// sorted (a rare name would otherwise read every quotation).
+// or outside the range, is not. A range of dates that holds few quotations is read through the
+// dates' index and sorted. Otherwise ("+" on the dates: they lead no plan) a number or customer
+// code that starts with the text is a range of that column's index, and a text that the job
+// contains is tested on each quotation read in the pane's order, newest number first (its key
+// read backwards), so that the first page comes without sorting every quotation. So is a text
+// that the short name contains, unless the quotations of the customers it finds are few: those
+// are found through the customers' index and sorted (a rare name would otherwise read every
+// quotation).
 void frm報價作業系統::組合查詢語法() {
     const 查詢條件& c = 設定.查詢條件表[查詢條件索引()];
     const QString 內容 = vb::trim(txt查詢內容[0]->text());
     查詢語法.參數 = {vb::trim(txt查詢內容[1]->text()), vb::trim(txt查詢內容[2]->text())};
+    const QString 日期 = "報價作業.報價日期 >= ?1 AND 報價作業.報價日期 <= ?2";
+    bool 日期範圍少 = false;
+    try {
+        日期範圍少 = 筆數至多(*開啟資料庫(), "報價作業 WHERE " + 日期, 查詢語法.參數, 查詢日期範圍上限) < 查詢日期範圍上限;
+    } catch (const std::exception&) {
+        // The count only chooses the way; the search itself reports the failure.
+    }
     QString from = "客戶資料 INNER JOIN 報價作業 ON 客戶資料.客戶代號 = 報價作業.客戶代號";
     QString 比對;
     if (c.方式 == 比對方式::開頭) {
@@ -299,13 +307,14 @@ void frm報價作業系統::組合查詢語法() {
     } else {
         比對 = c.欄名 + " LIKE ?3" + k字面比對跳脫;
         查詢語法.參數 << 字面比對樣式(內容, c.方式);
-        if (c.欄名.startsWith("客戶資料.") && 少數客戶報價(比對))
+        if (!日期範圍少 && c.欄名.startsWith("客戶資料.") && 少數客戶報價(比對))
             比對 = "報價作業.客戶代號 IN (SELECT 客戶代號 FROM 客戶資料 WHERE " + 比對 + ")";
         else
             from = "報價作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 報價作業.客戶代號";
     }
-    查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + 比對 +
-                   " AND 報價作業.報價日期 >= ?1 AND 報價作業.報價日期 <= ?2 ORDER BY 報價作業.報價單號 DESC";
+    查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + 比對 + " AND " +
+                   (日期範圍少 ? 日期 : "+報價作業.報價日期 >= ?1 AND +報價作業.報價日期 <= ?2") +
+                   " ORDER BY 報價作業.報價單號 DESC";
     查詢欄寬 = 設定.查詢欄寬;
 }
 

@@ -76,6 +76,9 @@ public:
     // Prints or previews the quotations of the print pane's scope, or with a number that one
     // quotation.
     void 列印報表(bool 預覽, const QString& 報價單號);
+    // Fewer quotations than this in the search's range of dates: found through the dates' index
+    // and sorted; more: read in the number's order (see 組合查詢語法).
+    int 查詢日期範圍上限 = 2000;
 
 protected:
     void 載入時() override;

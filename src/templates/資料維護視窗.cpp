@@ -705,6 +705,9 @@ void 資料維護視窗::儲存此筆資料() {
     // stands when the work gives up.
     QString 標題 = 修改 ? "更新錯誤" : "儲存錯誤";
     bool 本次編號 = false;
+    // The save and what follows it (the list of codes, the next new record) open the database
+    // once.
+    共用連線 連線;
     const bool 成功 = 資料庫交易(標題, [&](sqldb::Connection& db) {
         if (!修改 && 設定.儲存時編號 && vb::trim(設定.代號欄->text()).isEmpty()) {
             try {

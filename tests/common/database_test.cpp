@@ -4,11 +4,13 @@
 #include "platform/windowregistry.h"
 #include "support/damage.h"
 #include "support/dialogrecorder.h"
+#include "support/statementlog.h"
 #include "support/testdb.h"
 
 #include <QApplication>
 #include <QFile>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +42,43 @@ TEST(DatabaseAction, TransactionCommitsOrRollsBackAndShowsTheFailureUnderItsTitl
     EXPECT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(productCount(db), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Within a shared scope the actions of this thread open the database once, nested scopes
+// included; after the outermost one each action opens its own again. Another thread never
+// shares it.
+TEST(DatabaseAction, ActionsWithinASharedScopeOpenTheDatabaseOnce) {
+    TestDb db;
+    DialogRecorder rec;
+    const auto opens = [](const StatementLog& log) { return log.statements.count("SELECT count(*) FROM sqlite_master"); };
+    StatementLog log;
+    {
+        共用連線 scope;
+        sqldb::Connection* first = nullptr;
+        EXPECT_TRUE(資料庫交易("儲存錯誤", [&](sqldb::Connection& c) {
+            first = &c;
+            c.exec("INSERT INTO 品名資料 (品名代號, 發票品名) VALUES ('P001', '紙')");
+        }));
+        {
+            共用連線 inner;
+            EXPECT_EQ(&*動作連線(), first);
+        }
+        // A failed transaction rolls back and leaves the connection to the next action.
+        EXPECT_FALSE(資料庫交易("儲存錯誤", [](sqldb::Connection& c) {
+            c.exec("INSERT INTO 品名資料 (品名代號, 發票品名) VALUES ('P002', '紙')");
+            c.exec("INSERT INTO 品名資料 (品名代號, 發票品名) VALUES ('P002', '紙')");
+        }));
+        EXPECT_TRUE(資料庫動作("讀取錯誤", [&](sqldb::Connection& c) {
+            EXPECT_EQ(&c, first);
+            EXPECT_EQ(c.scalar("SELECT count(*) FROM 品名資料").toInt(), 1);
+        }));
+        std::thread([&] { EXPECT_NE(&*動作連線(), first); }).join();
+        EXPECT_EQ(opens(log), 2);  // the scope's and the other thread's
+    }
+    動作連線 a, b;
+    EXPECT_NE(&*a, &*b);
+    EXPECT_EQ(opens(log), 4);
+    EXPECT_EQ(rec.messages.size(), 1);
 }
 
 // A database that cannot be opened is a failure of the action like any other.

@@ -16,6 +16,7 @@
 #include "support/guards.h"
 #include "support/picklist.h"
 #include "support/recordwindow.h"
+#include "support/statementlog.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -198,11 +199,17 @@ TEST_F(發票列印作業, 一張發票從輸入到儲存) {
     EXPECT_EQ(w->fml明細->text(1, 1), "");
     EXPECT_EQ(w->明細列數, 0);
 
-    // Not printed on No; a voided invoice is not printed on Yes.
+    // Not printed on No; a voided invoice is not printed on Yes. The save and the new invoice
+    // that follows it (the newest number, the default remarks, the next number) open the
+    // database once.
     填妥();
     rec.answer(dialogs::Ok);
     rec.answer(dialogs::No);
-    key(Qt::Key_F8);
+    {
+        StatementLog log;
+        key(Qt::Key_F8);
+        EXPECT_EQ(log.statements.count("SELECT count(*) FROM sqlite_master"), 1) << log.statements.join("\n").toStdString();
+    }
     EXPECT_EQ(header("AB00000002")[15], "N");
     填妥();
     w->cbo作廢->setCurrentIndex(1);

@@ -182,12 +182,14 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
         {4, "應稅", "582"},
     };
     // Few invoices found through the customers or periods that match the text, or every invoice
-    // of the range (or of those periods' dates) tested: the same invoices.
-    for (int few : {2000, 0}) {
-        w->查詢排序上限.少數筆數 = few;
+    // of the range (or of those periods' dates) tested, or a large range read in the number's
+    // index and sorted: the same invoices.
+    for (const 依範圍排序上限& limits : {依範圍排序上限{}, 依範圍排序上限{.少數筆數 = 0}, 依範圍排序上限{0, 0, 0}}) {
+        w->查詢排序上限 = limits;
         for (const auto& c : cases) {
             search(c.option, c.text);
-            EXPECT_EQ(listed(), c.expected) << c.option << " " << c.text.toStdString() << " " << few;
+            EXPECT_EQ(listed(), c.expected) << c.option << " " << c.text.toStdString() << " " << limits.範圍筆數 << " "
+                                            << limits.少數筆數;
             EXPECT_EQ(w->狀態欄(2)->text(), QString::number(c.expected.size()));
             EXPECT_EQ(w->scmd看此資料->isEnabled(), !c.expected.empty());
             EXPECT_EQ(focus(), grid());

@@ -163,6 +163,33 @@ TEST_F(發票查詢計畫, 每一查詢條件經由索引) {
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
 
+// Newest first over a large range: where each invoice of the range's index would be read to
+// test the criterion (the tax kind, voided) and few meet it, the number's index, which holds
+// those columns, is read whole and what meets them sorted. A part of the number is tested in
+// the range's own index.
+TEST_F(發票查詢計畫, 最新在前範圍大而符合少時讀整個號碼索引後排序) {
+    const QString scanned = "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序";
+    const struct {
+        int option;
+        QString text;
+        bool scan;
+    } cases[] = {{4, "免稅", true}, {0, "0002", false}, {2, "1234", false}, {1, "", false}};
+    for (bool large : {true, false}) {
+        w->查詢排序上限 = large ? 依範圍排序上限{0} : 依範圍排序上限{};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QString("%1 %2 %3").arg(c.option).arg(c.text).arg(large).toStdString());
+            search(c.option, c.text);
+            const QString steps = plans({w->查詢語法.sql}).join("\n");
+            SCOPED_TRACE(steps.toStdString());
+            const bool scan = large && c.scan;
+            EXPECT_EQ(steps.contains(scanned), scan);
+            EXPECT_EQ(steps.contains(byDates), !scan);
+            EXPECT_EQ(steps.contains("TEMP B-TREE"), scan);
+        }
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
 // A long result is read a page at a time: each page after the first starts where the last one
 // ended, through the same index as the whole search, and newest first reads that index in its
 // own order (no sorting of every invoice of the range before the first row).
@@ -197,7 +224,7 @@ TEST_F(發票查詢計畫, 其後各頁經由同一索引自上一頁之末讀�
 // starts where the last one ended); a range of few is found through its index and sorted. A
 // typed customer finds that customer's invoices first in every order.
 TEST_F(發票查詢計畫, 其他排序依筆數經由排序索引或範圍) {
-    db.open()->exec("UPDATE 發票列印作業 SET 作廢 = 'Y', 總計 = 100");
+    db.open()->exec("UPDATE 發票列印作業 SET 作廢 = 'Y', 總計 = 100, 統一編號 = '12345678'");
     // Customers and parts of a period with many invoices, so that the range decides.
     const 依範圍排序上限 many{0, 0, 0}, few{1000000, 1000000, 0};
     // By number, the key's own index serves as well where no criterion is tested in the index.
@@ -227,7 +254,8 @@ TEST_F(發票查詢計畫, 其他排序依筆數經由排序索引或範圍) {
         int option;
         QString text;
         bool voided;
-    } searches[] = {{1, "", false}, {4, "應稅", false}, {0, "0002", true}, {3, "1130506", false}, {3, "11305", false}};
+    } searches[] = {{1, "", false},        {4, "應稅", false},    {0, "0002", true},
+                    {3, "1130506", false}, {3, "11305", false},  {2, "1234", false}};  // no index holds the last
     for (int order : {0, 2, 3}) {
         for (const auto& s : searches) {
             for (bool isMany : {true, false}) {

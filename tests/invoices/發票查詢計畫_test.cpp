@@ -4,36 +4,96 @@
 
 #include <gtest/gtest.h>
 
-// The search counts what its range holds, up to each limit: the range alone first, then with
-// the other criteria only while the range itself is under its limit.
-TEST(依排序索引讀取, 範圍或符合的筆數達上限者依排序索引讀取) {
+// The ways weighed on the figures of a million invoices whose default range holds three
+// months (12,600 invoices, or 8,357 from a month end), or every invoice.
+TEST(依排序索引較快, 依範圍與符合比例比較各種讀法) {
+    const double all = 1000000;
+    const struct {
+        const char* name;
+        範圍估計 range;
+        bool notInIndex, inOrder, scanThenSort;
+    } cases[] = {
+        {"none match: a walk would read every entry", {12600, 0, all}, false, false, false},
+        {"voided, one in fifty", {12600, 0.02, all}, false, false, false},
+        {"zero-rated, one in twenty", {12600, 0.05, all}, false, false, false},
+        {"taxed, nearly all", {12600, 0.93, all}, false, true, false},
+        {"no other criterion", {8357, 1, all}, false, true, false},
+        {"a short range", {2000, 1, all}, false, false, false},
+        {"one in seven, each read from the table to be tested", {12600, 0.14, all}, true, false, false},
+        {"one in seven, tested in the index", {12600, 0.14, all}, false, true, false},
+        {"every date, none match", {100000, 0, all, true}, false, true, true},
+        {"every date, one in ten thousand", {100000, 0.0001, all, true}, false, true, true},
+        {"every date, one in a thousand", {100000, 0.001, all, true}, false, true, false},
+        {"every date, one in fifty", {100000, 0.02, all, true}, false, true, false},
+        {"a small table, none match", {20, 0, 20}, false, false, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(依排序索引較快(t.range, 100, t.notInIndex), t.inOrder);
+        EXPECT_EQ(掃描後排序較快(t.range, 100), t.scanThenSort);
+    }
+}
+
+// The range is counted up to its limit, and the share that meets the other criteria is taken
+// from the range's first invoices.
+TEST(估計範圍, 範圍計至上限符合比例取自其前若干筆) {
     TestDb db;
     auto c = db.open();
-    // Ten invoices of May, three of them voided; one of June.
+    // Ten invoices of May, the third, sixth and ninth voided; one of June.
     c->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10)"
             " INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 作廢) SELECT printf('AB%08d', i),"
             " printf('113-05-%02d', i), CASE WHEN i % 3 = 0 THEN 'Y' ELSE 'N' END FROM n");
     c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 作廢) VALUES ('AB00000011', '113-06-01', 'Y')");
-    const QString may = "建檔日期 BETWEEN ?1 AND ?2", voided = "作廢 = 'Y'";
-    const QVariantList dates = {"113-05-01", "113-05-31"};
+    const QString may = "建檔日期 BETWEEN :起 AND :迄", voided = "作廢 = 'Y'";
+    const QHash<QString, QVariant> dates = {{"起", "113-05-01"}, {"迄", "113-05-31"}};
     const struct {
         const char* name;
         QString filter;
-        依範圍排序上限 limits;
-        bool inOrder;
+        int limit, sample;
+        double range, share;
+        bool atLimit;
     } cases[] = {
-        {"range under its limit, ten match", "", {11, 10}, true},
-        {"range under its limit, eleven needed", "", {11, 11}, false},
-        {"three voided, three needed", voided, {11, 3}, true},
-        {"three voided, four needed", voided, {11, 4}, false},
-        {"range at its limit: the voided are not counted", voided, {10, 4}, true},
-        {"no limit reached", voided, {1000, 1000}, false},
+        {"no other criterion: all of the range", "", 1000, 2000, 10, 1, false},
+        {"three of ten voided", voided, 1000, 2000, 10, 0.3, false},
+        {"none meets the criterion", "作廢 = 'X'", 1000, 2000, 10, 0, false},
+        {"the first two, neither voided", voided, 1000, 2, 10, 0, false},
+        {"the first three, one voided", voided, 1000, 3, 10, 1.0 / 3, false},
+        {"range at its limit", voided, 4, 2000, 4, 0.25, true},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
-        EXPECT_EQ(依排序索引讀取(*c, may, t.filter, dates, t.limits), t.inOrder);
+        const 範圍估計 e = 估計範圍(*c, may, t.filter, dates, 依範圍排序上限{t.limit, t.sample});
+        EXPECT_EQ(e.範圍筆數, t.range);
+        EXPECT_DOUBLE_EQ(e.符合比例, t.share);
+        EXPECT_EQ(e.達上限, t.atLimit);
+        EXPECT_EQ(e.總筆數, 11);
     }
-    EXPECT_THROW(依排序索引讀取(*c, "no_such_column = 1", "", {}), sqldb::Error);
+    // An empty range.
+    EXPECT_EQ(估計範圍(*c, may, voided, {{"起", "114-01-01"}, {"迄", "114-12-31"}}).符合比例, 0);
+    EXPECT_THROW(估計範圍(*c, "no_such_column = 1", "", {}), sqldb::Error);
+}
+
+// Each name is one value under one number, whatever the statement holds around it.
+TEST(具名繫結, 每一名稱以首次出現的號碼繫結) {
+    const QHash<QString, QVariant> values = {{"樣式", "%12%"}, {"起始日期", "113-01-01"}, {"結束日期", "113-12-31"},
+                                             {"unused", 1}};
+    const struct {
+        QString sql, expected;
+        QVariantList params;
+    } cases[] = {
+        {"a LIKE :樣式 AND d BETWEEN :起始日期 AND :結束日期", "a LIKE ?1 AND d BETWEEN ?2 AND ?3",
+         {"%12%", "113-01-01", "113-12-31"}},
+        {"d <= :結束日期 AND (a LIKE :樣式 OR b LIKE :樣式)", "d <= ?1 AND (a LIKE ?2 OR b LIKE ?2)", {"113-12-31", "%12%"}},
+        {"x = 'Y'", "x = 'Y'", {}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.sql.toStdString());
+        const 查詢語句 s = 具名繫結(t.sql, values);
+        EXPECT_EQ(s.sql, t.expected);
+        EXPECT_EQ(s.參數, t.params);
+    }
+    // A name without a value is a fault of the statement, not a NULL.
+    EXPECT_THROW(具名繫結("a = :起始 AND b = :無此值", values), std::invalid_argument);
 }
 
 // The dates that bound the invoices of the periods or customers listed, within the dates given:

@@ -126,18 +126,23 @@ TEST_F(報價查詢, 各查詢條件與字面比對) {
     } criteria[] = {{"報  價  單  號:", 9}, {"客  戶  代  號:", 10}, {"客  戶  簡  稱:", 20}, {"印  件  名  稱:", 50}};
     open();
     key(Qt::Key_F2);
-    // The short name's customers found first (their quotations are few) or not at all: the same
-    // rows in the same order.
-    for (int few : {2000, 0}) {
-        w->查詢少數筆數 = few;
-        for (const Case& c : cases) {
-            SCOPED_TRACE((QString::number(few) + " " + QString::number(c.option) + " " + c.typed).toStdString());
-            search(c.option, c.typed);
-            EXPECT_EQ(w->lbl查詢名稱[0]->text(), criteria[c.option].label);
-            EXPECT_EQ(box(0)->maxLength(), criteria[c.option].length);
-            EXPECT_EQ(box(0)->text(), c.typed.toUpper());
-            EXPECT_EQ(listed(), c.expected);
-            EXPECT_EQ(w->狀態欄(2)->text(), QString::number(c.expected.size()));
+    // Found through the range of dates and sorted, or read in the number's order; the short
+    // name's customers found first (their quotations are few) or not: the same rows in the same
+    // order.
+    for (int limit : {1000000, 0}) {
+        for (int few : {2000, 0}) {
+            w->查詢日期範圍上限 = limit;
+            w->查詢少數筆數 = few;
+            for (const Case& c : cases) {
+                SCOPED_TRACE((QString::number(c.option) + " " + c.typed + " " + QString::number(limit) + " " +
+                              QString::number(few)).toStdString());
+                search(c.option, c.typed);
+                EXPECT_EQ(w->lbl查詢名稱[0]->text(), criteria[c.option].label);
+                EXPECT_EQ(box(0)->maxLength(), criteria[c.option].length);
+                EXPECT_EQ(box(0)->text(), c.typed.toUpper());
+                EXPECT_EQ(listed(), c.expected);
+                EXPECT_EQ(w->狀態欄(2)->text(), QString::number(c.expected.size()));
+            }
         }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
@@ -262,14 +267,16 @@ TEST_F(報價查詢, 查詢失敗時顯示錯誤) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Each criterion finds its quotations through an index, with the search's values bound: a
-// number or customer code that starts with the text through a range of that column's index, a
-// text that the job contains by the quotations read newest number first (no sorting of them
-// all), each with its customer by its key. A text that the short name contains: the same,
-// unless the quotations of the customers it finds are few, which are then found through the
-// quotations' index of customers and sorted.
+// Each criterion finds its quotations through an index, with the search's values bound. A
+// range of dates that holds few quotations through the dates' index, then sorted, but for a
+// typed number or code. One of many: a number or customer code that starts with the text
+// through a range of that column's index, a text that the job contains by the quotations read
+// newest number first (no sorting of them all), each with its customer by its key. A text that
+// the short name contains: the same, unless the quotations of the customers it finds are few,
+// which are then found through the quotations' index of customers and sorted.
 TEST_F(報價查詢, 每一查詢條件經由索引) {
     const QString byNumberKey = "sqlite_autoindex_報價作業_1";
+    const QString byDates = "SEARCH TABLE 報價作業 USING INDEX 報價作業_報價日期 (報價日期>? AND 報價日期<?)";
     const QString customer = "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)";
     const QString inOrder = "SCAN TABLE 報價作業 USING INDEX " + byNumberKey;
     const struct {
@@ -291,17 +298,25 @@ TEST_F(報價查詢, 每一查詢條件經由索引) {
     };
     open();
     key(Qt::Key_F2);
-    for (const auto& c : cases) {
-        SCOPED_TRACE((QString::number(c.option) + " " + c.typed + " " + QString::number(c.few)).toStdString());
-        w->查詢少數筆數 = c.few;
-        search(c.option, c.typed);
-        const QString plan = queryPlan(*db.open(), w->查詢語法.sql, w->查詢語法.參數).join("\n");
-        SCOPED_TRACE(plan.toStdString());
-        for (const QString& step : c.required) EXPECT_TRUE(plan.contains(step)) << step.toStdString();
-        EXPECT_EQ(plan.contains("SCAN TABLE 客戶資料"), c.customersRead);
-        // Newest first is the order of the number's index, but for the quotations of a range or
-        // a list of customers.
-        EXPECT_EQ(plan.contains("TEMP B-TREE"), c.sorted);
+    for (bool fewDates : {false, true}) {
+        w->查詢日期範圍上限 = fewDates ? 1000000 : 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE((QString::number(c.option) + " " + c.typed + " " + QString::number(c.few) +
+                          (fewDates ? " few dates" : " many dates")).toStdString());
+            w->查詢少數筆數 = c.few;
+            search(c.option, c.typed);
+            const QString plan = queryPlan(*db.open(), w->查詢語法.sql, w->查詢語法.參數).join("\n");
+            SCOPED_TRACE(plan.toStdString());
+            // A number or code typed is a range as narrow as the dates: SQLite takes either.
+            const bool throughDates = fewDates && (c.option >= 2 || c.typed.isEmpty());
+            const QStringList required = throughDates ? QStringList{byDates, customer} : c.required;
+            for (const QString& step : required) EXPECT_TRUE(plan.contains(step)) << step.toStdString();
+            EXPECT_EQ(plan.contains("SCAN TABLE 客戶資料"), !fewDates && c.customersRead);
+            if (fewDates) EXPECT_FALSE(plan.contains("SCAN TABLE 報價作業"));
+            // Newest first is the order of the number's index, but for the quotations of a range
+            // of customers or of dates, or of a list of customers.
+            else EXPECT_EQ(plan.contains("TEMP B-TREE"), c.sorted);
+        }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
