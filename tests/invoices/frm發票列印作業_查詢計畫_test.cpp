@@ -16,6 +16,7 @@
 #include "support/statementlog.h"
 #include "support/testdb.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
