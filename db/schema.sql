@@ -213,6 +213,7 @@ CREATE TABLE 報價作業 (
     備註 TEXT
 );
 CREATE INDEX 報價作業_客戶代號 ON 報價作業 (客戶代號);
+CREATE INDEX 報價作業_報價日期 ON 報價作業(報價日期);
 
 -- The deal listings' rows: each quotation with its customer's short name. A quotation whose
 -- customer is gone has no row.

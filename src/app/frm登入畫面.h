@@ -5,6 +5,7 @@
 
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 
 // 0 the name exists and the password matches; 7 another workstation kept the database locked
 // beyond the busy timeout (already shown; not a wrong password); 8 the database cannot be opened
@@ -29,6 +30,8 @@ public:
     QLabel* Label2;
     QLabel* Picture1;
     QLabel* Picture2;
+    // The progress of the upgrade of a file made by an older version; shown while it runs.
+    QProgressBar* prg結構升級;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,6 +41,7 @@ private:
     void 確定();
     void 登入失敗(const QString& 第三次訊息);
     void 回到密碼欄();
+    bool 升級資料結構();
 
     // The presses whose check found the password wrong.
     short 登入嘗試次數 = 0;
