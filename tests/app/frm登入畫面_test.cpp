@@ -411,6 +411,30 @@ TEST_F(Login, NewerFileIsRefusedWithoutCountingThePress) {
     EXPECT_EQ(rec.last().text, "密碼己錯誤三次, 跳離!");
 }
 
+// Another workstation's login upgrades an older file and holds its write lock beyond the busy
+// timeout: this workstation's saves and its login wait for it and succeed; none fails, nothing is
+// shown, no press counts.
+TEST_F(Login, SavesAndLoginsWaitForAnotherWorkstationsUpgrade) {
+    asVersion(*db.open(), 0);
+    Workstation other;
+    other.start({"upgrade", db.path(), db.password(), "DROP TABLE", "7000"});
+    ASSERT_EQ(other.answer(), "paused");
+    QElapsedTimer waited;
+    waited.start();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(資料庫交易("儲存錯誤", [&](sqldb::Connection& c) {
+            c.exec("INSERT INTO 發票列印作業 (發票號碼, 客戶代號) VALUES (?1, 'C1')", {QString("AB0000000%1").arg(i)});
+        }));
+    EXPECT_GE(waited.elapsed(), sqldb::kBusyTimeoutMs);  // the first save did wait
+    press("");
+    EXPECT_TRUE(登入成功);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+    EXPECT_EQ(other.answer(), "ok");
+    auto c = db.open();
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 發票列印作業").toInt(), 3);
+    EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), 資料庫結構版本());
+}
+
 // An upgrade killed in the middle of a migration leaves the file at the version of the last one
 // that went through, every row kept; the next login completes it.
 TEST_F(Login, KilledUpgradeLeavesTheOldVersionAndTheNextLoginCompletesIt) {
