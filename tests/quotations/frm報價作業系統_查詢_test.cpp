@@ -258,23 +258,26 @@ TEST_F(報價查詢, 查詢失敗時顯示錯誤) {
 }
 
 // Each criterion finds its quotations through an index, with the search's values bound: a
-// number or customer code that starts with the text through a range of that column's index, a
-// text that the short name or the job contains by the quotations read newest number first (no
-// sorting of them all), each with its customer by its key.
+// number or customer code that starts with the text through a range of that column's index (a
+// number read newest first, no sorting), a text that the short name or the job contains, or no
+// number at all, by the quotations of the range of dates through the index of dates; each with
+// its customer by its key.
 TEST_F(報價查詢, 每一查詢條件經由索引) {
     const QString byNumberKey = "sqlite_autoindex_報價作業_1";
     const QString customer = "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)";
+    const QString byDate = "SEARCH TABLE 報價作業 USING INDEX 報價作業_報價日期 (報價日期>? AND 報價日期<?)";
     const struct {
         int option;
         QString typed;
         QStringList required;
+        bool sorted;
     } cases[] = {
-        {0, "11404", {"SEARCH TABLE 報價作業 USING INDEX " + byNumberKey + " (報價單號>? AND 報價單號<?)", customer}},
-        {0, "", {"SEARCH TABLE 報價作業 USING INDEX " + byNumberKey + " (報價單號>?)", customer}},
+        {0, "11404", {"SEARCH TABLE 報價作業 USING INDEX " + byNumberKey + " (報價單號>? AND 報價單號<?)", customer}, false},
+        {0, "", {byDate, customer}, true},
         // The range carried over the join to the quotations' own index of customers.
-        {1, "C00", {"SEARCH TABLE 報價作業 USING INDEX 報價作業_客戶代號 (客戶代號>? AND 客戶代號<?)", customer}},
-        {2, "公司", {"SCAN TABLE 報價作業 USING INDEX " + byNumberKey, customer}},
-        {3, "名片", {"SCAN TABLE 報價作業 USING INDEX " + byNumberKey, customer}},
+        {1, "C00", {"SEARCH TABLE 報價作業 USING INDEX 報價作業_客戶代號 (客戶代號>? AND 客戶代號<?)", customer}, true},
+        {2, "公司", {byDate, customer}, true},
+        {3, "名片", {byDate, customer}, true},
     };
     open();
     key(Qt::Key_F2);
@@ -285,8 +288,7 @@ TEST_F(報價查詢, 每一查詢條件經由索引) {
         SCOPED_TRACE(plan.toStdString());
         for (const QString& step : c.required) EXPECT_TRUE(plan.contains(step)) << step.toStdString();
         EXPECT_FALSE(plan.contains("SCAN TABLE 客戶資料"));
-        // Newest first is the order of the number's index, but for a range of customers.
-        EXPECT_EQ(plan.contains("TEMP B-TREE"), c.option == 1);
+        EXPECT_EQ(plan.contains("TEMP B-TREE"), c.sorted);
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
