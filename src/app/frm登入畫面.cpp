@@ -111,21 +111,21 @@ QLineEdit* box(QWidget* parent, const char* name, const QRect& geometry) {
 
 }  // namespace
 
-short 檢查使用者密碼(const QString& 名稱, const QString& 密碼) {
+密碼檢查 檢查使用者密碼(const QString& 名稱, const QString& 密碼) {
     BusyCursor busy;
     try {
         const sqldb::Rows rows =
             開啟資料庫()->query("SELECT 密碼 FROM 使用者資料 WHERE 使用者 = ?1 ORDER BY rowid", {名稱});
-        return !rows.empty() && 核對密碼(密碼, rows.rows[0][0]) ? 0 : 9;
+        return !rows.empty() && 核對密碼(密碼, rows.rows[0][0]) ? 密碼檢查::相符 : 密碼檢查::不符;
     } catch (const sqldb::Error& e) {
         busy.release();
-        if (e.cannotOpen()) return 8;
+        if (e.cannotOpen()) return 密碼檢查::無法開啟;
         顯示錯誤("檢查使用者密碼錯誤", e);
-        return e.busy() ? 7 : 9;
+        return e.busy() ? 密碼檢查::資料庫忙碌 : 密碼檢查::不符;
     } catch (const std::exception& e) {
         busy.release();
         顯示錯誤("檢查使用者密碼錯誤", e);
-        return 9;
+        return 密碼檢查::不符;
     }
 }
 
@@ -233,16 +233,16 @@ bool frm登入畫面::eventFilter(QObject* watched, QEvent* event) {
 // database, a failed repair or a failed registration says nothing about the password.
 void frm登入畫面::確定() {
     const QString name = txt名稱->text(), password = txt密碼->text();
-    short code = 檢查使用者密碼(name, password);
-    if (code == 9) return 登入失敗("密碼己錯誤三次, 跳離!");
-    if (code == 8) {
-        if (修復資料庫() != 0) return;
-        code = 檢查使用者密碼(name, password);
-        if (code == 9) return 登入失敗("密碼已錯誤三次, 跳離!");
+    密碼檢查 檢查 = 檢查使用者密碼(name, password);
+    if (檢查 == 密碼檢查::不符) return 登入失敗("密碼己錯誤三次, 跳離!");
+    if (檢查 == 密碼檢查::無法開啟) {
+        if (修復資料庫() != 處理結果::完成) return;
+        檢查 = 檢查使用者密碼(name, password);
+        if (檢查 == 密碼檢查::不符) return 登入失敗("密碼已錯誤三次, 跳離!");
     }
-    if (code != 0) return 回到密碼欄();
+    if (檢查 != 密碼檢查::相符) return 回到密碼欄();
     if (!升級資料結構()) return 回到密碼欄();
-    if (處理登入人數(true) != 0) return 回到密碼欄();
+    if (處理登入人數(true) != 處理結果::完成) return 回到密碼欄();
     登入成功 = true;
     accept();
 }
@@ -296,7 +296,7 @@ bool frm登入畫面::升級資料結構() {
     }
 }
 
-short frm登入畫面::修復資料庫() {
+處理結果 frm登入畫面::修復資料庫() {
     BusyCursor busy;
     try {
         const 重建結果 結果 = 修復資料庫檔案(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
@@ -306,10 +306,10 @@ short frm登入畫面::修復資料庫() {
             busy.release();
             dialogs::message(重建說明(結果), dialogs::Buttons::Ok, dialogs::Icon::Warning, "訊息");
         }
-        return 0;
+        return 處理結果::完成;
     } catch (const std::exception& e) {
         busy.release();
         dialogs::critical(重建錯誤說明(e), "修復資料庫錯誤");
-        return 9;
+        return 處理結果::失敗;
     }
 }

@@ -8,6 +8,7 @@
 // deleted with its lines and print rows.
 #include "common/detailgrid.h"
 #include "common/mod一般.h"
+#include "masterdata/客戶查詢.h"
 #include "masterdata/資料維護視窗.h"
 
 #include <memory>
@@ -96,7 +97,7 @@ protected:
     void 列印報表(bool 預覽) override;
 
 private:
-    void 填入客戶欄位();
+    void 填入客戶欄位(const std::optional<客戶選取列>& 客戶);
     void 客戶代號確認();
     void 客戶按鈕();
     void 成交按鈕();

@@ -96,17 +96,17 @@ TEST_F(Login, PasswordCheckComparesThroughTheHash) {
     struct Case {
         QVariant stored;
         QString name, typed;
-        short code;
+        密碼檢查 code;
     } cases[] = {
-        {QVariant(), "demo", "", 0},
-        {QVariant(), "demo", "x", 9},
-        {密碼雜湊("Abc", 1000), "demo", "Abc", 0},
-        {密碼雜湊("Abc", 1000), "demo", "abc", 9},
-        {密碼雜湊("Abc", 1000), "demo", "Abc ", 9},
-        {密碼雜湊("Abc", 1000), "DEMO", "Abc", 0},   // the name ignores letter case
-        {密碼雜湊("Abc", 1000), "demo ", "Abc", 9},  // and is not trimmed
-        {密碼雜湊("Abc", 1000), "nobody", "Abc", 9},
-        {QString("Abc"), "demo", "Abc", 9},         // a password in clear is no hash
+        {QVariant(), "demo", "", 密碼檢查::相符},
+        {QVariant(), "demo", "x", 密碼檢查::不符},
+        {密碼雜湊("Abc", 1000), "demo", "Abc", 密碼檢查::相符},
+        {密碼雜湊("Abc", 1000), "demo", "abc", 密碼檢查::不符},
+        {密碼雜湊("Abc", 1000), "demo", "Abc ", 密碼檢查::不符},
+        {密碼雜湊("Abc", 1000), "DEMO", "Abc", 密碼檢查::相符},   // the name ignores letter case
+        {密碼雜湊("Abc", 1000), "demo ", "Abc", 密碼檢查::不符},  // and is not trimmed
+        {密碼雜湊("Abc", 1000), "nobody", "Abc", 密碼檢查::不符},
+        {QString("Abc"), "demo", "Abc", 密碼檢查::不符},         // a password in clear is no hash
     };
     for (const auto& c : cases) {
         setPassword(c.stored);
@@ -176,12 +176,12 @@ TEST_F(Login, EscDoesNotCloseTheWindow) {
 
 TEST_F(Login, DamagedDatabaseIsRepairedAtTheFirstPressAndTheLoginGoesOn) {
     damageUserIndex();
-    EXPECT_EQ(檢查使用者密碼("demo", ""), 8);
+    EXPECT_EQ(檢查使用者密碼("demo", ""), 密碼檢查::無法開啟);
     EXPECT_TRUE(rec.messages.isEmpty());
     press("");
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
     EXPECT_TRUE(登入成功);
-    EXPECT_EQ(檢查使用者密碼("demo", ""), 0);
+    EXPECT_EQ(檢查使用者密碼("demo", ""), 密碼檢查::相符);
     EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
 }
 
