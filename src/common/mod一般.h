@@ -90,7 +90,10 @@ QString 格式化數字(const QString& 文字);
 QString 取得民國日期();
 QString 取得民國日期文字();
 void 補足日期位數(QLineEdit* 欄位, short 寬度);
-short 檢查民國日期(const QString& 日期);
+// What a date check found, with the codes of old.
+enum class 日期檢查 : short { 正確 = 0, 長度不符 = 1, 錯誤 = 9 };
+// An empty text or a valid ROC date of 6 or 7 digits: 正確; anything else 錯誤.
+日期檢查 檢查民國日期(const QString& 日期);
 QString 取得本月底日期();
 QString 取得六十天前日期();
 QString 取得本期發票月份();

@@ -289,11 +289,11 @@ void frm發票列印作業::課稅別變更() {
 // caller's wording) and the focus in the box.
 bool frm發票列印作業::建檔日期有誤(const QString& 長度訊息) {
     switch (檢查建檔日期(txt建檔日期->text())) {
-    case 1:
+    case 日期檢查::長度不符:
         dialogs::message(長度訊息, dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
         txt建檔日期->setFocus();
         return true;
-    case 9:
+    case 日期檢查::錯誤:
         dialogs::message("「建檔日期」輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
         txt建檔日期->setFocus();
         全選欄位文字(txt建檔日期);

@@ -513,7 +513,7 @@ bool frm報價作業系統::檢查必填欄位() {
 // The date on screen, and for a copy the number and date that the copy dialog returned.
 bool frm報價作業系統::檢查欄位() {
     auto 日期有誤 = [this](const QString& 日期) {
-        if (檢查民國日期(日期) == 0) return false;
+        if (檢查民國日期(日期) == 日期檢查::正確) return false;
         dialogs::message("「報價日期」日期輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
         return true;
     };
