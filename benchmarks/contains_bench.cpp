@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -61,7 +62,7 @@ QString copyOfLarge(const QString& name, const std::function<void(sqldb::Connect
 // The large database as an older version left it: the endings of every invoice's number and
 // business number and of every customer's code and short name written, their triggers in place.
 QString olderFile() {
-    static const QString path = copyOfLarge("older", [](sqldb::Connection& c) { addEndingsTables(c); });
+    static const QString path = copyOfLarge("older", [](sqldb::Connection& c) { asVersion(c, 0); });
     return path;
 }
 
@@ -77,7 +78,7 @@ void useFile(const QString& path) {
 void EndingsFirstLogin(benchmark::State& state) {
     const QString older = olderFile();
     const QString fresh = largedb::use();
-    double login = 0, compaction = 0, afterLogin = 0, afterCompaction = 0;
+    double login = 0, compaction = 0, afterLogin = 0, afterCompaction = 0, longestStep = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString folder = besideLarge("login");
@@ -90,8 +91,15 @@ void EndingsFirstLogin(benchmark::State& state) {
             state.ResumeTiming();
             QElapsedTimer t;
             t.start();
-            補建結構(c);
+            // The longest time between two reports of progress: about the longest that one step
+            // (a batch, a migration) holds the database.
+            qint64 last = 0, longest = 0;
+            升級資料庫結構(c, [&](qint64, qint64) {
+                longest = std::max(longest, t.elapsed() - last);
+                last = t.elapsed();
+            });
             login = t.elapsed() / 1000.0;
+            longestStep = longest / 1000.0;
             state.PauseTiming();
             afterLogin = mebibytes(path);
             t.restart();
@@ -107,6 +115,7 @@ void EndingsFirstLogin(benchmark::State& state) {
     state.counters["after compaction MiB"] = afterCompaction;
     state.counters["fresh MiB"] = mebibytes(fresh);
     state.counters["login s"] = login;
+    state.counters["longest step s"] = longestStep;
     state.counters["compaction s"] = compaction;
 }
 BENCHMARK(EndingsFirstLogin)->Iterations(1)->Unit(benchmark::kSecond);

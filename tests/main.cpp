@@ -1,4 +1,5 @@
 #include "platform/fonts.h"
+#include "platform/report.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    keepFreedMemoryForThePdfWriter();  // as the program does at start-up
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);  // the tests keep nothing in the user's own folders

@@ -47,8 +47,8 @@ frm備忘錄及公告::frm備忘錄及公告() : 資料維護視窗("備忘錄�
     for (QLineEdit* s : txt摘要) order << s;
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    設定按鍵過濾(txt代號, 0);
-    設定按鍵過濾(txt日期, 1);
+    設定按鍵過濾(txt代號, 按鍵模式::大寫);
+    設定按鍵過濾(txt日期, 按鍵模式::數字);
     connect(txt日期, &QLineEdit::editingFinished, txt日期, [box = txt日期] { 補足日期位數(box, 0); });
 
     // The query pane: the date range under the fragment.
@@ -60,7 +60,7 @@ frm備忘錄及公告::frm備忘錄及公告() : 資料維護視窗("備忘錄�
         auto* date = new QLineEdit(pic查詢明細表);
         date->setObjectName(QString("txt查詢內容(%1)").arg(i));
         lineedit::setMaxLength(date, 7);
-        設定按鍵過濾(date, 1);
+        設定按鍵過濾(date, 按鍵模式::數字);
         connect(date, &QLineEdit::editingFinished, date, [date] { 補足日期位數(date, 0); });
         row->addWidget(name);
         row->addWidget(date, 1);
@@ -71,7 +71,7 @@ frm備忘錄及公告::frm備忘錄及公告() : 資料維護視窗("備忘錄�
 
     // The print pane: the choice of report.
     sopt選擇報表 = 加入報表選擇({"備忘錄資料表", "公告"});
-    for (QLineEdit* r : txt列印範圍) 設定按鍵過濾(r, 0);
+    for (QLineEdit* r : txt列印範圍) 設定按鍵過濾(r, 按鍵模式::大寫);
 
     設定.資料表 = "備忘錄";
     設定.代號欄名 = "代號";

@@ -28,14 +28,14 @@ frm其他收支作業::frm其他收支作業() : 資料維護視窗("其他收�
     txt備註 = column.add("txt備註", "備　　註:", 30, 4000);
     for (QLineEdit* b : {txt現金金額, txt支票金額}) b->setAlignment(Qt::AlignRight);
 
-    設定按鍵過濾(txt單號, 0);
+    設定按鍵過濾(txt單號, 按鍵模式::大寫);
     for (QLineEdit* b : {txt日期, txt到期日}) {
-        設定按鍵過濾(b, 1);
+        設定按鍵過濾(b, 按鍵模式::數字);
         connect(b, &QLineEdit::editingFinished, b, [b] { 補足日期位數(b, 0); });
     }
 
     // The query pane: the criterion box, then the date range.
-    設定按鍵過濾(txt查詢內容[0], 0);
+    設定按鍵過濾(txt查詢內容[0], 按鍵模式::大寫);
     加入查詢日期範圍(span查詢條件, 查詢條件區(), lbl查詢名稱, txt查詢內容);
 
     設定.資料表 = "其他收支資料";

@@ -18,8 +18,8 @@ QString 下一個單號(const QString& 日期, const QString& 當日最大單號
 }
 
 QString 第一個錯誤欄位(const 其他收支輸入& 輸入) {
-    if (檢查民國日期(輸入.日期) != 0) return "日期";
-    if (檢查民國日期(輸入.到期日) != 0) return "到期日";
+    if (檢查民國日期(輸入.日期) != 日期檢查::正確) return "日期";
+    if (檢查民國日期(輸入.到期日) != 日期檢查::正確) return "到期日";
     if (!金額可接受(輸入.現金金額)) return "現金金額";
     if (!金額可接受(輸入.支票金額)) return "支票金額";
     return {};

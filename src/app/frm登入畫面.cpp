@@ -13,6 +13,7 @@
 #include "platform/keypreview.h"
 #include "platform/lineedit.h"
 #include "platform/picturecache.h"
+#include "platform/runaside.h"
 #include "platform/twips.h"
 
 #include <QKeyEvent>
@@ -22,7 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <optional>
+#include <QProgressBar>
 
 namespace {
 
@@ -108,38 +109,23 @@ QLineEdit* box(QWidget* parent, const char* name, const QRect& geometry) {
     return b;
 }
 
-// A file made by an older version is brought to the schema at the first login: it loses the
-// tables this version has no more and gets those and the indexes added since. One that cannot
-// take that now (another workstation is writing, the file is read-only) works as it is; the
-// next login tries again.
-// While it changes, a marker beside the database tells the other workstations, whose logins
-// and saves find the database busy meanwhile, why.
-void 補建缺少的結構() {
-    BusyCursor busy;
-    std::optional<結構升級標記> 升級中;
-    try {
-        補建結構(*開啟資料庫(), [&] { 升級中.emplace(); });
-    } catch (const sqldb::Error&) {
-    }
-}
-
 }  // namespace
 
-short 檢查使用者密碼(const QString& 名稱, const QString& 密碼) {
+密碼檢查 檢查使用者密碼(const QString& 名稱, const QString& 密碼) {
     BusyCursor busy;
     try {
         const sqldb::Rows rows =
             開啟資料庫()->query("SELECT 密碼 FROM 使用者資料 WHERE 使用者 = ?1 ORDER BY rowid", {名稱});
-        return !rows.empty() && 核對密碼(密碼, rows.rows[0][0]) ? 0 : 9;
+        return !rows.empty() && 核對密碼(密碼, rows.rows[0][0]) ? 密碼檢查::相符 : 密碼檢查::不符;
     } catch (const sqldb::Error& e) {
         busy.release();
-        if (e.cannotOpen()) return 8;
+        if (e.cannotOpen()) return 密碼檢查::無法開啟;
         顯示錯誤("檢查使用者密碼錯誤", e);
-        return e.busy() ? 7 : 9;
+        return e.busy() ? 密碼檢查::資料庫忙碌 : 密碼檢查::不符;
     } catch (const std::exception& e) {
         busy.release();
         顯示錯誤("檢查使用者密碼錯誤", e);
-        return 9;
+        return 密碼檢查::不符;
     }
 }
 
@@ -172,6 +158,11 @@ frm登入畫面::frm登入畫面() {
     txt密碼->setAttribute(Qt::WA_InputMethodEnabled, false);
     for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(txt密碼)}) w->setFont(font);
     lblVER = label(Picture3, "lblVER", 版本文字(), twips::rectPx(9000, 7700, 2700, 360));
+    prg結構升級 = new QProgressBar(Picture3);
+    prg結構升級->setObjectName("prg結構升級");
+    prg結構升級->setGeometry(twips::rectPx(3300, 5580, 4680, 240));
+    prg結構升級->setFormat("升級資料結構 %p%");
+    prg結構升級->hide();
     lblVER->setStyleSheet("color: white;");
 
     Label1 = label(Picture3, "Label1", {}, okZone);
@@ -242,16 +233,16 @@ bool frm登入畫面::eventFilter(QObject* watched, QEvent* event) {
 // database, a failed repair or a failed registration says nothing about the password.
 void frm登入畫面::確定() {
     const QString name = txt名稱->text(), password = txt密碼->text();
-    short code = 檢查使用者密碼(name, password);
-    if (code == 9) return 登入失敗("密碼己錯誤三次, 跳離!");
-    if (code == 8) {
-        if (修復資料庫() != 0) return;
-        code = 檢查使用者密碼(name, password);
-        if (code == 9) return 登入失敗("密碼已錯誤三次, 跳離!");
+    密碼檢查 檢查 = 檢查使用者密碼(name, password);
+    if (檢查 == 密碼檢查::不符) return 登入失敗("密碼己錯誤三次, 跳離!");
+    if (檢查 == 密碼檢查::無法開啟) {
+        if (修復資料庫() != 處理結果::完成) return;
+        檢查 = 檢查使用者密碼(name, password);
+        if (檢查 == 密碼檢查::不符) return 登入失敗("密碼已錯誤三次, 跳離!");
     }
-    if (code != 0) return 回到密碼欄();
-    if (處理登入人數(true) != 0) return 回到密碼欄();
-    補建缺少的結構();
+    if (檢查 != 密碼檢查::相符) return 回到密碼欄();
+    if (!升級資料結構()) return 回到密碼欄();
+    if (處理登入人數(true) != 處理結果::完成) return 回到密碼欄();
     登入成功 = true;
     accept();
 }
@@ -272,7 +263,40 @@ void frm登入畫面::回到密碼欄() {
     全選欄位文字(txt密碼);
 }
 
-short frm登入畫面::修復資料庫() {
+// A file made by an older version is brought to this one's schema before the workstation is
+// registered, on a thread of its own while the window shows the progress under the hourglass and
+// takes no input. The marker beside the database meanwhile makes the other workstations wait for
+// it where they meet the database busy. A failed upgrade, or a file of a newer version, is told
+// and the login goes no further; the file stays at the version of its last migration that went
+// through, and the next press goes on from there.
+bool frm登入畫面::升級資料結構() {
+    BusyCursor busy;
+    try {
+        if (!需要升級(*開啟資料庫())) return true;
+        結構升級標記 升級中;
+        QProgressBar* 進度列 = prg結構升級;
+        進度列->setRange(0, 0);
+        進度列->show();
+        runAside([&] {
+            升級資料庫結構(*開啟資料庫(), [進度列](qint64 完成, qint64 全部) {
+                const int 千分比 = 全部 > 0 ? int(完成 * 1000 / 全部) : 1000;
+                QMetaObject::invokeMethod(進度列, [=] {
+                    進度列->setRange(0, 1000);
+                    進度列->setValue(千分比);
+                }, Qt::QueuedConnection);
+            });
+        });
+        進度列->hide();
+        return true;
+    } catch (const std::exception& e) {
+        prg結構升級->hide();
+        busy.release();
+        顯示錯誤("資料庫升級錯誤", e);
+        return false;
+    }
+}
+
+處理結果 frm登入畫面::修復資料庫() {
     BusyCursor busy;
     try {
         const 重建結果 結果 = 修復資料庫檔案(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
@@ -282,10 +306,10 @@ short frm登入畫面::修復資料庫() {
             busy.release();
             dialogs::message(重建說明(結果), dialogs::Buttons::Ok, dialogs::Icon::Warning, "訊息");
         }
-        return 0;
+        return 處理結果::完成;
     } catch (const std::exception& e) {
         busy.release();
         dialogs::critical(重建錯誤說明(e), "修復資料庫錯誤");
-        return 9;
+        return 處理結果::失敗;
     }
 }

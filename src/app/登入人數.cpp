@@ -26,7 +26,7 @@ QString 登入時間文字(const QTime& 時間) {
                           .arg(時間.toString("mm:ss")));
 }
 
-short 處理登入人數(bool 登入) {
+處理結果 處理登入人數(bool 登入) {
     const bool 成功 = 資料庫動作("處理登入人數錯誤", [&](sqldb::Connection& c) {
         const QString id = 工作站代號();
         if (登入) {
@@ -44,7 +44,7 @@ short 處理登入人數(bool 登入) {
             c.exec("DELETE FROM SYSUSER WHERE ID = ?1", {id});
         }
     });
-    return 成功 ? 0 : 9;
+    return 成功 ? 處理結果::完成 : 處理結果::失敗;
 }
 
 short 取得登入人數() {

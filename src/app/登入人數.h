@@ -1,6 +1,8 @@
 #pragma once
 // The logged-in workstations: one row of SYSUSER per workstation, from its login until it
 // leaves through the main window.
+#include "common/mod一般.h"
+
 #include <QString>
 #include <QTime>
 
@@ -15,8 +17,8 @@ QString 登入時間文字(const QTime& 時間);
 QString 替換上下午(const QString& 時間文字);
 
 // login true registers this workstation (the day's first login first empties the table),
-// false removes it. Returns 0 done, 9 failed (the failure has been shown).
-short 處理登入人數(bool 登入);
+// false removes it. A failure has been shown.
+處理結果 處理登入人數(bool 登入);
 
 // The number of rows of SYSUSER, or -1 when it cannot be taken (nothing is shown).
 short 取得登入人數();

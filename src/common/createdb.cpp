@@ -2,9 +2,13 @@
 
 #include "platform/sqldb.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <algorithm>
 
 static void initSchemaResource() { Q_INIT_RESOURCE(resources); }
 
@@ -15,6 +19,146 @@ QString 資料庫結構() {
     return QString::fromUtf8(f.readAll());
 }
 
+namespace {
+
+// A statement without the comment lines before it and without its closing semicolon.
+QString 去除註解(const QString& 語句) {
+    QStringList 行 = 語句.split('\n');
+    while (!行.isEmpty() && (行.first().trimmed().startsWith("--") || 行.first().trimmed().isEmpty())) 行.removeFirst();
+    QString 本文 = 行.join('\n').trimmed();
+    if (本文.endsWith(';')) 本文.chop(1);
+    return 本文;
+}
+
+// What a definition says, whatever its line breaks and indentation.
+QString 定義(const QString& 語句) { return 去除註解(語句).simplified(); }
+
+struct 遷移 {
+    int 版本;
+    QStringList 語句;
+    QStringList 刪除的資料表;
+};
+
+// The migrations of db/migrations in their order: each file NNNN-name.sql takes a file to
+// version NNNN.
+const QVector<遷移>& 遷移清單() {
+    static const QVector<遷移> 清單 = [] {
+        initSchemaResource();
+        static const QRegularExpression 刪除資料表(R"re(^DROP\s+TABLE\s+(?:IF\s+EXISTS\s+)?"?([^\s";]+)"?$)re",
+                                                  QRegularExpression::CaseInsensitiveOption);
+        QVector<遷移> 清單;
+        const QDir 目錄(":/db/migrations");
+        for (const QString& 名稱 : 目錄.entryList(QDir::Files, QDir::Name)) {
+            QFile f(目錄.filePath(名稱));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            遷移 m{名稱.section('-', 0, 0).toInt(), {}, {}};
+            for (const QString& 語句 : sqldb::statements(QString::fromUtf8(f.readAll()))) {
+                if (去除註解(語句).isEmpty()) continue;
+                m.語句 << 語句;
+                const QRegularExpressionMatch 刪除 = 刪除資料表.match(去除註解(語句));
+                if (刪除.hasMatch()) m.刪除的資料表 << 刪除.captured(1);
+            }
+            清單 << m;
+        }
+        return 清單;
+    }();
+    return 清單;
+}
+
+int 結構版本(sqldb::Connection& c) { return c.scalar("PRAGMA user_version").toInt(); }
+
+struct 結構 {
+    QString 種類;  // table, view, trigger or index, as sqlite_master names it
+    QString 名稱;
+    QString 語法;
+};
+
+// The tables, views, triggers and indexes of the schema of version 1, in the schema's order, as
+// SQLite reads them: the schema without what later migrations build.
+QVector<結構> 第一版結構() {
+    QSet<QString> 後來的;
+    for (const 遷移& m : 遷移清單())
+        if (m.版本 > 1)
+            for (const QString& 語句 : m.語句) 後來的 << 定義(語句);
+    sqldb::Connection 結構庫(":memory:", {}, sqldb::Connection::Mode::Create);
+    for (const QString& 語句 : sqldb::statements(資料庫結構()))
+        if (!去除註解(語句).isEmpty() && !後來的.contains(定義(語句))) 結構庫.script(語句);
+    QVector<結構> 結構們;
+    for (const QVariantList& r :
+         結構庫.query("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid").rows)
+        結構們 << 結構{r[0].toString(), r[1].toString(), r[2].toString()};
+    return 結構們;
+}
+
+// Files made before the schema had a version differ among themselves: each gets what it lacks of
+// the schema of version 1, and what holds no rows of its own (an index, a view, a trigger) is
+// built anew where its definition differs. A table added here that its triggers keep is filled
+// from its view.
+void 補建第一版結構(sqldb::Connection& c) {
+    QStringList 新的資料表;
+    for (const 結構& s : 第一版結構()) {
+        const QVariant 現有 = c.scalar("SELECT sql FROM sqlite_master WHERE type = ?1 AND name = ?2", {s.種類, s.名稱});
+        if (現有.isValid()) {
+            if (s.種類 == "table" || 定義(現有.toString()) == 定義(s.語法)) continue;
+            c.exec(QString("DROP %1 \"%2\"").arg(s.種類.toUpper(), s.名稱));
+        } else if (s.種類 == "table") {
+            新的資料表 << s.名稱;
+        }
+        c.exec(s.語法);
+    }
+    for (const QString& 表 : 新的資料表)
+        if (由觸發維護(c, 表)) c.exec(QString("INSERT INTO \"%1\" SELECT * FROM \"%1來源\"").arg(表));
+}
+
+qint64 列數(sqldb::Connection& c, const QString& 表) {
+    if (!c.scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {表}).isValid()) return 0;
+    return c.scalar(QString("SELECT count(*) FROM \"%1\"").arg(表)).toLongLong();
+}
+
+// Rows per batch when a table is emptied: a batch holds the database for a fraction of a second.
+constexpr int k每批列數 = 20000;
+
+// The columns of a table's key in their order (none: its rowid), as a row value's text.
+QString 鍵欄(sqldb::Connection& c, const QString& 表) {
+    const sqldb::Rows 欄 = c.query(QString("PRAGMA table_info(\"%1\")").arg(表));
+    QStringList 鍵;
+    for (int 序 = 1;; ++序) {
+        const auto 第 = std::find_if(欄.rows.begin(), 欄.rows.end(), [&](const QVariantList& r) { return r[5].toInt() == 序; });
+        if (第 == 欄.rows.end()) break;
+        鍵 << "\"" + (*第)[1].toString() + "\"";
+    }
+    return 鍵.isEmpty() ? "rowid" : 鍵.join(", ");
+}
+
+// Deletes every row of the table a batch at a time in the order of its key, each batch in a
+// transaction of its own; between two batches the others have the database for as long as the
+// batch had it. 已刪 hears the rows each batch deleted. A table that another workstation's
+// upgrade has dropped meanwhile is left as it is.
+void 分批清空(sqldb::Connection& c, const QString& 表, const std::function<void(qint64)>& 已刪) {
+    QString 鍵;
+    for (bool 還有 = true; 還有;) {
+        const qint64 開始 = QDateTime::currentMSecsSinceEpoch();
+        sqldb::Transaction t(c);
+        if (!c.scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {表}).isValid()) return;
+        if (鍵.isEmpty()) 鍵 = 鍵欄(c, 表);
+        // The key of the batch's last row; none: what is left is the last batch.
+        const sqldb::Rows 界 =
+            c.query(QString("SELECT %1 FROM \"%2\" ORDER BY %1 LIMIT 1 OFFSET %3").arg(鍵, 表).arg(k每批列數 - 1));
+        還有 = !界.empty();
+        QStringList 參數;
+        for (int i = 1; 還有 && i <= 界.columns.size(); ++i) 參數 << QString("?%1").arg(i);
+        const int 刪除 = 還有 ? c.exec(QString("DELETE FROM \"%1\" WHERE (%2) <= (%3)").arg(表, 鍵, 參數.join(", ")), 界.rows[0])
+                            : c.exec(QString("DELETE FROM \"%1\" WHERE 1").arg(表));
+        t.commit();
+        if (已刪) 已刪(刪除);
+        if (還有) QThread::msleep(ulong(std::max<qint64>(1, QDateTime::currentMSecsSinceEpoch() - 開始)));
+    }
+}
+
+}  // namespace
+
+int 資料庫結構版本() { return 遷移清單().isEmpty() ? 0 : 遷移清單().last().版本; }
+
 QString 建立資料庫(const QString& folder, const QString& password) {
     const QString path = QDir(folder).filePath("Quillane.db");
     if (QFile::exists(path))
@@ -23,6 +167,7 @@ QString 建立資料庫(const QString& folder, const QString& password) {
         sqldb::Connection c(path, password, sqldb::Connection::Mode::Create);
         sqldb::Transaction t(c);
         c.script(資料庫結構());
+        c.script(QString("PRAGMA user_version = %1").arg(資料庫結構版本()));
         // The one user of a fresh installation: "demo", no password.
         c.exec("INSERT INTO 使用者資料 (使用者, 密碼) VALUES (?1, NULL)", {QString("demo")});
         t.commit();
@@ -33,67 +178,50 @@ QString 建立資料庫(const QString& folder, const QString& password) {
     return path;
 }
 
-namespace {
+結構版本較新::結構版本較新(int 檔案版本)
+    : std::runtime_error(QString("這個資料庫已由較新版本的程式升級（資料結構第 %1 版，本程式只認得到第 %2 版），"
+                                 "本程式不能使用它，請改用新版的程式。")
+                             .arg(檔案版本)
+                             .arg(資料庫結構版本())
+                             .toStdString()) {}
 
-struct 結構 {
-    QString 種類;  // table, view, trigger or index, as sqlite_master names it
-    QString 名稱;
-    QString 語法;
-};
+bool 需要升級(sqldb::Connection& c) {
+    const int 版本 = 結構版本(c);
+    if (版本 > 資料庫結構版本()) throw 結構版本較新(版本);
+    return 版本 < 資料庫結構版本();
+}
 
-// The tables, views, triggers and indexes of the schema that the database lacks, in the
-// schema's order.
-QVector<結構> 缺少的結構(sqldb::Connection& c) {
-    static const QRegularExpression 建立(R"(^(?:--[^\n]*\n\s*)*CREATE (TABLE|VIEW|TRIGGER|INDEX) (\S+))");
-    QVector<結構> 缺少;
-    for (const QString& 語法 : sqldb::statements(資料庫結構())) {
-        const QRegularExpressionMatch m = 建立.match(語法);
-        if (!m.hasMatch()) continue;
-        const 結構 s{m.captured(1).toLower(), m.captured(2), 語法};
-        if (!c.scalar("SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2", {s.種類, s.名稱}).isValid())
-            缺少 << s;
+void 升級資料庫結構(sqldb::Connection& c, const std::function<void(qint64 完成, qint64 全部)>& 進度) {
+    if (!需要升級(c)) return;
+    const int 起始 = 結構版本(c);
+    qint64 完成 = 0, 全部 = 0;
+    for (const 遷移& m : 遷移清單()) {
+        if (m.版本 <= 起始) continue;
+        ++全部;
+        for (const QString& 表 : m.刪除的資料表) 全部 += 列數(c, 表);
     }
-    return 缺少;
-}
-
-// What older versions built and this one has no more, in the order they are dropped: the
-// endings of invoice numbers, business numbers, customer codes and short names that served the
-// contains-searches, with the triggers that kept them and the views they were written from.
-const struct {
-    const char* 種類;
-    const char* 名稱;
-} k廢除結構[] = {
-    {"trigger", "客戶比對後綴_新增"}, {"trigger", "客戶比對後綴_刪除"}, {"trigger", "客戶比對後綴_修改前"},
-    {"trigger", "客戶比對後綴_修改後"}, {"trigger", "發票比對後綴_新增"}, {"trigger", "發票比對後綴_刪除"},
-    {"trigger", "發票比對後綴_修改前"}, {"trigger", "發票比對後綴_修改後"}, {"view", "客戶比對後綴來源"},
-    {"view", "發票比對後綴來源"}, {"table", "客戶比對後綴"}, {"table", "發票比對後綴"},
-};
-
-// The structures of k廢除結構 that the database still has.
-QVector<結構> 廢除的結構(sqldb::Connection& c) {
-    QVector<結構> 廢除;
-    for (const auto& s : k廢除結構)
-        if (c.scalar("SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2", {QString(s.種類), QString(s.名稱)})
-                .isValid())
-            廢除 << 結構{s.種類, s.名稱, QString("DROP %1 \"%2\"").arg(QString(s.種類).toUpper(), s.名稱)};
-    return 廢除;
-}
-
-}  // namespace
-
-void 補建結構(sqldb::Connection& c, const std::function<void()>& 開始) {
-    if (缺少的結構(c).isEmpty() && 廢除的結構(c).isEmpty()) return;
-    if (開始) 開始();
-    // Another workstation may have changed them meanwhile: what is missing or left over is read
-    // again under the write lock.
-    sqldb::Transaction t(c);
-    for (const 結構& s : 廢除的結構(c)) c.exec(s.語法);
-    const QVector<結構> 缺少 = 缺少的結構(c);
-    for (const 結構& s : 缺少) c.script(s.語法);
-    for (const 結構& s : 缺少)
-        if (s.種類 == "table" && 由觸發維護(c, s.名稱))
-            c.exec(QString("INSERT INTO \"%1\" SELECT * FROM \"%1來源\"").arg(s.名稱));
-    t.commit();
+    const auto 做了 = [&](qint64 n) {
+        完成 += n;
+        if (進度) 進度(std::min(完成, 全部), 全部);
+    };
+    for (const 遷移& m : 遷移清單()) {
+        if (m.版本 <= 起始) continue;
+        for (const QString& 表 : m.刪除的資料表) 分批清空(c, 表, 做了);
+        {
+            sqldb::Transaction t(c);
+            // Another workstation may have applied it meanwhile: the version is read again
+            // under the write lock.
+            const int 版本 = 結構版本(c);
+            if (版本 > 資料庫結構版本()) throw 結構版本較新(版本);
+            if (版本 < m.版本) {
+                for (const QString& 語句 : m.語句) c.exec(語句);
+                if (m.版本 == 1) 補建第一版結構(c);
+                c.script(QString("PRAGMA user_version = %1").arg(m.版本));
+                t.commit();
+            }
+        }
+        做了(1);
+    }
 }
 
 bool 由觸發維護(sqldb::Connection& c, const QString& 資料表) {

@@ -1,7 +1,9 @@
 #pragma once
-// A fresh database from the shipped schema, as an installer would ship it.
+// A fresh database from the shipped schema, as an installer would ship it, and the upgrade of a
+// file made by an older version: PRAGMA user_version names the version of a file's schema.
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 namespace sqldb {
 class Connection;
@@ -10,19 +12,34 @@ class Connection;
 // The schema script db/schema.sql as built into the program.
 QString 資料庫結構();
 
+// The version of the schema that this program builds: that of its last migration
+// (db/migrations, numbered from 1; a file made before the schema had a version is version 0).
+int 資料庫結構版本();
+
 // Creates FOLDER/Quillane.db keyed with password (empty: a plain file), with the rows a fresh
-// installation needs. Refuses an existing file. Throws sqldb::Error; a half-made file is removed.
+// installation needs, at the current version. Refuses an existing file. Throws sqldb::Error; a
+// half-made file is removed.
 QString 建立資料庫(const QString& folder, const QString& password);
 
-// Brings a file made by an older version to the schema, in one transaction: drops the tables,
-// views and triggers that this version has no more (their pages are free for the file's own use
-// and leave it at the next compaction), and builds every table, view, trigger and index of the
-// schema that it lacks. A table T beside a view "T來源" holds the rows of that view, kept by
-// triggers: one added here is filled from its view. Nothing else changes; a file that is up to
-// date is not written. 開始 is called once there is something to do, before the write lock is
-// taken. Throws sqldb::Error, with nothing changed.
-void 補建結構(sqldb::Connection& c, const std::function<void()>& 開始 = {});
+// A file whose schema is newer than this program knows: it would undo what the newer one built.
+class 結構版本較新 : public std::runtime_error {
+public:
+    結構版本較新(int 檔案版本);
+};
 
-// Whether a table holds only what its triggers keep (see 補建結構): a copy of a database leaves
-// it to them.
+// Whether the file's schema is older than the program's. Throws 結構版本較新 for a newer one.
+bool 需要升級(sqldb::Connection& c);
+
+// Brings the file to the current version, one migration after the other, each in one
+// transaction that also sets the version: a failure leaves the file at the version of the last
+// migration that went through, and the next call goes on from there. A table that a migration
+// drops is emptied first, a batch of rows at a time, each batch a short transaction of its own,
+// so that no step holds the database for long. 進度 hears the work done of the whole (rows
+// emptied, migrations done) after each batch and each migration. A migration that another
+// workstation has applied meanwhile is not applied again. Throws sqldb::Error, or
+// 結構版本較新.
+void 升級資料庫結構(sqldb::Connection& c, const std::function<void(qint64 完成, qint64 全部)>& 進度 = {});
+
+// Whether a table holds only what its triggers keep (a table T beside a view "T來源" that its
+// rows are written from): a copy of a database leaves it to them.
 bool 由觸發維護(sqldb::Connection& c, const QString& 資料表);

@@ -19,6 +19,9 @@ std::unique_ptr<sqldb::Connection> 開啟資料庫() {
     // An empty file, or another program's database, opens without complaint: it cannot be opened
     // as ours.
     確認本系統資料庫(*c);
+    // Another workstation's login that upgrades the file holds it for longer than the busy
+    // timeout at times: while its marker says so, an action waits for it instead of failing.
+    c->waitWhile([](int waitedMs) { return waitedMs < k升級等候上限毫秒 && 結構升級中(); });
     return c;
 }
 
@@ -66,7 +69,8 @@ QString 升級標記路徑() {
     // Only the program that holds it makes it current: one that ended without removing it left
     // a stale marker, which the next look clears.
     鎖_.setStaleLockTime(0);
-    鎖_.tryLock(0);
+    // Another workstation's look at the marker holds it for a moment.
+    鎖_.tryLock(1000);
 }
 
 結構升級標記::~結構升級標記() = default;

@@ -12,8 +12,10 @@
 QString 資料庫檔案路徑();
 // The scratch file of compaction and repair, beside the database: QUILLANE_DATA_DIR/Tmp.db.
 QString 暫存資料庫路徑();
-// Opens 資料庫連線字串 with 資料庫密碼. Throws sqldb::Error.
+// Opens 資料庫連線字串 with 資料庫密碼. Throws sqldb::Error. While another workstation's login
+// upgrades the file (結構升級中), the connection waits for its locks up to k升級等候上限毫秒.
 std::unique_ptr<sqldb::Connection> 開啟資料庫();
+inline constexpr int k升級等候上限毫秒 = 15 * 60 * 1000;
 
 // For its life, the database actions of this thread (動作連線, 資料庫動作, 資料庫交易) share one
 // connection, opened at the first of them and closed at its end: an action of several steps (a
@@ -46,9 +48,10 @@ private:
 // Throws sqldb::Error.
 int 筆數至多(sqldb::Connection& 連線, const QString& 來源, const QVariantList& 參數, int 上限);
 
-// Held while a login builds what an older database file lacks (補建結構), which keeps the
-// database locked for long: a marker beside the database file, by which another workstation
-// that finds the database busy meanwhile tells its clerk why.
+// Held while a login upgrades an older database file (升級資料庫結構), which holds the
+// database's lock for longer than the busy timeout at times: a marker beside the database file,
+// for which another workstation that finds the database busy meanwhile waits, and by which,
+// should it wait in vain, it tells its clerk why.
 class 結構升級標記 {
 public:
     結構升級標記();

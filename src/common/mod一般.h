@@ -13,17 +13,18 @@ inline bool 登入成功 = false;
 inline QString 資料庫密碼;
 inline QString 資料庫連線字串;
 
+// The outcome of a procedure, with the codes of old: done, nothing found (nothing changed), or
+// failed (the failure has been shown, unless the procedure says otherwise).
+enum class 處理結果 : short { 完成 = 0, 查無資料 = 1, 失敗 = 9 };
+
 // Print criteria: three from/to pairs that a window sets just before a report starts.
 inline QString 報表條件一起, 報表條件一迄;
-inline QString 報表條件二起, 報表條件二迄;
 inline QString 報表條件三起, 報表條件三迄;
 inline const QString 單筆列印碼 = "-8";
 inline const QString 全部列印碼 = "-9";
 // The program's credit line in the company row's 系統設定: the company window fills it in when
 // the clerk clicks into the box, the conversion when it adds an empty company row.
 inline const QString 系統設定字樣 = "Quillane 統一發票管理系統";
-
-inline double 客戶發票稅率 = 0;
 
 // Company data copied from 公司基本資料 for report headers.
 inline QString 報表公司名稱, 報表公司地址, 報表公司電話, 報表公司傳真, 報表公司統編;
@@ -70,9 +71,12 @@ void 標示欄位底色(QWidget* 控制項);
 // Key codes: the character's code (ASCII for Latin characters); 0 means swallowed.
 short 過濾輸入字元(short 鍵碼, short 模式);
 short 轉換大寫字元(short 鍵碼);
-// Applies 過濾輸入字元 with the mode (or 轉換大寫字元 when 模式 is 0) to every character
-// typed into the box, input-method text included.
-void 設定按鍵過濾(QWidget* 欄位, short 模式);
+// The modes of 過濾輸入字元 by what passes (besides Backspace and Enter); 大寫 is
+// 轉換大寫字元's, where every key passes and a letter becomes upper case.
+enum class 按鍵模式 : short { 大寫 = 0, 數字 = 1, 字母 = 2, 小數 = 3, 小數星號 = 4, 小數加號 = 5, 是否 = 6 };
+inline short 過濾輸入字元(short 鍵碼, 按鍵模式 模式) { return 過濾輸入字元(鍵碼, short(模式)); }
+// Applies the mode to every character typed into the box, input-method text included.
+void 設定按鍵過濾(QWidget* 欄位, 按鍵模式 模式);
 void 全選欄位文字(QLineEdit* 欄位);
 void 置中視窗(QWidget* 視窗);
 // Big5 (code page 950) bytes of a text: ASCII 1, a character Big5 holds 2, any other 1.
@@ -89,7 +93,10 @@ QString 格式化數字(const QString& 文字);
 QString 取得民國日期();
 QString 取得民國日期文字();
 void 補足日期位數(QLineEdit* 欄位, short 寬度);
-short 檢查民國日期(const QString& 日期);
+// What a date check found, with the codes of old.
+enum class 日期檢查 : short { 正確 = 0, 長度不符 = 1, 錯誤 = 9 };
+// An empty text or a valid ROC date of 6 or 7 digits: 正確; anything else 錯誤.
+日期檢查 檢查民國日期(const QString& 日期);
 QString 取得本月底日期();
 QString 取得六十天前日期();
 QString 取得本期發票月份();

@@ -43,15 +43,15 @@ void 補足日期位數(QLineEdit* 欄位, short 寬度) {
     欄位->setText(vb::format(vb::val(text), QString(寬度, '0')));
 }
 
-short 檢查民國日期(const QString& 日期) {
-    if (日期.isEmpty()) return 0;
+日期檢查 檢查民國日期(const QString& 日期) {
+    if (日期.isEmpty()) return 日期檢查::正確;
     int yearDigits;
     if (日期.size() == 6) yearDigits = 2;
     else if (日期.size() == 7) yearDigits = 3;
-    else return 9;
+    else return 日期檢查::錯誤;
     const QString y = 日期.left(yearDigits), m = 日期.mid(yearDigits, 2), d = 日期.mid(yearDigits + 2, 2);
-    if (!allDigits(y) || !allDigits(m) || !allDigits(d)) return 9;
-    return QDate(y.toInt() + 1911, m.toInt(), d.toInt()).isValid() ? 0 : 9;
+    if (!allDigits(y) || !allDigits(m) || !allDigits(d)) return 日期檢查::錯誤;
+    return QDate(y.toInt() + 1911, m.toInt(), d.toInt()).isValid() ? 日期檢查::正確 : 日期檢查::錯誤;
 }
 
 QString 取得本月底日期() {

@@ -164,14 +164,14 @@ short keyCode(QChar c) {
 class KeyFilter : public QObject {
 public:
     static constexpr const char* kName = "quillane_key_filter";
-    KeyFilter(QWidget* box, short mode) : QObject(box), mode_(mode) {
+    KeyFilter(QWidget* box, 按鍵模式 mode) : QObject(box), mode_(mode) {
         setObjectName(kName);
         box->installEventFilter(this);
     }
     static KeyFilter* of(QWidget* box) {
         return dynamic_cast<KeyFilter*>(box->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
     }
-    void setMode(short mode) { mode_ = mode; }
+    void setMode(按鍵模式 mode) { mode_ = mode; }
 
 protected:
     bool eventFilter(QObject* target, QEvent* e) override {
@@ -187,7 +187,7 @@ protected:
     }
 
 private:
-    short apply(short code) const { return mode_ == 0 ? 轉換大寫字元(code) : 過濾輸入字元(code, mode_); }
+    short apply(short code) const { return mode_ == 按鍵模式::大寫 ? 轉換大寫字元(code) : 過濾輸入字元(code, mode_); }
 
     QString filter(const QString& text) const {
         QString out;
@@ -230,7 +230,7 @@ private:
         return true;
     }
 
-    short mode_;
+    按鍵模式 mode_;
     bool resending_ = false;
 };
 
@@ -297,7 +297,7 @@ short 過濾輸入字元(short 鍵碼, short 模式) {
 
 short 轉換大寫字元(short 鍵碼) { return 鍵碼 >= 'a' && 鍵碼 <= 'z' ? short(鍵碼 - 'a' + 'A') : 鍵碼; }
 
-void 設定按鍵過濾(QWidget* 欄位, short 模式) {
+void 設定按鍵過濾(QWidget* 欄位, 按鍵模式 模式) {
     if (KeyFilter* f = KeyFilter::of(欄位)) f->setMode(模式);
     else new KeyFilter(欄位, 模式);
 }

@@ -186,10 +186,10 @@ frm發票列印作業::frm發票列印作業() : 資料維護視窗("發票列�
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     // Typing filters; the date box takes any text.
-    設定按鍵過濾(txt發票號碼, 0);
-    設定按鍵過濾(txt發票月份, 1);
-    設定按鍵過濾(txt客戶代號, 0);
-    for (QLineEdit* r : txt列印範圍) 設定按鍵過濾(r, 0);
+    設定按鍵過濾(txt發票號碼, 按鍵模式::大寫);
+    設定按鍵過濾(txt發票月份, 按鍵模式::數字);
+    設定按鍵過濾(txt客戶代號, 按鍵模式::大寫);
+    for (QLineEdit* r : txt列印範圍) 設定按鍵過濾(r, 按鍵模式::大寫);
 
     connect(txt客戶代號, &QLineEdit::textChanged, this, [this] { lbl客戶簡稱->clear(); });
     connect(scmd客戶代號, &QPushButton::clicked, this, [this] { 客戶按鈕(); });
@@ -289,11 +289,11 @@ void frm發票列印作業::課稅別變更() {
 // caller's wording) and the focus in the box.
 bool frm發票列印作業::建檔日期有誤(const QString& 長度訊息) {
     switch (檢查建檔日期(txt建檔日期->text())) {
-    case 1:
+    case 日期檢查::長度不符:
         dialogs::message(長度訊息, dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
         txt建檔日期->setFocus();
         return true;
-    case 9:
+    case 日期檢查::錯誤:
         dialogs::message("「建檔日期」輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
         txt建檔日期->setFocus();
         全選欄位文字(txt建檔日期);
@@ -325,26 +325,25 @@ void frm發票列印作業::依品名代號取得品名資料(const QString& 文
         "依品名代號取得品名資料錯誤");
 }
 
-// The customer of 輔助選取資料 into the invoice; all empty when none was found or chosen. The
-// code goes first: its change empties the short name, which follows.
-void frm發票列印作業::填入客戶欄位() {
-    auto 元素 = [](int i) { return vb::trim(vb::text(輔助選取資料[size_t(i)])); };
-    txt客戶代號->setText(元素(0));
-    lbl客戶簡稱->setText(元素(1));
-    客戶發票稅率 = vb::val(元素(5));
-    chk內稅->setChecked(vb::round(vb::val(元素(7)), 0) == 1);
-    txt統一編號->setText(元素(8));
+// The customer into the invoice; all empty when none was found or chosen. The code goes first:
+// its change empties the short name, which follows.
+void frm發票列印作業::填入客戶欄位(const std::optional<客戶選取列>& 客戶) {
+    const 客戶選取列 c = 客戶.value_or(客戶選取列{});
+    txt客戶代號->setText(c.客戶代號);
+    lbl客戶簡稱->setText(c.客戶簡稱);
+    chk內稅->setChecked(c.內稅);
+    txt統一編號->setText(c.統一編號);
 }
 
 void frm發票列印作業::客戶代號確認() {
     if (txt客戶代號->isReadOnly()) return;
-    確認客戶代號(this, vb::trim(txt客戶代號->text()));
-    填入客戶欄位();
+    填入客戶欄位(確認客戶代號(this, vb::trim(txt客戶代號->text())));
 }
 
 void frm發票列印作業::客戶按鈕() {
-    if (!選取客戶(this, vb::trim(txt客戶代號->text()))) return;
-    填入客戶欄位();
+    const auto 客戶 = 選取客戶(this, vb::trim(txt客戶代號->text()));
+    if (!客戶) return;
+    填入客戶欄位(客戶);
     txt建檔日期->setFocus();
 }
 
@@ -456,7 +455,6 @@ QString frm發票列印作業::取得代號流水號() {
         }
         txt客戶代號->setText(客戶->客戶代號);
         lbl客戶簡稱->setText(客戶->客戶簡稱);
-        客戶發票稅率 = 客戶->發票稅率;
 
         const sqldb::Rows 表頭 = db->query("SELECT * FROM 發票列印作業 WHERE 發票號碼 = ?1", {號碼});
         if (表頭.empty()) return 讀取結果::失敗;

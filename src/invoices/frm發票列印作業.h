@@ -6,9 +6,11 @@
 // shown read-only except for its void mark.
 #include "templates/detailgrid.h"
 #include "invoices/發票查詢計畫.h"
+#include "masterdata/客戶查詢.h"
 #include "templates/資料維護視窗.h"
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -104,7 +106,7 @@ private:
     bool 建檔日期確認();
     void 客戶代號確認();
     void 客戶按鈕();
-    void 填入客戶欄位();
+    void 填入客戶欄位(const std::optional<客戶選取列>& 客戶);
 
     QList<DetailColumn> 明細欄位();
     // The product look-up of a typed code, the product pick-list as its fallback.

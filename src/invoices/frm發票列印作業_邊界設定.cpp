@@ -49,7 +49,7 @@ frm發票列印作業_邊界設定::frm發票列印作業_邊界設定(QWidget* 
         box->setObjectName(name);
         lineedit::setMaxLength(box, 8);
         box->setGeometry(geometry);
-        設定按鍵過濾(box, 1);
+        設定按鍵過濾(box, 按鍵模式::數字);
         box->installEventFilter(this);
         return box;
     };

@@ -31,13 +31,13 @@ QString 範圍條件(const 發票列印範圍& 範圍, const QString& 前綴, QV
 
 }  // namespace
 
-short 標示發票已列印(sqldb::Connection& 連線, const 發票列印範圍& 範圍) {
+處理結果 標示發票已列印(sqldb::Connection& 連線, const 發票列印範圍& 範圍) {
     QVariantList 參數;
     const QString 條件 = 範圍條件(範圍, {}, 參數);
     sqldb::Transaction tx(連線);
-    if (連線.exec("UPDATE 發票列印作業 SET 列印 = 'Y' WHERE " + 條件, 參數) == 0) return 1;
+    if (連線.exec("UPDATE 發票列印作業 SET 列印 = 'Y' WHERE " + 條件, 參數) == 0) return 處理結果::查無資料;
     tx.commit();
-    return 0;
+    return 處理結果::完成;
 }
 
 sqldb::Rows 填入發票明細報表(sqldb::Connection& 連線, const 發票列印範圍& 範圍) {
@@ -84,7 +84,7 @@ bool 列印發票(const 發票列印範圍& 範圍, bool 預覽) {
     try {
         BusyCursor busy;
         auto 連線 = 開啟資料庫();
-        if (標示發票已列印(*連線, 範圍) == 1) {
+        if (標示發票已列印(*連線, 範圍) == 處理結果::查無資料) {
             busy.release();
             dialogs::info("查無任何資料!", "訊息");
             return false;

@@ -25,9 +25,9 @@ struct 發票列印範圍 {
     QString 迄;  // the last of the range
 };
 
-// Sets 列印 to 'Y' on the invoices of the scope, in a transaction of its own: 0 marked, 1 no
-// invoice in the scope (nothing changed). Throws sqldb::Error, having changed nothing.
-short 標示發票已列印(sqldb::Connection& 連線, const 發票列印範圍& 範圍);
+// Sets 列印 to 'Y' on the invoices of the scope, in a transaction of its own: 完成 marked,
+// 查無資料 no invoice in the scope (nothing changed). Throws sqldb::Error, having changed nothing.
+處理結果 標示發票已列印(sqldb::Connection& 連線, const 發票列印範圍& 範圍);
 
 // Empties the print table and fills it with the scope's invoices: each invoice's detail rows
 // in their order, numbered 序 1, 2, 3 …, then blank rows (only 發票號碼 and 序) up to a

@@ -21,10 +21,10 @@ QString 取得下一發票號碼(sqldb::Connection& 連線, const QString& 發�
     return 取得首本發票號碼(連線, 發票月份);
 }
 
-short 檢查建檔日期(const QString& 建檔日期) {
-    if (建檔日期.size() != 9) return 1;
-    if (建檔日期[3] != '-' || 建檔日期[6] != '-') return 9;
-    return 檢查民國日期(建檔日期.left(3) + 建檔日期.mid(4, 2) + 建檔日期.mid(7, 2)) == 0 ? 0 : 9;
+日期檢查 檢查建檔日期(const QString& 建檔日期) {
+    if (建檔日期.size() != 9) return 日期檢查::長度不符;
+    if (建檔日期[3] != '-' || 建檔日期[6] != '-') return 日期檢查::錯誤;
+    return 檢查民國日期(建檔日期.left(3) + 建檔日期.mid(4, 2) + 建檔日期.mid(7, 2));
 }
 
 bool 是作廢發票(const QVariant& 作廢) { return vb::trim(vb::text(作廢)).toUpper() == "Y"; }
@@ -60,7 +60,7 @@ bool 檢查明細空白欄位(const 表格陣列& 明細陣列, short 明細列�
 bool 檢查建檔日期欄位(std::initializer_list<QLineEdit*> 欄位) {
     for (QLineEdit* box : 欄位) {
         const QString text = vb::trim(box->text());
-        if (text.isEmpty() || 檢查建檔日期(text) == 0) continue;
+        if (text.isEmpty() || 檢查建檔日期(text) == 日期檢查::正確) continue;
         dialogs::message("「建檔日期」輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
         box->setFocus();
         全選欄位文字(box);

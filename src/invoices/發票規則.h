@@ -1,6 +1,7 @@
 #pragma once
 // The rules of an invoice that need no window: its number, the date check, the detail cells
 // and the totals at the fixed tax rate of 5 %.
+#include "common/mod一般.h"
 #include "common/modFml.h"
 
 #include <QString>
@@ -22,10 +23,10 @@ QString 下一個發票號碼(const QString& 最新發票號碼);
 // period has none, the first number of the period's book stored first; empty without a book.
 QString 取得下一發票號碼(sqldb::Connection& 連線, const QString& 發票月份);
 
-// The invoice date YYY-MM-DD: 0 a valid date, 1 not exactly nine characters, 9 no valid date
+// The invoice date YYY-MM-DD: 正確 a valid date, 長度不符 not exactly nine characters, 錯誤 no valid date
 // (a separator other than "-", such as "113/02/09", included: the date boxes hold the stored
 // form, which dates are compared with as text).
-short 檢查建檔日期(const QString& 建檔日期);
+日期檢查 檢查建檔日期(const QString& 建檔日期);
 
 // The date boxes of a range: each holds nothing (an open end) or a date 檢查建檔日期 passes. The
 // first that does not is told with "「建檔日期」輸入錯誤!" and gets the focus, its text selected.

@@ -12,7 +12,6 @@ public:
 
 protected:
     void 設定預設值() override;
-    void 設定報表條件() override;
     發票清單條件 查詢條件() const override;
     std::unique_ptr<Report> 建立報表(const 報表查詢& 查詢) override;
 };

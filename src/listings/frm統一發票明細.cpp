@@ -16,7 +16,7 @@ frm統一發票明細::frm統一發票明細() : 報表條件視窗外框("統�
     setObjectName("frm統一發票明細");
     txt發票月份 = 建立七碼欄位("txt發票月份");
     txt發票號碼 = 建立欄位("txt發票號碼", 10, 1275);
-    設定按鍵過濾(txt發票號碼, 0);  // letters in upper case
+    設定按鍵過濾(txt發票號碼, 按鍵模式::大寫);  // letters in upper case
     scmd發票號碼 = new QPushButton("...");
     scmd發票號碼->setObjectName("scmd發票號碼");
     scmd發票號碼->setAutoDefault(false);
@@ -45,12 +45,12 @@ void frm統一發票明細::選取發票本() {
 void frm統一發票明細::列印報表(bool 預覽) {
     補足七碼欄位();
     發票明細資料 資料;
-    short 結果 = 9;
+    處理結果 結果 = 處理結果::失敗;
     資料庫動作("查詢錯誤", [&](sqldb::Connection& 連線) {
         結果 = 產生發票明細資料(連線, txt發票月份->text(), txt發票號碼->text(), 資料);
     });
-    if (結果 == 1) dialogs::info("查無任何符合資料!", "訊息");
-    if (結果 != 0) return;
+    if (結果 == 處理結果::查無資料) dialogs::info("查無任何符合資料!", "訊息");
+    if (結果 != 處理結果::完成) return;
 
     // The hand-over: the company's row, then the report on the lines just read.
     try {

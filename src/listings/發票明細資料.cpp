@@ -76,7 +76,7 @@ QStringList 發票本號碼(const QString& 首號) {
     return 號碼;
 }
 
-short 產生發票明細資料(sqldb::Connection& 連線, const QString& 發票月份, const QString& 發票號碼,
+處理結果 產生發票明細資料(sqldb::Connection& 連線, const QString& 發票月份, const QString& 發票號碼,
                        發票明細資料& 結果) {
     const QString 月份 = vb::trim(發票月份);
     const QString 號碼 = vb::trim(發票號碼);
@@ -95,7 +95,7 @@ short 產生發票明細資料(sqldb::Connection& 連線, const QString& 發票�
     const sqldb::Rows 發票本 = 連線.query(sql + " ORDER BY 發票號碼, rowid", params);
     if (發票本.empty()) {
         t.commit();
-        return 1;
+        return 處理結果::查無資料;
     }
     QStringList 首號;
     for (const QVariantList& 本 : 發票本.rows) 首號 << 文字(本[0]);
@@ -127,7 +127,7 @@ short 產生發票明細資料(sqldb::Connection& 連線, const QString& 發票�
     結果.發票本統計 = QVector<發票張數金額>(各本.size());
     for (int r = 0; r < 結果.資料列.count(); ++r) 結果.發票本統計[r / k每本張數].計入(結果.資料列, r);
     t.commit();
-    return 0;
+    return 處理結果::完成;
 }
 
 發票明細表公司列 取得發票明細表公司列(sqldb::Connection& 連線) {

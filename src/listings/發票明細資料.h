@@ -6,6 +6,7 @@
 // into 發票明細表) and reads them back in the same write transaction, so that another
 // workstation's run cannot replace them in between. Each book gives exactly its 250 lines, in
 // book order and number order, whatever period an invoice on one of its numbers carries.
+#include "common/mod一般.h"
 #include "platform/sqldb.h"
 
 #include <QString>
@@ -51,11 +52,11 @@ struct 發票明細資料 {
 };
 
 // Expands the books of the period (all of them, or the one whose first number is 發票號碼 when
-// that is not empty) in one write transaction: 0 done, 1 no such book (the scratch tables are
+// that is not empty) in one write transaction: 完成, or 查無資料 no such book (the scratch tables are
 // emptied all the same, and 發票明細表 holds the period). A book without a first number, or
 // whose numbers would not fit the 10-character number column, is refused: std::runtime_error
 // naming it, nothing changed. Throws sqldb::Error, nothing changed.
-short 產生發票明細資料(sqldb::Connection& 連線, const QString& 發票月份, const QString& 發票號碼,
+處理結果 產生發票明細資料(sqldb::Connection& 連線, const QString& 發票月份, const QString& 發票號碼,
                        發票明細資料& 結果);
 
 // The company's row as the list's header prints it; empty texts without a row.

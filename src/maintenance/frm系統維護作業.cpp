@@ -238,26 +238,26 @@ void frm系統維護作業::儲存備份時間與重整時間(const QString& 備
     }
 }
 
-short frm系統維護作業::變更密碼(const QString& 舊的密碼, const QString& 新的密碼) {
+frm系統維護作業::密碼變更 frm系統維護作業::變更密碼(const QString& 舊的密碼, const QString& 新的密碼) {
     BusyCursor busy;
     try {
         auto c = 開啟資料庫();
         const sqldb::Rows r = c->query("SELECT rowid, 密碼 FROM 使用者資料 LIMIT 1");
-        if (r.empty()) return 1;
+        if (r.empty()) return 密碼變更::拒絕;
         const QVariant 儲存值 = r.rows[0][1];
-        if (儲存值.isValid() && !核對密碼(舊的密碼, 儲存值)) return 1;
+        if (儲存值.isValid() && !核對密碼(舊的密碼, 儲存值)) return 密碼變更::拒絕;
         // An empty password is kept as the empty text: no password. The hash is slow on
         // purpose, so it is made outside any lock; the update then only takes effect on the
         // value that was checked.
         const QString 新值 = 新的密碼.isEmpty() ? QString("") : 密碼雜湊(新的密碼);
         return c->exec("UPDATE 使用者資料 SET 密碼 = ?1 WHERE rowid = ?2 AND 密碼 IS ?3",
                        {新值, r.rows[0][0], 儲存值}) == 1
-                   ? 0
-                   : 1;
+                   ? 密碼變更::已變更
+                   : 密碼變更::拒絕;
     } catch (const std::exception& e) {
         busy.release();
         顯示錯誤("變更密碼錯誤", e);
-        return 9;
+        return 密碼變更::失敗;
     }
 }
 
@@ -323,9 +323,9 @@ void frm系統維護作業::變更密碼按下() {
         return;
     }
     switch (變更密碼(txt舊的密碼->text(), txt新的密碼->text())) {
-    case 0: dialogs::info("密碼變更成功!", "訊息"); break;
-    case 1: dialogs::critical("密碼輸入錯誤!", "訊息"); break;
-    default: break;
+    case 密碼變更::已變更: dialogs::info("密碼變更成功!", "訊息"); break;
+    case 密碼變更::拒絕: dialogs::critical("密碼輸入錯誤!", "訊息"); break;
+    case 密碼變更::失敗: break;
     }
     txt舊的密碼->clear();
     txt新的密碼->clear();

@@ -17,8 +17,9 @@ public:
 
     static void 取得上次備份時間與重整時間(QString& 備份時間, QString& 重整時間);
     static void 儲存備份時間與重整時間(const QString& 備份時間, const QString& 重整時間);
-    // 0 changed, 1 refused (no user row, or the old password is wrong), 9 error.
-    static short 變更密碼(const QString& 舊的密碼, const QString& 新的密碼);
+    // 已變更; 拒絕: no user row, or the old password is wrong; 失敗: an error (shown).
+    enum class 密碼變更 : short { 已變更 = 0, 拒絕 = 1, 失敗 = 9 };
+    static 密碼變更 變更密碼(const QString& 舊的密碼, const QString& 新的密碼);
     // The default backup file: the home folder, the first four characters of 報表公司名稱, "-",
     // today's ROC date and ".db".
     static QString 預設備份檔名();

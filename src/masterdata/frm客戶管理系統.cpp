@@ -92,8 +92,8 @@ frm客戶管理系統::frm客戶管理系統() : 資料維護視窗("客戶管�
                                    txt送貨地址2, txt送貨地址3, txtEMAIL, txt備註, chk內稅};
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    設定按鍵過濾(txt客戶代號, 0);
-    for (QLineEdit* b : {txt建檔日期, txt發票稅率, txt結帳日}) 設定按鍵過濾(b, 1);
+    設定按鍵過濾(txt客戶代號, 按鍵模式::大寫);
+    for (QLineEdit* b : {txt建檔日期, txt發票稅率, txt結帳日}) 設定按鍵過濾(b, 按鍵模式::數字);
     connect(txt客戶簡稱, &QLineEdit::returnPressed, this,
             [this] { txt客戶全銜->setText(補全客戶全銜(txt客戶簡稱->text(), txt客戶全銜->text())); });
     connect(txt通訊地址, &QLineEdit::returnPressed, this,
@@ -147,7 +147,7 @@ void frm客戶管理系統::建立列印欄位() {
         pane->addLayout(row);
     }
     sopt選擇報表 = 加入報表選擇({"簡易報表", "詳細報表"});
-    for (int i : {0, 1}) 設定按鍵過濾(txt列印範圍[i], 0);
+    for (int i : {0, 1}) 設定按鍵過濾(txt列印範圍[i], 按鍵模式::大寫);
 }
 
 void frm客戶管理系統::載入時() {

@@ -29,19 +29,29 @@ void 依客戶代號取得客戶資料(const QString& 文字) {
         文字, "依客戶代號取得客戶資料錯誤");
 }
 
-void 確認客戶代號(QWidget* 父視窗, const QString& 文字) {
-    依客戶代號取得客戶資料(文字);
-    if (!未選取資料()) return;
-    輔助視窗篩選 = 文字;
-    frm客戶輔助視窗 pick(父視窗);
-    dialogs::showModal(pick);
+namespace {
+
+// The customer that the look-up or the pick-list left in 輔助選取資料.
+std::optional<客戶選取列> 選取的客戶() {
+    if (未選取資料()) return std::nullopt;
+    auto 元素 = [](int i) { return vb::trim(vb::text(輔助選取資料[size_t(i)])); };
+    return 客戶選取列{元素(0),          元素(1), 元素(2), 元素(3), 元素(4), vb::val(元素(5)),
+                      元素(6), vb::round(vb::val(元素(7)), 0) == 1, 元素(8)};
 }
 
-bool 選取客戶(QWidget* 父視窗, const QString& 文字) {
+}  // namespace
+
+std::optional<客戶選取列> 確認客戶代號(QWidget* 父視窗, const QString& 文字) {
+    依客戶代號取得客戶資料(文字);
+    if (!未選取資料()) return 選取的客戶();
+    return 選取客戶(父視窗, 文字);
+}
+
+std::optional<客戶選取列> 選取客戶(QWidget* 父視窗, const QString& 文字) {
     輔助視窗篩選 = 文字;
     frm客戶輔助視窗 pick(父視窗);
     dialogs::showModal(pick);
-    return !未選取資料();
+    return 選取的客戶();
 }
 
 std::optional<單據客戶> 取得單據客戶(sqldb::Connection& 連線, const QString& 資料表, const QString& 代號欄,

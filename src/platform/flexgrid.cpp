@@ -168,7 +168,6 @@ void FlexGrid::setRows(int n) {
 int FlexGrid::cols() const { return model_->columnCount(); }
 
 void FlexGrid::setRow(int r) { setCell(r, col_, r, colSel_); }
-void FlexGrid::setCol(int c) { setCell(row_, c, rowSel_, c); }
 void FlexGrid::setRowSel(int r) { setCell(row_, col_, r, colSel_); }
 void FlexGrid::setColSel(int c) { setCell(row_, col_, rowSel_, c); }
 

@@ -47,10 +47,8 @@ public:
     int row() const { return row_; }
     void setRow(int r);
     int col() const { return col_; }
-    void setCol(int c);
     int rowSel() const { return rowSel_; }
     void setRowSel(int r);
-    int colSel() const { return colSel_; }
     void setColSel(int c);
 
     // Column widths in twips; 0 hides the column (it stays part of every row).

@@ -565,26 +565,16 @@ QString fitted(const QString& text, const QPainter& p, double width) {
 
 }  // namespace
 
-namespace {
-
-// Qt's PDF writer compresses every page through two fresh 10 MB buffers and frees them
-// again. glibc would hand that memory back to the system after each page and fault it in
-// anew for the next, which costs more than drawing the page: keep the freed heap for reuse.
+// glibc would hand the PDF writer's freed buffers back to the system after each page and fault
+// them in anew for the next, which costs more than drawing the page.
 void keepFreedMemoryForThePdfWriter() {
 #ifdef __GLIBC__
-    static const bool done = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        return true;
-    }();
-    (void)done;
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
 }
 
-}  // namespace
-
 void Report::render(QPagedPaintDevice& device) {
-    keepFreedMemoryForThePdfWriter();
     QPainter p;
     double fx = 1, fy = 1;
     auto rect = [&](const ReportItem& i) {

@@ -154,8 +154,6 @@ public:
     QSizeF paperSize() const;
     void setMargins(double left, double top, double right, double bottom);
     QMarginsF margins() const { return margins_; }
-    // The printable width between the left and right margins.
-    double printWidth() const { return paperSize().width() - margins_.left() - margins_.right(); }
 
     // ---- Sections ----
     ReportSection& reportHeader() { return reportHeader_; }
@@ -276,3 +274,8 @@ private:
     };
     std::vector<Total> totals_;
 };
+
+// Qt's PDF writer compresses every page through two fresh 10 MB buffers and frees them again:
+// this keeps the freed heap of the process for reuse. A process-wide setting, made once at the
+// start of a program that prints.
+void keepFreedMemoryForThePdfWriter();

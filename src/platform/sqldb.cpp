@@ -1,5 +1,6 @@
 #include "platform/sqldb.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QtEndian>
 #include <QCryptographicHash>
@@ -153,6 +154,24 @@ Connection::~Connection() {
 }
 
 bool Connection::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
+void Connection::waitWhile(std::function<bool(int waitedMs)> keepWaiting) {
+    keepWaiting_ = std::move(keepWaiting);
+    if (keepWaiting_) sqlite3_busy_handler(db_, &Connection::onBusy, this);
+    else sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+}
+
+// The busy timeout's own rhythm: short sleeps first, then a tenth of a second at a time.
+int Connection::onBusy(void* self, int count) {
+    auto* c = static_cast<Connection*>(self);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (count == 0) c->busySince_ = now;
+    const int waited = int(now - c->busySince_);
+    if (waited >= kBusyTimeoutMs && !c->keepWaiting_(waited)) return 0;
+    static constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    sqlite3_sleep(count < int(std::size(kDelaysMs)) ? kDelaysMs[count] : 100);
+    return 1;
+}
 
 void Connection::fail(int rc) const {
     throw Error(QString::fromUtf8(sqlite3_errmsg(db_)), rc & 0xff, sqlite3_extended_errcode(db_));

@@ -113,9 +113,17 @@ public:
 
     [[noreturn]] void fail(int rc) const;
 
+    // Beyond the busy timeout the connection waits on for another's lock while keepWaiting,
+    // asked with the milliseconds waited so far, answers true; an empty one: it never does.
+    void waitWhile(std::function<bool(int waitedMs)> keepWaiting);
+
 private:
+    static int onBusy(void* self, int count);
+
     sqlite3* db_ = nullptr;
     QString path_;
+    std::function<bool(int)> keepWaiting_;
+    qint64 busySince_ = 0;
 };
 
 // Write transaction: BEGIN IMMEDIATE on construction, rolled back on destruction unless committed.

@@ -182,13 +182,13 @@ frm報價作業系統::frm報價作業系統() : 資料維護視窗("報價作�
                         txt成交單價, txt成交總價, txt聯絡電話, txt傳真電話, txt聯絡人,   fml明細,     txt備註};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    設定按鍵過濾(txt報價單號, 0);
-    設定按鍵過濾(txt客戶代號, 0);
-    設定按鍵過濾(txt報價日期, 1);
-    設定按鍵過濾(txt成交, 6);
-    設定按鍵過濾(txt數量, 1);
-    設定按鍵過濾(txt成交單價, 3);
-    設定按鍵過濾(txt成交總價, 1);
+    設定按鍵過濾(txt報價單號, 按鍵模式::大寫);
+    設定按鍵過濾(txt客戶代號, 按鍵模式::大寫);
+    設定按鍵過濾(txt報價日期, 按鍵模式::數字);
+    設定按鍵過濾(txt成交, 按鍵模式::是否);
+    設定按鍵過濾(txt數量, 按鍵模式::數字);
+    設定按鍵過濾(txt成交單價, 按鍵模式::小數);
+    設定按鍵過濾(txt成交總價, 按鍵模式::數字);
 
     connect(txt客戶代號, &QLineEdit::textChanged, this, [this] { lbl客戶簡稱->clear(); });
     connect(scmd客戶代號, &QPushButton::clicked, this, [this] { 客戶按鈕(); });
@@ -214,7 +214,7 @@ frm報價作業系統::frm報價作業系統() : 資料維護視窗("報價作�
     設定.相鄰移動前解鎖 = false;
     設定.設定代號訊息("報價單號");
     // The search pane: one criterion within a range of quotation dates, newest number first.
-    設定按鍵過濾(txt查詢內容[0], 0);
+    設定按鍵過濾(txt查詢內容[0], 按鍵模式::大寫);
     加入查詢日期範圍(span查詢條件, 查詢條件區(), lbl查詢名稱, txt查詢內容);
     設定.查詢條件表 = {
         {"報價單號", "報  價  單  號:", 9, "報價作業.報價單號", 比對方式::開頭},
@@ -227,7 +227,7 @@ frm報價作業系統::frm報價作業系統() : 資料維護視窗("報價作�
                     " 報價作業.總計 AS 總計, 報價作業.報價單號 AS H報價單號";
     設定.查詢欄寬 = {1300, 0, 1300, 3600, 1200, 1200, 1300, 0};
     // The print pane's range of numbers: letters become capitals.
-    for (QLineEdit* r : txt列印範圍) 設定按鍵過濾(r, 0);
+    for (QLineEdit* r : txt列印範圍) 設定按鍵過濾(r, 按鍵模式::大寫);
 }
 
 // ---- Load -----------------------------------------------------------------------------
@@ -341,27 +341,26 @@ void frm報價作業系統::列印報表(bool 預覽, const QString& 報價單�
 
 // ---- Customer -------------------------------------------------------------------------
 
-// The customer of 輔助選取資料 into the quotation; all empty when none was found or chosen.
-// The code goes first: its change empties the short name, which follows.
-void frm報價作業系統::填入客戶欄位() {
-    auto 元素 = [](int i) { return vb::trim(vb::text(輔助選取資料[size_t(i)])); };
-    txt客戶代號->setText(元素(0));
-    lbl客戶簡稱->setText(元素(1));
-    txt聯絡電話->setText(元素(2));
-    txt傳真電話->setText(元素(3));
-    txt聯絡人->setText(元素(4));
-    客戶發票稅率 = vb::val(元素(5));
+// The customer into the quotation; all empty when none was found or chosen. The code goes
+// first: its change empties the short name, which follows.
+void frm報價作業系統::填入客戶欄位(const std::optional<客戶選取列>& 客戶) {
+    const 客戶選取列 c = 客戶.value_or(客戶選取列{});
+    txt客戶代號->setText(c.客戶代號);
+    lbl客戶簡稱->setText(c.客戶簡稱);
+    txt聯絡電話->setText(c.聯絡電話);
+    txt傳真電話->setText(c.傳真號碼);
+    txt聯絡人->setText(c.聯絡人);
+    客戶發票稅率 = c.發票稅率;
 }
 
 void frm報價作業系統::客戶代號確認() {
     if (txt客戶代號->isReadOnly()) return;
-    確認客戶代號(this, vb::trim(txt客戶代號->text()));
-    填入客戶欄位();
+    填入客戶欄位(確認客戶代號(this, vb::trim(txt客戶代號->text())));
 }
 
 void frm報價作業系統::客戶按鈕() {
-    if (txt客戶代號->isReadOnly() || !選取客戶(this, vb::trim(txt客戶代號->text()))) return;
-    填入客戶欄位();
+    if (txt客戶代號->isReadOnly()) return;
+    if (const auto 客戶 = 選取客戶(this, vb::trim(txt客戶代號->text()))) 填入客戶欄位(客戶);
 }
 
 // ---- Keys -----------------------------------------------------------------------------
@@ -543,7 +542,7 @@ bool frm報價作業系統::檢查必填欄位() {
 // The date on screen, and for a copy the number and date that the copy dialog returned.
 bool frm報價作業系統::檢查欄位() {
     auto 日期有誤 = [this](const QString& 日期) {
-        if (檢查民國日期(日期) == 0) return false;
+        if (檢查民國日期(日期) == 日期檢查::正確) return false;
         dialogs::message("「報價日期」日期輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
         return true;
     };

@@ -8,6 +8,7 @@
 // deleted with its lines and print rows.
 #include "templates/detailgrid.h"
 #include "common/mod一般.h"
+#include "masterdata/客戶查詢.h"
 #include "templates/資料維護視窗.h"
 
 #include <memory>
@@ -103,7 +104,7 @@ protected:
 
 private:
     bool 少數客戶報價(const QString& 比對);
-    void 填入客戶欄位();
+    void 填入客戶欄位(const std::optional<客戶選取列>& 客戶);
     void 客戶代號確認();
     void 客戶按鈕();
     void 成交按鈕();

@@ -18,8 +18,8 @@ frm報價基本資料::frm報價基本資料() : 資料維護視窗("報價基�
 
     // Letters of a code are upper-cased as typed; a price takes digits and the decimal point
     // only, so that "1,200" cannot be typed and stored as 1.
-    設定按鍵過濾(txt代號, 0);
-    設定按鍵過濾(txt單價, 3);
+    設定按鍵過濾(txt代號, 按鍵模式::大寫);
+    設定按鍵過濾(txt單價, 按鍵模式::小數);
 
     設定.資料表 = "報價資料";
     設定.代號欄名 = "代號";

@@ -51,8 +51,8 @@ frm複製資料::frm複製資料(QWidget* parent) : QDialog(parent) {
     setTabOrder(txt日期, scmd複製);
     setTabOrder(scmd複製, scmd取消);
 
-    設定按鍵過濾(txt代號, 0);
-    設定按鍵過濾(txt日期, 1);
+    設定按鍵過濾(txt代號, 按鍵模式::大寫);
+    設定按鍵過濾(txt日期, 按鍵模式::數字);
     for (QLineEdit* box : {txt代號, txt日期}) box->installEventFilter(this);
     connect(txt日期, &QLineEdit::editingFinished, txt日期, [box = txt日期] { 補足日期位數(box, 0); });
     connect(scmd複製, &QPushButton::clicked, this, [this] {

@@ -23,7 +23,7 @@ void 成交明細視窗::設定預設值() {
 // Each date box holds nothing (an open end) or a real ROC date, the first box checked first.
 bool 成交明細視窗::檢查條件() {
     for (QLineEdit* box : {txt報價日期_起, txt報價日期_末}) {
-        if (檢查民國日期(box->text()) == 0) continue;
+        if (檢查民國日期(box->text()) == 日期檢查::正確) continue;
         dialogs::message("「報價日期」日期輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
         box->setFocus();
         return false;

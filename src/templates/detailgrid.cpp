@@ -157,8 +157,8 @@ void DetailGridEditor::keyPress(F1KeyPress& k) {
     case CellKeys::Capitals:
         if (ascii) k.code = 轉換大寫字元(short(k.code));
         break;
-    case CellKeys::Digits: k.code = ascii ? 過濾輸入字元(short(k.code), 1) : 0; break;
-    case CellKeys::Decimal: k.code = ascii ? 過濾輸入字元(short(k.code), 3) : 0; break;
+    case CellKeys::Digits: k.code = ascii ? 過濾輸入字元(short(k.code), 按鍵模式::數字) : 0; break;
+    case CellKeys::Decimal: k.code = ascii ? 過濾輸入字元(short(k.code), 按鍵模式::小數) : 0; break;
     }
 }
 

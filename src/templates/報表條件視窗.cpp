@@ -124,7 +124,7 @@ QLineEdit* 報表條件視窗外框::建立欄位(const QString& 名稱, int 長
 
 QLineEdit* 報表條件視窗外框::建立七碼欄位(const QString& 名稱) {
     QLineEdit* box = 建立欄位(名稱, 7, 1035);
-    設定按鍵過濾(box, 1);  // digits only
+    設定按鍵過濾(box, 按鍵模式::數字);  // digits only
     七碼欄位_ << box;
     return box;
 }
@@ -150,7 +150,7 @@ void 報表條件視窗外框::加入範圍列(const QString& 標題, QLineEdit*
 void 報表條件視窗外框::加入客戶範圍列() {
     for (int i = 0; i < 2; ++i) {
         QLineEdit* box = 建立欄位(arrayName("txt客戶代號", i), 10, 1275);
-        設定按鍵過濾(box, 0);
+        設定按鍵過濾(box, 按鍵模式::大寫);
         auto* name = named(new QLabel(SSPanel1), arrayName("lbl客戶簡稱", i));
         name->setAutoFillBackground(true);
         QPalette p = name->palette();
@@ -221,8 +221,9 @@ void 報表條件視窗外框::載入() {
 bool 報表條件視窗外框::首次啟動() {
     if (!txt客戶代號.isEmpty()) {
         switch (載入客戶清單()) {
-        case 1: dialogs::info("請先新增「客戶資料」!", "訊息"); return true;
-        case 9: return false;
+        case 處理結果::查無資料: dialogs::info("請先新增「客戶資料」!", "訊息"); return true;
+        case 處理結果::失敗: return false;
+        case 處理結果::完成: break;
         }
         const qsizetype last = 客戶清單[0].size() - 1;
         for (int i = 0; i < 2; ++i) {
@@ -236,20 +237,20 @@ bool 報表條件視窗外框::首次啟動() {
     return true;
 }
 
-short 報表條件視窗外框::載入客戶清單() {
+處理結果 報表條件視窗外框::載入客戶清單() {
     BusyCursor busy;
     try {
         const sqldb::Rows r = 開啟資料庫()->query("SELECT 客戶代號, 客戶簡稱 FROM 客戶資料 ORDER BY 客戶代號");
         if (r.empty()) {
             客戶清單 = 記錄陣列(1, QVector<QVariant>(1));
-            return 1;
+            return 處理結果::查無資料;
         }
         客戶清單 = 取得記錄陣列(r);
-        return 0;
+        return 處理結果::完成;
     } catch (const std::exception& e) {
         busy.release();
         顯示錯誤("取得所有客戶資料錯誤", e);
-        return 9;
+        return 處理結果::失敗;
     }
 }
 

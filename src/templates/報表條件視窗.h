@@ -57,8 +57,8 @@ public:
     // order; one empty element when there is none.
     記錄陣列 客戶清單;
 
-    // 0 loaded, 1 no customer, 9 the read failed (its message shown).
-    short 載入客戶清單();
+    // 查無資料: no customer; 失敗: the read failed (its message shown).
+    處理結果 載入客戶清單();
     // What the buttons 列印 and 預覽列印 do: print (or preview) what the criteria select; the
     // window stays as it is.
     virtual void 列印報表(bool 預覽) = 0;

@@ -15,7 +15,7 @@ void 加入查詢日期範圍(QWidget* 面板, QVBoxLayout* 區, QVector<QLabel*
         auto* b = new QLineEdit(面板);
         b->setObjectName(QString("txt查詢內容(%1)").arg(i));
         lineedit::setMaxLength(b, 7);
-        設定按鍵過濾(b, 1);
+        設定按鍵過濾(b, 按鍵模式::數字);
         QObject::connect(b, &QLineEdit::editingFinished, b, [b] { 補足日期位數(b, 7); });
         range->addWidget(l, i, 0);
         range->addWidget(b, i, 1);

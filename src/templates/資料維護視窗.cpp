@@ -674,7 +674,7 @@ bool 資料維護視窗::確認儲存() {
 
 bool 資料維護視窗::檢查建檔日期欄() {
     QLineEdit* 日期 = 設定.建檔日期欄;
-    if (!日期 || 檢查民國日期(日期->text()) == 0) return true;
+    if (!日期 || 檢查民國日期(日期->text()) == 日期檢查::正確) return true;
     dialogs::message("「建檔日期」日期輸入錯誤!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "錯誤");
     日期->setFocus();
     全選欄位文字(日期);

@@ -55,7 +55,7 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         windows::registry().clear();
-        ASSERT_EQ(處理登入人數(true), 0);  // as the login left it
+        ASSERT_EQ(處理登入人數(true), 處理結果::完成);  // as the login left it
         frm主畫面::結束程式 = [this] { ++ended; };
         w = std::make_unique<frm主畫面>();
         w->show();

@@ -1,5 +1,6 @@
 #include "app/frm登入畫面.h"
 
+#include "common/createdb.h"
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/密碼雜湊.h"
@@ -10,14 +11,15 @@
 #include "support/olderschema.h"
 #include "support/testdb.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMouseEvent>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
-#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -94,17 +96,17 @@ TEST_F(Login, PasswordCheckComparesThroughTheHash) {
     struct Case {
         QVariant stored;
         QString name, typed;
-        short code;
+        密碼檢查 code;
     } cases[] = {
-        {QVariant(), "demo", "", 0},
-        {QVariant(), "demo", "x", 9},
-        {密碼雜湊("Abc", 1000), "demo", "Abc", 0},
-        {密碼雜湊("Abc", 1000), "demo", "abc", 9},
-        {密碼雜湊("Abc", 1000), "demo", "Abc ", 9},
-        {密碼雜湊("Abc", 1000), "DEMO", "Abc", 0},   // the name ignores letter case
-        {密碼雜湊("Abc", 1000), "demo ", "Abc", 9},  // and is not trimmed
-        {密碼雜湊("Abc", 1000), "nobody", "Abc", 9},
-        {QString("Abc"), "demo", "Abc", 9},         // a password in clear is no hash
+        {QVariant(), "demo", "", 密碼檢查::相符},
+        {QVariant(), "demo", "x", 密碼檢查::不符},
+        {密碼雜湊("Abc", 1000), "demo", "Abc", 密碼檢查::相符},
+        {密碼雜湊("Abc", 1000), "demo", "abc", 密碼檢查::不符},
+        {密碼雜湊("Abc", 1000), "demo", "Abc ", 密碼檢查::不符},
+        {密碼雜湊("Abc", 1000), "DEMO", "Abc", 密碼檢查::相符},   // the name ignores letter case
+        {密碼雜湊("Abc", 1000), "demo ", "Abc", 密碼檢查::不符},  // and is not trimmed
+        {密碼雜湊("Abc", 1000), "nobody", "Abc", 密碼檢查::不符},
+        {QString("Abc"), "demo", "Abc", 密碼檢查::不符},         // a password in clear is no hash
     };
     for (const auto& c : cases) {
         setPassword(c.stored);
@@ -174,12 +176,12 @@ TEST_F(Login, EscDoesNotCloseTheWindow) {
 
 TEST_F(Login, DamagedDatabaseIsRepairedAtTheFirstPressAndTheLoginGoesOn) {
     damageUserIndex();
-    EXPECT_EQ(檢查使用者密碼("demo", ""), 8);
+    EXPECT_EQ(檢查使用者密碼("demo", ""), 密碼檢查::無法開啟);
     EXPECT_TRUE(rec.messages.isEmpty());
     press("");
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
     EXPECT_TRUE(登入成功);
-    EXPECT_EQ(檢查使用者密碼("demo", ""), 0);
+    EXPECT_EQ(檢查使用者密碼("demo", ""), 密碼檢查::相符);
     EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
 }
 
@@ -248,24 +250,6 @@ TEST_F(Login, BusyRegistrationNeverCountsAPress) {
     press("right");
     EXPECT_TRUE(登入成功);
     EXPECT_EQ(sysuserRows(), 1);
-}
-
-// While another workstation's first login upgrades an older file, a login that finds the
-// database busy is told so, and the press does not count.
-TEST_F(Login, BusyDuringAnotherWorkstationsUpgradeIsToldAsSuch) {
-    auto other = db.open();
-    std::optional<結構升級標記> upgrading;
-    upgrading.emplace();
-    other->script("BEGIN EXCLUSIVE");
-    press("");
-    ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_EQ(rec.last().title, "檢查使用者密碼錯誤");
-    EXPECT_TRUE(rec.last().text.startsWith("資料庫正由其他工作站的首次登入升級資料結構")) << rec.last().text.toStdString();
-    other->script("ROLLBACK");
-    upgrading.reset();
-    EXPECT_FALSE(結構升級中());
-    press("");
-    EXPECT_TRUE(登入成功);
 }
 
 TEST_F(Login, RepairFailsAndReplacesNothingWhileAnotherProgramRuns) {
@@ -348,25 +332,37 @@ TEST_F(Login, FailedRegistrationKeepsTheWindowOpenWithoutLogin) {
     EXPECT_FALSE(登入成功);
 }
 
-// A file of an older version gets the indexes added since at the login; one that cannot take
-// them logs in all the same.
-TEST_F(Login, OlderFileGetsTheNewIndexesAtTheLogin) {
+// A file of an older version is upgraded at the login, with its progress shown; one whose
+// upgrade fails (a table in the way of an index it builds) is told so, the login goes no
+// further and the press does not count; the next press completes it.
+TEST_F(Login, OlderFileIsUpgradedAtTheLoginAndAFailedUpgradeIsToldWithoutCounting) {
+    setPassword(密碼雜湊("right", 1000));
     const QString has = "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?1";
-    db.open()->exec("DROP INDEX 發票列印作業_總計順序");
-    press("");
-    EXPECT_TRUE(登入成功);
-    EXPECT_EQ(db.open()->scalar(has, {"發票列印作業_總計順序"}), 1);
+    {
+        auto c = db.open();
+        asVersion(*c, 1);
+        c->script("CREATE TABLE 報價作業_報價日期 (x);");
+    }
+    press("wrong");
+    press("wrong");
+    press("right");
+    ASSERT_EQ(rec.messages.size(), 3);
+    EXPECT_EQ(rec.last().title, "資料庫升級錯誤");
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+    EXPECT_TRUE(rec.last().text.contains("報價作業_報價日期")) << rec.last().text.toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(登入成功);
+    EXPECT_EQ(sysuserRows(), 0);
+    EXPECT_FALSE(w.prg結構升級->isVisible());
+    EXPECT_EQ(db.open()->scalar("PRAGMA user_version").toInt(), 1);
 
-    登入成功 = false;
-    frm登入畫面 again;
-    again.show();
-    // A table in the way of an index's name.
-    db.open()->script("DROP INDEX 發票列印作業_總計順序; CREATE TABLE 發票列印作業_總計順序 (x);");
-    again.txt密碼->setText("");
-    QTest::keyClick(again.txt密碼, Qt::Key_Return);
+    db.open()->script("DROP TABLE 報價作業_報價日期;");
+    press("right");
     EXPECT_TRUE(登入成功);
-    EXPECT_EQ(db.open()->scalar(has, {"發票列印作業_總計順序"}), 0);
-    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+    EXPECT_EQ(rec.messages.size(), 3);
+    EXPECT_EQ(db.open()->scalar(has, {"報價作業_報價日期"}), 1);
+    EXPECT_EQ(db.open()->scalar("PRAGMA user_version").toInt(), 資料庫結構版本());
+    EXPECT_EQ(w.prg結構升級->value(), w.prg結構升級->maximum());
 }
 
 // A file of the version that kept the endings of its numbers and names for the contains-searches
@@ -378,7 +374,7 @@ TEST_F(Login, OlderFileLosesTheEndingsTablesAtTheLogin) {
               "INSERT INTO 發票列印作業 (發票號碼, 統一編號, 客戶代號) VALUES ('AB00000001', '12345675', 'C001'),"
               " ('AB00000002', NULL, 'C002');"
               "INSERT INTO 發票明細 (發票號碼, 序, 金額) VALUES ('AB00000001', 1, 100), ('AB00000002', 1, 50);");
-    addEndingsTables(*c);
+    asVersion(*c, 0);
     const QStringList tables = {"客戶資料", "發票列印作業", "發票明細"};
     QMap<QString, sqldb::Rows> rows;
     for (const QString& t : tables) rows[t] = c->query("SELECT * FROM " + t + " ORDER BY rowid");
@@ -393,6 +389,92 @@ TEST_F(Login, OlderFileLosesTheEndingsTablesAtTheLogin) {
     c->exec("UPDATE 發票列印作業 SET 統一編號 = '87654321' WHERE 發票號碼 = 'AB00000002'");
     c->exec("DELETE FROM 客戶資料 WHERE 客戶代號 = 'C002'");
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// A file that a newer program has upgraded is refused with a message and left as it is; the
+// press does not count.
+TEST_F(Login, NewerFileIsRefusedWithoutCountingThePress) {
+    setPassword(密碼雜湊("right", 1000));
+    db.open()->script(QString("PRAGMA user_version = %1").arg(資料庫結構版本() + 1));
+    press("wrong");
+    press("wrong");
+    for (int i = 0; i < 2; ++i) {
+        press("right");
+        EXPECT_EQ(rec.last().title, "資料庫升級錯誤");
+        EXPECT_TRUE(rec.last().text.contains("較新版本的程式")) << rec.last().text.toStdString();
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_FALSE(登入成功);
+    EXPECT_EQ(sysuserRows(), 0);
+    EXPECT_EQ(db.open()->scalar("PRAGMA user_version").toInt(), 資料庫結構版本() + 1);
+    press("wrong");  // the third wrong password
+    EXPECT_EQ(rec.last().text, "密碼己錯誤三次, 跳離!");
+}
+
+// Another workstation's login upgrades an older file and holds its write lock beyond the busy
+// timeout: this workstation's saves and its login wait for it and succeed; none fails, nothing is
+// shown, no press counts.
+TEST_F(Login, SavesAndLoginsWaitForAnotherWorkstationsUpgrade) {
+    asVersion(*db.open(), 0);
+    Workstation other;
+    other.start({"upgrade", db.path(), db.password(), "DROP TABLE", "7000"});
+    ASSERT_EQ(other.answer(), "paused");
+    QElapsedTimer waited;
+    waited.start();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(資料庫交易("儲存錯誤", [&](sqldb::Connection& c) {
+            c.exec("INSERT INTO 發票列印作業 (發票號碼, 客戶代號) VALUES (?1, 'C1')", {QString("AB0000000%1").arg(i)});
+        }));
+    EXPECT_GE(waited.elapsed(), sqldb::kBusyTimeoutMs);  // the first save did wait
+    press("");
+    EXPECT_TRUE(登入成功);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+    EXPECT_EQ(other.answer(), "ok");
+    auto c = db.open();
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 發票列印作業").toInt(), 3);
+    EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), 資料庫結構版本());
+}
+
+// An upgrade killed in the middle of a migration leaves the file at the version of the last one
+// that went through, every row kept; the next login completes it.
+TEST_F(Login, KilledUpgradeLeavesTheOldVersionAndTheNextLoginCompletesIt) {
+    const struct {
+        const char* killedAt;  // the statement before which the other program is killed
+        int left;
+    } cases[] = {{"DROP TABLE", 0}, {"報價作業_報價日期", 1}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.killedAt);
+        TestDb older;
+        frm登入畫面 login;
+        login.show();
+        登入成功 = false;
+        auto c = older.open();
+        c->script("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲公司');"
+                  "INSERT INTO 發票列印作業 (發票號碼, 統一編號, 客戶代號) VALUES ('AB00000001', '12345675', 'C001');");
+        asVersion(*c, 0);
+        const sqldb::Rows invoices = c->query("SELECT * FROM 發票列印作業");
+        c.reset();
+        {
+            Workstation other;
+            other.start({"upgrade", older.path(), older.password(), k.killedAt, "60000"});
+            ASSERT_EQ(other.answer(), "paused");
+            other.kill();
+        }
+        c = older.open();
+        EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), k.left);
+        EXPECT_EQ(c->scalar("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(c->query("SELECT * FROM 發票列印作業").rows, invoices.rows);
+        EXPECT_EQ(c->scalar("SELECT count(*) FROM sqlite_master WHERE name LIKE '%比對後綴%'").toInt() > 0, k.left == 0);
+        c.reset();
+
+        login.txt密碼->setText("");
+        QTest::keyClick(login.txt密碼, Qt::Key_Return);
+        EXPECT_TRUE(登入成功);
+        EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+        c = older.open();
+        EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), 資料庫結構版本());
+        EXPECT_EQ(c->query("SELECT * FROM 發票列印作業").rows, invoices.rows);
+    }
 }
 
 TEST(LoginKeyed, RepairKeepsTheDatabaseKey) {

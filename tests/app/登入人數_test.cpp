@@ -62,20 +62,20 @@ TEST(登入人數, FirstLoginOfTheDayPurgesEarlierDaysAndLaterLoginsKeepTheDay) 
     {
         EnvVar u("USERNAME", "clerk1");
         FixedClock at(QDateTime(QDate(2024, 5, 7), QTime(9, 5, 7)));
-        EXPECT_EQ(處理登入人數(true), 0);
+        EXPECT_EQ(處理登入人數(true), 處理結果::完成);
     }
     EXPECT_EQ(rows(db), QStringList{me + "\\clerk1|1130507|AM 09:05:07"});
     {
         EnvVar u("USERNAME", "clerk2");
         FixedClock at(QDateTime(QDate(2024, 5, 7), QTime(15, 10, 0)));
-        EXPECT_EQ(處理登入人數(true), 0);
-        EXPECT_EQ(處理登入人數(true), 0);  // twice from the same workstation: still one row
+        EXPECT_EQ(處理登入人數(true), 處理結果::完成);
+        EXPECT_EQ(處理登入人數(true), 處理結果::完成);  // twice from the same workstation: still one row
     }
     EXPECT_EQ(rows(db), (QStringList{me + "\\clerk1|1130507|AM 09:05:07", me + "\\clerk2|1130507|PM 03:10:00"}));
     EXPECT_EQ(取得登入人數(), 2);
     {
         EnvVar u("USERNAME", "clerk1");
-        EXPECT_EQ(處理登入人數(false), 0);
+        EXPECT_EQ(處理登入人數(false), 處理結果::完成);
     }
     EXPECT_EQ(rows(db), QStringList{me + "\\clerk2|1130507|PM 03:10:00"});
     EXPECT_EQ(取得登入人數(), 1);
@@ -105,7 +105,7 @@ TEST(登入人數, FailureIsShownAndAnswered9) {
     DialogRecorder rec;
     db.open()->exec("DROP TABLE SYSUSER");
     for (bool login : {true, false}) {
-        EXPECT_EQ(處理登入人數(login), 9);
+        EXPECT_EQ(處理登入人數(login), 處理結果::失敗);
         ASSERT_FALSE(rec.messages.isEmpty());
         EXPECT_EQ(rec.last().title, "處理登入人數錯誤");
         EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);

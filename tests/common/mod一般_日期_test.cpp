@@ -43,14 +43,15 @@ TEST_F(RocDates, TodayMonthEndSixtyDaysBackAndPeriod) {
 }
 
 TEST(RocDateCheck, ValidAndInvalidTexts) {
-    struct Case { const char* date; short code; };
+    constexpr auto ok = 日期檢查::正確, bad = 日期檢查::錯誤;
+    struct Case { const char* date; 日期檢查 code; };
     const Case cases[] = {
-        {"", 0},         {"1130229", 0}, {"1120229", 9}, {"1131301", 9}, {"1130431", 9},
-        {"940507", 0},   {"1130500", 9}, {"11305", 9},   {"11305071", 9}, {"940228", 0},
-        {"940229", 9},   {"1130a07", 9}, {"113 507", 9}, {"0890229", 0},  {"1891231", 0},
-        {"1130001", 9},  {"1890229", 9}, {"-130507", 9}, {"1130431 ", 9}, {"１１３０５０７", 9},
+        {"", ok},         {"1130229", ok}, {"1120229", bad}, {"1131301", bad}, {"1130431", bad},
+        {"940507", ok},   {"1130500", bad}, {"11305", bad},   {"11305071", bad}, {"940228", ok},
+        {"940229", bad},   {"1130a07", bad}, {"113 507", bad}, {"0890229", ok},  {"1891231", ok},
+        {"1130001", bad},  {"1890229", bad}, {"-130507", bad}, {"1130431 ", bad}, {"１１３０５０７", bad},
         // A separator in a box of digits, pasted in.
-        {"113/5/7", 9},  {"94/5/7", 9},  {"113.5.7", 9}, {"113-5-7", 9},
+        {"113/5/7", bad},  {"94/5/7", bad},  {"113.5.7", bad}, {"113-5-7", bad},
     };
     for (const auto& c : cases)
         EXPECT_EQ(檢查民國日期(QString::fromUtf8(c.date)), c.code) << c.date;

@@ -336,22 +336,24 @@ TEST(CentreWindow, TwipsArithmetic) {
 }
 
 TEST(TypedKeys, FilterOfABox) {
-    struct Case { short mode; const char* typed; const char* text; };
+    using M = 按鍵模式;
+    struct Case { M mode; const char* typed; const char* text; };
     const Case cases[] = {
-        {1, "12a-3.", "123"}, {2, "ab5C", "ABC"}, {3, "1.5x", "1.5"}, {4, "2*3.", "2*3."},
-        {5, "1+2-", "1+2"},   {6, "YyNn*", "YN*"}, {0, "ab1-c", "AB1-C"}, {7, "ab1-", "ab1-"},
+        {M::數字, "12a-3.", "123"},      {M::字母, "ab5C", "ABC"},   {M::小數, "1.5x", "1.5"},
+        {M::小數星號, "2*3.", "2*3."},  {M::小數加號, "1+2-", "1+2"}, {M::是否, "YyNn*", "YN*"},
+        {M::大寫, "ab1-c", "AB1-C"},    {M(7), "ab1-", "ab1-"},
     };
     for (const auto& c : cases) {
         QLineEdit box;
         設定按鍵過濾(&box, c.mode);
         QTest::keyClicks(&box, c.typed);
-        EXPECT_EQ(box.text(), c.text) << "mode " << c.mode << " " << c.typed;
+        EXPECT_EQ(box.text(), c.text) << "mode " << short(c.mode) << " " << c.typed;
     }
 }
 
 TEST(TypedKeys, EditingKeysAndPaste) {
     QLineEdit box;
-    設定按鍵過濾(&box, 1);
+    設定按鍵過濾(&box, 按鍵模式::數字);
     QTest::keyClicks(&box, "123");
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClick(&box, Qt::Key_Left);
@@ -363,22 +365,23 @@ TEST(TypedKeys, EditingKeysAndPaste) {
     EXPECT_EQ(box.text(), "1");
 
     // A second call changes the mode of the one filter.
-    設定按鍵過濾(&box, 0);
+    設定按鍵過濾(&box, 按鍵模式::大寫);
     QTest::keyClicks(&box, "x9");
     EXPECT_EQ(box.text(), "1X9");
 }
 
 TEST(TypedKeys, UpperCaseInATextEdit) {
     QPlainTextEdit memo;
-    設定按鍵過濾(&memo, 0);
+    設定按鍵過濾(&memo, 按鍵模式::大寫);
     QTest::keyClicks(&memo, "ab");
     EXPECT_EQ(memo.toPlainText(), "AB");
 }
 
 TEST(TypedKeys, InputMethodTextIsFiltered) {
-    struct Case { short mode; const char* commit; const char* text; };
+    using M = 按鍵模式;
+    struct Case { M mode; const char* commit; const char* text; };
     const Case cases[] = {
-        {1, "1a中2", "12"}, {0, "ab中", "AB中"}, {6, "中", ""}, {7, "中a", "中a"},
+        {M::數字, "1a中2", "12"}, {M::大寫, "ab中", "AB中"}, {M::是否, "中", ""}, {M(7), "中a", "中a"},
     };
     for (const auto& c : cases) {
         QLineEdit box;
@@ -388,7 +391,7 @@ TEST(TypedKeys, InputMethodTextIsFiltered) {
         QInputMethodEvent commit;
         commit.setCommitString(QString::fromUtf8(c.commit));
         QCoreApplication::sendEvent(&box, &commit);
-        EXPECT_EQ(box.text(), QString::fromUtf8(c.text)) << "mode " << c.mode << " " << c.commit;
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.text)) << "mode " << short(c.mode) << " " << c.commit;
     }
 }
 

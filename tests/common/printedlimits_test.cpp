@@ -242,7 +242,7 @@ TEST_F(PrintedAtLimits, EveryCharacterPrintsInsideItsBoxAndOverNoOtherText) {
              發票("AB12345601");
              c->exec("UPDATE 發票列印作業 SET 作廢 = 'N', 課稅別 = '應稅'");
              發票明細資料 資料;
-             EXPECT_EQ(產生發票明細資料(*c, "1130506", "", 資料), 0);
+             EXPECT_EQ(產生發票明細資料(*c, "1130506", "", 資料), 處理結果::完成);
              auto r = std::make_unique<rpt統一發票明細>();
              r->取得欲列印陣列資料(std::move(資料), 取得發票明細表公司列(*c));
              return r;

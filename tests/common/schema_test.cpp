@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -275,76 +276,184 @@ TEST(Schema, CreationToolMakesAKeyedDatabaseOnce) {
     EXPECT_EQ(c.scalar("SELECT count(*) FROM 使用者資料").toInt(), 1);
 }
 
-// A file made before some tables and indexes were added gets exactly those, as a fresh file has
-// them, with its rows kept; a file that is up to date is left unwritten.
-TEST(Schema, OlderFileGetsTheStructureItLacks) {
-    TestDb db;
-    auto c = db.open();
-    const QString structure = "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name";
-    const sqldb::Rows fresh = c->query(structure);
-    c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲公司')");
-    c->exec("INSERT INTO 報價資料 (代號, 報價內容) VALUES ('A1', '紙')");
-    c->script("DROP INDEX 發票列印作業_號碼順序; DROP INDEX 客戶資料_客戶簡稱; DROP TABLE 報價資料異動;"
-              "DROP VIEW 報價資料異動來源; DROP TRIGGER 報價資料異動_修改;");
+// What a file holds, structure and rows, to compare before and after an upgrade.
+struct Contents {
+    sqldb::Rows structure;
+    QMap<QString, sqldb::Rows> rows;
+};
 
-    補建結構(*c);
-    EXPECT_EQ(c->query(structure).rows, fresh.rows);
-    EXPECT_EQ(c->scalar("SELECT 客戶代號 FROM 客戶資料 INDEXED BY 客戶資料_客戶簡稱 WHERE 客戶簡稱 = '甲公司'"), "C001");
-    // The catalogue's mark starts as one row, which every change renews.
-    const QVariant mark = c->scalar("SELECT 標記 FROM 報價資料異動");
-    EXPECT_EQ(c->scalar("SELECT count(*) FROM 報價資料異動").toInt(), 1);
-    c->exec("UPDATE 報價資料 SET 單價 = 3");
-    EXPECT_NE(c->scalar("SELECT 標記 FROM 報價資料異動"), mark);
-
-    const QVariant version = c->scalar("PRAGMA schema_version");
-    補建結構(*c);
-    EXPECT_EQ(c->scalar("PRAGMA schema_version"), version);
+Contents contentsOf(sqldb::Connection& c) {
+    Contents out;
+    out.structure = c.query("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY type, name");
+    for (const TableColumns& t : kTables)
+        if (QString(t.table) != "報價資料異動")
+            out.rows[t.table] = c.query(QString("SELECT * FROM %1 ORDER BY rowid").arg(t.table));
+    return out;
 }
 
-// An older file loses the endings tables of its contains-searches, their views and the triggers
-// that kept them, in the same step that builds what it lacks; every other row stays, and its
-// customers and invoices are written without them from then on.
-TEST(Schema, OlderFileLosesTheEndingsTables) {
-    TestDb db;
-    auto c = db.open();
-    const QString structure = "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name";
-    const sqldb::Rows fresh = c->query(structure);
-    c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲公司')");
-    c->exec("INSERT INTO 發票列印作業 (發票號碼, 統一編號, 客戶代號) VALUES ('AB00000001', '12345675', 'C001')");
-    addEndingsTables(*c);
-    ASSERT_EQ(c->scalar("SELECT count(*) FROM 發票比對後綴").toInt(), 18);
-    c->exec("DROP INDEX 發票列印作業_總計順序");
-
-    補建結構(*c);
-    EXPECT_EQ(c->query(structure).rows, fresh.rows);
-    EXPECT_EQ(c->query("SELECT 客戶代號, 客戶簡稱 FROM 客戶資料").rows, (QVector<QVariantList>{{"C001", "甲公司"}}));
-    EXPECT_EQ(c->query("SELECT 發票號碼, 統一編號 FROM 發票列印作業").rows,
-              (QVector<QVariantList>{{"AB00000001", "12345675"}}));
-    c->exec("UPDATE 客戶資料 SET 客戶代號 = 'C002'");
-    c->exec("DELETE FROM 發票列印作業");
-    EXPECT_EQ(c->scalar("PRAGMA integrity_check"), "ok");
+// A row in most tables, invoices and customers with endings to keep.
+void addRows(sqldb::Connection& c) {
+    c.script("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲公司'), ('C002', '乙商行');"
+             "INSERT INTO 品名資料 (品名代號, 發票品名) VALUES ('P1', '紙');"
+             "INSERT INTO 發票列印作業 (發票號碼, 統一編號, 客戶代號, 總計) VALUES ('AB00000001', '12345675', 'C001', 105),"
+             " ('AB00000002', NULL, 'C002', 50);"
+             "INSERT INTO 發票明細 (發票號碼, 序, 金額) VALUES ('AB00000001', 1, 100), ('AB00000002', 1, 50);"
+             "INSERT INTO 報價作業 (報價單號, 報價日期, 客戶代號) VALUES ('Q0001', '1130102', 'C001');"
+             "INSERT INTO 報價資料 (代號, 報價內容) VALUES ('A1', '紙');"
+             "INSERT INTO 其他收支資料 (單號, 日期) VALUES ('1', '1130102');"
+             "INSERT INTO 備忘錄 (代號, 日期) VALUES ('1', '1130102');");
 }
 
-// A file that cannot be brought to the schema (another connection holds its write lock) keeps
-// everything it had, the endings tables too, and takes the change at the next attempt.
-TEST(Schema, OlderFileThatCannotChangeKeepsAll) {
+TEST(Schema, FreshFileHasTheCurrentVersion) {
     TestDb db;
     auto c = db.open();
-    c->exec("INSERT INTO 發票列印作業 (發票號碼, 統一編號) VALUES ('AB00000001', '12345675')");
-    addEndingsTables(*c);
-    c->exec("DROP INDEX 發票列印作業_總計順序");
-    const QString structure = "SELECT type, name FROM sqlite_master ORDER BY name";
-    const sqldb::Rows before = c->query(structure);
-    {
-        auto other = db.open();
-        other->script("BEGIN IMMEDIATE");
-        EXPECT_THROW(補建結構(*c), sqldb::Error);
-        other->script("ROLLBACK");
+    EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), 資料庫結構版本());
+    EXPECT_GE(資料庫結構版本(), 2);
+    EXPECT_FALSE(需要升級(*c));
+    // Nothing to do: the file is not written.
+    const QVariant written = c->scalar("PRAGMA schema_version");
+    升級資料庫結構(*c);
+    EXPECT_EQ(c->scalar("PRAGMA schema_version"), written);
+}
+
+// A file of each earlier version comes to the current schema exactly as a fresh file has it, its
+// rows kept, the endings tables of version 0 gone. Version 0 files differ among themselves: one
+// lacks tables, views, triggers and indexes added since, or has an index of another definition.
+TEST(Schema, OlderFilesMigrateToTheCurrentSchemaWithEveryRow) {
+    const struct {
+        const char* name;
+        int version;
+        const char* older;  // what else that file had or lacked
+    } cases[] = {
+        {"version 0", 0, ""},
+        {"version 0 without later structures", 0,
+         "DROP INDEX 發票列印作業_號碼順序; DROP INDEX 客戶資料_客戶簡稱; DROP TABLE 報價資料異動;"
+         "DROP VIEW 報價資料異動來源; DROP TRIGGER 報價資料異動_修改;"},
+        {"version 0 with the single-column customer index", 0,
+         "DROP INDEX 發票列印作業_客戶代號; CREATE INDEX 發票列印作業_客戶代號 ON 發票列印作業 (客戶代號);"},
+        {"version 1", 1, ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TestDb db;
+        auto c = db.open();
+        addRows(*c);
+        const Contents fresh = contentsOf(*c);
+        asVersion(*c, k.version);
+        c->script(k.older);
+        ASSERT_TRUE(需要升級(*c));
+
+        QVector<std::pair<qint64, qint64>> progress;
+        升級資料庫結構(*c, [&](qint64 done, qint64 all) { progress.append({done, all}); });
+        EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), 資料庫結構版本());
+        const Contents after = contentsOf(*c);
+        EXPECT_EQ(after.structure.rows, fresh.structure.rows);
+        for (auto it = fresh.rows.begin(); it != fresh.rows.end(); ++it)
+            EXPECT_EQ(after.rows[it.key()].rows, it.value().rows) << it.key().toStdString();
+        EXPECT_EQ(c->scalar("PRAGMA integrity_check"), "ok");
+        // The progress goes on to the whole and no step back.
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.last().first, progress.last().second);
+        for (int i = 1; i < progress.size(); ++i) EXPECT_LE(progress[i - 1].first, progress[i].first);
+        // The catalogue's mark is there and follows changes; customers and invoices are
+        // written without the endings.
+        EXPECT_EQ(c->scalar("SELECT count(*) FROM 報價資料異動").toInt(), 1);
+        const QVariant mark = c->scalar("SELECT 標記 FROM 報價資料異動");
+        c->exec("UPDATE 報價資料 SET 單價 = 3");
+        EXPECT_NE(c->scalar("SELECT 標記 FROM 報價資料異動"), mark);
+        c->exec("UPDATE 客戶資料 SET 客戶代號 = 'C003' WHERE 客戶代號 = 'C001'");
+        c->exec("DELETE FROM 發票列印作業");
     }
-    EXPECT_EQ(c->query(structure).rows, before.rows);
-    EXPECT_EQ(c->scalar("SELECT count(*) FROM 發票比對後綴").toInt(), 18);
-    補建結構(*c);
-    EXPECT_FALSE(c->scalar("SELECT 1 FROM sqlite_master WHERE name = '發票比對後綴'").isValid());
+}
+
+// The endings of a large older file go a batch of rows at a time, each batch its own short
+// transaction: another connection finds the database free between two of them.
+TEST(Schema, EndingsTablesAreEmptiedInShortTransactions) {
+    TestDb db;
+    auto c = db.open();
+    {
+        sqldb::Transaction t(*c);
+        for (int i = 0; i < 3000; ++i)
+            c->exec("INSERT INTO 發票列印作業 (發票號碼, 統一編號) VALUES (?1, '12345675')",
+                    {QString("AB%1").arg(i, 8, 10, QChar('0'))});
+        t.commit();
+    }
+    asVersion(*c, 0);
+    const qint64 endings = c->scalar("SELECT count(*) FROM 發票比對後綴").toLongLong();
+    ASSERT_GT(endings, 40000);  // more than two batches
+    auto other = db.open();
+    int batches = 0, writesBetween = 0;
+    升級資料庫結構(*c, [&](qint64 done, qint64 all) {
+        if (done >= all) return;
+        ++batches;
+        other->exec("UPDATE 使用者資料 SET 備份時間 = ?1", {QString::number(batches)});
+        ++writesBetween;
+    });
+    EXPECT_GE(batches, 3);
+    EXPECT_EQ(writesBetween, batches);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 發票列印作業").toInt(), 3000);
+}
+
+TEST(Schema, NewerFileIsRefusedAndLeftAsItIs) {
+    TestDb db;
+    auto c = db.open();
+    c->script(QString("PRAGMA user_version = %1; DROP INDEX 發票列印作業_總計順序;").arg(資料庫結構版本() + 1));
+    const QVariant written = c->scalar("PRAGMA schema_version");
+    EXPECT_THROW(需要升級(*c), 結構版本較新);
+    try {
+        升級資料庫結構(*c);
+        ADD_FAILURE() << "a newer file was upgraded";
+    } catch (const 結構版本較新& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains("較新版本的程式")) << e.what();
+    }
+    EXPECT_EQ(c->scalar("PRAGMA schema_version"), written);
+    EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), 資料庫結構版本() + 1);
+}
+
+// A migration that fails (a table in the way of an index it builds, another connection holding
+// the write lock) leaves the file at the version of the last migration that went through, every
+// row and structure of that version kept; the next upgrade goes on from there.
+TEST(Schema, FailedMigrationLeavesTheFileAtItsVersion) {
+    const struct {
+        const char* name;
+        int version;
+        const char* fault;
+        const char* mend;
+        int left;  // the version the failure leaves
+    } cases[] = {
+        {"first migration", 0, "DROP INDEX 發票列印作業_總計順序; CREATE TABLE 發票列印作業_總計順序 (x);",
+         "DROP TABLE 發票列印作業_總計順序;", 0},
+        {"second migration", 0, "CREATE TABLE 報價作業_報價日期 (x);", "DROP TABLE 報價作業_報價日期;", 1},
+        {"locked by another connection", 1, "", "", 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TestDb db;
+        auto c = db.open();
+        addRows(*c);
+        asVersion(*c, k.version);
+        c->script(k.fault);
+        const Contents before = contentsOf(*c);
+        {
+            auto other = db.open();
+            if (QString(k.fault).isEmpty()) other->script("BEGIN IMMEDIATE");
+            EXPECT_THROW(升級資料庫結構(*c), sqldb::Error);
+        }
+        EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), k.left);
+        const Contents after = contentsOf(*c);
+        if (k.left == k.version) {
+            // Only the endings tables' rows are gone (they are emptied before the migration).
+            EXPECT_EQ(after.structure.rows, before.structure.rows);
+        }
+        for (auto it = before.rows.begin(); it != before.rows.end(); ++it)
+            EXPECT_EQ(after.rows[it.key()].rows, it.value().rows) << it.key().toStdString();
+
+        c->script(k.mend);
+        升級資料庫結構(*c);
+        EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), 資料庫結構版本());
+        EXPECT_FALSE(c->scalar("SELECT 1 FROM sqlite_master WHERE name LIKE '%比對後綴%'").isValid());
+        EXPECT_TRUE(c->scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = '報價作業_報價日期'").isValid());
+    }
 }
 
 // The catalogue's mark is renewed by every change of the catalogue, whatever writes it, and

@@ -235,7 +235,6 @@ TEST_F(發票列印作業, 客戶與品名由輔助視窗選取) {
     EXPECT_EQ(w->lbl客戶簡稱->text(), "乙商行");
     EXPECT_EQ(w->txt統一編號->text(), "87654321");
     EXPECT_TRUE(w->chk內稅->isChecked());
-    EXPECT_EQ(客戶發票稅率, 5);
 
     // A product found by its invoice name puts its code into the code column.
     cell(1, 1, "影印紙");

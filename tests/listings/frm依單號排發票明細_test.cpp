@@ -46,22 +46,17 @@ TEST_F(ByNumberWindow, ListsByPeriodDateAndNumberWithinTheThreeRanges) {
     // Within a period the date comes first: 0010 of 15 March before 0009 of 20 March.
     EXPECT_EQ(print(), (QStringList{"AB00000001", "AB00000010", "AB00000009", "AB00000011", "AB00000020",
                                     "AB00000022"}));
-    EXPECT_EQ(報表條件二起, "");
-    EXPECT_EQ(報表條件二迄, "zzzzzzzzzz");
     EXPECT_EQ(報表條件三迄, "9999999999");
 
     retype(w->txt發票號碼_起, "AB00000009");
     retype(w->txt發票號碼_末, "AB00000011");
     EXPECT_EQ(print(), (QStringList{"AB00000010", "AB00000009", "AB00000011"}));
-    EXPECT_EQ(報表條件二起, "AB00000009");
-    EXPECT_EQ(報表條件二迄, "AB00000011");
 
     // An empty "to" number lists from the "from" number on.
     clickOption(w->chk作廢要列印);
     retype(w->txt發票號碼_起, "AB00000021");
     retype(w->txt發票號碼_末, "");
     EXPECT_EQ(print(), (QStringList{"AB00000021", "AB00000022", "AB00000030"}));
-    EXPECT_EQ(報表條件二迄, "zzzzzzzzzz");
 
     // With the month's dates a number range still keeps to the month.
     retype(w->txt建檔日期_起, "113-05-01");

@@ -46,7 +46,7 @@ protected:
                     " VALUES (?1, '113-05-07', ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
                     {i.號碼, i.月份, i.統編, i.課稅別, i.作廢, i.合計, i.稅額, i.總計});
         發票明細資料 資料;
-        ASSERT_EQ(產生發票明細資料(*c, "1130506", "", 資料), 0);
+        ASSERT_EQ(產生發票明細資料(*c, "1130506", "", 資料), 處理結果::完成);
         報表.取得欲列印陣列資料(std::move(資料), 取得發票明細表公司列(*c));
     }
 
@@ -182,7 +182,7 @@ TEST_F(統一發票明細表, NoCompanyRowLeavesItsFieldsEmpty) {
     auto c = db.open();
     c->exec("DELETE FROM 公司基本資料");
     發票明細資料 資料;
-    ASSERT_EQ(產生發票明細資料(*c, "1130506", "CD00001000", 資料), 0);
+    ASSERT_EQ(產生發票明細資料(*c, "1130506", "CD00001000", 資料), 處理結果::完成);
     報表.取得欲列印陣列資料(std::move(資料), 取得發票明細表公司列(*c));
     const auto drawn = 報表.record();
     EXPECT_EQ(報表.pageCount(), 10);

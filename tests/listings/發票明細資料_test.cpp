@@ -24,7 +24,7 @@ protected:
                 " 合計, 稅額, 總計) VALUES (?1, '113-05-07', '09:30', ?2, 'A01', ?3, ?4, ?5, ?6, ?7, ?8)",
                 {號碼, 月份, 統編, 課稅別, 作廢, 合計, 稅額, 總計});
     }
-    short 展開(const QString& 月份 = "1130506", const QString& 號碼 = {}) {
+    處理結果 展開(const QString& 月份 = "1130506", const QString& 號碼 = {}) {
         return 產生發票明細資料(*c, 月份, 號碼, 結果);
     }
     QString 欄(int r, const char* 名) const { return vb::text(結果.資料列.value(r, 名)); }
@@ -80,7 +80,7 @@ TEST_F(發票明細展開, EveryNumberOfEveryBookWithItsBookTotals) {
     發票("CD00001249", "1130506", "應稅", "N", QVariant(), QVariant(), QVariant());
     發票("EF00000000", "1130506", "應稅", "N", 5000, 250, 5250);  // on no book
 
-    ASSERT_EQ(展開(), 0);
+    ASSERT_EQ(展開(), 處理結果::完成);
     EXPECT_EQ(結果.發票月份, "1130506");
     ASSERT_EQ(結果.資料列.count(), 500);
     EXPECT_EQ(結果.資料列.columns,
@@ -136,7 +136,7 @@ TEST_F(發票明細展開, LinesStayInExpansionOrder) {
     c->exec("INSERT INTO 發票月份資料 VALUES ('1130506', 'AB00000100'), ('1130506', 'AB00000000'),"
             " ('1130506', 'AB5')");
     發票("AB00000150", "1130506", "應稅", "N", 100, 5, 105);
-    ASSERT_EQ(展開(), 0);
+    ASSERT_EQ(展開(), 處理結果::完成);
     ASSERT_EQ(結果.資料列.count(), 750);
     EXPECT_EQ(號碼(248, 4), (QStringList{"AB00000248", "AB00000249", "AB00000100", "AB00000101"}));
     EXPECT_EQ(號碼(499, 3), (QStringList{"AB00000349", "AB5", "AB00000006"}));
@@ -145,16 +145,16 @@ TEST_F(發票明細展開, LinesStayInExpansionOrder) {
 }
 
 TEST_F(發票明細展開, OneBookByItsFirstNumber) {
-    ASSERT_EQ(展開("1130506", "CD00001000"), 0);
+    ASSERT_EQ(展開("1130506", "CD00001000"), 處理結果::完成);
     ASSERT_EQ(結果.資料列.count(), 250);
     EXPECT_EQ(欄(0, "發票號碼"), "CD00001000");
     EXPECT_EQ(結果.發票本統計.size(), 1);
 }
 
 TEST_F(發票明細展開, NoBookEmptiesTheScratchTablesAndKeepsThePeriod) {
-    ASSERT_EQ(展開(), 0);
+    ASSERT_EQ(展開(), 處理結果::完成);
     for (const auto& [月份, 號碼] : {std::pair<QString, QString>{"1130708", ""}, {"1130506", "AB00000001"}}) {
-        ASSERT_EQ(展開(月份, 號碼), 1) << 月份.toStdString() << 號碼.toStdString();
+        ASSERT_EQ(展開(月份, 號碼), 處理結果::查無資料) << 月份.toStdString() << 號碼.toStdString();
         EXPECT_EQ(暫存列數(), 0);
         EXPECT_EQ(c->query("SELECT 年, 月份 FROM 發票明細表").rows,
                   (QVector<QVariantList>{{"113", 月份.mid(3, 2) + "-" + 月份.right(2)}}));
@@ -162,7 +162,7 @@ TEST_F(發票明細展開, NoBookEmptiesTheScratchTablesAndKeepsThePeriod) {
 }
 
 TEST_F(發票明細展開, RefusedOrFailedRunChangesNothing) {
-    ASSERT_EQ(展開(), 0);
+    ASSERT_EQ(展開(), 處理結果::完成);
     const struct {
         const char* 準備;
         const char* 訊息;  // in the refusal's text; empty: a database failure

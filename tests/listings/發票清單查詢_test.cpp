@@ -129,7 +129,7 @@ TEST_F(ListingQueries, OneVoidRuleForTheListingsTheTurnoverAndTheDetailList) {
 
     // The detail list: void ones in 作廢, the others by their tax kind; the book adds up.
     發票明細資料 明細;
-    ASSERT_EQ(產生發票明細資料(*c, "1130910", {}, 明細), 0);
+    ASSERT_EQ(產生發票明細資料(*c, "1130910", {}, 明細), 處理結果::完成);
     ASSERT_EQ(明細.發票本統計.size(), 1);
     const 發票張數金額& 本 = 明細.發票本統計[0];
     EXPECT_EQ(本.作廢張數, 作廢張數);

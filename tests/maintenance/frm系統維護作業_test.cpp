@@ -386,9 +386,9 @@ TEST_F(系統維護作業, 變更密碼) {
         const QVariant stored = c->scalar("SELECT 密碼 FROM 使用者資料");
         if (e.變更) {
             // The new password logs in, the old one no longer does.
-            EXPECT_EQ(檢查使用者密碼("demo", e.新), 0) << e.說明;
+            EXPECT_EQ(檢查使用者密碼("demo", e.新), 密碼檢查::相符) << e.說明;
             if (e.舊 != e.新) {
-                EXPECT_EQ(檢查使用者密碼("demo", e.舊), 9) << e.說明;
+                EXPECT_EQ(檢查使用者密碼("demo", e.舊), 密碼檢查::不符) << e.說明;
             }
             EXPECT_FALSE(stored.toString().contains(e.新) && !e.新.isEmpty()) << "stored in clear";
         } else if (e.原密碼 != "-") {

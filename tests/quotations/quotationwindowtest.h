@@ -82,7 +82,5 @@ protected:
             .rows;
     }
     int count(const char* table) { return db.open()->scalar(QString("SELECT count(*) FROM ") + table).toInt(); }
-
-    Restore<double> rate{客戶發票稅率};
 };
 

@@ -25,9 +25,9 @@ private:
 };
 
 // The criteria that a print pane hands to its report.
-class KeepReportCriteria : Restore<QString, QString, QString, QString, QString, QString> {
+class KeepReportCriteria : Restore<QString, QString, QString, QString> {
 public:
-    KeepReportCriteria() : Restore(報表條件一起, 報表條件一迄, 報表條件二起, 報表條件二迄, 報表條件三起, 報表條件三迄) {}
+    KeepReportCriteria() : Restore(報表條件一起, 報表條件一迄, 報表條件三起, 報表條件三迄) {}
 };
 
 // What a pick-list is given (its filter) and hands back (the chosen row).

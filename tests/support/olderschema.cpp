@@ -67,10 +67,14 @@ END;
 
 }  // namespace
 
-void addEndingsTables(sqldb::Connection& c) {
+void asVersion(sqldb::Connection& c, int version) {
     sqldb::Transaction t(c);
-    c.script(kEndings);
-    c.exec("INSERT INTO 客戶比對後綴 SELECT * FROM 客戶比對後綴來源");
-    c.exec("INSERT INTO 發票比對後綴 SELECT * FROM 發票比對後綴來源");
+    c.script("DROP INDEX 報價作業_報價日期;");
+    if (version == 0) {
+        c.script(kEndings);
+        c.exec("INSERT INTO 客戶比對後綴 SELECT * FROM 客戶比對後綴來源");
+        c.exec("INSERT INTO 發票比對後綴 SELECT * FROM 發票比對後綴來源");
+    }
+    c.script(QString("PRAGMA user_version = %1").arg(version));
     t.commit();
 }

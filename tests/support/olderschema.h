@@ -1,11 +1,12 @@
 #pragma once
-// The tables of an older version of the schema that this one drops at the first login: every
-// ending of each customer's code and short name and of each invoice's number and business
-// number, with the views they were written from and the triggers that kept them.
+// Files made by older versions of the program. Version 0, every file made before the schema had
+// a version, kept the endings of each customer's code and short name and of each invoice's
+// number and business number for the contains-searches, with the views they were written from
+// and the triggers that kept them; version 1 had no index of the quotations by date.
 namespace sqldb {
 class Connection;
 }
 
-// Adds those tables, views and triggers to a database of the current schema and fills the
-// tables from its rows, as an older version left them.
-void addEndingsTables(sqldb::Connection& c);
+// Turns a database of the current schema, rows and all, into a file of the given version as that
+// version left it (version 0: with its endings tables filled from the rows).
+void asVersion(sqldb::Connection& c, int version);

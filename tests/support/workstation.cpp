@@ -1,5 +1,8 @@
 #include "support/workstation.h"
 
+#include "common/createdb.h"
+#include "common/database.h"
+#include "common/mod一般.h"
 #include "common/資料庫壓縮.h"
 #include "platform/fileusers.h"
 #include "platform/sqldb.h"
@@ -119,6 +122,26 @@ QString answerFor(const QStringList& f, std::unique_ptr<sqldb::Connection>& kept
             QThread::msleep(f[4].toULong());
         }
         return QString("ok %1 %2 %3").arg(saved).arg(failed).arg(first);
+    } else if (what == "upgrade" && f.size() == 5) {
+        // The first login's upgrade of an older file, as the login runs it: the marker held, the
+        // program's connection.
+        資料庫連線字串 = f[1];
+        資料庫密碼 = f[2];
+        結構升級標記 upgrading;
+        bool paused = false;
+        sqldb::setStatementObserver([&](const QString& sql) {
+            if (paused || !sql.contains(f[3])) return;
+            paused = true;
+            std::cout << "paused" << std::endl;
+            QThread::msleep(f[4].toULong());
+        });
+        try {
+            升級資料庫結構(*開啟資料庫());
+        } catch (...) {
+            sqldb::setStatementObserver({});
+            throw;
+        }
+        sqldb::setStatementObserver({});
     } else if (what == "compact" && f.size() == 4) {
         重整資料庫(f[1], f[2], f[3]);
     } else if (what == "repair" && f.size() == 4) {
