@@ -114,7 +114,7 @@ protected:
 
 }  // namespace
 
-TEST_F(發票列印作業, 開啟即是一張新發票) {
+TEST_F(發票列印作業, OpeningShowsANewInvoice) {
     book("1130102", "AB00000001");
     db.open()->exec("INSERT INTO 發票備註預設 VALUES ('備註一', '', '備註三')");
     open();
@@ -142,7 +142,7 @@ TEST_F(發票列印作業, 開啟即是一張新發票) {
 
 // The road of one invoice: Enter walks the header, the customer and the products are typed
 // and looked up, the totals follow, F8 saves header and rows, the next invoice follows.
-TEST_F(發票列印作業, 一張發票從輸入到儲存) {
+TEST_F(發票列印作業, AnInvoiceIsTypedLookedUpTotalledAndSaved) {
     book("1130102", "AB00000001");
     open();
     key(Qt::Key_Return);
@@ -223,7 +223,7 @@ TEST_F(發票列印作業, 一張發票從輸入到儲存) {
 }
 
 // The customer and the products picked from the pick-lists when the typed text finds nothing.
-TEST_F(發票列印作業, 客戶與品名由輔助視窗選取) {
+TEST_F(發票列印作業, TheCustomerAndProductsArePickedFromThePickLists) {
     book("1130102", "AB00000001");
     open();
     type(w->txt客戶代號, "X");
@@ -265,7 +265,7 @@ TEST_F(發票列印作業, 客戶與品名由輔助視窗選取) {
     EXPECT_EQ(header("AB00000001").mid(8, 4), QVariantList({1, 2972.0, 149.0, 3121.0}));
 }
 
-TEST_F(發票列印作業, 客戶代號依代號或簡稱查詢否則開輔助視窗) {
+TEST_F(發票列印作業, TheCustomerIsFoundByCodeOrShortNameElseThePickListOpens) {
     open();
     // By the exact short name: the code replaces the name in the box.
     type(w->txt客戶代號, "乙商行");
@@ -309,7 +309,7 @@ TEST_F(發票列印作業, 客戶代號依代號或簡稱查詢否則開輔助�
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(發票列印作業, 建檔日期按Enter檢查日期並換算發票月份) {
+TEST_F(發票列印作業, EnterOnTheDateChecksItAndSetsThePeriod) {
     open();
     const struct {
         const char* typed;
@@ -342,7 +342,7 @@ TEST_F(發票列印作業, 建檔日期按Enter檢查日期並換算發票月份
     EXPECT_EQ(w->txt建檔日期->selectedText(), "113-02-30");
 }
 
-TEST_F(發票列印作業, 明細的前列規則與按鍵過濾) {
+TEST_F(發票列印作業, LinesNeedTheRowAboveAndFilterTheirKeys) {
     open();
     // Row 2 is blank: a character typed into row 3 is dropped with the warning; F9 opens nothing.
     w->fml明細->setFocus();
@@ -378,7 +378,7 @@ TEST_F(發票列印作業, 明細的前列規則與按鍵過濾) {
     EXPECT_EQ(w->明細列數, 1);
 }
 
-TEST_F(發票列印作業, 明細依Big5位元組截斷並提示) {
+TEST_F(發票列印作業, LineCellsAreCutAtTheirBig5ByteLimitWithAMessage) {
     open();
     const struct {
         int col;
@@ -404,7 +404,7 @@ TEST_F(發票列印作業, 明細依Big5位元組截斷並提示) {
     EXPECT_TRUE(rec.modalTitles.isEmpty());
 }
 
-TEST_F(發票列印作業, 明細金額與數字正規化) {
+TEST_F(發票列印作業, LineAmountsAreComputedAndNumbersNormalised) {
     open();
     cell(1, 3, "3");
     EXPECT_EQ(text(1, 5), "0");  // no price yet
@@ -440,7 +440,7 @@ TEST_F(發票列印作業, 明細金額與數字正規化) {
     EXPECT_EQ(w->明細列數, 2);
 }
 
-TEST_F(發票列印作業, 明細刪除鍵F9輔助與刪除列) {
+TEST_F(發票列印作業, DeleteF9AndTheDeleteButtonWorkOnTheLines) {
     open();
     cell(1, 1, "P01");
     cell(1, 3, "1");
@@ -494,7 +494,7 @@ TEST_F(發票列印作業, 明細刪除鍵F9輔助與刪除列) {
     EXPECT_EQ(w->fml明細->maxRow(), 4);  // an invoice has at most four lines
 }
 
-TEST_F(發票列印作業, 稅別與內稅改變合計) {
+TEST_F(發票列印作業, TaxKindAndTaxIncludedChangeTheTotals) {
     open();
     cell(1, 2, "紙");
     cell(1, 3, "1");
@@ -517,7 +517,7 @@ TEST_F(發票列印作業, 稅別與內稅改變合計) {
     EXPECT_EQ(totals(), QStringList({"1050", "53", "1103"}));
 }
 
-TEST_F(發票列印作業, 儲存前的檢查依序拒絕且不寫入) {
+TEST_F(發票列印作業, TheChecksBeforeASaveRefuseInTurnAndWriteNothing) {
     book("1130102", "AB00000001");
     open();
     // No line yet.
@@ -569,7 +569,7 @@ TEST_F(發票列印作業, 儲存前的檢查依序拒絕且不寫入) {
     EXPECT_EQ(count("發票明細"), 0);
 }
 
-TEST_F(發票列印作業, 儲存前的詢問答否不寫入答是照存) {
+TEST_F(發票列印作業, TheQuestionsBeforeASaveWriteNothingOnNoAndSaveOnYes) {
     book("1130102", "AB00000001");
     open();
     填妥();
@@ -614,7 +614,7 @@ TEST_F(發票列印作業, 儲存前的詢問答否不寫入答是照存) {
     EXPECT_EQ(h.mid(9, 3), QVariantList({100.0, 0.0, 100.0}));
 }
 
-TEST_F(發票列印作業, 已列印的發票只可改作廢) {
+TEST_F(發票列印作業, APrintedInvoiceCanOnlyBeVoided) {
     Invoice v{"AB00000007"};
     v.printed = "Y";
     v.lines = {{"P01", "影印紙", 2, 120, 240}, {"", "手寫", 1, 10, 10}};
@@ -674,7 +674,7 @@ TEST_F(發票列印作業, 已列印的發票只可改作廢) {
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000007");
 }
 
-TEST_F(發票列印作業, 顯示發票的各種內容) {
+TEST_F(發票列印作業, InvoicesOfEachPrintMarkAndTaxKindAreShownAsStored) {
     const struct {
         const char* printed;
         const char* kind;
@@ -711,7 +711,7 @@ TEST_F(發票列印作業, 顯示發票的各種內容) {
     }
 }
 
-TEST_F(發票列印作業, 客戶已刪除的發票無法顯示) {
+TEST_F(發票列印作業, AnInvoiceWhoseCustomerIsGoneCannotBeShown) {
     invoice({"AB00000001"});
     invoice({"AB00000002", "113-02-02"});
     db.open()->exec("UPDATE 發票列印作業 SET 客戶代號 = 'GONE' WHERE 發票號碼 = 'AB00000002'");
@@ -730,7 +730,7 @@ TEST_F(發票列印作業, 客戶已刪除的發票無法顯示) {
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000001");
 }
 
-TEST_F(發票列印作業, 瀏覽依建檔日期時間與號碼排序) {
+TEST_F(發票列印作業, BrowsingFollowsDateTimeAndNumber) {
     invoice({"AB00000003", "113-02-01", "09:00"});
     invoice({"AB00000001", "113-02-01", "09:00"});
     invoice({"AB00000002", "113-02-02", "08:00"});
@@ -783,7 +783,7 @@ TEST_F(發票列印作業, 瀏覽依建檔日期時間與號碼排序) {
     EXPECT_EQ(w->txt發票號碼->text(), "AB00000002");
 }
 
-TEST_F(發票列印作業, 修改發票號碼連明細一起改) {
+TEST_F(發票列印作業, ARenumberedInvoiceTakesItsLinesAlong) {
     Invoice a{"AB00000001", "113-02-01"};
     a.lines = {{"P01", "影印紙", 1, 120, 120}, {"", "手寫", 2, 5, 10}};
     invoice(a);
@@ -822,7 +822,7 @@ TEST_F(發票列印作業, 修改發票號碼連明細一起改) {
     EXPECT_FALSE(w->代號修改旗標);
 }
 
-TEST_F(發票列印作業, 修改時明細整批重寫並重新編序) {
+TEST_F(發票列印作業, AnUpdateRewritesAndRenumbersAllLines) {
     Invoice a{"AB00000001"};
     a.lines = {{"P01", "影印紙", 1, 120, 120}, {"", "二", 1, 2, 2}, {"", "三", 1, 3, 3}};
     invoice(a);
@@ -846,7 +846,7 @@ TEST_F(發票列印作業, 修改時明細整批重寫並重新編序) {
     EXPECT_EQ(lines("AB00000001")[1][2], 1.0);
 }
 
-TEST_F(發票列印作業, 刪除發票連同明細) {
+TEST_F(發票列印作業, DeletingAnInvoiceDeletesItsLines) {
     Invoice a{"AB00000001", "113-02-01"};
     a.lines = {{"P01", "影印紙", 1, 120, 120}};
     Invoice b{"AB00000002", "113-02-02"};
@@ -885,7 +885,7 @@ TEST_F(發票列印作業, 刪除發票連同明細) {
     EXPECT_FALSE(w->scmd輔助->isEnabled());
 }
 
-TEST_F(發票列印作業, 儲存中途失敗不留半張發票) {
+TEST_F(發票列印作業, AFailedSaveLeavesNoHalfInvoice) {
     book("1130102", "AB00000001");
     Invoice old{"AA00000001", "112-12-05", "09:00", "1121112"};
     old.lines = {{"P01", "影印紙", 1, 120, 120}, {"", "二", 1, 2, 2}};
@@ -937,7 +937,7 @@ TEST_F(發票列印作業, 儲存中途失敗不留半張發票) {
 
 // Two workstations start an invoice of one period at once: both are offered the same number,
 // the later save is refused as a duplicate and writes nothing.
-TEST_F(發票列印作業, 兩台工作站同號時後存者被拒) {
+TEST_F(發票列印作業, OfTwoWorkstationsOfferedOneNumberTheLaterSaveIsRefused) {
     book("1130102", "AB00000001");
     std::unique_ptr<frm發票列印作業> first(new frm發票列印作業), second(new frm發票列印作業);
     for (auto* x : {first.get(), second.get()}) {
@@ -983,7 +983,7 @@ TEST_F(發票列印作業, 兩台工作站同號時後存者被拒) {
     w = nullptr;
 }
 
-TEST_F(發票列印作業, 首次啟動讀取失敗時鎖住欄位不開新發票) {
+TEST_F(發票列印作業, AFailedFirstReadLocksTheFieldsAndStartsNoInvoice) {
     db.open()->script("ALTER TABLE 發票列印作業 RENAME TO 別的表");
     open();
     ASSERT_EQ(rec.messages.size(), 1);
@@ -997,7 +997,7 @@ TEST_F(發票列印作業, 首次啟動讀取失敗時鎖住欄位不開新發�
 
 // A failed read shows the database's text under the title of the read, and the invoice goes on:
 // the remarks or the number stay empty, a look-up falls back on its pick-list.
-TEST_F(發票列印作業, 讀取失敗時各自的標題且發票照常進行) {
+TEST_F(發票列印作業, EachFailedReadHasItsOwnTitleAndTheInvoiceGoesOn) {
     book("1130102", "AB00000001");
     const struct {
         const char* table;
@@ -1033,7 +1033,7 @@ TEST_F(發票列印作業, 讀取失敗時各自的標題且發票照常進行) 
     }
 }
 
-TEST_F(發票列印作業, 期別沒有發票本時號碼空白由人輸入) {
+TEST_F(發票列印作業, WithoutABookForThePeriodTheNumberIsLeftToTheClerk) {
     open();
     EXPECT_EQ(w->txt發票號碼->text(), "");
     EXPECT_TRUE(rec.messages.isEmpty());
@@ -1050,7 +1050,7 @@ TEST_F(發票列印作業, 期別沒有發票本時號碼空白由人輸入) {
     EXPECT_EQ(w->txt發票月份->text(), "1130102");
 }
 
-TEST_F(發票列印作業, 工具列與離開) {
+TEST_F(發票列印作業, TheToolbarLeadsToEachPaneAndEscCloses) {
     open();
     QStringList order;
     for (QAction* a : w->Toolbar1->actions())
@@ -1143,7 +1143,7 @@ QVector<QPair<QString, QRectF>> pdfWords(const QString& path) {
 
 }  // namespace
 
-TEST_F(發票列印作業, 列印單筆先標示已列印再印出並鎖住畫面) {
+TEST_F(發票列印作業, PrintingOneInvoiceMarksItPrintedAndLocksTheScreen) {
     Invoice v{"AB00000001"};
     v.lines = {{"P01", "影印紙", 2, 120, 240}};
     invoice(v);
@@ -1180,7 +1180,7 @@ TEST_F(發票列印作業, 列印單筆先標示已列印再印出並鎖住畫�
     EXPECT_FALSE(w->cbo作廢->property("Locked").toBool());
 }
 
-TEST_F(發票列印作業, 列印範圍與全部只含未作廢的發票) {
+TEST_F(發票列印作業, PrintingARangeOrAllLeavesOutVoidInvoices) {
     Invoice a{"AB00000001"}, b{"AB00000002"}, c{"AB00000003"}, d{"CD00000001"};
     b.voided = "Y";
     b.time = "12:00";  // the newest: shown first
@@ -1238,7 +1238,7 @@ TEST_F(發票列印作業, 列印範圍與全部只含未作廢的發票) {
                     .contains(QRegularExpression("Pages:\\s+3\\n")));
 }
 
-TEST_F(發票列印作業, 設定的邊界與版面用於下一次列印) {
+TEST_F(發票列印作業, TheMarginsAndLayoutSetServeTheNextPrint) {
     Invoice v{"AB00000001"};
     v.lines = {{"P01", "影印紙", 2, 120, 240}};
     invoice(v);

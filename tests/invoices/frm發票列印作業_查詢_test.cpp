@@ -88,7 +88,7 @@ protected:
 
 }  // namespace
 
-TEST_F(發票查詢, 第一次查詢列出六十天前月初到本月底的發票新的在前) {
+TEST_F(發票查詢, TheFirstSearchListsTheLastSixtyDaysToMonthEndNewestFirst) {
     open();
     ASSERT_EQ(w->畫面模式, 畫面模式::新增);
     ASSERT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
@@ -145,7 +145,7 @@ TEST_F(發票查詢, 第一次查詢列出六十天前月初到本月底的發�
     EXPECT_TRUE((grid()->colAlignment(5) & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter);
 }
 
-TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
+TEST_F(發票查詢, EachCriterionMatchesTheTextWithinItsColumn) {
     open();
     key(Qt::Key_F2);
     const struct {
@@ -237,7 +237,7 @@ TEST_F(發票查詢, 每一條件依其欄位比對包含的文字) {
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(發票查詢, 排序與作廢一按即重新查詢) {
+TEST_F(發票查詢, AnOrderOrTheVoidBoxRerunsTheSearchAtOnce) {
     open();
     key(Qt::Key_F2);
     const struct {
@@ -266,7 +266,7 @@ TEST_F(發票查詢, 排序與作廢一按即重新查詢) {
 // By number, customer or total, the invoices of a range with few of them are found through it
 // and sorted, those of a range with many read in the order's index: either way the same
 // invoices in the same order, whatever the criterion.
-TEST_F(發票查詢, 其他排序不論筆數多少列出相同的發票) {
+TEST_F(發票查詢, OtherOrdersListTheSameInvoicesHoweverManyThereAre) {
     open();
     key(Qt::Key_F2);
     const struct {
@@ -300,7 +300,7 @@ TEST_F(發票查詢, 其他排序不論筆數多少列出相同的發票) {
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
 
-TEST_F(發票查詢, 選擇條件設定標籤欄位並還原日期) {
+TEST_F(發票查詢, ChoosingACriterionSetsLabelsAndBoxesAndRestoresTheDates) {
     open();
     key(Qt::Key_F2);
     const std::string before = listed();
@@ -361,7 +361,7 @@ TEST_F(發票查詢, 選擇條件設定標籤欄位並還原日期) {
     }
 }
 
-TEST_F(發票查詢, 預設日期隨今天而定) {
+TEST_F(發票查詢, TheDefaultDatesFollowToday) {
     const struct {
         QDate today;
         QString from, to;
@@ -381,7 +381,7 @@ TEST_F(發票查詢, 預設日期隨今天而定) {
     }
 }
 
-TEST_F(發票查詢, 結果列以各種方式開啟發票) {
+TEST_F(發票查詢, AResultRowOpensItsInvoiceInEveryWay) {
     const struct {
         const char* way;
         std::function<void(FlexGrid&, frm發票列印作業&)> act;
@@ -438,7 +438,7 @@ TEST_F(發票查詢, 結果列以各種方式開啟發票) {
     EXPECT_EQ(w->cbo查詢_課稅別->count(), 3);
 }
 
-TEST_F(發票查詢, 空的結果不開啟任何發票) {
+TEST_F(發票查詢, AnEmptyResultOpensNoInvoice) {
     open();
     key(Qt::Key_F2);
     search(0, "ZZ");
@@ -456,7 +456,7 @@ TEST_F(發票查詢, 空的結果不開啟任何發票) {
 }
 
 // 新增 and 修改 mode start the next search over from the first criterion and its defaults.
-TEST_F(發票查詢, 新增或修改後查詢條件重設) {
+TEST_F(發票查詢, AddingOrEditingResetsTheCriteria) {
     open();
     key(Qt::Key_F2);
     clickOption(w->opt排序[3]);
@@ -486,7 +486,7 @@ TEST_F(發票查詢, 新增或修改後查詢條件重設) {
         EXPECT_TRUE(w->按鈕(k)->isEnabled()) << k;
 }
 
-TEST_F(發票查詢, 客戶按鈕以輔助視窗選取客戶簡稱) {
+TEST_F(發票查詢, TheCustomerButtonPicksAShortNameFromThePickList) {
     open();
     key(Qt::Key_F2);
     const std::string before = listed();
@@ -517,7 +517,7 @@ TEST_F(發票查詢, 客戶按鈕以輔助視窗選取客戶簡稱) {
     EXPECT_EQ(box(0)->text(), "丙");
 }
 
-TEST_F(發票查詢, 查詢失敗顯示錯誤) {
+TEST_F(發票查詢, AFailedSearchShowsAnError) {
     open();
     key(Qt::Key_F2);
     db.open()->exec("DROP TABLE 客戶資料");
@@ -532,7 +532,7 @@ TEST_F(發票查詢, 查詢失敗顯示錯誤) {
 // A result longer than a page shows its first rows at once and reads the rest as the clerk
 // scrolls, the rows and their order as the whole query gives them in every sort order; the
 // count of all of them comes meanwhile; a row read later opens as any other.
-TEST_F(發票查詢, 長的結果先列出第一頁捲動時再讀其餘) {
+TEST_F(發票查詢, ALongResultShowsItsFirstPageAndReadsTheRestOnScrolling) {
     {
         auto c = db.open();
         sqldb::Transaction t(*c);

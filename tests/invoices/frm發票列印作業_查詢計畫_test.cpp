@@ -98,7 +98,7 @@ void expectPlan(const QStringList& steps, const QStringList& required, const QSt
 
 // Enter in the customer box and a product code in a detail row look the text up as a code or
 // a name: each through the key and the name's index.
-TEST_F(發票查詢計畫, 代號或名稱查找經由索引) {
+TEST_F(發票查詢計畫, ALookUpByCodeOrNameGoesThroughTheIndexes) {
     const struct {
         const char* name;
         std::function<void()> act;
@@ -125,7 +125,7 @@ TEST_F(發票查詢計畫, 代號或名稱查找經由索引) {
 // the customers of few invoices contain through those customers (each customer tested once) and
 // their invoices' index; the whole number or period typed through its own index; a part of a
 // period whose invoices are few through the periods that contain it.
-TEST_F(發票查詢計畫, 每一查詢條件經由索引) {
+TEST_F(發票查詢計畫, EachSearchCriterionGoesThroughAnIndex) {
     const QString byNumber = "SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼=?)";
     const QString customer = "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)";
     const QString customersInvoices =
@@ -167,7 +167,7 @@ TEST_F(發票查詢計畫, 每一查詢條件經由索引) {
 // test the criterion (the tax kind, voided) and few meet it, the number's index, which holds
 // those columns, is read whole and what meets them sorted. A part of the number is tested in
 // the range's own index.
-TEST_F(發票查詢計畫, 最新在前範圍大而符合少時讀整個號碼索引後排序) {
+TEST_F(發票查詢計畫, NewestFirstOverALargeRangeWithFewMatchesReadsTheNumberIndexWholeAndSorts) {
     const QString scanned = "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序";
     const struct {
         int option;
@@ -193,7 +193,7 @@ TEST_F(發票查詢計畫, 最新在前範圍大而符合少時讀整個號碼�
 // A long result is read a page at a time: each page after the first starts where the last one
 // ended, through the same index as the whole search, and newest first reads that index in its
 // own order (no sorting of every invoice of the range before the first row).
-TEST_F(發票查詢計畫, 其後各頁經由同一索引自上一頁之末讀起) {
+TEST_F(發票查詢計畫, EachLaterPageStartsWhereTheLastEndedThroughTheSameIndex) {
     const 查詢案例 cases[] = {
         {0, "AB", {byDates}},
         {1, "", {byDates}},
@@ -223,7 +223,7 @@ TEST_F(發票查詢計畫, 其後各頁經由同一索引自上一頁之末讀�
 // row tested, so that the first page comes without sorting the range (and every page after it
 // starts where the last one ended); a range of few is found through its index and sorted. A
 // typed customer finds that customer's invoices first in every order.
-TEST_F(發票查詢計畫, 其他排序依筆數經由排序索引或範圍) {
+TEST_F(發票查詢計畫, OtherOrdersReadTheOrderIndexOrTheRangeByTheNumberOfInvoices) {
     db.open()->exec("UPDATE 發票列印作業 SET 作廢 = 'Y', 總計 = 100, 統一編號 = '12345678'");
     // Customers and parts of a period with many invoices, so that the range decides.
     const 依範圍排序上限 many{0, 0, 0}, few{1000000, 1000000, 0};
@@ -314,7 +314,7 @@ TEST_F(發票查詢計畫, 其他排序依筆數經由排序索引或範圍) {
 
 // A step back or forth seeks the neighbour on the creation-order key, wherever the invoice on
 // screen stands, and jumps to either end read one end of the same index.
-TEST_F(發票查詢計畫, 前後移動以建檔順序定位) {
+TEST_F(發票查詢計畫, StepsAndJumpsSeekOnTheCreationOrderIndex) {
     w->按鈕(工具列鍵::edit)->trigger();
     ASSERT_EQ(w->txt發票號碼->text(), "AB00000003");
     const QStringList steps = plans(asked([&] {

@@ -6,7 +6,7 @@
 
 // The ways weighed on the figures of a million invoices whose default range holds three
 // months (12,600 invoices, or 8,357 from a month end), or every invoice.
-TEST(依排序索引較快, 依範圍與符合比例比較各種讀法) {
+TEST(依排序索引較快, TheWaysAreWeighedByTheRangeAndTheShareThatMatches) {
     const double all = 1000000;
     const struct {
         const char* name;
@@ -36,7 +36,7 @@ TEST(依排序索引較快, 依範圍與符合比例比較各種讀法) {
 
 // The range is counted up to its limit, and the share that meets the other criteria is taken
 // from the range's first invoices.
-TEST(估計範圍, 範圍計至上限符合比例取自其前若干筆) {
+TEST(估計範圍, TheRangeIsCountedUpToALimitAndTheShareTakenFromItsFirstRows) {
     TestDb db;
     auto c = db.open();
     // Ten invoices of May, the third, sixth and ninth voided; one of June.
@@ -74,7 +74,7 @@ TEST(估計範圍, 範圍計至上限符合比例取自其前若干筆) {
 }
 
 // Each name is one value under one number, whatever the statement holds around it.
-TEST(具名繫結, 每一名稱以首次出現的號碼繫結) {
+TEST(具名繫結, EachNameIsBoundToTheNumberOfItsFirstUse) {
     const QHash<QString, QVariant> values = {{"樣式", "%12%"}, {"起始日期", "113-01-01"}, {"結束日期", "113-12-31"},
                                              {"unused", 1}};
     const struct {
@@ -98,7 +98,7 @@ TEST(具名繫結, 每一名稱以首次出現的號碼繫結) {
 
 // The dates that bound the invoices of the periods or customers listed, within the dates given:
 // none where one of those invoices has no date.
-TEST(所列建檔日期範圍, 所列期別或客戶的發票都在其間) {
+TEST(所列建檔日期範圍, TheDatesBoundEveryInvoiceOfTheListedPeriodsOrCustomers) {
     TestDb db;
     auto c = db.open();
     c->exec("INSERT INTO 發票列印作業 (發票號碼, 發票月份, 客戶代號, 建檔日期) VALUES"

@@ -10,7 +10,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
-TEST(發票號碼, 下一號保留字軌並至少八位數字) {
+TEST(發票號碼, TheNextNumberKeepsItsLettersAndAtLeastEightDigits) {
     const char* cases[][2] = {
         {"AB12345678", "AB12345679"}, {"AB00000999", "AB00001000"}, {"AB00000249", "AB00000250"},
         {"AB99999999", "AB100000000"}, {"AB", "AB00000001"},        {"ABxy12", "AB00000001"},
@@ -18,7 +18,7 @@ TEST(發票號碼, 下一號保留字軌並至少八位數字) {
     for (const auto& c : cases) EXPECT_EQ(下一個發票號碼(c[0]), c[1]) << c[0];
 }
 
-TEST(發票號碼, 期別的下一號取最後建立的發票否則取最先登錄的發票本) {
+TEST(發票號碼, APeriodsNextNumberFollowsItsLatestInvoiceElseItsFirstBook) {
     TestDb db;
     auto c = db.open();
     auto invoice = [&](const char* no, const char* date, const char* time, const char* period) {
@@ -50,7 +50,7 @@ TEST(發票號碼, 期別的下一號取最後建立的發票否則取最先登�
     for (const auto& k : cases) EXPECT_EQ(取得下一發票號碼(*c, k[0]), k[1]) << k[0];
 }
 
-TEST(建檔日期, 九碼且為正確日期) {
+TEST(建檔日期, ADateMustHaveNineCharactersAndBeARealDate) {
     const struct {
         const char* date;
         日期檢查 result;
@@ -62,7 +62,7 @@ TEST(建檔日期, 九碼且為正確日期) {
     for (const auto& c : cases) EXPECT_EQ(檢查建檔日期(c.date), c.result) << c.date;
 }
 
-TEST(明細數字, 數量與單價依小數位數四捨五入為一般數字) {
+TEST(明細數字, QuantitiesAndPricesAreRoundedToTheirDecimalsAsPlainNumbers) {
     const struct {
         const char* typed;
         int decimals;
@@ -76,7 +76,7 @@ TEST(明細數字, 數量與單價依小數位數四捨五入為一般數字) {
         EXPECT_EQ(正規化明細數字(c.typed, c.decimals), c.stored) << c.typed << " " << c.decimals;
 }
 
-TEST(發票合計, 五趴稅額外加內含或免稅) {
+TEST(發票合計, FivePercentTaxIsAddedIncludedOrExempted) {
     const struct {
         double sum;
         bool taxable, included;
@@ -97,7 +97,7 @@ TEST(發票合計, 五趴稅額外加內含或免稅) {
     }
 }
 
-TEST(明細空白欄位, 只查品名數量單價) {
+TEST(明細空白欄位, OnlyTheLineTextQuantityAndPriceMustBeFilled) {
     const QStringList full = {"A1", u("紙"), "2", "10", "20"};
     auto with = [&](int col, const QString& text) {
         QStringList r = full;

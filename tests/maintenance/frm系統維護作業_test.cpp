@@ -121,7 +121,7 @@ protected:
 
 }  // namespace
 
-TEST_F(系統維護作業, 開啟時顯示上次時間與預設備份檔名) {
+TEST_F(系統維護作業, OpeningShowsTheLastTimesAndTheDefaultBackupName) {
     db.open()->exec("UPDATE 使用者資料 SET 備份時間 = ' 2011/01/02  上午 09:00:00 ', 重整時間 = NULL");
     struct 例 {
         QVariant 公司名稱;  // invalid: no company row
@@ -142,7 +142,7 @@ TEST_F(系統維護作業, 開啟時顯示上次時間與預設備份檔名) {
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(系統維護作業, 版面) {
+TEST_F(系統維護作業, TheWindowShowsItsLayoutAndEnterWalksItsControls) {
     auto* w = open();
     EXPECT_EQ(w->windowTitle(), "系統維護作業");
     for (const char* name : {"txt舊的密碼", "txt新的密碼", "txt確認新的密碼"}) {
@@ -181,7 +181,7 @@ TEST_F(系統維護作業, 版面) {
     EXPECT_TRUE(rec.messages.isEmpty());  // Enter on a button moved on, it did not click it
 }
 
-TEST_F(系統維護作業, 工具列與關閉鈕都直接關閉) {
+TEST_F(系統維護作業, TheToolbarAndTheCloseBoxCloseAtOnce) {
     open();
     child<QAction>(windows::existing<frm系統維護作業>(), "exit")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -194,7 +194,7 @@ TEST_F(系統維護作業, 工具列與關閉鈕都直接關閉) {
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
-TEST_F(有刪除資料, 資料重整縮小檔案並保留資料與金鑰) {
+TEST_F(有刪除資料, CompactingShrinksTheFileAndKeepsTheDataAndKey) {
     const QString tmp = QDir(db.folder()).filePath("Tmp.db");
     QFile leftover(tmp);
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
@@ -216,7 +216,7 @@ TEST_F(有刪除資料, 資料重整縮小檔案並保留資料與金鑰) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(有刪除資料, 資料重整在資料檢核失敗後照樣進行) {
+TEST_F(有刪除資料, CompactingGoesOnAfterAFailedDataCheck) {
     db.open()->script("DROP TABLE 報價明細");
     auto* w = open();
     click(w, "cmd資料重整");
@@ -228,7 +228,7 @@ TEST_F(有刪除資料, 資料重整在資料檢核失敗後照樣進行) {
 
 // Compaction and backup need the file alone: while another program runs on it, both refuse with
 // the error under "錯誤" and write nothing, no stamp either.
-TEST_F(有刪除資料, 其他程式執行中時拒絕重整與備份) {
+TEST_F(有刪除資料, CompactingAndBackupAreRefusedWhileAnotherProgramRuns) {
     const QString backup = QDir(db.folder()).filePath("備份.db");
     db.open()->exec("DELETE FROM 發票列印作業 WHERE 發票號碼 = 'AB1#'");
     const QByteArray before = contents(db.path());
@@ -254,7 +254,7 @@ TEST_F(有刪除資料, 其他程式執行中時拒絕重整與備份) {
     EXPECT_FALSE(使用者欄("備份時間").isValid());
 }
 
-TEST_F(有刪除資料, 資料備份寫出以金鑰開啟的壓縮副本並取代舊檔) {
+TEST_F(有刪除資料, ABackupWritesACompactKeyedCopyOverTheOldFile) {
     const QString backup = QDir(db.folder()).filePath("備份 [1].db");
     QFile old(backup);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -279,7 +279,7 @@ TEST_F(有刪除資料, 資料備份寫出以金鑰開啟的壓縮副本並取�
               QStringList({"Quillane.db", "Quillane.db.lock", "備份 [1].db"}));
 }
 
-TEST_F(系統維護作業, 備份檔名不可為資料庫本身或暫存檔) {
+TEST_F(系統維護作業, TheBackupCannotBeTheDatabaseOrItsScratchFiles) {
     const QString tmp = QDir(db.folder()).filePath("Tmp.db");
     QFile::copy(db.path(), tmp);
     const QByteArray live = contents(db.path());
@@ -303,7 +303,7 @@ TEST_F(系統維護作業, 備份檔名不可為資料庫本身或暫存檔) {
     QDir::setCurrent(cwd);
 }
 
-TEST_F(系統維護作業, 備份到不存在的資料夾失敗且不記時間) {
+TEST_F(系統維護作業, ABackupToAMissingFolderFailsAndRecordsNoTime) {
     auto* w = open();
     box(w, "txt資料備份目錄名稱")->setText(db.folder() + "/沒有/備份.db");
     click(w, "cmd資料備份");
@@ -313,7 +313,7 @@ TEST_F(系統維護作業, 備份到不存在的資料夾失敗且不記時間) 
     EXPECT_EQ(label(w, "lbl備份時間"), "");
 }
 
-TEST_F(系統維護作業, 時間寫不進去時照樣報告備份成功) {
+TEST_F(系統維護作業, ABackupIsReportedEvenWhenItsTimeCannotBeStored) {
     db.open()->script(
         "CREATE TRIGGER 擋住 BEFORE UPDATE ON 使用者資料 BEGIN SELECT RAISE(ABORT, '擋住了'); END");
     auto* w = open();
@@ -328,7 +328,7 @@ TEST_F(系統維護作業, 時間寫不進去時照樣報告備份成功) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(系統維護作業, 沒有使用者列時時間記在新的一列) {
+TEST_F(系統維護作業, WithoutAUserRowTheTimeGoesIntoANewRow) {
     db.open()->exec("DELETE FROM 使用者資料");
     auto* w = open();
     box(w, "txt資料備份目錄名稱")->setText(db.folder() + "/b.db");
@@ -339,7 +339,7 @@ TEST_F(系統維護作業, 沒有使用者列時時間記在新的一列) {
     for (const char* c : {"使用者", "密碼", "重整時間"}) EXPECT_FALSE(r.value(0, c).isValid()) << c;
 }
 
-TEST_F(系統維護作業, 瀏覽選擇備份檔) {
+TEST_F(系統維護作業, BrowsingChoosesTheBackupFile) {
     auto* w = open();
     const QString before = box(w, "txt資料備份目錄名稱")->text();
     click(w, "cmd瀏覽");  // cancelled
@@ -351,7 +351,7 @@ TEST_F(系統維護作業, 瀏覽選擇備份檔) {
     EXPECT_EQ(box(w, "txt資料備份目錄名稱")->text(), db.folder() + "/選的.db");
 }
 
-TEST_F(系統維護作業, 變更密碼) {
+TEST_F(系統維護作業, ThePasswordChangesOnlyWithTheRightOldOne) {
     struct 例 {
         const char* 說明;
         QVariant 原密碼;  // what the row holds; "-" stands for no user row
@@ -398,7 +398,7 @@ TEST_F(系統維護作業, 變更密碼) {
     }
 }
 
-TEST_F(系統維護作業, 新密碼與確認不同) {
+TEST_F(系統維護作業, ANewPasswordUnlikeItsConfirmationIsRefused) {
     db.open()->exec("UPDATE 使用者資料 SET 密碼 = ''");
     auto* w = open();
     box(w, "txt舊的密碼")->setText("舊");
@@ -415,7 +415,7 @@ TEST_F(系統維護作業, 新密碼與確認不同) {
     EXPECT_EQ(使用者欄("密碼").toString(), "");
 }
 
-TEST_F(系統維護作業, 變更密碼失敗) {
+TEST_F(系統維護作業, AFailedPasswordChangeShowsOnlyTheError) {
     db.open()->script("DROP TABLE 使用者資料");
     auto* w = open();
     ASSERT_EQ(rec.messages.size(), 1);
@@ -434,7 +434,7 @@ TEST_F(系統維護作業, 變更密碼失敗) {
 // 資料重整 of a damaged file rebuilds it from every row that can be read, in the same file (the
 // shared file's inode, owner, group and mode stay), tells the clerk which rows were lost, and
 // keeps the damaged original beside it.
-TEST_F(損壞的資料庫, 資料重整由讀得到的資料重建損壞的檔案) {
+TEST_F(損壞的資料庫, CompactingRebuildsADamagedFileFromTheReadableRows) {
     struct 情形 {
         const char* 名稱;
         std::function<void(const QString& path, const QString& key)> 損壞;
@@ -510,7 +510,7 @@ TEST_F(損壞的資料庫, 資料重整由讀得到的資料重建損壞的檔�
 
 // A file that cannot be read at all cannot be rebuilt: the clerk reads so in Chinese, and the
 // file stays as it was.
-TEST_F(損壞的資料庫, 無法重建的檔案以中文告知並保持原狀) {
+TEST_F(損壞的資料庫, AnUnrebuildableFileIsReportedAndLeftAsItWas) {
     auto* w = open();
     // A file cut short: SQLite refuses it at the first read of its schema.
     truncatePages(db.path(), db.password(), pageCount(db.path(), db.password()) - 12);

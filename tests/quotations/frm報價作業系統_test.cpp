@@ -29,7 +29,7 @@ using dialogs::Icon;
 
 }  // namespace
 
-TEST_F(報價作業系統, 開啟即是一張未編號的新報價單) {
+TEST_F(報價作業系統, OpeningShowsANewUnnumberedQuotation) {
     quotation({"114040001"});
     open();
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
@@ -65,7 +65,7 @@ TEST_F(報價作業系統, 開啟即是一張未編號的新報價單) {
 
 // The road of one quotation: the customer by code, the job, a line completed from the
 // catalogue, the totals at the customer's rate, the save drawing the number of the month.
-TEST_F(報價作業系統, 一張報價單從輸入到儲存) {
+TEST_F(報價作業系統, AQuotationIsTypedCompletedTotalledAndSaved) {
     quotation({"114050007"});
     quotation({"114040031"});
     open();
@@ -133,7 +133,7 @@ TEST_F(報價作業系統, 一張報價單從輸入到儲存) {
     EXPECT_TRUE(w->Toolbar1->findChild<QAction*>("preview")->isEnabled());
 }
 
-TEST_F(報價作業系統, 單號取報價日期的月份並且每月重新起算) {
+TEST_F(報價作業系統, TheNumberTakesTheMonthOfTheDateAndRestartsEachMonth) {
     quotation({"114040031"});
     quotation({"114050002"});
     open();
@@ -156,7 +156,7 @@ TEST_F(報價作業系統, 單號取報價日期的月份並且每月重新起�
     EXPECT_EQ(header("X-1").value(0), "X-1");
 }
 
-TEST_F(報價作業系統, 當月單號用完時拒絕儲存) {
+TEST_F(報價作業系統, ASaveIsRefusedWhenTheMonthsNumbersAreUsedUp) {
     quotation({"114059999"});
     open();
     填妥();
@@ -169,7 +169,7 @@ TEST_F(報價作業系統, 當月單號用完時拒絕儲存) {
     EXPECT_EQ(w->畫面模式, 畫面模式::新增);
 }
 
-TEST_F(報價作業系統, 稅額用報價單自己客戶的稅率) {
+TEST_F(報價作業系統, TheTaxUsesTheRateOfTheQuotationsOwnCustomer) {
     quotation({"114050001", "1140501", "N", "C002", 1000, 0, 1000, {{"A1", "銅版紙", "", 1, "令", 1000, 1000}}});
     open();
     填妥();
@@ -190,7 +190,7 @@ TEST_F(報價作業系統, 稅額用報價單自己客戶的稅率) {
     EXPECT_EQ(totals(), QStringList({"2000", "0", "2000"}));
 }
 
-TEST_F(報價作業系統, 客戶可用代號或簡稱找也可從輔助視窗選) {
+TEST_F(報價作業系統, TheCustomerIsFoundByCodeOrShortNameOrPickedFromTheList) {
     open();
     type(w->txt客戶代號, "乙商行");
     key(Qt::Key_Return);
@@ -229,7 +229,7 @@ TEST_F(報價作業系統, 客戶可用代號或簡稱找也可從輔助視窗�
     EXPECT_EQ(count("報價作業"), 0);
 }
 
-TEST_F(報價作業系統, 明細的字數限制與前列規則) {
+TEST_F(報價作業系統, LineCellsKeepTheirLengthLimitsAndNeedTheRowAbove) {
     open();
     const struct {
         int col;
@@ -271,7 +271,7 @@ TEST_F(報價作業系統, 明細的字數限制與前列規則) {
     EXPECT_EQ(w->明細列數, 3);
 }
 
-TEST_F(報價作業系統, 代號查詢與輔助視窗帶出品項而金額留到數量或單價再改) {
+TEST_F(報價作業系統, ACodeOrPickFillsTheItemAndTheAmountWaitsForQuantityOrPrice) {
     open();
     cell(1, 4, "3");
     EXPECT_EQ(text(1, 7), "0");
@@ -319,7 +319,7 @@ TEST_F(報價作業系統, 代號查詢與輔助視窗帶出品項而金額留�
     EXPECT_EQ(text(1, 1), "");
 }
 
-TEST_F(報價作業系統, 刪除明細列與總計) {
+TEST_F(報價作業系統, DeletingALineUpdatesTheTotalsAndUnitPriceWorksBackFromTheTotal) {
     open();
     填妥();
     cell(2, 1, "B2");
@@ -344,7 +344,7 @@ TEST_F(報價作業系統, 刪除明細列與總計) {
 }
 
 // A counted line left blank is stored blank, also the last one that the grid does not return.
-TEST_F(報價作業系統, 計入的空白列存成空白明細) {
+TEST_F(報價作業系統, ACountedBlankRowIsStoredAsABlankLine) {
     open();
     填妥();
     w->fml明細->setFocus();
@@ -359,7 +359,7 @@ TEST_F(報價作業系統, 計入的空白列存成空白明細) {
                                                           {"", "", "", 0.0, "", 0.0, 0.0, 2}}));
 }
 
-TEST_F(報價作業系統, 儲存中途失敗不留半張報價單) {
+TEST_F(報價作業系統, AFailedSaveLeavesNoHalfQuotation) {
     quotation({"114040001", "1140401", "N", "C001", 100, 5, 105, {{"A1", "舊", "", 1, "令", 100, 100}}});
     db.open()->script(
         "CREATE TRIGGER 第二列失敗 BEFORE INSERT ON 報價明細 WHEN NEW.序 = 2"
@@ -390,7 +390,7 @@ TEST_F(報價作業系統, 儲存中途失敗不留半張報價單) {
     EXPECT_EQ(count("報價明細"), 1);
 }
 
-TEST_F(報價作業系統, 修改一般資料不重讀畫面) {
+TEST_F(報價作業系統, EditingTheHeaderSavesWithoutReloadingTheScreen) {
     quotation({"114040001", "1140401", "N", "C001", 100, 5, 105, {{"A1", "舊", "", 1, "令", 100, 100}}});
     open();
     tool(工具列鍵::edit);
@@ -412,7 +412,7 @@ TEST_F(報價作業系統, 修改一般資料不重讀畫面) {
     EXPECT_EQ(lines("114040001").size(), 1);
 }
 
-TEST_F(報價作業系統, 改單號先詢問一次後連明細改到新單號) {
+TEST_F(報價作業系統, ARenumberIsAskedOnceAndMovesTheLinesToTheNewNumber) {
     quotation({"114040001", "1140401", "N", "C001", 100, 5, 105,
                {{"A1", "一", "", 1, "令", 100, 100}, {"B2", "二", "", 1, "張", 3, 3}}});
     quotation({"114040002"});
@@ -454,7 +454,7 @@ TEST_F(報價作業系統, 改單號先詢問一次後連明細改到新單號) 
     EXPECT_FALSE(w->代號修改旗標);
 }
 
-TEST_F(報價作業系統, 瀏覽依單號順序兩端有提示) {
+TEST_F(報價作業系統, BrowsingFollowsNumberOrderWithAMessageAtEitherEnd) {
     for (const char* no : {"114040002", "114040001", "114050001"}) quotation({no});
     open();
     // In 新增 mode the moves are off.
@@ -490,7 +490,7 @@ TEST_F(報價作業系統, 瀏覽依單號順序兩端有提示) {
 // Stepping through quotations reads the catalogue again only after it has changed, here or on
 // another workstation; the next look-up of a code then finds the item as it now is. A file
 // without the catalogue's mark has it read at every step.
-TEST_F(報價作業系統, 品項目錄只在變動後重讀) {
+TEST_F(報價作業系統, TheCatalogueIsReadAgainOnlyAfterItChanges) {
     for (const char* no : {"114040001", "114040002"}) quotation({no});
     open();
     tool(工具列鍵::edit);
@@ -529,7 +529,7 @@ TEST_F(報價作業系統, 品項目錄只在變動後重讀) {
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
 
-TEST_F(報價作業系統, 複製成新單號與新日期) {
+TEST_F(報價作業系統, ACopyTakesANewNumberAndDate) {
     quotation({"114040001", "1140401", "Y", "C001", 103, 5, 108,
                {{"A1", "一", "", 1, "令", 100, 100}, {"B2", "二", "", 1, "張", 3, 3}}});
     quotation({"114050003"});
@@ -583,7 +583,7 @@ TEST_F(報價作業系統, 複製成新單號與新日期) {
     EXPECT_EQ(count("報價作業"), 4);
 }
 
-TEST_F(報價作業系統, 複製前檢查單號與日期) {
+TEST_F(報價作業系統, TheNumberAndDateAreCheckedBeforeACopy) {
     quotation({"114040001"});
     open();
     tool(工具列鍵::edit);
@@ -615,7 +615,7 @@ TEST_F(報價作業系統, 複製前檢查單號與日期) {
     EXPECT_EQ(w->目前代號, "114040001");
 }
 
-TEST_F(報價作業系統, 成交旗標只改畫面上已儲存的報價單) {
+TEST_F(報價作業系統, TheDealFlagChangesOnlyAStoredQuotationOnScreen) {
     quotation({"114040001"});
     open();
     // In 新增 mode the button does nothing.
@@ -645,7 +645,7 @@ TEST_F(報價作業系統, 成交旗標只改畫面上已儲存的報價單) {
     EXPECT_EQ(w->txt成交->text(), "N");
 }
 
-TEST_F(報價作業系統, 刪除連明細與列印資料一起刪) {
+TEST_F(報價作業系統, DeletingAQuotationDeletesItsLinesAndPrintRows) {
     quotation({"114040001", "1140401", "Y", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
     quotation({"114040002", "1140401", "N", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
     db.open()->exec("INSERT INTO 報價明細報表 (報價單號, 序) VALUES ('114040002', 1), ('114040001', 1)");
@@ -669,7 +669,7 @@ TEST_F(報價作業系統, 刪除連明細與列印資料一起刪) {
 
 // Another workstation deleted the quotation on screen meanwhile: the delete says so under its
 // title instead of announcing a success, and touches nothing else.
-TEST_F(報價作業系統, 刪除別台已刪的報價單時告知失敗) {
+TEST_F(報價作業系統, DeletingAQuotationGoneElsewhereReportsAFailure) {
     quotation({"114040001", "1140401", "N", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
     quotation({"114040002", "1140401", "N", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
     open();
@@ -688,7 +688,7 @@ TEST_F(報價作業系統, 刪除別台已刪的報價單時告知失敗) {
 
 // The window opens large enough that the grid shows every column whole and eight lines, and
 // each column is wide enough for the widest value its limit lets in.
-TEST_F(報價作業系統, 視窗大得足以顯示明細每一欄與數列) {
+TEST_F(報價作業系統, TheWindowIsLargeEnoughForEveryColumnAndEightLines) {
     open();
     const F1Book* g = w->fml明細;
     const QSize view = g->viewport()->size();
@@ -709,7 +709,7 @@ TEST_F(報價作業系統, 視窗大得足以顯示明細每一欄與數列) {
     EXPECT_LE(g->rowViewportPosition(7) + g->rowHeight(7), view.height());
 }
 
-TEST_F(報價作業系統, 按鍵與離開) {
+TEST_F(報價作業系統, FunctionKeysSwitchPanesAndEscClosesAtOnce) {
     open();
     type(w->txt聯絡人, "x");
     key(Qt::Key_Return);
@@ -735,7 +735,7 @@ TEST_F(報價作業系統, 按鍵與離開) {
     EXPECT_FALSE(w && w->isVisible());
 }
 
-TEST_F(報價作業系統, 客戶按鈕開啟客戶視窗) {
+TEST_F(報價作業系統, TheCustomerButtonOpensTheCustomerWindow) {
     open();
     type(w->txt客戶代號, "乙商行");
     tool2("客戶")->trigger();
@@ -746,7 +746,7 @@ TEST_F(報價作業系統, 客戶按鈕開啟客戶視窗) {
     EXPECT_EQ(w->txt客戶代號->text(), "乙商行");
 }
 
-TEST_F(報價作業系統, 報價按鈕開啟報價基本資料) {
+TEST_F(報價作業系統, TheCatalogueButtonOpensTheCatalogueWindow) {
     open();
     tool2("報價")->trigger();
     auto* catalogue = windows::existing<frm報價基本資料>();
@@ -757,7 +757,7 @@ TEST_F(報價作業系統, 報價按鈕開啟報價基本資料) {
 
 // Every new quotation starts with the stored default remark, line breaks kept, the spaces at
 // its ends trimmed; a remark that cannot be read is reported and the box stays empty.
-TEST_F(報價作業系統, 新報價單的備註取自備註預設值) {
+TEST_F(報價作業系統, ANewQuotationTakesTheDefaultRemark) {
     db.open()->exec("INSERT INTO 備註預設值 (備註) VALUES (?1)", {"  一、報價有效期間三十天\n二、未稅  "});
     open();
     EXPECT_EQ(w->txt備註->toPlainText(), "一、報價有效期間三十天\n二、未稅");
@@ -772,7 +772,7 @@ TEST_F(報價作業系統, 新報價單的備註取自備註預設值) {
     EXPECT_EQ(w->txt備註->toPlainText(), "");
 }
 
-TEST_F(報價作業系統, 讀不到最新單號時視窗仍可用) {
+TEST_F(報價作業系統, TheWindowStaysUsableWhenTheLatestNumberCannotBeRead) {
     db.open()->script("ALTER TABLE 報價作業 RENAME TO 別的表");
     open();
     ASSERT_EQ(rec.messages.size(), 1);

@@ -52,7 +52,7 @@ protected:
 
 }  // namespace
 
-TEST_F(報價查詢, 第一次查詢以單號列出六十天前月初到本月底的報價單新的在前) {
+TEST_F(報價查詢, TheFirstSearchListsTheLastSixtyDaysToMonthEndByNumberNewestFirst) {
     open();
     key(Qt::Key_F2);
     ASSERT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
@@ -101,7 +101,7 @@ TEST_F(報價查詢, 第一次查詢以單號列出六十天前月初到本月�
 
 // Each criterion with its label, length and match; a "%" or "_" typed by the clerk matches
 // only itself; letters typed into box 0 become capitals.
-TEST_F(報價查詢, 各查詢條件與字面比對) {
+TEST_F(報價查詢, EachCriterionMatchesItsTextLiterally) {
     struct Case {
         int option;
         QString typed;
@@ -150,7 +150,7 @@ TEST_F(報價查詢, 各查詢條件與字面比對) {
 
 // Choosing a criterion empties its box and puts the dates back; all but the number move the
 // focus to the box. The date boxes take digits only and pad a two-digit year.
-TEST_F(報價查詢, 條件選項與日期欄) {
+TEST_F(報價查詢, ChoosingACriterionEmptiesItsBoxAndRestoresTheDates) {
     open();
     key(Qt::Key_F2);
     clickOption(w->scmd查詢條件);
@@ -175,7 +175,7 @@ TEST_F(報價查詢, 條件選項與日期欄) {
 
 // A from-date after the to-date lists nothing: only the heading shows, and neither Enter, the
 // right button nor 看此資料 opens anything.
-TEST_F(報價查詢, 空的結果不開啟任何報價單) {
+TEST_F(報價查詢, AnEmptyResultOpensNoQuotation) {
     open();
     key(Qt::Key_F2);
     clickOption(w->scmd查詢條件);
@@ -197,7 +197,7 @@ TEST_F(報價查詢, 空的結果不開啟任何報價單) {
 // Enter, the right button and 看此資料 open the quotation of the current row in 修改 mode; the
 // criteria of the last run query come back on the next search, until 新增 mode starts them
 // over. 取消 keeps what was typed without running it.
-TEST_F(報價查詢, 開啟所選報價單與查詢條件的記憶) {
+TEST_F(報價查詢, TheChosenQuotationOpensAndTheCriteriaAreRemembered) {
     open();
     key(Qt::Key_F2);
     search(3, "100");
@@ -240,7 +240,7 @@ TEST_F(報價查詢, 開啟所選報價單與查詢條件的記憶) {
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
 
-TEST_F(報價查詢, 回前畫面) {
+TEST_F(報價查詢, BackReturnsToTheModeTheSearchWasEnteredFrom) {
     open();
     // F2 right after opening: no toolbar button has been pressed, so there is nowhere to go.
     key(Qt::Key_F2);
@@ -257,7 +257,7 @@ TEST_F(報價查詢, 回前畫面) {
     EXPECT_TRUE(w->Toolbar1->findChild<QAction*>("preview")->isEnabled());
 }
 
-TEST_F(報價查詢, 查詢失敗時顯示錯誤) {
+TEST_F(報價查詢, AFailedSearchShowsAnError) {
     open();
     db.open()->script("ALTER TABLE 客戶資料 RENAME TO 別的表");
     key(Qt::Key_F2);
@@ -274,7 +274,7 @@ TEST_F(報價查詢, 查詢失敗時顯示錯誤) {
 // newest number first (no sorting of them all), each with its customer by its key. A text that
 // the short name contains: the same, unless the quotations of the customers it finds are few,
 // which are then found through the quotations' index of customers and sorted.
-TEST_F(報價查詢, 每一查詢條件經由索引) {
+TEST_F(報價查詢, EachCriterionGoesThroughAnIndex) {
     const QString byNumberKey = "sqlite_autoindex_報價作業_1";
     const QString byDates = "SEARCH TABLE 報價作業 USING INDEX 報價作業_報價日期 (報價日期>? AND 報價日期<?)";
     const QString customer = "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)";

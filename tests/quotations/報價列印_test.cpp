@@ -199,7 +199,7 @@ TEST(報價列印, AnotherWorkstationsRunCannotCutInBetweenFillingAndReading) {
 
 // A keyed database's run keeps its rows keyed: the run's file opens with the database password
 // only, holds the view's values as they are, and is gone once the run ends.
-TEST(報價列印, 列印列的暫存檔與資料庫同樣加密且用完即刪) {
+TEST(報價列印, TheRunsScratchFileIsKeyedLikeTheDatabaseAndRemovedAfterwards) {
     TestDb db("金鑰");
     auto c = db.open();
     新增報價單(*c, "114050001", 2);
