@@ -10,6 +10,7 @@
 #include "platform/flexgrid.h"
 #include "platform/settings.h"
 #include "quotations/frm報價作業系統.h"
+#include "recordwindow_bench.h"
 #include "support/dialogrecorder.h"
 #include "support/testdb.h"
 
@@ -56,13 +57,8 @@ COMMIT;
     return *db;
 }
 
-struct Window : frm報價作業系統 {
-    Window() {
-        show();
-        activateWindow();
-        (void)QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
-    }
-    using 資料維護視窗::進入查詢模式;
+struct Window : 量測視窗<frm報價作業系統> {
+    Window() { 開啟(); }
     using 資料維護視窗::開始查詢;
     using frm報價作業系統::組合查詢語法;
 };

@@ -26,6 +26,17 @@ constexpr int kCustomers = 500;
 
 QString digits(int n, int width) { return QString("%1").arg(n, width, 10, QChar('0')); }
 
+// The company row and customers C0000 to C0499 (客戶0 to 客戶499).
+void addCompanyAndCustomers(sqldb::Connection& c) {
+    c.exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('大同文具有限公司')");
+    sqldb::Statement customer(c, "INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES (?1, ?2)");
+    for (int i = 0; i < kCustomers; ++i) {
+        customer.bindAll({"C" + digits(i, 4), QString("客戶%1").arg(i)});
+        customer.step();
+        customer.reset();
+    }
+}
+
 const TestDb& invoices(int count) {
     static std::map<int, TestDb*> dbs;
     TestDb*& db = dbs[count];
@@ -34,13 +45,7 @@ const TestDb& invoices(int count) {
     db = new TestDb;
     auto c = db->open();
     sqldb::Transaction t(*c);
-    c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('大同文具有限公司')");
-    sqldb::Statement customer(*c, "INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES (?1, ?2)");
-    for (int i = 0; i < kCustomers; ++i) {
-        customer.bindAll({"C" + digits(i, 4), QString("客戶%1").arg(i)});
-        customer.step();
-        customer.reset();
-    }
+    addCompanyAndCustomers(*c);
     sqldb::Statement invoice(*c,
                              "INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 發票月份, 客戶代號, 課稅別, 作廢, 合計, 稅額,"
                              " 總計) VALUES (?1, ?2, '1130506', ?3, '應稅', ?4, ?5, ?6, ?7)");
@@ -83,13 +88,7 @@ const TestDb& dealsAndEntries() {
         auto* d = new TestDb;
         auto c = d->open();
         sqldb::Transaction t(*c);
-        c->exec("INSERT INTO 公司基本資料 (公司名稱) VALUES ('大同文具有限公司')");
-        sqldb::Statement customer(*c, "INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES (?1, ?2)");
-        for (int i = 0; i < kCustomers; ++i) {
-            customer.bindAll({"C" + digits(i, 4), QString("客戶%1").arg(i)});
-            customer.step();
-            customer.reset();
-        }
+        addCompanyAndCustomers(*c);
         sqldb::Statement deal(*c, "INSERT INTO 報價作業 (報價單號, 報價日期, 成交, 客戶代號, 印件名稱, 數量, 成交單價,"
                                   " 成交總價, 聯絡電話) VALUES (?1, ?2, 'N', ?3, '型錄 A4 彩色', 1000, 1.5, 1500, '02-2222-3333')");
         sqldb::Statement entry(*c, "INSERT INTO 其他收支資料 (單號, 日期, 內容, 現金金額, 支票金額, 支票號碼, 到期日, 付款人,"
