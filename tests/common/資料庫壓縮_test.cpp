@@ -272,7 +272,9 @@ protected:
     }
     // Another workstation, under its own account where there can be one.
     void join(Workstation& w, uid_t account) {
-        if (root()) ASSERT_EQ(w.run({"as", QString::number(account), QString::number(kGroup)}), "ok");
+        if (root()) {
+            ASSERT_EQ(w.run({"as", QString::number(account), QString::number(kGroup)}), "ok");
+        }
     }
     int invoices() { return sqldb::Connection(live, key).scalar("SELECT count(*) FROM 發票列印作業").toInt(); }
     void expectTheSameSharedFile() {
