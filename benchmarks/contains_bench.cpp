@@ -12,6 +12,7 @@
 #include "common/mod一般.h"
 #include "invoices/frm發票列印作業.h"
 #include "largedb.h"
+#include "recordwindow_bench.h"
 #include "platform/settings.h"
 #include "platform/sqldb.h"
 #include "support/dialogrecorder.h"
@@ -120,12 +121,8 @@ void EndingsFirstLogin(benchmark::State& state) {
 }
 BENCHMARK(EndingsFirstLogin)->Iterations(1)->Unit(benchmark::kSecond);
 
-struct Window : frm發票列印作業 {
-    Window() {
-        show();
-        activateWindow();
-        (void)QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
-    }
+struct Window : 量測視窗<frm發票列印作業> {
+    Window() { 開啟(); }
     using 資料維護視窗::儲存此筆資料;
 };
 

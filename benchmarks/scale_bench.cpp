@@ -9,6 +9,7 @@
 #include "platform/backgroundquery.h"
 #include "platform/vb.h"
 #include "largedb.h"
+#include "recordwindow_bench.h"
 #include "platform/clock.h"
 #include "platform/flexgrid.h"
 #include "support/dialogrecorder.h"
@@ -31,13 +32,8 @@
 
 namespace {
 
-struct Window : frm發票列印作業 {
-    Window() {
-        show();
-        activateWindow();
-        (void)QTest::qWaitForWindowActive(this);  // the window reads its data when first activated
-    }
-    using 資料維護視窗::進入查詢模式;
+struct Window : 量測視窗<frm發票列印作業> {
+    Window() { 開啟(); }
     using 資料維護視窗::開始查詢;
     using frm發票列印作業::移動資料;
     using frm發票列印作業::組合查詢語法;

@@ -272,7 +272,7 @@ void frm報價作業系統::設定查詢名稱(int 條件) {
 bool frm報價作業系統::少數客戶報價(const QString& 比對) {
     try {
         const QString 來源 = "報價作業 WHERE 報價作業.客戶代號 IN (SELECT 客戶代號 FROM 客戶資料 WHERE " + 比對 + ")";
-        return 筆數至多(*開啟資料庫(), 來源, 查詢語法.參數, 查詢少數筆數) < 查詢少數筆數;
+        return 筆數至多(*動作連線(), 來源, 查詢語法.參數, 查詢少數筆數) < 查詢少數筆數;
     } catch (const std::exception&) {
         return false;
     }
@@ -292,9 +292,11 @@ void frm報價作業系統::組合查詢語法() {
     const QString 內容 = vb::trim(txt查詢內容[0]->text());
     查詢語法.參數 = {vb::trim(txt查詢內容[1]->text()), vb::trim(txt查詢內容[2]->text())};
     const QString 日期 = "報價作業.報價日期 >= ?1 AND 報價作業.報價日期 <= ?2";
+    // The counts that choose the way share one open of the database.
+    共用連線 一次開啟;
     bool 日期範圍少 = false;
     try {
-        日期範圍少 = 筆數至多(*開啟資料庫(), "報價作業 WHERE " + 日期, 查詢語法.參數, 查詢日期範圍上限) < 查詢日期範圍上限;
+        日期範圍少 = 筆數至多(*動作連線(), "報價作業 WHERE " + 日期, 查詢語法.參數, 查詢日期範圍上限) < 查詢日期範圍上限;
     } catch (const std::exception&) {
         // The count only chooses the way; the search itself reports the failure.
     }
