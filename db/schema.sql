@@ -58,8 +58,10 @@ CREATE TABLE 客戶資料 (
     備註 TEXT CHECK (length(備註) <= 80),
     內稅 INTEGER
 );
--- Enter in a customer box looks the text up as a code or a short name.
-CREATE INDEX 客戶資料_客戶簡稱 ON 客戶資料 (客戶簡稱);
+-- Enter in a customer box looks the text up as a code or a short name. The code beside the name
+-- lets a search for the customers whose code or name contains a text read this index alone,
+-- a fraction of the table.
+CREATE INDEX 客戶資料_客戶簡稱 ON 客戶資料 (客戶簡稱, 客戶代號);
 
 CREATE TABLE 品名資料 (
     品名代號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(品名代號) <= 20),

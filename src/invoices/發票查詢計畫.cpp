@@ -66,7 +66,10 @@ struct 經由所列 {
     QString 欄;
     QString 所列;  // a subquery of the matching values, as a column 值
     QString from;  // the join when the invoices are found through them
-    QString 比對;  // the criterion's term then
+    QString 比對;  // the criterion's term then, "%1" standing for the list of those values
+    // The invoices of one value lie together in the order of dates (a period's): within the
+    // dates of the values, a walk meets them as densely as they are, however few.
+    bool 日期相連 = false;
 };
 
 // What one criterion asks of the search. Its values are ":樣式" (the text as a contains-pattern)
@@ -98,7 +101,8 @@ struct 條件項 {
         條件項 c{.比對 = "(" + 包含 + " OR 客戶資料.客戶簡稱 LIKE :樣式)", .篩選 = false};
         if (!查詢.內容.isEmpty())
             c.所列 = 經由所列{"客戶代號", "(SELECT 客戶代號 AS 值 FROM 客戶資料 WHERE 客戶代號 LIKE :樣式 OR 客戶簡稱 LIKE :樣式)",
-                              k客戶先於發票, "(客戶資料.客戶代號 LIKE :樣式 OR 客戶資料.客戶簡稱 LIKE :樣式)"};
+                              k客戶先於發票,
+                              "客戶資料.客戶代號 IN %1 AND (客戶資料.客戶代號 LIKE :樣式 OR 客戶資料.客戶簡稱 LIKE :樣式)"};
         return c;
     }
     case 發票查詢條件::統一編號: return {.比對 = 包含, .排序索引內 = false};
@@ -114,7 +118,7 @@ struct 條件項 {
                 "(WITH RECURSIVE 期別(月份) AS (SELECT max(發票月份) FROM 發票列印作業 UNION ALL"
                 " SELECT (SELECT max(發票月份) FROM 發票列印作業 WHERE 發票月份 < 期別.月份) FROM 期別 WHERE 月份 IS NOT NULL)"
                 " SELECT 月份 AS 值 FROM 期別 WHERE 月份 LIKE :樣式)";
-            c.所列 = 經由所列{"發票月份", 相符期別, k發票先於客戶, 包含 + " AND 發票列印作業.發票月份 IN " + 相符期別};
+            c.所列 = 經由所列{"發票月份", 相符期別, k發票先於客戶, 包含 + " AND 發票列印作業.發票月份 IN %1", true};
         }
         return c;
     }
@@ -147,11 +151,25 @@ public:
             return false;
         }
     }
-    // 所列建檔日期範圍 within 起 to 迄; failed: none.
-    QVariantList 日期範圍(const 經由所列& 所列, const QHash<QString, QVariant>& 值, const QVariant& 起, const QVariant& 迄) {
+    // The values of 所列 (a subquery of a column 值), read once; more than 所列筆數, or failed:
+    // none.
+    std::optional<QVariantList> 列出(const QString& 所列, const QHash<QString, QVariant>& 值) {
         try {
-            const 查詢語句 s = 具名繫結(所列.所列, 值);
-            return 所列建檔日期範圍(連線_(), 所列.欄, s.sql, s.參數, 起, 迄);
+            const 查詢語句 s = 具名繫結(QString("SELECT 值 FROM %1 LIMIT %2").arg(所列).arg(上限_.所列筆數 + 1), 值);
+            QVariantList 值們;
+            for (const QVariantList& r : 連線_().query(s.sql, s.參數).rows) 值們 << r[0];
+            if (值們.size() > 上限_.所列筆數) return std::nullopt;
+            return 值們;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    // 所列建檔日期範圍 within 起 to 迄; failed: none.
+    QVariantList 日期範圍(const QString& 欄, const QString& 所列, const QHash<QString, QVariant>& 值, const QVariant& 起,
+                          const QVariant& 迄) {
+        try {
+            const 查詢語句 s = 具名繫結(所列, 值);
+            return 所列建檔日期範圍(連線_(), 欄, s.sql, s.參數, 起, 迄);
         } catch (const std::exception&) {
             return {};
         }
@@ -182,11 +200,15 @@ struct 計畫 {
 
 // The one place where the way is chosen.
 //  - The whole key: its own index, then sorted.
-//  - A text that the customers (or periods) of few invoices match: those invoices found
-//    through them (every customer tested once, or each period one step of its index), then
-//    sorted. Many: each invoice tested, read before its customer; where the rows come newest
-//    first, or the criterion has no range of its own, within the dates of those invoices, so
-//    that the walk starts at the newest of them however old (and ends at the oldest).
+//  - A text that customers (or periods) match: those are listed once (every customer tested
+//    once, or each period one step of its index) and bound as values, so that no later step
+//    tests them again. Where their invoices are few, those are found through them by key, then
+//    sorted. Many, or periods (whose invoices lie together in the order of dates): each invoice
+//    tested, read before its customer; where the rows come newest first, or the criterion has
+//    no range of its own, within the dates of those invoices, so that the walk starts at the
+//    newest of them however old (and ends at the oldest). More
+//    customers than 所列筆數 hold many invoices: those are walked without the dates, which
+//    would cost steps of the index for each of them.
 //  - Newest first is the order of the range's own index, and by number within a whole period
 //    that of the period's; but where each invoice would be read from the table to test the
 //    criteria, and few of a large range meet them, a whole order's index (which holds their
@@ -210,23 +232,34 @@ struct 計畫 {
 
     bool 找出後排序 = 條件.鍵值;
     if (條件.所列) {
-        const QString 所列發票 = "發票列印作業 WHERE 發票列印作業." + 條件.所列->欄 + " IN " + 條件.所列->所列 +
-                                 (p.範圍.isEmpty() ? "" : " AND " + p.範圍);
-        if (計數器.少(所列發票, p.範圍, p.值)) {
-            p.from = 條件.所列->from;
-            p.比對 = 條件.所列->比對;
-            p.順序 = "+" + p.順序;
-            return p;
-        }
+        const 經由所列& 所列 = *條件.所列;
         p.from = k發票先於客戶;
-        if (最新在前 || p.範圍.isEmpty()) {
-            const bool 有範圍 = !p.範圍.isEmpty();
-            const QVariantList 日期 = 計數器.日期範圍(*條件.所列, p.值, 有範圍 ? p.值["起始日期"] : QVariant(),
-                                                   有範圍 ? p.值["結束日期"] : QVariant());
-            if (!日期.isEmpty()) {
-                p.範圍 = k所列日期範圍;
-                p.值["所列起始日期"] = 日期[0];
-                p.值["所列結束日期"] = 日期[1];
+        const std::optional<QVariantList> 值們 = 計數器.列出(所列.所列, p.值);
+        if (值們) {
+            QStringList 名稱;
+            for (int i = 0; i < 值們->size(); ++i) {
+                名稱 << QString(":所列%1").arg(i);
+                p.值["所列" + QString::number(i)] = (*值們)[i];
+            }
+            const QString 清單 = "(" + 名稱.join(", ") + ")";
+            const QString 所列發票 = "發票列印作業 WHERE 發票列印作業." + 所列.欄 + " IN " + 清單 +
+                                     (p.範圍.isEmpty() ? "" : " AND " + p.範圍);
+            if ((值們->isEmpty() || !所列.日期相連) && 計數器.少(所列發票, p.範圍, p.值)) {
+                p.from = 所列.from;
+                p.比對 = 所列.比對.arg(清單);
+                p.順序 = "+" + p.順序;
+                return p;
+            }
+            if (最新在前 || p.範圍.isEmpty()) {
+                const bool 有範圍 = !p.範圍.isEmpty();
+                const QVariantList 日期 =
+                    計數器.日期範圍(所列.欄, "(WITH 清單(值) AS (VALUES (" + 名稱.join("), (") + ")) SELECT 值 FROM 清單)", p.值,
+                                    有範圍 ? p.值["起始日期"] : QVariant(), 有範圍 ? p.值["結束日期"] : QVariant());
+                if (!日期.isEmpty()) {
+                    p.範圍 = k所列日期範圍;
+                    p.值["所列起始日期"] = 日期[0];
+                    p.值["所列結束日期"] = 日期[1];
+                }
             }
         }
     }

@@ -183,13 +183,16 @@ TEST_F(發票查詢, EachCriterionMatchesTheTextWithinItsColumn) {
     };
     // Few invoices found through the customers or periods that match the text, or every invoice
     // of the range (or of those periods' dates) tested, or a large range read in the number's
-    // index and sorted: the same invoices.
-    for (const 依範圍排序上限& limits : {依範圍排序上限{}, 依範圍排序上限{.少數筆數 = 0}, 依範圍排序上限{0, 0, 0}}) {
+    // index and sorted; the customers or periods listed before, or too many to list: the same
+    // invoices.
+    for (const 依範圍排序上限& limits :
+         {依範圍排序上限{}, 依範圍排序上限{.少數筆數 = 0}, 依範圍排序上限{0, 0, 0}, 依範圍排序上限{.所列筆數 = 0},
+          依範圍排序上限{.少數筆數 = 0, .所列筆數 = 1}}) {
         w->查詢排序上限 = limits;
         for (const auto& c : cases) {
             search(c.option, c.text);
             EXPECT_EQ(listed(), c.expected) << c.option << " " << c.text.toStdString() << " " << limits.範圍筆數 << " "
-                                            << limits.少數筆數;
+                                            << limits.少數筆數 << " " << limits.所列筆數;
             EXPECT_EQ(w->狀態欄(2)->text(), QString::number(c.expected.size()));
             EXPECT_EQ(w->scmd看此資料->isEnabled(), !c.expected.empty());
             EXPECT_EQ(focus(), grid());
@@ -285,15 +288,16 @@ TEST_F(發票查詢, OtherOrdersListTheSameInvoicesHoweverManyThereAre) {
         {3, "11305", false, "65", "65", "65"},
         {1, "甲", false, "852", "852", "825"},
     };
-    for (const 依範圍排序上限& limits : {依範圍排序上限{}, 依範圍排序上限{0, 0}, 依範圍排序上限{0, 0, 0}}) {
+    for (const 依範圍排序上限& limits : {依範圍排序上限{}, 依範圍排序上限{0, 0}, 依範圍排序上限{0, 0, 0},
+                                         依範圍排序上限{.所列筆數 = 0}, 依範圍排序上限{0, 0, 0, 100, 1}}) {
         w->查詢排序上限 = limits;
         for (const auto& c : cases) {
             for (const auto& [order, expected] : {std::pair{0, c.byNumber}, {2, c.byCustomer}, {3, c.byTotal}}) {
                 w->opt排序[order]->setChecked(true);
                 w->chk作廢->setChecked(c.voided);
                 search(c.option, c.text);
-                EXPECT_EQ(listed(), expected) << limits.範圍筆數 << " " << c.option << " " << c.text.toStdString()
-                                              << " " << order;
+                EXPECT_EQ(listed(), expected) << limits.範圍筆數 << " " << limits.所列筆數 << " " << c.option << " "
+                                              << c.text.toStdString() << " " << order;
             }
         }
     }

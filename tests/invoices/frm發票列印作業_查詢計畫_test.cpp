@@ -7,6 +7,7 @@
 
 #include "common/mod一般.h"
 #include "masterdata/客戶查詢.h"
+#include "platform/flexgrid.h"
 #include "platform/pagedquery.h"
 #include "platform/vb.h"
 #include "platform/windowregistry.h"
@@ -122,9 +123,9 @@ TEST_F(發票查詢計畫, ALookUpByCodeOrNameGoesThroughTheIndexes) {
 
 // Each criterion of the search pane finds its invoices through an index: a text that the
 // number or business number contains through the range of dates, each invoice tested; one that
-// the customers of few invoices contain through those customers (each customer tested once) and
-// their invoices' index; the whole number or period typed through its own index; a part of a
-// period whose invoices are few through the periods that contain it.
+// the customers of few invoices contain through those customers (listed before, each customer
+// tested once) and their invoices' index; the whole number or period typed through its own
+// index; a part of a period through the dates of the periods that contain it.
 TEST_F(發票查詢計畫, EachSearchCriterionGoesThroughAnIndex) {
     const QString byNumber = "SEARCH TABLE 發票列印作業 USING INDEX sqlite_autoindex_發票列印作業_1 (發票號碼=?)";
     const QString customer = "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)";
@@ -136,16 +137,15 @@ TEST_F(發票查詢計畫, EachSearchCriterionGoesThroughAnIndex) {
     } cases[] = {
         {{0, "0002", {byDates, customer}}, true},
         {{0, "ab00000002", {byNumber}}, true},
-        {{1, "甲", {"SCAN TABLE 客戶資料", customersInvoices}, {"客戶資料"}}, true},
-        {{1, "%_甲", {"SCAN TABLE 客戶資料", customersInvoices}, {"客戶資料"}}, true},
+        {{1, "甲", {customer, customersInvoices}}, true},
+        {{1, "%_公司", {customer, customersInvoices}}, true},
         {{1, "甲", {byDates, customer}}, false},
         {{1, "", {byDates, customer}}, true},
         {{2, "1234", {byDates, customer}}, true},
         {{3, "1130506", {"SEARCH TABLE 發票列印作業 USING INDEX", "(發票月份=?)"}}, true},
-        // A part of a period: the periods that contain it, one step of their index each.
-        {{3, "11305", {"SEARCH TABLE 發票列印作業 USING COVERING INDEX 發票列印作業_發票月份 (發票月份<?)",
-                       "SEARCH TABLE 發票列印作業 USING INDEX", "(發票月份=?)"}},
-         true},
+        // A part of a period: within the dates of the periods that contain it, however few their
+        // invoices, since those lie together.
+        {{3, "11305", {byDates, customer}}, true},
         {{4, "應稅", {byDates}}, true},
     };
     for (const auto& [c, few] : cases) {
@@ -156,9 +156,32 @@ TEST_F(發票查詢計畫, EachSearchCriterionGoesThroughAnIndex) {
         const QStringList steps = plans({w->查詢語法.sql});
         expectPlan(steps, c.required, c.allowedScans);
         // Read in the range's own index, newest first, nothing is sorted; the invoices found
-        // through a few customers or periods are.
-        const bool found = c.allowedScans.contains("客戶資料") || (c.option == 3 && c.text.size() < 7);
+        // through a few customers are.
+        const bool found = few && c.option == 1 && !c.text.isEmpty();
         EXPECT_EQ(steps.join("\n").contains("TEMP B-TREE"), found) << steps.join("\n").toStdString();
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// The customers that a typed text matches are read once, in the short names' index (which holds
+// the codes): whichever way the search then goes, and in every order, no later statement tests
+// them again. More of them than are listed: none is read by key.
+TEST_F(發票查詢計畫, ATypedCustomerTextReadsTheCustomersOnce) {
+    const QString listed = "SCAN TABLE 客戶資料 USING COVERING INDEX 客戶資料_客戶簡稱";
+    for (const 依範圍排序上限& limits : {依範圍排序上限{}, 依範圍排序上限{.少數筆數 = 0}, 依範圍排序上限{.所列筆數 = 0}}) {
+        for (int order : {1, 0, 2, 3}) {
+            SCOPED_TRACE(QString("order %1, few %2, listed %3").arg(order).arg(limits.少數筆數).arg(limits.所列筆數).toStdString());
+            w->查詢排序上限 = limits;
+            w->opt排序[order]->setChecked(true);
+            // Unbound, a pattern takes no index range: what each statement reads whatever the text.
+            auto c = db.open();
+            QStringList steps;
+            for (const QString& sql : asked([&] { search(1, "甲"); })) steps << queryPlan(*c, sql);
+            SCOPED_TRACE(steps.join("\n").toStdString());
+            EXPECT_EQ(steps.filter("客戶資料").filter("SCAN").size(), 1);
+            EXPECT_EQ(steps.count(listed), 1);
+            EXPECT_EQ(w->MSHFlexGrid1->rows() - 1, 3);
+        }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
@@ -303,10 +326,9 @@ TEST_F(發票查詢計畫, OtherOrdersReadTheOrderIndexOrTheRangeByTheNumberOfIn
             w->查詢排序上限 = limits;
             search(1, "甲");
             expectPlan(plans({w->查詢語法.sql}),
-                       {"SCAN TABLE 客戶資料",
+                       {customer,
                         "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶代號 (客戶代號=? AND 建檔日期>? AND 建檔日期<?)",
-                        sorted},
-                       {"客戶資料"});
+                        sorted});
         }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
