@@ -988,6 +988,8 @@ void 資料維護視窗::組合查詢語法() {
 // scrolls towards its end, each page on a connection of its own. The count of a result longer
 // than a page is made meanwhile in the background; once every row is read, it is their number.
 void 資料維護視窗::開始查詢() {
+    // The count of the last query stops first: it would read beside this one.
+    查詢計數_.reset();
     for (int i = 0; i < txt查詢內容.size(); ++i) 查詢內容記憶[i] = vb::trim(txt查詢內容[i]->text());
     {
         // Composing may count rows to choose how they are found.
@@ -997,15 +999,15 @@ void 資料維護視窗::開始查詢() {
     struct 分頁 {
         sqldb::PagedQuery 查詢;
         int 已讀 = 0;
-        std::unique_ptr<sqldb::BackgroundCount> 計數;
     };
     auto 結果 = std::make_shared<分頁>(分頁{sqldb::PagedQuery(查詢語法.sql, 查詢語法.參數)});
     QLabel* 筆數 = 狀態欄_[1];
-    const auto 讀取 = [結果, 筆數](sqldb::Connection& db) {
+    // The grid that reads the pages is the window's own: it never reads after the window.
+    const auto 讀取 = [this, 結果, 筆數](sqldb::Connection& db) {
         const sqldb::Rows page = 結果->查詢.next(db, kQueryPageRows);
         結果->已讀 += page.count();
         if (結果->查詢.atEnd()) {
-            結果->計數.reset();
+            查詢計數_.reset();
             筆數->setText(QString::number(結果->已讀));
         }
         return page;
@@ -1015,7 +1017,7 @@ void 資料維護視窗::開始查詢() {
         FlexGrid::MoreRows more;
         if (!結果->查詢.atEnd()) {
             筆數->clear();
-            結果->計數 = std::make_unique<sqldb::BackgroundCount>(
+            查詢計數_ = std::make_unique<sqldb::BackgroundCount>(
                 [] { return 開啟資料庫(); }, sqldb::PagedQuery(查詢語法.sql, 查詢語法.參數), 筆數,
                 [筆數](int n) { 筆數->setText(QString::number(n)); });
             more = [讀取] {

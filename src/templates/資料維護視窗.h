@@ -58,6 +58,10 @@ enum class 讀取結果 { 成功, 無資料, 失敗 };
 // count, and the print pane's range ends at the list's last code with its boxes locked.
 enum class 瀏覽方式 { 查找式瀏覽, 清單式瀏覽 };
 
+namespace sqldb {
+class BackgroundCount;
+}
+
 class 資料維護視窗 : public QWidget {
 public:
     ~資料維護視窗() override;
@@ -323,6 +327,7 @@ private:
     QBoxLayout* 列印範圍列_;
     QVBoxLayout* 列印條件區_;
     QStringList 查詢內容記憶;  // the criterion of the last query, kept across record displays
+    std::unique_ptr<sqldb::BackgroundCount> 查詢計數_;  // the count of the rows of the last query
     bool 已載入 = false;
     bool 轉送中 = false;
 };
