@@ -216,7 +216,8 @@ struct 計畫 {
 //  - Any other order: the invoices of the range found through it and sorted ("+" on the order:
 //    no index walks every invoice for it), or read in the order's index instead, each tested
 //    against the range ("+" on the range: it leads no plan), the invoice before its customer,
-//    whichever costs less (依排序索引較快).
+//    whichever costs less (依排序索引較快); but where that walk would read the whole index for
+//    fewer than a page, the number's index is read instead (號碼索引較快).
 計畫 選擇讀取方式(const 發票查詢要求& 查詢, const 條件項& 條件, 計數& 計數器) {
     計畫 p;
     p.比對 = 條件.比對;
@@ -288,6 +289,12 @@ struct 計畫 {
         // the order's index lacks.
         const bool 逐筆讀表 = 另有比對 && 條件.篩選 && !條件.排序索引內;
         找出後排序 = !估計 || !依排序索引較快(*估計, 計數器.頁筆數(), 逐筆讀表);
+        if (!找出後排序 && 排序索引內 && 查詢.排序 != 發票查詢排序::發票號碼 && 號碼索引較快(*估計, 計數器.頁筆數())) {
+            p.from = 依索引先於客戶(發票查詢排序::發票號碼);
+            p.範圍 = "+" + p.範圍;
+            p.順序 = "+" + p.順序;
+            return p;
+        }
     }
     if (找出後排序) {
         p.順序 = "+" + p.順序;
@@ -373,6 +380,10 @@ bool 依排序索引較快(const 範圍估計& e, int 頁筆數, bool 逐筆讀�
     const double 符合 = e.範圍筆數 * e.符合比例;
     // The walk reads 頁筆數 / (符合 / 總筆數) entries, every one where none match.
     return 符合 > 0 && 頁筆數 * e.總筆數 * (逐筆讀表 ? k讀表倍數 : 1) < k讀表倍數 * e.範圍筆數 * 符合;
+}
+
+bool 號碼索引較快(const 範圍估計& e, int 頁筆數) {
+    return e.達上限 && e.總筆數 > 頁筆數 && e.符合比例 * e.總筆數 < 頁筆數;
 }
 
 bool 掃描後排序較快(const 範圍估計& e, int 頁筆數) {

@@ -100,6 +100,12 @@ struct 範圍估計 {
 // a criterion's column is not in that index) costs less than reading the invoices of the range
 // and sorting those that meet the criteria. A range at its limit is read in the order.
 bool 依排序索引較快(const 範圍估計& 估計, int 頁筆數 = 100, bool 逐筆讀表 = false);
+// Any other order, in whose index the criteria are tested, over a range at its limit: whether
+// fewer than a page of all the invoices meet them, so that a walk of the order's index would
+// read all of it. The number's index is read instead and those few sorted: invoices are numbered
+// as they are made, so that index grows at its end and lies together in the file, where the
+// others grow everywhere and are read a scattered page at a time.
+bool 號碼索引較快(const 範圍估計& 估計, int 頁筆數 = 100);
 // Newest first: whether reading a whole index that holds the criteria's columns (an order's),
 // then sorting what meets them, costs less than walking the range's own index newest first
 // until a page is full, each invoice read from the table to test the criteria. Only a range at

@@ -213,6 +213,33 @@ TEST_F(發票查詢計畫, NewestFirstOverALargeRangeWithFewMatchesReadsTheNumbe
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
 
+// By customer or by total over a range at its limit: where fewer than a page of all invoices meet
+// the tax kind, the order's index would be walked whole for them; the number's index is read
+// instead and those few sorted. Where many meet it, the order's own index is walked.
+TEST_F(發票查詢計畫, OtherOrdersReadTheNumberIndexWholeForFewerThanAPageOfAllInvoices) {
+    const QString scanned = "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序";
+    const QString walked[] = {{}, {}, "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_客戶順序",
+                              "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_總計順序"};
+    // A range at its limit from its first invoice, whose tax kind is the share's sample; pages of
+    // one row, which the three invoices of the table exceed.
+    w->查詢排序上限 = 依範圍排序上限{.範圍筆數 = 1, .頁筆數 = 1};
+    for (int order : {2, 3}) {
+        for (const QString kind : {"免稅", "應稅"}) {
+            SCOPED_TRACE(QString("order %1, %2").arg(order).arg(kind).toStdString());
+            w->opt排序[order]->setChecked(true);
+            search(4, kind);
+            const QString steps = plans({w->查詢語法.sql}).join("\n");
+            SCOPED_TRACE(steps.toStdString());
+            const bool few = kind == "免稅";
+            EXPECT_EQ(steps.contains(scanned), few);
+            EXPECT_EQ(steps.contains(walked[order]), !few);
+            EXPECT_EQ(steps.contains("TEMP B-TREE"), few);
+            EXPECT_EQ(w->scmd看此資料->isEnabled(), !few);
+        }
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
 // A long result is read a page at a time: each page after the first starts where the last one
 // ended, through the same index as the whole search, and newest first reads that index in its
 // own order (no sorting of every invoice of the range before the first row).

@@ -11,26 +11,29 @@ TEST(依排序索引較快, TheWaysAreWeighedByTheRangeAndTheShareThatMatches) {
     const struct {
         const char* name;
         範圍估計 range;
-        bool notInIndex, inOrder, scanThenSort;
+        bool notInIndex, inOrder, scanThenSort, byNumberIndex;
     } cases[] = {
-        {"none match: a walk would read every entry", {12600, 0, all}, false, false, false},
-        {"voided, one in fifty", {12600, 0.02, all}, false, false, false},
-        {"zero-rated, one in twenty", {12600, 0.05, all}, false, false, false},
-        {"taxed, nearly all", {12600, 0.93, all}, false, true, false},
-        {"no other criterion", {8357, 1, all}, false, true, false},
-        {"a short range", {2000, 1, all}, false, false, false},
-        {"one in seven, each read from the table to be tested", {12600, 0.14, all}, true, false, false},
-        {"one in seven, tested in the index", {12600, 0.14, all}, false, true, false},
-        {"every date, none match", {100000, 0, all, true}, false, true, true},
-        {"every date, one in ten thousand", {100000, 0.0001, all, true}, false, true, true},
-        {"every date, one in a thousand", {100000, 0.001, all, true}, false, true, false},
-        {"every date, one in fifty", {100000, 0.02, all, true}, false, true, false},
-        {"a small table, none match", {20, 0, 20}, false, false, false},
+        {"none match: a walk would read every entry", {12600, 0, all}, false, false, false, false},
+        {"voided, one in fifty", {12600, 0.02, all}, false, false, false, false},
+        {"zero-rated, one in twenty", {12600, 0.05, all}, false, false, false, false},
+        {"taxed, nearly all", {12600, 0.93, all}, false, true, false, false},
+        {"no other criterion", {8357, 1, all}, false, true, false, false},
+        {"a short range", {2000, 1, all}, false, false, false, false},
+        {"one in seven, each read from the table to be tested", {12600, 0.14, all}, true, false, false, false},
+        {"one in seven, tested in the index", {12600, 0.14, all}, false, true, false, false},
+        {"every date, none match", {100000, 0, all, true}, false, true, true, true},
+        {"every date, one in ten thousand", {100000, 0.0001, all, true}, false, true, true, false},
+        {"every date, one in a million", {100000, 0.000001, all, true}, false, true, true, true},
+        {"every date, one in a thousand", {100000, 0.001, all, true}, false, true, false, false},
+        {"every date, one in fifty", {100000, 0.02, all, true}, false, true, false, false},
+        {"a small table, none match", {20, 0, 20}, false, false, false, false},
+        {"a table of less than a page, all at the limit", {20, 1, 20, true}, false, true, true, false},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(依排序索引較快(t.range, 100, t.notInIndex), t.inOrder);
         EXPECT_EQ(掃描後排序較快(t.range, 100), t.scanThenSort);
+        EXPECT_EQ(號碼索引較快(t.range, 100), t.byNumberIndex);
     }
 }
 
