@@ -441,7 +441,7 @@ TEST_F(Login, KilledUpgradeLeavesTheOldVersionAndTheNextLoginCompletesIt) {
     const struct {
         const char* killedAt;  // the statement before which the other program is killed
         int left;
-    } cases[] = {{"DROP TABLE", 0}, {"報價作業_報價日期", 1}};
+    } cases[] = {{"DROP TABLE", 0}, {"報價作業_報價日期", 1}, {"客戶資料_客戶簡稱", 2}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.killedAt);
         TestDb older;

@@ -332,6 +332,7 @@ TEST(Schema, OlderFilesMigrateToTheCurrentSchemaWithEveryRow) {
         {"version 0 with the single-column customer index", 0,
          "DROP INDEX 發票列印作業_客戶代號; CREATE INDEX 發票列印作業_客戶代號 ON 發票列印作業 (客戶代號);"},
         {"version 1", 1, ""},
+        {"version 2", 2, ""},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -424,6 +425,8 @@ TEST(Schema, FailedMigrationLeavesTheFileAtItsVersion) {
         {"first migration", 0, "DROP INDEX 發票列印作業_總計順序; CREATE TABLE 發票列印作業_總計順序 (x);",
          "DROP TABLE 發票列印作業_總計順序;", 0},
         {"second migration", 0, "CREATE TABLE 報價作業_報價日期 (x);", "DROP TABLE 報價作業_報價日期;", 1},
+        {"third migration", 2, "DROP INDEX 客戶資料_客戶簡稱; CREATE TABLE 客戶資料_客戶簡稱 (x);",
+         "DROP TABLE 客戶資料_客戶簡稱;", 2},
         {"locked by another connection", 1, "", "", 1},
     };
     for (const auto& k : cases) {
@@ -453,6 +456,8 @@ TEST(Schema, FailedMigrationLeavesTheFileAtItsVersion) {
         EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), 資料庫結構版本());
         EXPECT_FALSE(c->scalar("SELECT 1 FROM sqlite_master WHERE name LIKE '%比對後綴%'").isValid());
         EXPECT_TRUE(c->scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = '報價作業_報價日期'").isValid());
+        EXPECT_EQ(c->scalar("SELECT sql FROM sqlite_master WHERE name = '客戶資料_客戶簡稱'").toString(),
+                  "CREATE INDEX 客戶資料_客戶簡稱 ON 客戶資料 (客戶簡稱, 客戶代號)");
     }
 }
 

@@ -69,7 +69,9 @@ END;
 
 void asVersion(sqldb::Connection& c, int version) {
     sqldb::Transaction t(c);
-    c.script("DROP INDEX 報價作業_報價日期;");
+    // Before version 3 the short names' index held the names alone.
+    if (version < 3) c.script("DROP INDEX 客戶資料_客戶簡稱; CREATE INDEX 客戶資料_客戶簡稱 ON 客戶資料 (客戶簡稱);");
+    if (version < 2) c.script("DROP INDEX 報價作業_報價日期;");
     if (version == 0) {
         c.script(kEndings);
         c.exec("INSERT INTO 客戶比對後綴 SELECT * FROM 客戶比對後綴來源");
