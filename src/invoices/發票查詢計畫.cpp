@@ -143,7 +143,7 @@ public:
         try {
             int 上限 = 上限_.少數筆數;
             if (上限 < 0) {
-                const 範圍估計 e = 估計範圍(連線_(), 範圍.isEmpty() ? "1" : 範圍, {}, 值, 上限_);
+                const 範圍估計 e = 估計範圍(連線_(), 範圍.isEmpty() ? "1" : 範圍, {}, 值, 上限_, 全部(範圍, 值));
                 上限 = int(std::ceil(std::sqrt(上限_.頁筆數 * (e.達上限 ? e.總筆數 : e.範圍筆數))));
             }
             return 具名筆數至多(連線_(), 來源, 值, 上限) < 上限;
@@ -177,7 +177,7 @@ public:
     // 估計範圍; failed: none.
     std::optional<範圍估計> 估計(const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值) {
         try {
-            return 估計範圍(連線_(), 範圍, 篩選, 值, 上限_);
+            return 估計範圍(連線_(), 範圍, 篩選, 值, 上限_, 全部(範圍, 值));
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -185,6 +185,17 @@ public:
     int 頁筆數() const { return 上限_.頁筆數; }
 
 private:
+    // Whether the range is none, or the pane's dates and those hold the earliest and the latest
+    // date of the invoices (two steps of the index): such a range is not counted.
+    bool 全部(const QString& 範圍, const QHash<QString, QVariant>& 值) {
+        if (範圍.isEmpty()) return true;
+        if (範圍 != k日期範圍) return false;
+        const 查詢語句 s = 具名繫結("SELECT :起始日期 <= (SELECT min(建檔日期) FROM 發票列印作業) AND"
+                                    " :結束日期 >= (SELECT max(建檔日期) FROM 發票列印作業)",
+                                    值);
+        return 連線_().scalar(s.sql, s.參數).toInt() == 1;
+    }
+
     const std::function<sqldb::Connection&()>& 連線_;
     const 依範圍排序上限& 上限_;
 };
@@ -355,9 +366,12 @@ constexpr double k讀表倍數 = 8;
 }
 
 範圍估計 估計範圍(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值,
-                  const 依範圍排序上限& 上限) {
+                  const 依範圍排序上限& 上限, bool 全部) {
     範圍估計 e;
-    e.範圍筆數 = 具名筆數至多(連線, "發票列印作業 WHERE " + 範圍, 值, 上限.範圍筆數);
+    // The highest rowid stands for the number of invoices: read at once, never below the range.
+    const double 最高 = 連線.scalar("SELECT max(rowid) FROM 發票列印作業").toDouble();
+    e.範圍筆數 = 全部 && 最高 >= 上限.範圍筆數 ? 上限.範圍筆數
+                                              : 具名筆數至多(連線, "發票列印作業 WHERE " + 範圍, 值, 上限.範圍筆數);
     e.達上限 = e.範圍筆數 >= 上限.範圍筆數;
     e.符合比例 = e.範圍筆數 > 0 ? 1 : 0;
     const int 樣本 = std::min(int(e.範圍筆數), 上限.樣本筆數);
@@ -370,8 +384,7 @@ constexpr double k讀表倍數 = 8;
                                     值);
         e.符合比例 = 連線.scalar(s.sql, s.參數).toDouble() / 樣本;
     }
-    // The highest rowid stands for the number of invoices: read at once, never below it.
-    e.總筆數 = std::max(e.範圍筆數, 連線.scalar("SELECT max(rowid) FROM 發票列印作業").toDouble());
+    e.總筆數 = std::max(e.範圍筆數, 最高);
     return e;
 }
 

@@ -88,9 +88,10 @@ struct 範圍估計 {
 
 // Counts the range (a condition on 發票列印作業 that an index answers) up to its limit, and takes
 // the share that meets 篩選 (other conditions on 發票列印作業; may be empty) from a sample of its
-// first invoices. 值 are the values that both name. Throws sqldb::Error.
+// first invoices. 值 are the values that both name. A range known to hold every invoice (全部) is
+// not counted: the highest rowid stands for its invoices. Throws sqldb::Error.
 範圍估計 估計範圍(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值,
-                  const 依範圍排序上限& 上限 = {});
+                  const 依範圍排序上限& 上限 = {}, bool 全部 = false);
 
 // The costs of the ways, in entries of an index walked; an invoice read from the table (to
 // test a column that the index lacks, or to be sorted) costs about as much as eight.

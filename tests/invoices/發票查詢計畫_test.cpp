@@ -71,6 +71,15 @@ TEST(估計範圍, TheRangeIsCountedUpToALimitAndTheShareTakenFromItsFirstRows) 
         EXPECT_EQ(e.達上限, t.atLimit);
         EXPECT_EQ(e.總筆數, 11);
     }
+    // A range known to hold every invoice is not counted where the table reaches the limit: the
+    // highest rowid stands for it (here May's ten stand for the eleven).
+    const 範圍估計 whole = 估計範圍(*c, may, voided, dates, 依範圍排序上限{4, 2000}, true);
+    EXPECT_EQ(whole.範圍筆數, 4);
+    EXPECT_TRUE(whole.達上限);
+    EXPECT_DOUBLE_EQ(whole.符合比例, 0.25);
+    const 範圍估計 under = 估計範圍(*c, may, voided, dates, 依範圍排序上限{12, 2000}, true);
+    EXPECT_EQ(under.範圍筆數, 10);
+    EXPECT_FALSE(under.達上限);
     // An empty range.
     EXPECT_EQ(估計範圍(*c, may, voided, {{"起", "114-01-01"}, {"迄", "114-12-31"}}).符合比例, 0);
     EXPECT_THROW(估計範圍(*c, "no_such_column = 1", "", {}), sqldb::Error);
