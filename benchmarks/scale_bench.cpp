@@ -4,6 +4,7 @@
 // "Sql" the same statement with the same values on a connection kept open.
 #include "common/database.h"
 #include "common/mod一般.h"
+#include "common/代號規則.h"
 #include "invoices/frm發票列印作業.h"
 #include "masterdata/客戶查詢.h"
 #include "platform/backgroundquery.h"
@@ -164,18 +165,28 @@ void SearchWindowAll(benchmark::State& state) {
     state.counters["rows"] = s.w.MSHFlexGrid1->rows() - 1;
 }
 
-// The raw statement on a kept connection: its first page, its count, all of its rows.
+// The raw statement on a kept connection: its first page, its count, all of its rows. "listed":
+// the first page after the customers that the typed text matches are found, as any way of
+// finding their invoices must (no index holds a text contained in the short name). "fresh": the
+// first page on a connection of its own, opened for it as the window opens one for each action
+// (every page read anew).
 void SearchSql(benchmark::State& state, const char* what) {
     Searching s(state);
     Window& w = s.w;
     w.組合查詢語法();
-    const QString sql = QString(what) == "first" ? w.查詢語法.sql + " LIMIT 100"
-                        : QString(what) == "count" ? "SELECT count(*) FROM (" + w.查詢語法.sql + ")"
-                                                   : w.查詢語法.sql;
+    const QString sql = QString(what) == "count" ? "SELECT count(*) FROM (" + w.查詢語法.sql + ")"
+                        : QString(what) == "all" ? w.查詢語法.sql
+                                                 : w.查詢語法.sql + " LIMIT 100";
     int rows = 0;
     const bool count = QString(what) == "count";
+    const bool listed = QString(what) == "listed";
+    const QString pattern = 比對樣式(kSearches[state.range(0)].text, 比對方式::包含);
+    const bool fresh = QString(what) == "fresh";
     for (auto _ : state) {
-        const sqldb::Rows r = kept().query(sql, w.查詢語法.參數);
+        if (listed)
+            benchmark::DoNotOptimize(
+                kept().query("SELECT 客戶代號 FROM 客戶資料 WHERE 客戶代號 LIKE ?1 OR 客戶簡稱 LIKE ?1", {pattern}));
+        const sqldb::Rows r = (fresh ? *開啟資料庫() : kept()).query(sql, w.查詢語法.參數);
         rows = count ? r.rows[0][0].toInt() : r.count();
     }
     state.counters["rows"] = rows;
@@ -195,6 +206,14 @@ void searchArgs(benchmark::internal::Benchmark* b) { addSearches(b, false); }
 void countArgs(benchmark::internal::Benchmark* b) { addSearches(b, true); }
 BENCHMARK(SearchWindowFirstScreen)->Apply(searchArgs);
 BENCHMARK_CAPTURE(SearchSql, first, "first")->Apply(searchArgs);
+BENCHMARK_CAPTURE(SearchSql, fresh, "fresh")->Apply(searchArgs);
+// The searches of a typed customer text.
+void listedArgs(benchmark::internal::Benchmark* b) {
+    for (int s = 0; s < int(std::size(kSearches)); ++s)
+        if (kSearches[s].criterion == 1 && !kSearches[s].text.isEmpty()) b->Args({s, 0, 0})->Args({s, 0, 1})->Args({s, 1, 0});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(SearchSql, listed, "listed")->Apply(listedArgs);
 BENCHMARK(SearchWindowCount)->Apply(countArgs);
 BENCHMARK_CAPTURE(SearchSql, count, "count")->Apply(countArgs);
 // Every row: seconds for the longest results, so once each. A page of an order that sorts the

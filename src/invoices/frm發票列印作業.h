@@ -116,8 +116,6 @@ private:
     // The grid buttons' resting face while the invoice may be changed.
     void 標示明細按鈕();
 
-    // Open only while a search is composed (see 組合查詢語法).
-    std::unique_ptr<sqldb::Connection> 計畫連線;
     // Destroyed before the grid it edits.
     std::unique_ptr<DetailGridEditor> 明細編輯;
 };

@@ -155,16 +155,17 @@ void frm發票列印作業::組合查詢語法() {
     查詢.只列作廢 = chk作廢->isChecked();
     for (int i = 0; i < opt排序.size(); ++i)
         if (opt排序[i]->isChecked()) 查詢.排序 = 發票查詢排序(i);
-    // The counts that choose the way share one connection, opened at the first of them and
-    // closed once the search is composed.
+    // The counts that choose the way share one connection, opened at the first of them: that of
+    // the search itself while it shares one (開始查詢), so that the pages they read are still at
+    // hand for its first page.
+    std::optional<動作連線> 計畫連線;
     const 查詢語句 語句 = 發票查詢語法(
         查詢, 設定.查詢欄位,
-        [this]() -> sqldb::Connection& {
-            if (!計畫連線) 計畫連線 = 開啟資料庫();
-            return *計畫連線;
+        [&計畫連線]() -> sqldb::Connection& {
+            if (!計畫連線) 計畫連線.emplace();
+            return **計畫連線;
         },
         查詢排序上限);
-    計畫連線.reset();
     查詢語法 = {語句.sql, 語句.參數};
     查詢欄寬 = 設定.查詢欄寬;
 }

@@ -991,6 +991,9 @@ void 資料維護視窗::開始查詢() {
     // The count of the last query stops first: it would read beside this one.
     查詢計數_.reset();
     for (int i = 0; i < txt查詢內容.size(); ++i) 查詢內容記憶[i] = vb::trim(txt查詢內容[i]->text());
+    // Composing and the first page share one connection: the pages that the counts choosing the
+    // way have read are still at hand for the first page.
+    共用連線 一次開啟;
     {
         // Composing may count rows to choose how they are found.
         BusyCursor busy;

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,6 +181,24 @@ TEST_F(發票查詢計畫, ATypedCustomerTextReadsTheCustomersOnce) {
             SCOPED_TRACE(steps.join("\n").toStdString());
             EXPECT_EQ(steps.filter("客戶資料").filter("SCAN").size(), 1);
             EXPECT_EQ(steps.count(listed), 1);
+            EXPECT_EQ(w->MSHFlexGrid1->rows() - 1, 3);
+        }
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// The counts that choose the way and the first page share one open of the database, so that
+// the pages the counts read are at hand for it: a typed customer (listed, then counted) and a
+// tax kind (its range counted and sampled), in the pane's order and by total.
+TEST_F(發票查詢計畫, ASearchChoosesItsWayAndReadsItsFirstPageOnOneOpenOfTheDatabase) {
+    pressKey(w, Qt::Key_F2);  // the pane opens on a search of its own
+    for (const auto& [option, text] : {std::pair{1, "甲"}, std::pair{4, "應稅"}}) {
+        for (int order : {1, 3}) {
+            SCOPED_TRACE(QString("criterion %1, order %2").arg(option).arg(order).toStdString());
+            w->opt排序[order]->setChecked(true);
+            const QStringList statements = asked([&] { search(option, text); });
+            EXPECT_EQ(statements.count("SELECT count(*) FROM sqlite_master"), 1) << statements.join("\n").toStdString();
+            EXPECT_FALSE(statements.filter("count(*)").filter("發票列印作業").isEmpty());
             EXPECT_EQ(w->MSHFlexGrid1->rows() - 1, 3);
         }
     }
