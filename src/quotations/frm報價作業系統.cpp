@@ -264,15 +264,13 @@ void frm報價作業系統::設定查詢名稱(int 條件) {
     if (條件 != 0) txt查詢內容[0]->setFocus();
 }
 
-// Whether the quotations of the customers that 比對 (a condition on 客戶資料 over the search's
-// parameters) finds are few, whatever their dates: finding them through the customers' index
-// reads every one of them, while reading in the pane's order stops at a full page. The count
-// only chooses the way, never what is found: should it fail, the quotations are read in the
-// pane's order.
-bool frm報價作業系統::少數客戶報價(const QString& 比對) {
+// Whether the quotations of 來源 (over 參數) are few, whatever their dates: finding them through
+// an index other than the number's reads every one of them, while reading in the pane's order
+// stops at a full page. The count only chooses the way, never what is found: should it fail,
+// the quotations are read in the pane's order.
+bool frm報價作業系統::少數報價(const QString& 來源, const QVariantList& 參數) {
     try {
-        const QString 來源 = "報價作業 WHERE 報價作業.客戶代號 IN (SELECT 客戶代號 FROM 客戶資料 WHERE " + 比對 + ")";
-        return 筆數至多(*動作連線(), 來源, 查詢語法.參數, 查詢少數筆數) < 查詢少數筆數;
+        return 筆數至多(*動作連線(), 來源, 參數, 查詢少數筆數) < 查詢少數筆數;
     } catch (const std::exception&) {
         return false;
     }
@@ -280,13 +278,13 @@ bool frm報價作業系統::少數客戶報價(const QString& 比對) {
 
 // A quotation is listed with its customer; one whose customer is gone, or whose date is empty
 // or outside the range, is not. A range of dates that holds few quotations is read through the
-// dates' index and sorted. Otherwise ("+" on the dates: they lead no plan) a number or customer
-// code that starts with the text is a range of that column's index, and a text that the job
-// contains is tested on each quotation read in the pane's order, newest number first (its key
-// read backwards), so that the first page comes without sorting every quotation. So is a text
-// that the short name contains, unless the quotations of the customers it finds are few: those
-// are found through the customers' index and sorted (a rare name would otherwise read every
-// quotation).
+// dates' index and sorted. Otherwise ("+" on the dates: they lead no plan) a number that starts
+// with the text is a range of the number's index, and a text that the job contains is tested on
+// each quotation read in the pane's order, newest number first (its key read backwards), so
+// that the first page comes without sorting every quotation. So are a customer code that starts
+// with the text and a text that the short name contains, unless the quotations they find are
+// few: those are found through the customers' codes and sorted (a rare name would otherwise read
+// every quotation).
 void frm報價作業系統::組合查詢語法() {
     const 查詢條件& c = 設定.查詢條件表[查詢條件索引()];
     const QString 內容 = vb::trim(txt查詢內容[0]->text());
@@ -302,17 +300,25 @@ void frm報價作業系統::組合查詢語法() {
     }
     QString from = "客戶資料 INNER JOIN 報價作業 ON 客戶資料.客戶代號 = 報價作業.客戶代號";
     QString 比對;
+    const QString 依號碼順序 = "報價作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 報價作業.客戶代號";
     if (c.方式 == 比對方式::開頭) {
         const 開頭範圍 r = 字面開頭範圍(c.欄名, 內容, 3);
-        比對 = r.條件;
         查詢語法.參數 << r.參數;
+        // Within few dates the dates lead ("+" on the column: its range leads no plan), however
+        // many quotations the text starts (a customer code "C" starts every one); so does the
+        // number's order where a customer code starts many.
+        const bool 號碼 = c.欄名 == "報價作業.報價單號";
+        const bool 不依範圍 = 日期範圍少 || (!號碼 && !少數報價(from + " WHERE " + r.條件, 查詢語法.參數));
+        比對 = 不依範圍 ? 字面開頭範圍("+" + c.欄名, 內容, 3).條件 : r.條件;
+        if (不依範圍 && !日期範圍少) from = 依號碼順序;
     } else {
         比對 = c.欄名 + " LIKE ?3" + k字面比對跳脫;
         查詢語法.參數 << 字面比對樣式(內容, c.方式);
-        if (!日期範圍少 && c.欄名.startsWith("客戶資料.") && 少數客戶報價(比對))
-            比對 = "報價作業.客戶代號 IN (SELECT 客戶代號 FROM 客戶資料 WHERE " + 比對 + ")";
+        const QString 所屬客戶 = "報價作業.客戶代號 IN (SELECT 客戶代號 FROM 客戶資料 WHERE " + 比對 + ")";
+        if (!日期範圍少 && c.欄名.startsWith("客戶資料.") && 少數報價("報價作業 WHERE " + 所屬客戶, 查詢語法.參數))
+            比對 = 所屬客戶;
         else
-            from = "報價作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 報價作業.客戶代號";
+            from = 依號碼順序;
     }
     查詢語法.sql = "SELECT " + 設定.查詢欄位 + " FROM " + from + " WHERE " + 比對 + " AND " +
                    (日期範圍少 ? 日期 : "+報價作業.報價日期 >= ?1 AND +報價作業.報價日期 <= ?2") +

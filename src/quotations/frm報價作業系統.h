@@ -64,7 +64,8 @@ public:
     // The catalogue into 報價項目清單.
     讀取結果 取得所有報價資料();
     // A short-name search whose customers have fewer quotations than this finds them through the
-    // customers and sorts them; more are read in the pane's order.
+    // customers and sorts them, as does a customer code that starts fewer; more are read in the
+    // pane's order.
     int 查詢少數筆數 = 2000;
     // 合計, 稅額 and 總計 from the amounts of the filled rows, at the customer's rate.
     void 重算報價合計();
@@ -103,7 +104,7 @@ protected:
     void 列印報表(bool 預覽) override;
 
 private:
-    bool 少數客戶報價(const QString& 比對);
+    bool 少數報價(const QString& 來源, const QVariantList& 參數);
     void 填入客戶欄位(const std::optional<客戶選取列>& 客戶);
     void 客戶代號確認();
     void 客戶按鈕();

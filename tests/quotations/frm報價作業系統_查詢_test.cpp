@@ -268,12 +268,12 @@ TEST_F(報價查詢, AFailedSearchShowsAnError) {
 }
 
 // Each criterion finds its quotations through an index, with the search's values bound. A
-// range of dates that holds few quotations through the dates' index, then sorted, but for a
-// typed number or code. One of many: a number or customer code that starts with the text
-// through a range of that column's index, a text that the job contains by the quotations read
-// newest number first (no sorting of them all), each with its customer by its key. A text that
-// the short name contains: the same, unless the quotations of the customers it finds are few,
-// which are then found through the quotations' index of customers and sorted.
+// range of dates that holds few quotations through the dates' index, then sorted, whatever the
+// text. One of many: a number that starts with the text through a range of the number's index,
+// a text that the job contains by the quotations read newest number first (no sorting of them
+// all), each with its customer by its key. A customer code that starts with the text or a text
+// that the short name contains: the same, unless the quotations they find are few, which are
+// then found through the quotations' index of customers and sorted.
 TEST_F(報價查詢, EachCriterionGoesThroughAnIndex) {
     const QString byNumberKey = "sqlite_autoindex_報價作業_1";
     const QString byDates = "SEARCH TABLE 報價作業 USING INDEX 報價作業_報價日期 (報價日期>? AND 報價日期<?)";
@@ -289,9 +289,11 @@ TEST_F(報價查詢, EachCriterionGoesThroughAnIndex) {
     } cases[] = {
         {0, "11404", 0, {"SEARCH TABLE 報價作業 USING INDEX " + byNumberKey + " (報價單號>? AND 報價單號<?)", customer}},
         {0, "", 0, {"SEARCH TABLE 報價作業 USING INDEX " + byNumberKey + " (報價單號>?)", customer}},
-        // The range carried over the join to the quotations' own index of customers.
-        {1, "C00", 0,
+        // The range carried over the join to the quotations' own index of customers, where it
+        // holds few quotations; else the number's order, each quotation tested.
+        {1, "C00", 2000,
          {"SEARCH TABLE 報價作業 USING INDEX 報價作業_客戶代號 (客戶代號>? AND 客戶代號<?)", customer}, false, true},
+        {1, "C00", 0, {inOrder, customer}},
         {2, "公司", 0, {inOrder, customer}},
         {2, "公司", 2000, {"SEARCH TABLE 報價作業 USING INDEX 報價作業_客戶代號 (客戶代號=?)", customer}, true, true},
         {3, "名片", 2000, {inOrder, customer}},
@@ -307,9 +309,8 @@ TEST_F(報價查詢, EachCriterionGoesThroughAnIndex) {
             search(c.option, c.typed);
             const QString plan = queryPlan(*db.open(), w->查詢語法.sql, w->查詢語法.參數).join("\n");
             SCOPED_TRACE(plan.toStdString());
-            // A number or code typed is a range as narrow as the dates: SQLite takes either.
-            const bool throughDates = fewDates && (c.option >= 2 || c.typed.isEmpty());
-            const QStringList required = throughDates ? QStringList{byDates, customer} : c.required;
+            // Few dates lead whatever the text, even a number or code that starts every quotation.
+            const QStringList required = fewDates ? QStringList{byDates, customer} : c.required;
             for (const QString& step : required) EXPECT_TRUE(plan.contains(step)) << step.toStdString();
             EXPECT_EQ(plan.contains("SCAN TABLE 客戶資料"), !fewDates && c.customersRead);
             if (fewDates) EXPECT_FALSE(plan.contains("SCAN TABLE 報價作業"));
