@@ -217,9 +217,9 @@ struct 計畫 {
 //    sorted. Many, or periods (whose invoices lie together in the order of dates): each invoice
 //    tested, read before its customer; where the rows come newest first, or the criterion has
 //    no range of its own, within the dates of those invoices, so that the walk starts at the
-//    newest of them however old (and ends at the oldest). More
-//    customers than 所列筆數 hold many invoices: those are walked without the dates, which
-//    would cost steps of the index for each of them.
+//    newest of them however old (and ends at the oldest). More customers than 所列筆數 hold
+//    many invoices: those are walked without the dates, which would cost steps of the index for
+//    each of them.
 //  - Newest first is the order of the range's own index, and by number within a whole period
 //    that of the period's; but where each invoice would be read from the table to test the
 //    criteria, and few of a large range meet them, a whole order's index (which holds their
@@ -262,7 +262,8 @@ struct 計畫 {
                 p.順序 = "+" + p.順序;
                 return p;
             }
-            if (最新在前 || p.範圍.isEmpty()) {
+            // None listed: no invoice to narrow the dates to.
+            if ((最新在前 || p.範圍.isEmpty()) && !值們->isEmpty()) {
                 const bool 有範圍 = !p.範圍.isEmpty();
                 const QVariantList 日期 =
                     計數器.日期範圍(所列.欄, "(WITH 清單(值) AS (VALUES (" + 名稱.join("), (") + ")) SELECT 值 FROM 清單)", p.值,
