@@ -418,11 +418,12 @@ TEST(客戶匯入視窗, RefusedRowsAreListedWhileTheImportRunsAndAfterAFailure)
             }
             return 列;
         }
-        // The first two rows take long enough for a repaint after each; the fourth fails.
+        // The first three rows take long enough for a repaint after each (but the first, when
+        // the window's clock only starts); the fourth fails at once.
         void 存入(int 選項, const sqldb::Rows& 來源, sqldb::Connection& 目標, 匯入計數& 計數,
                   const std::function<void()>& 每筆之後) override {
             frm客戶基本資料_轉檔::存入(選項, 來源, 目標, 計數, [&] {
-                if (計數.重複 <= 2) QThread::msleep(80);
+                if (計數.重複 <= 3) QThread::msleep(80);
                 每筆之後();
                 列出 << lst重複客戶名稱->count();
                 if (計數.重複 == 4) throw std::runtime_error("讀取中斷");
@@ -443,7 +444,7 @@ TEST(客戶匯入視窗, RefusedRowsAreListedWhileTheImportRunsAndAfterAFailure)
     w.opt資料[2]->setChecked(true);
     QTest::mouseClick(w.cmd開始, Qt::LeftButton);
     ASSERT_EQ(w.列出.size(), 4);
-    EXPECT_EQ(w.列出.mid(0, 2), (QVector<int>{1, 2}));
+    EXPECT_EQ(w.列出.mid(1), (QVector<int>{2, 3, 3}));
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.last().title, "轉檔錯誤");
     QStringList 清單;
