@@ -11,6 +11,8 @@
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -28,13 +30,18 @@ QVariantList customer(int i) {
     return c;
 }
 
+// Stores the 100,000 customers into db.
+void storeCustomers(const TestDb& db) {
+    auto c = db.open();
+    sqldb::Transaction t(*c);
+    for (int i = 0; i < kCustomers; ++i) 存入客戶(*c, customer(i));
+    t.commit();
+}
+
 const TestDb& customers() {
     static TestDb* db = [] {
         auto* d = new TestDb;
-        auto c = d->open();
-        sqldb::Transaction t(*c);
-        for (int i = 0; i < kCustomers; ++i) 存入客戶(*c, customer(i));
-        t.commit();
+        storeCustomers(*d);
         return d;
     }();
     return *db;
@@ -133,12 +140,14 @@ BENCHMARK(RawBulkInsert)->ArgName("endings")->Arg(1)->Arg(0)->Unit(benchmark::kM
 
 // The window's import of the text file, start to end, with a timer of the window's thread that
 // ticks every 50 ms: its ticks show the window's events going on while the file is read and
-// stored.
+// stored. Arg "held" 1: the target holds every customer already, so that every row is refused
+// and listed; 0: an empty target that stores them all.
 void ImportWindowText(benchmark::State& state) {
     const QString source = textFile();
     for (auto _ : state) {
         state.PauseTiming();
         auto db = target(state);
+        if (state.range(1) == 1) storeCustomers(*db);
         DialogRecorder rec;
         frm客戶基本資料_轉檔 w;
         w.show();
@@ -153,9 +162,13 @@ void ImportWindowText(benchmark::State& state) {
         state.PauseTiming();
         state.counters["ticks"] = ticks;
         if (rec.texts() != QStringList{"轉檔完畢!"}) state.SkipWithError("the import failed");
+        const int refused = state.range(1) == 1 ? kCustomers : 0;
+        if (w.lbl重複筆數->text() != QString::number(refused) || w.lst重複客戶名稱->count() != refused)
+            state.SkipWithError("the refused rows are not all listed");
         state.ResumeTiming();
     }
 }
-BENCHMARK(ImportWindowText)->ArgName("endings")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ImportWindowText)->ArgNames({"endings", "held"})->Args({1, 0})->Args({0, 0})->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

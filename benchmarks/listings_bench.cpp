@@ -1,12 +1,15 @@
-// The invoice listing in customer order printed to PDF: 10,000 and 100,000 invoices of 500
-// customers, all in one range. Read once (the window's check) and laid out and drawn by the
-// report: the cost should grow in step with the rows.
+// The invoice listings in customer and in number order printed to PDF: 10,000 and 100,000
+// invoices of 500 customers, all in one range, read by the report as it prints, a page at a
+// time; beside them the listing's query stepped through alone, every value read, nothing
+// printed.
 //
 // The deal listing (未成交明細表) of 100,000 open quotations and the other income listing of
-// 100,000 entries, each read by its report as it prints: peak_MB, the process's peak after the
-// run, should stay near base_MB, the peak before it, whatever the rows. Run one per process to
-// read its peak alone, e.g. quillane_bench --benchmark_filter=DealListingToPdf
+// 100,000 entries, each read by its report as it prints. For every listing peak_MB, the
+// process's peak after the run, should stay near base_MB, the peak before it, whatever the
+// rows. Run one per process to read its peak alone, e.g.
+// quillane_bench --benchmark_filter='InvoiceListingToPdf/byNumber/100000'
 #include "common/mod一般.h"
+#include "listings/rpt依單號排發票明細.h"
 #include "listings/rpt依客戶排發票明細.h"
 #include "listings/發票清單查詢.h"
 #include "platform/clock.h"
@@ -60,24 +63,60 @@ const TestDb& invoices(int count) {
     return *db;
 }
 
-void ListingByCustomerToPdf(benchmark::State& state) {
+void reportMemory(benchmark::State& state, double base, int pages) {
+    state.counters["pages"] = pages;
+    state.counters["base_MB"] = base;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+// The query of the invoice listing in that order over the whole range, void invoices too.
+報表查詢 invoiceQuery(發票清單排序 order) {
+    return 發票清單查詢({{"113-05-01", "113-05-31"}, {}, {"", ""}, true}, order);
+}
+
+void InvoiceListingToPdf(benchmark::State& state, 發票清單排序 order) {
     const TestDb& db = invoices(int(state.range(0)));
+    資料庫連線字串 = db.path();
+    const double base = peakMegabytes();
     QTemporaryDir out;
     報表條件三起 = "113-05-01";
     報表條件三迄 = "113-05-31";
     int pages = 0;
     for (auto _ : state) {
-        const 報表查詢 q = 發票清單查詢({{"113-05-01", "113-05-31"}, {}, {"", ""}, true}, 發票清單排序::依客戶);
-        rpt依客戶排發票明細 r(db.open()->query(q.sql, q.params));
-        r.exportPdf(out.filePath("listing.pdf"));
+        std::unique_ptr<Report> r;
+        if (order == 發票清單排序::依客戶) r = std::make_unique<rpt依客戶排發票明細>(invoiceQuery(order));
+        else r = std::make_unique<rpt依單號排發票明細>(invoiceQuery(order));
+        r->exportPdf(out.filePath("listing.pdf"));
         state.PauseTiming();
-        pages = r.pageCount();
+        pages = r->pageCount();
         state.ResumeTiming();
     }
-    state.counters["pages"] = pages;
+    reportMemory(state, base, pages);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(ListingByCustomerToPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(InvoiceListingToPdf, byCustomer, 發票清單排序::依客戶)->Arg(10000)->Arg(100000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(InvoiceListingToPdf, byNumber, 發票清單排序::依單號)->Arg(10000)->Arg(100000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void InvoiceQueryLoop(benchmark::State& state, 發票清單排序 order) {
+    const TestDb& db = invoices(int(state.range(0)));
+    const double base = peakMegabytes();
+    for (auto _ : state) {
+        const 報表查詢 q = invoiceQuery(order);
+        auto c = db.open();
+        sqldb::Statement s(*c, q.sql);
+        s.bindAll(q.params);
+        QVariantList row;
+        while (s.next(row)) benchmark::DoNotOptimize(row);
+    }
+    reportMemory(state, base, 0);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(InvoiceQueryLoop, byCustomer, 發票清單排序::依客戶)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(InvoiceQueryLoop, byNumber, 發票清單排序::依單號)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 constexpr int kListed = 100000;
 
@@ -107,14 +146,8 @@ const TestDb& dealsAndEntries() {
     return *db;
 }
 
-void reportMemory(benchmark::State& state, double base, int pages) {
-    state.counters["pages"] = pages;
-    state.counters["base_MB"] = base;
-    state.counters["peak_MB"] = peakMegabytes();
-}
-
 void DealListingToPdf(benchmark::State& state) {
-    dealsAndEntries();
+    資料庫連線字串 = dealsAndEntries().path();
     const double base = peakMegabytes();
     QTemporaryDir out;
     int pages = 0;
@@ -132,7 +165,7 @@ void DealListingToPdf(benchmark::State& state) {
 BENCHMARK(DealListingToPdf)->Unit(benchmark::kSecond)->Iterations(1);
 
 void OtherIncomeListingToPdf(benchmark::State& state) {
-    dealsAndEntries();
+    資料庫連線字串 = dealsAndEntries().path();
     const double base = peakMegabytes();
     QTemporaryDir out;
     int pages = 0;

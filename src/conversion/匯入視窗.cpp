@@ -102,6 +102,9 @@ qint64 毫秒() {
     Frame1->setObjectName("Frame1");
     lst重複名稱 = new QListWidget(Frame1);
     lst重複名稱->setObjectName(清單名稱);
+    // Every row is one line of text alike: the list measures one row for all of them, rather
+    // than the text of every row again at each repaint.
+    lst重複名稱->setUniformItemSizes(true);
     (new QVBoxLayout(Frame1))->addWidget(lst重複名稱);
 
     自有區 = new QWidget(this);
@@ -158,8 +161,13 @@ void 匯入視窗::顯示計數(const 匯入計數& 計數) {
     lbl重複筆數->setText(QString::number(計數.重複));
 }
 
-void 匯入視窗::等候() {
-    if (毫秒() - 上次重繪 < k重繪毫秒) return;
+void 匯入視窗::顯示進度(const 匯入計數& 計數, bool 已結束) {
+    if (!已結束 && 毫秒() - 上次重繪 < k重繪毫秒) return;
+    顯示計數(計數);
+    // The rows refused since the last repaint join the list in one batch.
+    const int 已列出 = lst重複名稱->count();
+    if (已列出 < 計數.重複名稱.size()) lst重複名稱->addItems(計數.重複名稱.mid(已列出));
+    if (已結束) return;
     上次重繪 = 毫秒();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -193,13 +201,9 @@ void 匯入視窗::匯入資料(int 選項, const QString& 來源, const QString
         const sqldb::Rows 列 = runAside<sqldb::Rows>([&] { return 讀取(選項, 來源); });
         計數.總筆數 = 列.count();
         顯示計數(計數);
-        存入(選項, 列, 連線, 計數, [&] {
-            顯示計數(計數);
-            while (lst重複名稱->count() < 計數.重複名稱.size()) lst重複名稱->addItem(計數.重複名稱[lst重複名稱->count()]);
-            等候();
-        });
+        存入(選項, 列, 連線, 計數, [&] { 顯示進度(計數, false); });
     } catch (const std::exception& e) {
-        顯示計數(計數);
+        顯示進度(計數, true);
         busy.release();
         lbl結束時間->setText(現在時間());
         const 轉檔錯誤 錯誤 = 轉檔錯誤訊息(e, 資料檔);
@@ -210,7 +214,7 @@ void 匯入視窗::匯入資料(int 選項, const QString& 來源, const QString
                          "轉檔錯誤");
         return;
     }
-    顯示計數(計數);
+    顯示進度(計數, true);
     busy.release();
     lbl結束時間->setText(現在時間());
     dialogs::info("轉檔完畢!", "訊息");

@@ -52,8 +52,6 @@ protected:
     QString 資料檔;
     // The icon of those messages for an option; any other failure shows the critical icon.
     virtual dialogs::Icon 路徑訊息圖示(int 選項) const = 0;
-    // Called while rows are stored: the window repaints now and then.
-    void 等候();
     // While an import runs the window stays open.
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -64,6 +62,9 @@ private:
     void 開始();
     void 匯入資料(int 選項, const QString& 來源, const QString& 目標);
     void 顯示計數(const 匯入計數& 計數);
+    // The counters and the refused rows not listed yet: while rows are stored (已結束 false)
+    // now and then, the window then repainting; once the import has ended, at once.
+    void 顯示進度(const 匯入計數& 計數, bool 已結束);
     void 選擇檔案(QLineEdit* 路徑欄, const QString& 篩選);
     qint64 上次重繪 = 0;
     bool 執行中 = false;

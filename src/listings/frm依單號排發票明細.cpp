@@ -1,6 +1,5 @@
 #include "listings/frm依單號排發票明細.h"
 
-#include "common/database.h"
 #include "common/mod一般.h"
 #include "platform/vb.h"
 #include "listings/rpt依單號排發票明細.h"
@@ -35,5 +34,5 @@ void frm依單號排發票明細::設定預設值() {
 }
 
 std::unique_ptr<Report> frm依單號排發票明細::建立報表(const 報表查詢& 查詢) {
-    return std::make_unique<rpt依單號排發票明細>(開啟資料庫()->query(查詢.sql, 查詢.params));
+    return std::make_unique<rpt依單號排發票明細>(查詢);
 }

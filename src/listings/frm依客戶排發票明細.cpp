@@ -1,6 +1,5 @@
 #include "listings/frm依客戶排發票明細.h"
 
-#include "common/database.h"
 #include "listings/rpt依客戶排發票明細.h"
 
 frm依客戶排發票明細::frm依客戶排發票明細() : 發票清單視窗("依客戶排發票明細", 發票清單排序::依客戶) {
@@ -10,5 +9,5 @@ frm依客戶排發票明細::frm依客戶排發票明細() : 發票清單視窗(
 }
 
 std::unique_ptr<Report> frm依客戶排發票明細::建立報表(const 報表查詢& 查詢) {
-    return std::make_unique<rpt依客戶排發票明細>(開啟資料庫()->query(查詢.sql, 查詢.params));
+    return std::make_unique<rpt依客戶排發票明細>(查詢);
 }

@@ -1,6 +1,6 @@
 #include "listings/rpt依客戶排發票明細.h"
 
-rpt依客戶排發票明細::rpt依客戶排發票明細(sqldb::Rows 資料)
+rpt依客戶排發票明細::rpt依客戶排發票明細(報表資料 資料)
     : 發票清單報表("rpt依客戶排發票明細", std::move(資料), "依客戶排發票明細表",
                    {
                        {"客　戶", "客戶簡稱", 90, 1530, Qt::AlignLeft},

@@ -4,5 +4,5 @@
 
 class rpt依客戶排發票明細 : public 發票清單報表 {
 public:
-    explicit rpt依客戶排發票明細(sqldb::Rows 資料);
+    explicit rpt依客戶排發票明細(報表資料 資料);
 };

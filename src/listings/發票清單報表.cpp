@@ -8,7 +8,7 @@ namespace {
 const QString 楷體 = "標楷體";
 }  // namespace
 
-清單報表::清單報表(const QString& name, sqldb::Rows 資料, const 版面& 設定)
+清單報表::清單報表(const QString& name, 報表資料 資料, const 版面& 設定)
     : ListingReport(name, std::move(資料)) {
     setTitle(設定.標題);
     setOrientation(QPageLayout::Portrait);
@@ -62,7 +62,7 @@ void 清單報表::填入合計(const QString& 合計欄, const QString& 稅額�
     item(總計欄).text = vb::format(總計累計, "#,##0");
 }
 
-發票清單報表::發票清單報表(const QString& name, sqldb::Rows 資料, const QString& 標題,
+發票清單報表::發票清單報表(const QString& name, 報表資料 資料, const QString& 標題,
                            const QVector<欄>& 欄位, const 合計位置& 合計)
     : 清單報表(name, std::move(資料),
                {.標題 = 標題,

@@ -30,7 +30,7 @@ protected:
     // high with the company's name at the top, the title at 540, a rule at 1815 and the column
     // headings at 1905, each underlined at 2265; the rows 465 high with their fields at 75 and
     // a rule at 450; the footer with "合　　計：" at 90 and its rule.
-    清單報表(const QString& name, sqldb::Rows 資料, const 版面& 設定);
+    清單報表(const QString& name, 報表資料 資料, const 版面& 設定);
 
     // The row's 合計, 稅額 and 總計 into their fields ("#,##0", empty for Null) and, when
     // 計入, into the running totals (Null adding 0).
@@ -50,7 +50,7 @@ public:
     };
 
 protected:
-    發票清單報表(const QString& name, sqldb::Rows 資料, const QString& 標題, const QVector<欄>& 欄位,
+    發票清單報表(const QString& name, 報表資料 資料, const QString& 標題, const QVector<欄>& 欄位,
                  const 合計位置& 合計);
     void 填入頁首() override;
 };

@@ -16,13 +16,9 @@
 ListingReport::ListingReport(const QString& name, const QString& 資料表, const QString& 代號欄, 標題位置 位置)
     : ListingReport(name, 依報表條件查詢(資料表, 代號欄, 報表條件一起, 報表條件一迄), 位置) {}
 
-ListingReport::ListingReport(const QString& name, const 報表查詢& 查詢, 標題位置 位置)
-    : ListingReport(name, sqldb::Rows(), 位置) {
-    setQuery(開啟資料庫, 查詢.sql, 查詢.params);
-}
-
-ListingReport::ListingReport(const QString& name, sqldb::Rows 資料, 標題位置 位置) : Report(name), 位置_(位置) {
-    setRows(std::move(資料));
+ListingReport::ListingReport(const QString& name, 報表資料 資料, 標題位置 位置) : Report(name), 位置_(位置) {
+    if (auto* 查詢 = std::get_if<報表查詢>(&資料)) setQuery(開啟資料庫, 查詢->sql, 查詢->params);
+    else setRows(std::move(std::get<sqldb::Rows>(資料)));
     // The company data are read anew for every run; without a row the fields print empty.
     onReportStart = [] {
         清除報表公司資訊();

@@ -13,10 +13,16 @@
 // footer as closing band.
 #include "platform/report.h"
 
+#include <variant>
+
 struct 報表查詢 {
     QString sql;
     QVariantList params;
 };
+
+// What a listing lists: the rows of a query, read as the report prints them, a page at a time,
+// or rows read already.
+using 報表資料 = std::variant<報表查詢, sqldb::Rows>;
 
 // All columns of 資料表: 起 = 單筆列印碼 "-8": the record whose 代號欄 equals 迄 (no order);
 // 起 = 全部列印碼 "-9": every record; otherwise the records whose key lies between 起 and 迄,
@@ -32,10 +38,8 @@ protected:
     // data are read again when the report runs.
     ListingReport(const QString& name, const QString& 資料表, const QString& 代號欄,
                   標題位置 位置 = 標題位置::頁首);
-    // Reads the records of a query of the listing's own.
-    ListingReport(const QString& name, const 報表查詢& 查詢, 標題位置 位置 = 標題位置::頁首);
-    // Lists the rows its window has read already.
-    ListingReport(const QString& name, sqldb::Rows 資料, 標題位置 位置 = 標題位置::頁首);
+    // Lists the records of a query of the listing's own, or rows read already.
+    ListingReport(const QString& name, 報表資料 資料, 標題位置 位置 = 標題位置::頁首);
 
     ReportSection& 標題區();
     ReportSection& 結尾區();

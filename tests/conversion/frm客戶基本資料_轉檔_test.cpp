@@ -402,6 +402,57 @@ TEST(客戶匯入視窗, TheWindowKeepsHandlingEventsWhileTheSourceIsRead) {
     EXPECT_EQ(rec.texts(), QStringList{"轉檔完畢!"});
 }
 
+// The refused rows join the list while the import runs, at the window's repaints, and every row
+// refused before a failure is listed after it, in the order refused.
+TEST(客戶匯入視窗, RefusedRowsAreListedWhileTheImportRunsAndAfterAFailure) {
+    class 中途失敗 : public frm客戶基本資料_轉檔 {
+    protected:
+        sqldb::Rows 讀取(int, const QString&) override {
+            sqldb::Rows 列;
+            列.columns = 客戶文字檔欄位;
+            for (int i = 0; i < 5; ++i) {
+                QVariantList v = 完整客戶(QString("C%1").arg(i));
+                v[2] = QString("公司%1").arg(i);
+                for (auto& x : v) x = x.toString();
+                列.rows << v;
+            }
+            return 列;
+        }
+        // The first three rows take long enough for a repaint after each (but the first, when
+        // the window's clock only starts); the fourth fails at once.
+        void 存入(int 選項, const sqldb::Rows& 來源, sqldb::Connection& 目標, 匯入計數& 計數,
+                  const std::function<void()>& 每筆之後) override {
+            frm客戶基本資料_轉檔::存入(選項, 來源, 目標, 計數, [&] {
+                if (計數.重複 <= 3) QThread::msleep(80);
+                每筆之後();
+                列出 << lst重複客戶名稱->count();
+                if (計數.重複 == 4) throw std::runtime_error("讀取中斷");
+            });
+        }
+
+    public:
+        QVector<int> 列出;
+    };
+    TestDb db;
+    {
+        auto c = db.open();
+        for (int i = 0; i < 5; ++i) 存入客戶(*c, 完整客戶(QString("C%1").arg(i)));
+    }
+    DialogRecorder rec;
+    中途失敗 w;
+    w.show();
+    w.opt資料[2]->setChecked(true);
+    QTest::mouseClick(w.cmd開始, Qt::LeftButton);
+    ASSERT_EQ(w.列出.size(), 4);
+    EXPECT_EQ(w.列出.mid(1), (QVector<int>{2, 3, 3}));
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().title, "轉檔錯誤");
+    QStringList 清單;
+    for (int i = 0; i < w.lst重複客戶名稱->count(); ++i) 清單 << w.lst重複客戶名稱->item(i)->text();
+    EXPECT_EQ(清單, QStringList({"公司0", "公司1", "公司2", "公司3"}));
+    EXPECT_EQ(w.lbl重複筆數->text(), "4");
+}
+
 // A disk that fills up during an import, wherever it fills (while rows are written or at the
 // commit, which undoes them all): the count says exactly what the target holds.
 TEST(客戶匯入計數, OnAFullDiskTheCountEqualsTheRowsStored) {

@@ -130,6 +130,50 @@ TEST_F(ListingReports, HeadingRepeatsOnEveryPageAndTheTotalsFollowTheLastRow) {
     EXPECT_EQ(drawnItem(drawn, "txt合計1", 3).text, "60,000");
 }
 
+// Read as it prints, a page at a time, a listing of several pages draws on every page exactly
+// what it drew from the rows read before it printed: the rows, the heading, the page numbers,
+// and the number of rows and the totals after the last row.
+TEST_F(ListingReports, ListingReadAsItPrintsDrawsEveryPageAsTheRowsReadBeforehand) {
+    const auto two = [](int n) { return QString("%1").arg(n, 2, 10, QChar('0')); };
+    const char* customers[] = {"A01", "B02", "C03", "丁01"};
+    for (int i = 0; i < 130; ++i) {
+        const int month = 1 + i % 12, first = month - (month + 1) % 2;
+        const QVariant amount = i % 41 == 0 ? QVariant() : QVariant(137 * i % 5003);
+        c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 發票月份, 客戶代號, 課稅別, 作廢, 合計, 稅額, 總計)"
+                " VALUES (?1, ?2, ?3, ?4, '應稅', ?5, ?6, ?6 * 0.05, ?6 * 1.05)",
+                {QString("AC%1").arg(i, 8, 10, QChar('0')), "113-" + two(month) + "-" + two(1 + i % 28),
+                 "113" + two(first) + two(first + 1), customers[i % 4], i % 9 == 0 ? "Y" : "N", amount});
+    }
+    報表條件三起 = "113-01-01";
+    報表條件三迄 = "113-12-31";
+    const auto byPage = [](const QVector<DrawnText>& drawn) {
+        QMap<int, QStringList> pages;
+        for (const DrawnText& t : drawn)
+            pages[t.page] << QString("%1 %2 %3,%4").arg(t.name, t.text).arg(t.rect.left()).arg(t.rect.top());
+        return pages;
+    };
+    for (const auto order : {發票清單排序::依客戶, 發票清單排序::依單號}) {
+        for (const bool withVoid : {true, false}) {
+            SCOPED_TRACE(QString("order %1, void %2").arg(int(order)).arg(withVoid).toStdString());
+            const 報表查詢 q = 發票清單查詢({{"113-01-01", "113-12-31"}, {}, {"", ""}, withVoid}, order);
+            std::unique_ptr<Report> asPrinted, beforehand;
+            if (order == 發票清單排序::依客戶) {
+                asPrinted = std::make_unique<rpt依客戶排發票明細>(q);
+                beforehand = std::make_unique<rpt依客戶排發票明細>(read(q));
+            } else {
+                asPrinted = std::make_unique<rpt依單號排發票明細>(q);
+                beforehand = std::make_unique<rpt依單號排發票明細>(read(q));
+            }
+            const auto drawn = asPrinted->record();
+            EXPECT_EQ(byPage(drawn), byPage(beforehand->record()));
+            const int pages = asPrinted->pageCount();
+            EXPECT_GE(pages, 4);
+            EXPECT_EQ(drawnItem(drawn, "txt頁次", pages).text, QString::number(pages));
+            EXPECT_EQ(drawnItem(drawn, "txt筆數", pages).text, QString::number(read(q).count()));
+        }
+    }
+}
+
 TEST_F(ListingReports, TurnoverPerPeriodOnLetterPaper) {
     rpt營業額總表 r(read(營業額查詢({"", ""})));
     EXPECT_EQ(r.paper(), Report::Letter);
