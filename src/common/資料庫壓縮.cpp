@@ -201,7 +201,9 @@ QString 鎖定檔說明(const QString& 資料庫, int 錯誤碼, bool 獨佔) {
                                 : "無法開啟資料庫的鎖定檔 %1，其他程式將無法得知本程式正在使用資料庫，所以程式不能執行。")
                        .arg(顯示名稱(鎖定檔));
     struct stat 鎖, 庫;
-    if (::stat(QFile::encodeName(鎖定檔).constData(), &鎖) != 0) {
+    if (!QFileInfo(QFileInfo(鎖定檔).path()).isDir()) {
+        說明 += QString("\n資料夾 %1 不存在，請確認資料庫檔案的位置。").arg(顯示名稱(QFileInfo(鎖定檔).path()));
+    } else if (::stat(QFile::encodeName(鎖定檔).constData(), &鎖) != 0) {
         說明 += QString("\n這個帳號 (%1) 不能在資料夾 %2 建立鎖定檔，請系統管理員讓使用資料庫的帳號都可以寫入這個資料夾。")
                     .arg(帳號名稱(::geteuid()), 顯示名稱(QFileInfo(鎖定檔).path()));
     } else {

@@ -26,8 +26,9 @@ private:
 
 // Why the lock file of 資料庫 cannot serve this program, as the clerk reads it: the lock file, its
 // owner, group and permissions beside the database file's and what its owner or the administrator
-// can change (or the folder where it cannot be made), the system's description of 錯誤碼 on a
-// last line. 獨佔: for an action that needs the file alone; otherwise for the program's start.
+// can change (or the folder where it cannot be made, or that the folder is missing), the system's
+// description of 錯誤碼 on a last line. 獨佔: for an action that needs the file alone; otherwise
+// for the program's start.
 QString 鎖定檔說明(const QString& 資料庫, int 錯誤碼, bool 獨佔);
 
 // Throws sqldb::Error (not a database) when the connection's file does not hold the program's

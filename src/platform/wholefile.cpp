@@ -52,11 +52,17 @@ int syncFolder(const QString& path) {
     return err;
 }
 
+// The file that path names: a symbolic link's file is written, beside it, and the link stays.
+QString linkedFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
+}
+
 }  // namespace
 
 Failure::Failure(const QString& path, int error) : std::runtime_error(說明(path, error).toStdString()), error_(error) {}
 
-Writer::Writer(const QString& path) : path_(path), scratch_(path + ".part") {
+Writer::Writer(const QString& path) : path_(linkedFile(path)), scratch_(path_ + ".part") {
     // A folder in the file's place is told as a folder, not as the scratch file's failure.
     if (QFileInfo(path).isDir()) throw Failure(path, EISDIR);
     // A leftover of a killed run, or anything else of that name, gives way.
@@ -66,10 +72,10 @@ Writer::Writer(const QString& path) : path_(path), scratch_(path + ".part") {
         fd_ = ::open(QFile::encodeName(scratch_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0) err = errno;
     }
-    if (err) throw Failure(path, err);
+    if (err) throw Failure(path_, err);
     // A file that is replaced keeps its permissions.
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+    if (::stat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
     buffer_.reserve(kBuffer);
 }
 

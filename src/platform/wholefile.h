@@ -25,7 +25,8 @@ private:
 // The steps at which a write can fail, for tests that make one fail.
 enum class Step { Create, Write, Flush, Sync, Rename };
 
-// A new file for path, written beside it. Throws Failure.
+// A new file for path, written beside it (a symbolic link's file beside that file, the link
+// kept). Throws Failure.
 class Writer {
 public:
     explicit Writer(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -47,6 +48,15 @@ TEST(WholeFile, TheFileTakesItsNameOnlyWhenCompleteAndKeepsTheOldPermissions) {
     EXPECT_EQ(contents(path), kNew);
     EXPECT_EQ(QFile::permissions(path) & 0x0777, QFileDevice::Permissions(0x0640));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"客戶.TXT"});
+
+    // Through a link: the file it leads to is written, and the link stays.
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(QFile::link(path, link));
+    wholefile::Writer again(link);
+    again.write("through the link");
+    again.commit();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(path), "through the link");
 }
 
 // Whichever step fails (the file system tells a full disk at a write, at the last flush, at the
