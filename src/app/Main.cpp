@@ -6,6 +6,7 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/mod顏色.h"
+#include "common/資料庫壓縮.h"
 #include "platform/dialogs.h"
 #include "platform/fileusers.h"
 #include "platform/fonts.h"
@@ -43,9 +44,15 @@ int Main(QApplication& app) {
         return 0;
     }
     // Held until the process ends, so that no other program takes the database to itself while
-    // this one runs.
-    if (fileusers::holdWhileRunning(資料庫連線字串) == fileusers::Hold::InUse) {
+    // this one runs; a program that cannot hold it does not run.
+    int 錯誤碼 = 0;
+    switch (fileusers::holdWhileRunning(資料庫連線字串, &錯誤碼)) {
+    case fileusers::Hold::Held: break;
+    case fileusers::Hold::InUse:
         顯示錯誤("Quillane", sqldb::Error::inUse("資料庫正由其他程式獨佔使用中。"));
+        return 0;
+    case fileusers::Hold::Unavailable:
+        dialogs::critical(鎖定檔說明(資料庫連線字串, 錯誤碼, false), "Quillane");
         return 0;
     }
 

@@ -55,13 +55,15 @@ int 筆數至多(sqldb::Connection& 連線, const QString& 來源, const QVarian
     return 連線.scalar(QString("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(來源).arg(上限), 參數).toInt();
 }
 
-namespace {
-
-// Beside the file itself, where every workstation sees it, even one whose Quillane.db is a link.
-QString 升級標記路徑() {
-    const QFileInfo 檔(資料庫連線字串.isEmpty() ? 資料庫檔案路徑() : 資料庫連線字串);
+QString 升級標記路徑(const QString& 資料庫) {
+    const QFileInfo 檔(資料庫);
     return (檔.exists() ? 檔.canonicalFilePath() : 檔.absoluteFilePath()) + "-upgrading.lock";
 }
+
+namespace {
+
+// The marker of the program's database.
+QString 升級標記路徑() { return 升級標記路徑(資料庫連線字串.isEmpty() ? 資料庫檔案路徑() : 資料庫連線字串); }
 
 }  // namespace
 

@@ -64,6 +64,9 @@ private:
 };
 // Whether a program holds the marker.
 bool 結構升級中();
+// The marker of a database: beside the file itself (links resolved), where every workstation
+// sees it.
+QString 升級標記路徑(const QString& 資料庫);
 
 // What the clerk reads of a failed action: a database error as a plain sentence by its kind
 // (locked, or being upgraded by another workstation's login, cannot be opened, not a database or

@@ -5,6 +5,7 @@
 #include "common/mod一般.h"
 #include "platform/clock.h"
 #include "platform/fileusers.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +15,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <grp.h>
 #include <memory>
+#include <pwd.h>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +29,32 @@ QString 顯示名稱(const QString& path) { return QDir::toNativeSeparators(path
 sqldb::Error inUse(const QString& path) {
     return sqldb::Error::inUse(
         QString("資料庫檔案 %1 正由其他程式使用中，請先關閉使用它的程式再試一次。").arg(顯示名稱(path)));
+}
+
+// The file a name designates, symbolic links resolved as far as the file or its folder exist.
+QString 實際路徑(const QString& 檔名) {
+    const QFileInfo f(檔名);
+    if (f.exists()) return f.canonicalFilePath();
+    const QString folder = QFileInfo(f.absolutePath()).canonicalFilePath();
+    return QDir::cleanPath((folder.isEmpty() ? f.absolutePath() : folder) + "/" + f.fileName());
+}
+
+QString 帳號名稱(uid_t uid) {
+    const passwd* p = ::getpwuid(uid);
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(uid);
+}
+
+QString 群組名稱(gid_t gid) {
+    const group* g = ::getgrgid(gid);
+    return g ? QString::fromLocal8Bit(g->gr_name) : QString::number(gid);
+}
+
+// The read and write bits as a listing shows them: "rw-rw----".
+QString 權限(mode_t mode) {
+    QString out;
+    for (int shift = 6; shift >= 0; shift -= 3)
+        out += QString(mode >> shift & 4 ? "r" : "-") + (mode >> shift & 2 ? "w" : "-") + (mode >> shift & 1 ? "x" : "-");
+    return out;
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -161,8 +192,32 @@ struct 待整理資料庫 {
     case fileusers::Hold::InUse: throw inUse(檔案);
     case fileusers::Hold::Unavailable: break;
     }
-    throw sqldb::Error::openFailure(
-        QString("無法開啟資料庫的鎖定檔 %1: %2").arg(顯示名稱(fileusers::lockFile(檔案)), 鎖.error()));
+    throw std::runtime_error(鎖定檔說明(檔案, 鎖.error(), true).toStdString());
+}
+
+QString 鎖定檔說明(const QString& 資料庫, int 錯誤碼, bool 獨佔) {
+    const QString 鎖定檔 = fileusers::lockFile(資料庫);
+    QString 說明 = QString(獨佔 ? "無法開啟資料庫的鎖定檔 %1，無法確認沒有其他程式正在使用資料庫，所以不能執行這項作業。"
+                                : "無法開啟資料庫的鎖定檔 %1，其他程式將無法得知本程式正在使用資料庫，所以程式不能執行。")
+                       .arg(顯示名稱(鎖定檔));
+    struct stat 鎖, 庫;
+    if (!QFileInfo(QFileInfo(鎖定檔).path()).isDir()) {
+        說明 += QString("\n資料夾 %1 不存在，請確認資料庫檔案的位置。").arg(顯示名稱(QFileInfo(鎖定檔).path()));
+    } else if (::stat(QFile::encodeName(鎖定檔).constData(), &鎖) != 0) {
+        說明 += QString("\n這個帳號 (%1) 不能在資料夾 %2 建立鎖定檔，請系統管理員讓使用資料庫的帳號都可以寫入這個資料夾。")
+                    .arg(帳號名稱(::geteuid()), 顯示名稱(QFileInfo(鎖定檔).path()));
+    } else {
+        說明 += QString("\n鎖定檔的擁有者是 %1，群組 %2，權限 %3")
+                    .arg(帳號名稱(鎖.st_uid), 群組名稱(鎖.st_gid), 權限(鎖.st_mode & 0777));
+        if (::stat(QFile::encodeName(資料庫).constData(), &庫) == 0 &&
+            (鎖.st_gid != 庫.st_gid || (鎖.st_mode & 0777) != (庫.st_mode & 0666)))
+            說明 += QString("，與資料庫檔案 (群組 %1，權限 %2) 不同，請 %3 或系統管理員把鎖定檔的群組與權限改成和資料庫檔案相同。")
+                        .arg(群組名稱(庫.st_gid), 權限(庫.st_mode & 0666), 帳號名稱(鎖.st_uid));
+        else
+            說明 += QString("，這個帳號 (%1) 不能%2它，請 %3 或系統管理員讓這個帳號可以%2鎖定檔。")
+                        .arg(帳號名稱(::geteuid()), 獨佔 ? "寫入" : "開啟", 帳號名稱(鎖.st_uid));
+    }
+    return 說明 + "\n(" + QString::fromLocal8Bit(std::strerror(錯誤碼)) + ")";
 }
 
 void 確認本系統資料庫(sqldb::Connection& 連線) {
@@ -217,8 +272,51 @@ QString 重建錯誤說明(const std::exception& e) {
     return 錯誤說明(e);
 }
 
+namespace {
+
+// The files that a backup must never take the place of, each with what the clerk reads of it:
+// the database, the files that the programs keep beside it, and the scratch file of compaction.
+// A journal is named after the path SQLite opens: the database's link or the file it leads to.
+struct 不可作為備份的檔案 {
+    QString (*路徑)(const QString& 資料庫);
+    const char* 名稱;
+};
+const 不可作為備份的檔案 k不可作為備份[] = {
+    {[](const QString& 資料庫) { return 資料庫; }, "資料庫檔案"},
+    {[](const QString& 資料庫) { return 資料庫 + "-journal"; }, "資料庫的日誌檔"},
+    {[](const QString& 資料庫) { return 實際路徑(資料庫) + "-journal"; }, "資料庫的日誌檔"},
+    {fileusers::lockFile, "資料庫的鎖定檔"},
+    {升級標記路徑, "資料結構升級的標記檔"},
+    {[](const QString&) { return 暫存資料庫路徑(); }, "資料重整的暫存檔"},
+    {[](const QString&) { return 暫存資料庫路徑() + "-journal"; }, "資料重整暫存檔的日誌檔"},
+};
+
+// Refuses a backup into a folder or into one of those files: the same name, a symbolic link to
+// one, or another name of the same file (a hard link).
+void 確認備份檔(const QString& 資料庫, const QString& 目標) {
+    const QString 檔名 = 顯示名稱(目標);
+    if (QFileInfo(目標).isDir())
+        throw std::runtime_error(QString("備份檔 %1 是資料夾，請在資料夾之後加上備份檔的檔名。").arg(檔名).toStdString());
+    const QString 實際 = 實際路徑(目標);
+    for (const auto& 檔 : k不可作為備份) {
+        const QString 路徑 = 檔.路徑(資料庫);
+        const bool 同名 = 實際 == 實際路徑(路徑);
+        if (!同名 && !sameFile(目標, 路徑)) continue;
+        const QString 是 = QFileInfo(目標).isSymLink() ? QString("指向%1的連結").arg(檔.名稱)
+                           : 同名                      ? QString("%1本身").arg(檔.名稱)
+                                                       : QString("%1的另一個名稱 (硬連結)").arg(檔.名稱);
+        throw std::runtime_error(
+            QString("備份檔 %1 是%2，不可作為備份檔，請另選檔名。").arg(檔名, 是).toStdString());
+    }
+}
+
+}  // namespace
+
 void 備份資料庫(const QString& 資料庫, const QString& 目標, const QString& 密碼) {
-    const QString 暫存 = 目標 + ".part";
+    確認備份檔(資料庫, 目標);
+    // A link to an older backup leads to the place of the new one.
+    const QString 實際目標 = 實際路徑(目標);
+    const QString 暫存 = 實際目標 + ".part";
     sqldb::Connection 來源(資料庫, 密碼);
     獨佔使用 獨佔(資料庫);
     移除暫存檔(暫存);
@@ -229,11 +327,7 @@ void 備份資料庫(const QString& 資料庫, const QString& 目標, const QStr
             // Compacted after the live file is free again.
             副本.script("VACUUM");
         }
-        if (std::rename(QFile::encodeName(暫存).constData(), QFile::encodeName(目標).constData()) != 0) {
-            const int err = errno;
-            throw sqldb::Error::openFailure(
-                QString("無法寫入備份檔 %1: %2").arg(顯示名稱(目標), QString::fromLocal8Bit(std::strerror(err))));
-        }
+        wholefile::putInPlace(暫存, 實際目標);
     } catch (...) {
         移除暫存檔(暫存);
         throw;

@@ -13,8 +13,9 @@
 
 // While it lives, this program has the database file to itself: every other running program
 // holds its lifetime lock on the file (fileusers), so none may be running. Throws sqldb::Error
-// (busy) while another program runs on the file, (cannot open) when its lock file cannot be
-// opened. Compaction, repair and backup take it themselves; taking it again inside is free.
+// (busy) while another program runs on the file; std::runtime_error, telling 鎖定檔說明, when
+// its lock file cannot be opened for writing. Compaction, repair and backup take it themselves;
+// taking it again inside is free.
 class 獨佔使用 {
 public:
     explicit 獨佔使用(const QString& 檔案);
@@ -22,6 +23,13 @@ public:
 private:
     fileusers::Exclusive 鎖;
 };
+
+// Why the lock file of 資料庫 cannot serve this program, as the clerk reads it: the lock file, its
+// owner, group and permissions beside the database file's and what its owner or the administrator
+// can change (or the folder where it cannot be made, or that the folder is missing), the system's
+// description of 錯誤碼 on a last line. 獨佔: for an action that needs the file alone; otherwise
+// for the program's start.
+QString 鎖定檔說明(const QString& 資料庫, int 錯誤碼, bool 獨佔);
 
 // Throws sqldb::Error (not a database) when the connection's file does not hold the program's
 // tables: an empty file, or another program's database.
@@ -68,8 +76,12 @@ bool 重建有損失(const 重建結果& 結果);
 // so (and that a backup must restore it); anything else as 錯誤說明 tells it.
 QString 重建錯誤說明(const std::exception& e);
 
-// Writes a compacted copy of the database, with the same key, to 目標: the pages are copied
-// under a read lock only (other workstations' saves wait for it, within the busy timeout) into
-// 目標 + ".part", which is compacted and takes the name 目標 only when complete. Leftovers of a killed run (the ".part" file and
-// its journal) are removed first. Throws sqldb::Error; on failure an older 目標 stays as it was.
+// Writes a compacted copy of the database, with the same key, to 目標 (the file that a link of
+// that name leads to): the pages are copied under a read lock only (other workstations' saves
+// wait for it, within the busy timeout) into 目標 + ".part", which is compacted and takes the
+// name 目標 only when complete (wholefile::putInPlace). Leftovers of a killed run (the ".part"
+// file and its journal) are removed first. A folder, the database and the files beside it that
+// the programs keep (by name, through a link or as another name of the same file) are refused
+// before anything is read, with a std::runtime_error that says which. Throws sqldb::Error,
+// wholefile::Failure or std::runtime_error; on failure an older 目標 stays as it was.
 void 備份資料庫(const QString& 資料庫, const QString& 目標, const QString& 密碼);

@@ -27,6 +27,8 @@ namespace {
 
 // Panel 1 of the status bar, and the message when another program has the database open.
 const QString k先退出其他電腦 = "執行轉檔前請先確認其他電腦已經退出軟體!";
+// Panel 3 while the older database is being read.
+const QString k讀取中 = "讀取來源檔中...";
 
 }  // namespace
 
@@ -157,6 +159,7 @@ void frm資料轉檔::轉換資料庫() {
         ProgressBar1->setValue(k);
         lbl總進度->setText(進度百分比(k, n));
         if (!資料表.isEmpty()) 狀態欄[1]->setText(資料表);
+        狀態欄[2]->clear();
         repaint();
     };
     進度.列 = [this](int r, int 總數) {
@@ -207,7 +210,15 @@ void frm資料轉檔::重整資料() {
 }
 
 std::unique_ptr<RowSource> frm資料轉檔::開啟舊資料庫(const QString& 路徑) {
-    return openAccessFile(路徑, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    return openAccessFile(路徑, [this] { 讀取中(); });
+}
+
+void frm資料轉檔::讀取中() {
+    if (狀態欄[2]->text() != k讀取中) {
+        狀態欄[2]->setText(k讀取中);
+        StatusBar1->repaint();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void frm資料轉檔::closeEvent(QCloseEvent* event) {

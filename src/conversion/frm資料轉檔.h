@@ -26,7 +26,8 @@ public:
     QPushButton* scmd開始;
     QPushButton* scmd離開;
     QStatusBar* StatusBar1;
-    // The three panels: the warning, the table being converted, the share of its rows copied.
+    // The three panels: the warning, the table being converted, the share of its rows copied
+    // (while the older database is read: that it is being read).
     QLabel* 狀態欄[3];
 
     // The backup of the current database into the home folder, named by today's ROC date; an
@@ -48,5 +49,7 @@ protected:
 private:
     void 開始();
     void 選擇檔案();
+    // Called while the older database is read: says so and repaints.
+    void 讀取中();
     bool 執行中 = false;
 };

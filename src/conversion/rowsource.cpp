@@ -109,10 +109,10 @@ private:
         QElapsedTimer clock;
         clock.start();
         for (;;) {
+            if (waiting_) waiting_();
             const bool finished = reader.waitForFinished(50);
             out += reader.readAllStandardOutput();
             if (finished) break;
-            if (waiting_) waiting_();
             if (clock.elapsed() > timeoutMs_) {
                 reader.kill();
                 reader.waitForFinished();
@@ -132,6 +132,9 @@ private:
             throw SourceError(SourceError::Kind::CannotOpen, "無法開啟資料庫檔案 " + 檔名(path_));
         case accessreader::NoTable:
             throw SourceError(SourceError::Kind::NoTable, "資料庫中沒有資料表 " + arguments.value(2));
+        case accessreader::OutOfMemory:
+            throw SourceError(SourceError::Kind::Unreadable,
+                              "資料庫檔案 " + 檔名(path_) + " 讀取時用盡了讀取程式可用的記憶體，無法讀取，檔案可能已損毀。");
         default: damaged();
         }
     }

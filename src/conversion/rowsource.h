@@ -18,14 +18,16 @@ public:
     virtual sqldb::Rows read(const QString& table) = 0;
 };
 
-// Called now and then while a source is read, so that the window can repaint.
+// Called as a source's reading begins and now and then while it goes on, so that the window can
+// say so and repaint.
 using Waiting = std::function<void()>;
 
 // An older Access database (Jet 3 texts in Big5, Jet 4 in Unicode) of at most 2 GB. The file is
 // read by the reader program beside this one, so that a damaged file that would crash or hang
-// the reading ends in a SourceError; a reading that takes longer than timeoutMs is stopped and
-// told as a file that cannot be read. The reader program lies in the folder of the running
-// program. May be read on a thread of its own.
+// the reading ends in a SourceError; a reading that takes longer than timeoutMs, or that reaches
+// the reader's memory cap (accessreader.h), is stopped and told as a file that cannot be read.
+// The reader program lies in the folder of the running program. May be read on a thread of its
+// own.
 std::unique_ptr<RowSource> openAccessFile(const QString& path, const Waiting& waiting = {},
                                           int timeoutMs = 60000);
 

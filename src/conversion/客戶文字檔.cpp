@@ -2,15 +2,12 @@
 
 #include "conversion/rowsource.h"
 #include "platform/vb.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <cerrno>
-#include <cstring>
-#include <sqlcipher/sqlite3.h>
-#include <stdexcept>
+#include <algorithm>
 
 const QStringList 客戶文字檔欄位 = {"客戶代號", "客戶簡稱", "客戶全銜", "建檔日期", "收款方式", "負責人",
                                     "聯絡人",   "發票稅率", "電話1",    "電話2",    "結帳日",   "行動電話",
@@ -35,21 +32,10 @@ QString 欄位文字(const QVariant& 值, bool& 改寫) {
 constexpr qint64 k最大檔案 = qint64(128) << 20;
 constexpr int k最長一行 = 8192;
 
-// A file that cannot be written, told as the database's failures are: a full disk as a full disk.
-[[noreturn]] void 寫入失敗(const QSaveFile& 檔案, const QString& 路徑, int err) {
-    const QString 檔名 = QDir::toNativeSeparators(路徑);
-    switch (err) {
-    case ENOSPC:
-    case EDQUOT: throw sqldb::Error("無法寫入檔案 " + 檔名, SQLITE_FULL, SQLITE_FULL);
-    case EACCES:
-    case EPERM: throw std::runtime_error(("沒有寫入檔案 " + 檔名 + " 的權限。").toStdString());
-    case EROFS: throw std::runtime_error(("檔案 " + 檔名 + " 位於唯讀的磁碟，無法寫入。").toStdString());
-    default:
-        throw std::runtime_error(
-            QString("無法寫入檔案 %1：%2")
-                .arg(檔名, err ? QString::fromLocal8Bit(std::strerror(err)) : 檔案.errorString())
-                .toStdString());
-    }
+// A value whose field is the mark of a missing value: it reads back as none.
+bool 是空值記號(const QVariant& 值) {
+    bool 改寫 = false;
+    return 值.isValid() && !值.isNull() && 欄位文字(值, 改寫) == 空值欄位;
 }
 
 }  // namespace
@@ -67,9 +53,7 @@ QString 客戶文字檔行(const QVariantList& 值, bool* 改寫) {
     const int 總筆數 = 連線.scalar("SELECT count(*) FROM 客戶資料").toInt();
     sqldb::Statement 查詢(連線, "SELECT " + 客戶文字檔欄位.join(", ") + " FROM 客戶資料 ORDER BY rowid");
 
-    QSaveFile 檔案(路徑);
-    errno = 0;
-    if (!檔案.open(QIODevice::WriteOnly)) 寫入失敗(檔案, 路徑, errno);
+    wholefile::Writer 檔案(路徑);
     匯出問題 問題;
     int 已寫 = 0;
     while (查詢.step()) {
@@ -79,16 +63,15 @@ QString 客戶文字檔行(const QVariantList& 值, bool* 改寫) {
         const QString 行 = 客戶文字檔行(值, &改寫);
         const QString 代號 = vb::trim(vb::text(值[0]));
         if (改寫) 問題.改寫代號 << 代號;
+        if (std::any_of(值.begin(), 值.end(), [](const QVariant& v) { return 是空值記號(v); })) 問題.空值記號代號 << 代號;
         // An encoder per line: once it has met a character it cannot write, it keeps saying so.
         QStringEncoder big5("Big5");
         const QByteArray 位元組 = big5.encode(行 + "\r\n");
         if (big5.hasError()) 問題.無法表示代號 << 代號;
-        errno = 0;
-        if (檔案.write(位元組) != 位元組.size()) 寫入失敗(檔案, 路徑, errno);
+        檔案.write(位元組);
         if (進度 && ++已寫 % 500 == 0) 進度(已寫, 總筆數);
     }
-    errno = 0;
-    if (!檔案.commit()) 寫入失敗(檔案, 路徑, errno);
+    檔案.commit();
     if (進度) 進度(總筆數, 總筆數);
     return 問題;
 }

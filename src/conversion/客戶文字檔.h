@@ -25,17 +25,19 @@ inline const QString 客戶文字檔欄位數欄 = "欄位數";
 QString 客戶文字檔行(const QVariantList& 值, bool* 改寫 = nullptr);
 
 // Customers whose line the file cannot hold as it is: texts with a character that Big5 has no
-// code for (written as "?"), and texts with a "," or a line break (written as "，" and a space).
+// code for (written as "?"), texts with a "," or a line break (written as "，" and a space), and
+// texts that are exactly ";" (read back as a missing value).
 struct 匯出問題 {
     QStringList 無法表示代號;
     QStringList 改寫代號;
+    QStringList 空值記號代號;
 };
 
 // Writes every customer of 連線 into the file 路徑, in the order the rows were stored. The file
-// is written beside its place and put there only when complete, so that a failure leaves an
-// older file of that name whole. 進度 hears (rows written, all rows) now and then.
-// Throws sqldb::Error, also for a full disk under the file; std::runtime_error, saying why, when
-// the file cannot be written otherwise.
+// is written beside its place and put there only when complete (wholefile), so that a failure
+// leaves an older file of that name whole. 進度 hears (rows written, all rows) now and then.
+// Throws sqldb::Error when the customers cannot be read, wholefile::Failure when the file cannot
+// be written.
 匯出問題 匯出客戶文字檔(sqldb::Connection& 連線, const QString& 路徑,
                         const std::function<void(int, int)>& 進度 = {});
 

@@ -46,26 +46,6 @@ QString 時間戳記() {
                .arg(t.second(), 2, 10, QChar('0'));
 }
 
-// The file a name designates, symbolic links resolved as far as the file or its folder exist.
-QString 實際路徑(const QString& 檔名) {
-    const QFileInfo f(檔名);
-    if (f.exists()) return f.canonicalFilePath();
-    const QString folder = QFileInfo(f.absolutePath()).canonicalFilePath();
-    return QDir::cleanPath((folder.isEmpty() ? f.absolutePath() : folder) + "/" + f.fileName());
-}
-
-// Whether a name designates the database or one of its side files: its journal (which SQLite
-// deletes as a leftover at the next open), the scratch file or the scratch file's journal. The
-// journal is named after the path SQLite opens, the database's link or the file it leads to.
-bool 是資料庫的檔案(const QString& 檔名) {
-    const QString 目標 = 實際路徑(檔名);
-    const QString 資料庫 = 資料庫連線字串, 暫存檔 = 暫存資料庫路徑();
-    const QString 實際資料庫 = 實際路徑(資料庫);
-    for (const QString& 檔 : {資料庫, 資料庫 + "-journal", 實際資料庫 + "-journal", 暫存檔, 暫存檔 + "-journal"})
-        if (目標 == 實際路徑(檔)) return true;
-    return false;
-}
-
 void 顯示時間(QLabel* 標籤) {
     標籤->setAutoFillBackground(true);
     QPalette p = 標籤->palette();
@@ -283,16 +263,9 @@ void frm系統維護作業::資料重整() {
 }
 
 void frm系統維護作業::資料備份() {
-    const QString 檔名 = txt資料備份目錄名稱->text();
-    if (是資料庫的檔案(檔名)) {
-        dialogs::critical(QString("備份檔不可為資料庫檔案本身、它的日誌檔或暫存檔 %1，請另選檔名。")
-                              .arg(QDir::toNativeSeparators(檔名)),
-                          "錯誤");
-        return;
-    }
     BusyCursor busy;
     try {
-        備份資料庫(資料庫連線字串, 檔名, 資料庫密碼);
+        備份資料庫(資料庫連線字串, txt資料備份目錄名稱->text(), 資料庫密碼);
     } catch (const std::exception& e) {
         busy.release();
         顯示錯誤("錯誤", e);

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QMutex>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +14,13 @@ namespace fileusers {
 namespace {
 
 // One descriptor per side file, whatever the holders: the lock belongs to the open file, so the
-// shared and the exclusive lock of this program are one lock that changes its kind.
+// shared and the exclusive lock of this program are one lock that changes its kind. A side file
+// that this account may only read serves the shared lock; openError tells why it could not be
+// opened for writing.
 struct Side {
     int fd = -1;
+    bool writable = false;
+    int openError = 0;
     bool shared = false;
     int exclusive = 0;
 };
@@ -28,21 +31,29 @@ QHash<QString, Side>& sides() {
     return all;
 }
 
-// Opens the side file, made with the database's own permissions so that every account that
-// may write the database may lock it. Read-only where this account may only read it: a shared
-// lock needs no more.
-int openSide(const QString& path, const QString& database, QString& error) {
+// Gives a side file of this account the database's group and read and write bits. Another
+// group is given only where this account belongs to it; anything else stays as it is.
+void conform(int fd, const struct stat& database) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return;
+    if (st.st_gid != database.st_gid) (void)::fchown(fd, uid_t(-1), database.st_gid);
+    const mode_t mode = database.st_mode & 0666;
+    if ((st.st_mode & 07777) != mode) ::fchmod(fd, mode);
+}
+
+// Opens the side file for writing, made where missing; read-only where this account may only
+// read it (a shared lock needs no more), with the reason kept in openError.
+void openSide(const QString& path, const QString& database, Side& s) {
     const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        struct stat st;
-        if (::stat(QFile::encodeName(database).constData(), &st) == 0) ::fchmod(fd, st.st_mode & 0666);
-        return fd;
+    struct stat db;
+    const bool known = ::stat(QFile::encodeName(database).constData(), &db) == 0;
+    s.fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, known ? db.st_mode & 0666 : 0600);
+    s.writable = s.fd >= 0;
+    if (s.fd < 0) {
+        s.openError = errno;
+        s.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     }
-    fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) error = QString::fromLocal8Bit(std::strerror(errno));
-    return fd;
+    if (s.fd >= 0 && known) conform(s.fd, db);
 }
 
 // Sets the lock of the open file to a kind (F_RDLCK, F_WRLCK, F_UNLCK) without waiting.
@@ -61,18 +72,20 @@ void settle(const QString& key) {
         setLock(s.fd, F_RDLCK);
         return;
     }
-    ::close(s.fd);
+    if (s.fd >= 0) ::close(s.fd);
     sides().remove(key);
 }
 
-// Takes the lock of a kind on the side file of database; key names the side file.
-Hold take(const QString& database, short type, QString& key, QString& error) {
+// Takes the lock of a kind on the side file of database; key names the side file, error
+// receives the system's error number where it is unavailable.
+Hold take(const QString& database, short type, QString& key, int& error) {
     key = lockFile(database);
     QMutexLocker lock(&mutex);
     Side& s = sides()[key];
-    if (s.fd < 0) s.fd = openSide(key, database, error);
-    if (s.fd < 0) {
-        sides().remove(key);
+    if (s.fd < 0) openSide(key, database, s);
+    if (s.fd < 0 || (type == F_WRLCK && !s.writable)) {
+        error = s.openError;
+        settle(key);
         return Hold::Unavailable;
     }
     // While this program has the file to itself, its lock already serves every holder.
@@ -80,7 +93,7 @@ Hold take(const QString& database, short type, QString& key, QString& error) {
         const int err = errno;
         settle(key);
         if (err == EAGAIN || err == EACCES) return Hold::InUse;
-        error = QString::fromLocal8Bit(std::strerror(err));
+        error = err;
         return Hold::Unavailable;
     }
     if (type == F_RDLCK) s.shared = true;
@@ -96,9 +109,12 @@ QString lockFile(const QString& database) {
     return (real.isEmpty() ? file.absoluteFilePath() : real) + ".lock";
 }
 
-Hold holdWhileRunning(const QString& database) {
-    QString key, error;
-    return take(database, F_RDLCK, key, error);
+Hold holdWhileRunning(const QString& database, int* error) {
+    QString key;
+    int err = 0;
+    const Hold hold = take(database, F_RDLCK, key, err);
+    if (error) *error = err;
+    return hold;
 }
 
 Exclusive::Exclusive(const QString& database) : state_(take(database, F_WRLCK, key_, error_)) {}

@@ -5,6 +5,10 @@
 // holds it. The locks are the system's own (fcntl, on the open file): a program that ends,
 // however it ends, lets go of its lock, and the programs of every account, and of every computer
 // whose file system passes locks on, see each other's.
+//
+// The side file belongs to the database's users: it is made with the database file's group and
+// its read and write bits, and a side file of this account that has others is given them, so
+// that every account that may write the database can lock it.
 #include <QString>
 
 namespace fileusers {
@@ -15,11 +19,13 @@ QString lockFile(const QString& database);
 enum class Hold {
     Held,        // the lock is held
     InUse,       // another program holds a lock that this one's would conflict with
-    Unavailable  // the side file cannot be opened or created
+    Unavailable  // the side file cannot be opened, made or locked (for the exclusive lock: opened
+                 // for writing)
 };
 
-// Takes this program's shared lock on the database for the rest of its life.
-Hold holdWhileRunning(const QString& database);
+// Takes this program's shared lock on the database for the rest of its life. Where the side file
+// is unavailable, error (when given) receives the system's error number.
+Hold holdWhileRunning(const QString& database, int* error = nullptr);
 
 // While it lives, this program has the database to itself: it holds the lock exclusively.
 // Nested holders of one database share the lock; the last one gone gives it back (to the shared
@@ -31,13 +37,13 @@ public:
     Exclusive(const Exclusive&) = delete;
     Exclusive& operator=(const Exclusive&) = delete;
     Hold state() const { return state_; }
-    // What the system said when the side file could not be opened or locked.
-    QString error() const { return error_; }
+    // The system's error number where the side file was unavailable; 0 otherwise.
+    int error() const { return error_; }
 
 private:
     QString key_;
+    int error_ = 0;
     Hold state_;
-    QString error_;
 };
 
 }  // namespace fileusers

@@ -7,8 +7,12 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QtGlobal>
+#include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <mdbtools.h>
+#include <new>
 #include <sys/resource.h>
 #include <vector>
 
@@ -19,22 +23,37 @@ namespace {
 // terabytes of address space, mapped as the program goes.)
 void limitResources() {
 #ifndef __SANITIZE_ADDRESS__
-    const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
+    const int megabytes = qEnvironmentVariableIntValue(accessreader::kMemoryVariable);
+    const rlim_t bytes = rlim_t(megabytes > 0 ? megabytes : accessreader::kMemoryMB) << 20;
+    const rlimit memory{bytes, bytes};
     setrlimit(RLIMIT_AS, &memory);
 #endif
     const rlimit cpu{300, 300};
     setrlimit(RLIMIT_CPU, &cpu);
 }
 
+// At the cap an allocation fails, and the reading with it: libmdb gives up on the file, GLib
+// ends the program, Qt throws std::bad_alloc. Every allocation goes through the functions below,
+// which note the failure, so that the reading then ends with OutOfMemory whichever way it fails.
+volatile std::sig_atomic_t capReached = 0;
+
+void* noted(void* p, std::size_t bytes) {
+    if (!p && bytes) capReached = 1;
+    return p;
+}
+
+void onCrash(int signal) {
+    if (capReached) _exit(accessreader::OutOfMemory);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 QString text(const char* s) { return QString::fromUtf8(s); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int readFile(int argc, char** argv) {
     using namespace accessreader;
     const QString mode = argc > 2 ? argv[1] : "";
     if (!((mode == "tables" && argc == 3) || (mode == "read" && argc == 4))) return Usage;
-    limitResources();
     // Jet 3 files keep their texts in the code page of the system that wrote them: Big5 here.
     setenv("MDB_JET3_CHARSET", "CP950", 1);
     setenv("MDB_ICONV", "UTF-8", 1);
@@ -81,4 +100,33 @@ int main(int argc, char** argv) {
     }
     stream << false;
     return Done;
+}
+
+}  // namespace
+
+#ifndef __SANITIZE_ADDRESS__
+// The system's allocator, each failure noted.
+extern "C" {
+void* __libc_malloc(std::size_t bytes);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t bytes);
+void __libc_free(void* p);
+
+void* malloc(std::size_t bytes) { return noted(__libc_malloc(bytes), bytes); }
+void* calloc(std::size_t count, std::size_t size) { return noted(__libc_calloc(count, size), count * size); }
+void* realloc(void* p, std::size_t bytes) { return noted(__libc_realloc(p, bytes), bytes); }
+void free(void* p) { __libc_free(p); }
+}
+#endif
+
+int main(int argc, char** argv) {
+    limitResources();
+    for (const int signal : {SIGSEGV, SIGBUS, SIGABRT}) std::signal(signal, onCrash);
+    int result;
+    try {
+        result = readFile(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return accessreader::OutOfMemory;
+    }
+    return result != accessreader::Done && capReached ? accessreader::OutOfMemory : result;
 }

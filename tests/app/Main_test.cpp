@@ -4,6 +4,7 @@
 #include "app/frm登入畫面.h"
 #include "app/登入人數.h"
 #include "common/mod一般.h"
+#include "platform/fileusers.h"
 #include "support/dialogrecorder.h"
 #include "support/guards.h"
 #include "support/testdb.h"
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +156,126 @@ TEST_F(Start, SecondStartOfTheProgramEndsAtOnce) {
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(5000);
+}
+
+// Two clerks' accounts as a small office sets them up: each with a primary group of its own, both
+// in a shared group; the shared folder of that group, 0775 without setgid, the database of that
+// group, 0660.
+class TwoClerks : public ::testing::Test {
+protected:
+    static constexpr unsigned kShared = 54400, kFirst = 54401, kSecond = 54402;
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "only root runs programs as other accounts";
+        ASSERT_EQ(::chown(name(db.folder()), kFirst, kShared), 0);
+        ASSERT_EQ(::chmod(name(db.folder()), 0775), 0);
+        ASSERT_EQ(::chown(name(db.path()), kFirst, kShared), 0);
+        ASSERT_EQ(::chmod(name(db.path()), 0660), 0);
+    }
+    static QByteArray name(const QString& path) { return QFile::encodeName(path); }
+    // The clerk's account on the workstation, with its groups.
+    static QString as(Workstation& w, unsigned clerk) {
+        const QString id = QString::number(clerk);
+        return w.run({"as", id, id, QString::number(kShared)});
+    }
+    struct stat lock() const {
+        struct stat st {};
+        EXPECT_EQ(::stat(name(fileusers::lockFile(db.path())), &st), 0);
+        return st;
+    }
+    QByteArray contents() const {
+        QFile f(db.path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList compact() const {
+        return {"compact", db.path(), QDir(db.folder()).filePath("Tmp.db"), ""};
+    }
+
+    TestDb db;
+};
+
+// Whichever clerk's program started first, the lock file belongs to the database's group with the
+// database's mode, and every program holds its shared lock: the first clerk's compaction waits
+// for the second clerk's program at its login window, logged in or merely running, and goes on
+// once that has been killed or has ended.
+TEST_F(TwoClerks, EachClerksProgramHoldsTheLockAndTheOthersCompactionWaitsForIt) {
+    struct Case {
+        const char* second;  // "stay" at the login window, "in" logged in, "run" the lock alone
+        bool killed;
+    };
+    for (const Case& c : {Case{"stay", true}, Case{"in", false}, Case{"run", false}}) {
+        SCOPED_TRACE(c.second);
+        Workstation second, first;
+        ASSERT_EQ(as(second, kSecond), "ok");
+        if (QString(c.second) == "run") {
+            ASSERT_EQ(second.run({"run", db.path()}), "ok");
+        } else {
+            second.start({"program", db.folder(), c.second});
+            ASSERT_EQ(second.answer(), QString(c.second) == "in" ? "logged in" : "login");
+        }
+        EXPECT_EQ(lock().st_gid, kShared);
+        EXPECT_EQ(lock().st_mode & 0777, 0660u);
+        ASSERT_EQ(as(first, kFirst), "ok");
+        ASSERT_EQ(first.run({"run", db.path()}), "ok");
+        const QString refused = first.run(compact());
+        EXPECT_TRUE(refused.startsWith("error ") && refused.contains("使用中")) << qPrintable(refused);
+        c.killed ? second.kill() : second.end();
+        EXPECT_EQ(first.run(compact()), "ok");
+    }
+}
+
+// A lock file that this account cannot open (as an older version made it: of its maker's own
+// group): the program says why and ends at once, before its login, having changed nothing; the
+// lock file's owner, starting the program, gives it the database's group.
+TEST_F(TwoClerks, AProgramThatCannotOpenTheLockFileSaysWhyAndEnds) {
+    const QString lockFile = fileusers::lockFile(db.path());
+    {
+        QFile f(lockFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chown(name(lockFile), kSecond, kSecond), 0);
+    ASSERT_EQ(::chmod(name(lockFile), 0660), 0);
+    const QByteArray before = contents();
+    {
+        Workstation first;
+        ASSERT_EQ(as(first, kFirst), "ok");
+        first.start({"program", db.folder(), "stay"});
+        EXPECT_EQ(first.answer(), "ended 無法開啟資料庫的鎖定檔 " + lockFile +
+                                      "，其他程式將無法得知本程式正在使用資料庫，所以程式不能執行。 / "
+                                      "鎖定檔的擁有者是 54402，群組 54402，權限 rw-rw----，與資料庫檔案 (群組 54400，"
+                                      "權限 rw-rw----) 不同，請 54402 或系統管理員把鎖定檔的群組與權限改成和資料庫檔案相同。 / "
+                                      "(Permission denied)");
+    }
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(lock().st_uid, kSecond);
+    EXPECT_EQ(lock().st_gid, kSecond);
+
+    Workstation second, first;
+    ASSERT_EQ(as(second, kSecond), "ok");
+    ASSERT_EQ(second.run({"run", db.path()}), "ok");
+    EXPECT_EQ(lock().st_gid, kShared);
+    ASSERT_EQ(as(first, kFirst), "ok");
+    first.start({"program", db.folder(), "stay"});
+    EXPECT_EQ(first.answer(), "login");
+}
+
+// A database that only its owner may write (0644): the lock file that another clerk's program
+// made is one that the owner cannot lock alone. The owner's compaction tells that cause, not
+// that the database cannot be opened.
+TEST_F(TwoClerks, AnExclusiveActionThatCannotOpenTheLockFileForWritingSaysWhy) {
+    ASSERT_EQ(::chmod(name(db.path()), 0644), 0);
+    Workstation second, first;
+    ASSERT_EQ(as(second, kSecond), "ok");
+    ASSERT_EQ(second.run({"run", db.path()}), "ok");
+    EXPECT_EQ(lock().st_uid, kSecond);
+    EXPECT_EQ(lock().st_mode & 0777, 0644u);
+    const QByteArray before = contents();
+    ASSERT_EQ(as(first, kFirst), "ok");
+    EXPECT_EQ(first.run(compact()), "error 無法開啟資料庫的鎖定檔 " + fileusers::lockFile(db.path()) +
+                                             "，無法確認沒有其他程式正在使用資料庫，所以不能執行這項作業。 / "
+                                             "鎖定檔的擁有者是 54402，群組 54400，權限 rw-r--r--，這個帳號 (54401) "
+                                             "不能寫入它，請 54402 或系統管理員讓這個帳號可以寫入鎖定檔。 / "
+                                             "(Permission denied)");
+    EXPECT_EQ(contents(), before);
 }
 
 }  // namespace

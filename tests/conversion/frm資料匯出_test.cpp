@@ -3,6 +3,7 @@
 #include "conversion/客戶文字檔.h"
 #include "maintenance/frm系統維護作業.h"
 #include "support/dialogrecorder.h"
+#include "support/smalldisk.h"
 #include "support/testdb.h"
 #include "conversion/客戶樣本.h"
 
@@ -118,24 +119,29 @@ TEST_F(資料匯出, NoCustomersWriteAnEmptyFile) {
 }
 
 // A "," inside a value is written full-width and a line break as a space, so that every line
-// keeps its 21 fields; the customers so changed are named.
-TEST_F(資料匯出, CustomersWithNonBig5CharactersCommasOrLineBreaksAreNamed) {
+// keeps its 21 fields; the customers so changed are named, and so are those with a value that is
+// the file's mark of a missing value.
+TEST_F(資料匯出, CustomersWithNonBig5CharactersCommasLineBreaksOrTheMarkOfNoValueAreNamed) {
     auto c = db.open();
-    QVariantList 罕字 = 完整客戶("C1"), 逗號 = 完整客戶("C2"), 換行 = 完整客戶("C3");
+    QVariantList 罕字 = 完整客戶("C1"), 逗號 = 完整客戶("C2"), 換行 = 完整客戶("C3"), 記號 = 完整客戶("C5"),
+                 含記號 = 完整客戶("C6");
     罕字[1] = "한記";  // outside Big5
     逗號[14] = "台北市,中山區";
     換行[19] = "第一行\r\n第二行\n第三行";
-    for (const auto& v : {罕字, 逗號, 換行, 完整客戶("C4")}) 存入客戶(*c, v);
+    記號[19] = " ; ";
+    含記號[19] = ";;";
+    for (const auto& v : {罕字, 逗號, 換行, 完整客戶("C4"), 記號, 含記號}) 存入客戶(*c, v);
     匯出(檔案);
     ASSERT_EQ(rec.messages.size(), 2);
     EXPECT_EQ(rec.messages[0].text, "資料匯出至檔案完畢!");
     EXPECT_EQ(rec.messages[1].text,
               "下列客戶的資料含有 Big5 沒有的字元，這些字元在檔案中寫成「?」：\nC1\n\n"
-              "下列客戶的資料含有「,」或換行，檔案中「,」寫成全形的「，」，換行寫成空白：\nC2、C3")
+              "下列客戶的資料含有「,」或換行，檔案中「,」寫成全形的「，」，換行寫成空白：\nC2、C3\n\n"
+              "下列客戶有資料只是一個「;」，檔案中「;」代表沒有資料，匯入時這些資料會成為空白：\nC5")
         << qPrintable(rec.messages[1].text);
     EXPECT_EQ(rec.messages[1].icon, dialogs::Icon::Warning);
     const QList<QByteArray> 行 = 內容(檔案).split('\n');
-    ASSERT_EQ(行.size(), 5);
+    ASSERT_EQ(行.size(), 7);
     EXPECT_TRUE(行[0].startsWith("C1,?" + big5("記") + ",")) << 行[0].toHex().constData();
     EXPECT_TRUE(行[1].contains(big5(",台北市，中山區,")));
     EXPECT_TRUE(行[2].endsWith(big5(",第一行 第二行 第三行,1\r")));
@@ -185,9 +191,32 @@ TEST_F(資料匯出, AnUnwritableFileIsExplained) {
     const QString 路徑 = QDir(db.folder()).filePath("沒有這個資料夾/客戶.TXT");
     匯出(路徑);
     ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_TRUE(rec.last().text.startsWith("無法寫入檔案 " + QDir::toNativeSeparators(路徑) + "："))
-        << qPrintable(rec.last().text);
+    EXPECT_EQ(rec.last().text, "找不到檔案 " + 路徑 + " 所在的資料夾，無法寫入。\n(No such file or directory)");
     EXPECT_EQ(rec.last().title, "匯出資料錯誤");
+}
+
+// The file system tells a full disk only when the last bytes are written: the failure is told,
+// and the export of the same name from before stays as it was, byte for byte.
+TEST_F(資料匯出, AFullDiskIsToldAndTheEarlierExportStaysWhole) {
+    SmallDisk disk(64);
+    if (!disk.mounted()) GTEST_SKIP() << "only root mounts a small disk";
+    const QString 路徑 = disk.filePath("客戶.TXT");
+    auto c = db.open();
+    for (int i = 0; i < 4; ++i) 存入客戶(*c, 完整客戶(QString("A%1").arg(i)));
+    匯出(路徑);
+    ASSERT_EQ(rec.texts(), QStringList{"資料匯出至檔案完畢!"});
+    const QByteArray 先前 = 內容(路徑);
+    ASSERT_GT(先前.size(), 800);
+    存入客戶(*c, 完整客戶("A9"));
+    disk.fill();
+    rec.messages.clear();
+    匯出(路徑);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().text, "磁碟空間已滿，無法寫入檔案 " + 路徑 + "。\n(No space left on device)");
+    EXPECT_EQ(rec.last().title, "匯出資料錯誤");
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+    EXPECT_EQ(內容(路徑), 先前);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"filler", "客戶.TXT"}));
 }
 
 TEST_F(資料匯出, TheMaintenanceExportButtonOpensThisWindow) {

@@ -1,5 +1,6 @@
 #include "conversion/frm資料轉檔.h"
 
+#include "conversion/accessreader.h"
 #include "conversion/資料轉檔.h"
 #include "conversion/舊資料庫樣本.h"
 #include "maintenance/frm系統維護作業.h"
@@ -314,24 +315,42 @@ TEST_F(資料轉檔, TheMaintenanceConversionButtonOpensThisWindow) {
     EXPECT_EQ(rec.modalTitles, QStringList{"資料轉檔"});
 }
 
-// The older file read through the reader program: a file that is not there, and an Access
-// database of another program.
+// The older file read through the reader program: a file that is not there, an Access database
+// of another program, and a reading that reaches the reader's memory cap (as a damaged file makes
+// it). The window says that it reads while the reader works.
 TEST_F(資料轉檔, AnUnreadableOrForeignOldDatabaseIsRefused) {
     const QString 範例 = 樣本檔("access97-sample.mdb");
-    for (const auto& [路徑, 訊息開頭] : {std::pair<QString, QString>{"/沒有這個資料夾/舊.mdb", "找不到資料庫檔案"},
-                                         std::pair<QString, QString>{範例, "來源檔中沒有本系統的任何資料表"}}) {
-        SCOPED_TRACE(qPrintable(路徑));
+    struct 例 {
+        QString 路徑;
+        QByteArray 記憶體上限;  // megabytes; null: the reader's own
+        QString 訊息開頭;
+        QString 讀取狀態;
+    };
+    qsizetype 次數 = 0;
+    for (const 例& e : {例{"/沒有這個資料夾/舊.mdb", {}, "找不到資料庫檔案", ""},
+                        例{範例, {}, "來源檔中沒有本系統的任何資料表", "讀取來源檔中..."},
+                        例{範例, "8", "資料庫檔案 " + 範例 + " 讀取時用盡了讀取程式可用的記憶體，無法讀取，檔案可能已損毀。",
+                           "讀取來源檔中..."}}) {
+#ifdef __SANITIZE_ADDRESS__
+        if (!e.記憶體上限.isNull()) continue;  // a build with AddressSanitizer keeps no memory cap
+#endif
+        SCOPED_TRACE(qPrintable(e.訊息開頭));
+        ++次數;
+        EnvVar 上限(accessreader::kMemoryVariable, e.記憶體上限);
         const QStringList 之前 = 全部資料();
         rec.messages.clear();
         frm資料轉檔 w;
         w.show();
-        w.txt舊資料庫路徑->setText(路徑);
+        w.txt舊資料庫路徑->setText(e.路徑);
         QTest::mouseClick(w.scmd開始, Qt::LeftButton);
         ASSERT_EQ(rec.messages.size(), 1);
         EXPECT_EQ(rec.last().title, "資料庫轉檔錯誤");
-        EXPECT_TRUE(rec.last().text.startsWith(訊息開頭)) << qPrintable(rec.last().text);
+        EXPECT_TRUE(rec.last().text.startsWith(e.訊息開頭)) << qPrintable(rec.last().text);
+        EXPECT_EQ(w.狀態欄[2]->text(), e.讀取狀態);
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(全部資料(), 之前);
     }
-    EXPECT_EQ(家目錄檔案(), QStringList({"1130507-2.db", "1130507.db"}));
+    // The backup is written before the older file is read, each time under a name of its own.
+    EXPECT_EQ(家目錄檔案().size(), 次數);
+    EXPECT_TRUE(家目錄檔案().contains("1130507-2.db"));
 }

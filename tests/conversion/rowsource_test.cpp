@@ -1,8 +1,10 @@
 #include "conversion/rowsource.h"
 
+#include "conversion/accessreader.h"
 #include "conversion/dbase樣本.h"
 #include "conversion/客戶文字檔.h"
 #include "support/fixtures.h"
+#include "support/guards.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +86,27 @@ TEST(Access檔, AnUnopenableFileAndAMissingTableAreReported) {
         ADD_FAILURE();
     } catch (const SourceError& e) {
         EXPECT_EQ(e.kind(), SourceError::Kind::NoTable);
+    }
+}
+
+// A reading that reaches the reader's memory cap (here one smaller than the reader takes from its
+// start) ends at once and is told as a file that cannot be read.
+TEST(Access檔, AReadingThatReachesTheMemoryCapIsStopped) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "a build with AddressSanitizer keeps no memory cap";
+#endif
+    EnvVar cap(accessreader::kMemoryVariable, "8");
+    for (const QString& table : {QString(), QString("Table1")}) {
+        SCOPED_TRACE(qPrintable(table));
+        auto source = openAccessFile(範例("access97-sample.mdb"));
+        try {
+            table.isEmpty() ? void(source->tables()) : void(source->read(table));
+            ADD_FAILURE() << "read within the cap";
+        } catch (const SourceError& e) {
+            EXPECT_EQ(e.kind(), SourceError::Kind::Unreadable);
+            EXPECT_EQ(QString::fromUtf8(e.what()), "資料庫檔案 " + 範例("access97-sample.mdb") +
+                                                       " 讀取時用盡了讀取程式可用的記憶體，無法讀取，檔案可能已損毀。");
+        }
     }
 }
 

@@ -4,12 +4,14 @@
 #include "common/mod一般.h"
 #include "common/密碼雜湊.h"
 #include "platform/clock.h"
+#include "platform/fileusers.h"
 #include "platform/windowregistry.h"
 #include "support/closebox.h"
 #include "support/damage.h"
 #include "support/dialogrecorder.h"
 #include "support/workstation.h"
 #include "support/guards.h"
+#include "support/smalldisk.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -279,20 +281,38 @@ TEST_F(有刪除資料, ABackupWritesACompactKeyedCopyOverTheOldFile) {
               QStringList({"Quillane.db", "Quillane.db.lock", "備份 [1].db"}));
 }
 
-TEST_F(系統維護作業, TheBackupCannotBeTheDatabaseOrItsScratchFiles) {
-    const QString tmp = QDir(db.folder()).filePath("Tmp.db");
-    QFile::copy(db.path(), tmp);
+// The backup never takes the place of the database or of a file that the programs keep beside it
+// (SQLite deletes a leftover journal at the next open of its database; the lock and the marker
+// are what the programs see each other by), whatever the name leads there; each is named. A
+// folder is told as a folder. A link to an older backup leads the backup there.
+TEST_F(系統維護作業, TheBackupTargetIsComparedAsAFileAndEachRefusalSaysWhichFile) {
+    const QDir folder(db.folder());
+    const QString tmp = folder.filePath("Tmp.db");
+    ASSERT_TRUE(QFile::copy(db.path(), tmp));
+    fileusers::Exclusive(db.path());  // the lock file, as every program leaves it
+    ASSERT_TRUE(QFile::exists(fileusers::lockFile(db.path())));
+    ASSERT_TRUE(QFile::link(db.path(), folder.filePath("捷徑.db")));
+    ASSERT_EQ(::link(QFile::encodeName(db.path()).constData(), QFile::encodeName(folder.filePath("硬連結.db")).constData()), 0);
+    ASSERT_TRUE(folder.mkdir("備份"));
     const QByteArray live = contents(db.path());
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(db.folder());
-    // The journals too: SQLite deletes a leftover journal at the next open of its database.
-    for (const QString& name : {db.path(), db.folder() + "/./Quillane.db", QString("Quillane.db"), tmp,
-                                QString("Quillane.db-journal"), db.path() + "-journal", tmp + "-journal"}) {
+    struct 例 {
+        QString 檔名;
+        QString 是;
+    };
+    for (const 例& e : {例{db.path(), "資料庫檔案本身"}, 例{db.folder() + "/./Quillane.db", "資料庫檔案本身"},
+                        例{"Quillane.db", "資料庫檔案本身"}, 例{"Quillane.db-journal", "資料庫的日誌檔本身"},
+                        例{db.path() + "-journal", "資料庫的日誌檔本身"}, 例{"Quillane.db.lock", "資料庫的鎖定檔本身"},
+                        例{"Quillane.db-upgrading.lock", "資料結構升級的標記檔本身"},
+                        例{tmp, "資料重整的暫存檔本身"}, 例{tmp + "-journal", "資料重整暫存檔的日誌檔本身"},
+                        例{"硬連結.db", "資料庫檔案的另一個名稱 (硬連結)"}, 例{"捷徑.db", "指向資料庫檔案的連結"}}) {
         DialogRecorder r;
         auto* w = open();
-        box(w, "txt資料備份目錄名稱")->setText(name);
+        box(w, "txt資料備份目錄名稱")->setText(e.檔名);
         click(w, "cmd資料備份");
-        ASSERT_EQ(r.messages.size(), 1) << qPrintable(name);
+        ASSERT_EQ(r.messages.size(), 1) << qPrintable(e.檔名);
+        EXPECT_EQ(r.last().text, "備份檔 " + e.檔名 + " 是" + e.是 + "，不可作為備份檔，請另選檔名。");
         EXPECT_EQ(r.last().title, "錯誤");
         EXPECT_EQ(r.last().icon, dialogs::Icon::Critical);
         EXPECT_EQ(contents(db.path()), live);
@@ -300,7 +320,52 @@ TEST_F(系統維護作業, TheBackupCannotBeTheDatabaseOrItsScratchFiles) {
         EXPECT_EQ(label(w, "lbl備份時間"), "");
         delete w;
     }
+    {
+        DialogRecorder r;
+        auto* w = open();
+        box(w, "txt資料備份目錄名稱")->setText("備份");
+        click(w, "cmd資料備份");
+        EXPECT_EQ(r.texts(), QStringList{"備份檔 備份 是資料夾，請在資料夾之後加上備份檔的檔名。"});
+        delete w;
+    }
     QDir::setCurrent(cwd);
+    EXPECT_EQ(folder.entryList(QDir::Files),
+              QStringList({"Quillane.db", "Quillane.db.lock", "Tmp.db", "捷徑.db", "硬連結.db"}));
+
+    const QString 舊備份 = folder.filePath("備份/舊.db"), 連結 = folder.filePath("備份.db");
+    ASSERT_TRUE(QFile::copy(tmp, 舊備份));
+    ASSERT_TRUE(QFile::link(舊備份, 連結));
+    db.open()->exec("INSERT INTO 客戶資料 (客戶代號) VALUES ('新的')");
+    auto* w = open();
+    box(w, "txt資料備份目錄名稱")->setText(連結);
+    click(w, "cmd資料備份");
+    EXPECT_EQ(rec.texts(), QStringList{"資料庫已備份成功!"});
+    EXPECT_TRUE(QFileInfo(連結).isSymLink());
+    EXPECT_EQ(sqldb::Connection(舊備份, "").scalar("SELECT 客戶代號 FROM 客戶資料").toString(), "新的");
+}
+
+// A backup that the disk cannot hold is told, and the older backup of that name stays as it was,
+// byte for byte.
+TEST_F(有刪除資料, ABackupOntoAFullDiskIsToldAndTheOlderBackupStaysWhole) {
+    SmallDisk disk(1024);
+    if (!disk.mounted()) GTEST_SKIP() << "only root mounts a small disk";
+    const QString backup = disk.filePath("備份.db");
+    QFile old(backup);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray("older backup ").repeated(1000));
+    old.close();
+    const QByteArray before = contents(backup);
+    disk.fill();
+    auto* w = open();
+    box(w, "txt資料備份目錄名稱")->setText(backup);
+    click(w, "cmd資料備份");
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.last().title, "錯誤");
+    EXPECT_TRUE(rec.last().text.startsWith("磁碟空間已滿")) << qPrintable(rec.last().text);
+    EXPECT_EQ(contents(backup), before);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"filler", "備份.db"}));
+    EXPECT_EQ(label(w, "lbl備份時間"), "");
+    EXPECT_FALSE(使用者欄("備份時間").isValid());
 }
 
 TEST_F(系統維護作業, ABackupToAMissingFolderFailsAndRecordsNoTime) {

@@ -3,8 +3,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -79,4 +81,47 @@ TEST(FileUsers, ALinkLeadsToTheLockOfTheRealFile) {
     ASSERT_EQ(startProgram(other, link), "ok");
     EXPECT_EQ(alone(path), Hold::InUse);
     EXPECT_EQ(alone(makeFile(dir, "other.db")), Hold::Held);
+}
+
+// The side file belongs to the database's users: made with the database's group and read and
+// write bits, and given them again where this account made it otherwise; another account's side
+// file stays as it is.
+TEST(FileUsers, TheSideFileTakesTheDatabasesGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file another group";
+    constexpr gid_t kShared = 54400;
+    QTemporaryDir dir;
+    const QString path = makeFile(dir, "Quillane.db");
+    const QByteArray db = QFile::encodeName(path), side = QFile::encodeName(fileusers::lockFile(path));
+    ASSERT_EQ(::chown(db.constData(), 0, kShared), 0);
+    ASSERT_EQ(::chmod(db.constData(), 0640), 0);
+    auto sideFile = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(side.constData(), &st), 0);
+        return st;
+    };
+    EXPECT_EQ(alone(path), Hold::Held);
+    EXPECT_EQ(sideFile().st_gid, kShared);
+    EXPECT_EQ(sideFile().st_mode & 07777, 0640u);
+    ASSERT_EQ(::chown(side.constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(side.constData(), 0600), 0);
+    EXPECT_EQ(alone(path), Hold::Held);
+    EXPECT_EQ(sideFile().st_gid, kShared);
+    EXPECT_EQ(sideFile().st_mode & 07777, 0640u);
+    ASSERT_EQ(::chown(side.constData(), kOtherAccount, 0), 0);
+    ASSERT_EQ(::chmod(side.constData(), 0600), 0);
+    EXPECT_EQ(alone(path), Hold::Held);
+    EXPECT_EQ(sideFile().st_gid, 0u);
+    EXPECT_EQ(sideFile().st_mode & 07777, 0600u);
+}
+
+// Where the side file cannot be made, the holder learns the system's reason.
+TEST(FileUsers, AnUnavailableSideFileTellsWhy) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("沒有這個資料夾/Quillane.db");
+    fileusers::Exclusive alone(path);
+    EXPECT_EQ(alone.state(), Hold::Unavailable);
+    EXPECT_EQ(alone.error(), ENOENT);
+    int error = 0;
+    EXPECT_EQ(fileusers::holdWhileRunning(path, &error), Hold::Unavailable);
+    EXPECT_EQ(error, ENOENT);
 }

@@ -1,16 +1,27 @@
 #include "support/workstation.h"
 
+#include "app/Main.h"
+#include "app/frm主畫面.h"
+#include "app/frm登入畫面.h"
 #include "common/createdb.h"
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/資料庫壓縮.h"
 #include "platform/fileusers.h"
+#include "platform/settings.h"
 #include "platform/sqldb.h"
+#include "platform/windowregistry.h"
+#include "support/dialogrecorder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <grp.h>
@@ -18,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 Workstation::Workstation() {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -57,6 +69,14 @@ void Workstation::kill() {
     process_.waitForFinished(10000);
 }
 
+void Workstation::end() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.closeWriteChannel();
+    if (process_.waitForFinished(1000)) return;
+    process_.terminate();
+    process_.waitForFinished(10000);
+}
+
 QString startProgram(Workstation& w, const QString& database, bool otherAccount) {
     if (otherAccount) {
         const QString id = QString::number(kOtherAccount);
@@ -85,12 +105,47 @@ void saveInvoice(sqldb::Connection& c) {
     t.commit();
 }
 
+// The program as the clerk starts it, its dialogs answered here. It stays at its login window,
+// or logs in and works on, until the process is killed.
+QString runProgram(const QString& folder, bool logIn) {
+    settings::override("", folder);
+    // The lock of one copy per workstation, of this account alone.
+    static QTemporaryDir workstationLocks("/tmp/quillane-workstation-XXXXXX");
+    qputenv("TMPDIR", QFile::encodeName(workstationLocks.path()));
+    DialogRecorder clerk;
+    clerk.onModal([logIn](QDialog& login) {
+        if (!logIn) {
+            std::cout << "login" << std::endl;
+            for (;;) ::pause();
+        }
+        QTest::keyClick(dynamic_cast<frm登入畫面&>(login).txt密碼, Qt::Key_Return);
+        return login.result();
+    });
+    QTimer mainWindow;
+    QObject::connect(&mainWindow, &QTimer::timeout, [&mainWindow] {
+        if (!windows::existing<frm主畫面>()) return;
+        std::cout << "logged in" << std::endl;
+        mainWindow.stop();
+    });
+    mainWindow.start(50);
+    Main(*qApp);
+    return "ended " + clerk.texts().join(" | ").replace('\n', " / ");
+}
+
 QString answerFor(const QStringList& f, std::unique_ptr<sqldb::Connection>& kept) {
     const QString& what = f[0];
-    if (what == "as" && f.size() == 3) {
-        const gid_t gid = f[2].toUInt();
-        if (::setgroups(1, &gid) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(f[1].toUInt(), f[1].toUInt(), f[1].toUInt()) != 0)
+    if (what == "as" && f.size() >= 3) {
+        std::vector<gid_t> groups;
+        for (const QString& g : f.mid(2)) groups.push_back(g.toUInt());
+        const gid_t gid = groups.front();
+        const uid_t uid = f[1].toUInt();
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0)
             return "error: cannot change the account";
+        // The workstation's name, which its login writes, is the account's.
+        qputenv("USER", "clerk" + f[1].toUtf8());
+    } else if (what == "program" && f.size() == 3) {
+        return runProgram(f[1], f[2] == "in");
     } else if (what == "alone" && f.size() == 2) {
         static std::unique_ptr<fileusers::Exclusive> alone;
         alone = std::make_unique<fileusers::Exclusive>(f[1]);
@@ -167,6 +222,8 @@ void serveWorkstation() {
             out = answerFor(fields, kept);
         } catch (const sqldb::Error& e) {
             out = "error " + e.text();
+        } catch (const std::exception& e) {
+            out = "error " + QString::fromUtf8(e.what()).replace('\n', " / ");
         }
         std::cout << out.toStdString() << std::endl;
     }

@@ -3,11 +3,18 @@
 // runs one disabled test, serveWorkstation, and takes commands on its standard input, one a
 // line, fields separated by tabs; each command is answered by one line, "ok ..." or "error ...".
 //
-//   as UID GID           runs on under another system account (the test must run as root)
+//   as UID GID [GID...]  runs on under another system account, with its primary group and
+//                        further groups (the test must run as root)
 //   alone DB             has the database to itself (as compaction and conversion have it)
 //                        until it ends; "error in use" while another program runs on it
 //   run DB               takes the program's lifetime lock on the database, as a running
 //                        program holds it; "error in use" when another program has it alone
+//   program DIR LOGIN    the program itself (Main) on the database of folder DIR, with a per-
+//                        workstation lock of its own: when its login window shows it prints
+//                        "login" and stays there (LOGIN "stay"), or logs in with the empty
+//                        password and prints "logged in" once the main window shows (LOGIN
+//                        "in"), working on until it is killed; a program that ends before
+//                        answers "ended" and the messages it showed, each on the same line
 //   open PATH KEY        opens a connection and keeps it
 //   save                 saves one invoice on the kept connection, in a transaction
 //   saves PATH KEY N MS  saves N invoices, one every MS milliseconds, each on a connection of
@@ -39,6 +46,9 @@ public:
     QString answer(int timeoutMs = 60000);
     // Ends the process at once (SIGKILL), wherever its work is.
     void kill();
+    // Ends the process as a program ends: its input closed (after which it ends by itself once it
+    // is back at reading its commands), else told to end (SIGTERM).
+    void end();
 
 private:
     QString line(int timeoutMs);

@@ -1,0 +1,59 @@
+#pragma once
+// Files that the program writes for the clerk (an export, a backup) are put in place whole or
+// not at all: they are written into a scratch file beside their place, every write, the flush
+// and the sync checked, and take their name only when complete (the folder synced after), so
+// that a failure leaves a file that stood at that name before as it was.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace wholefile {
+
+// A file that could not be written, told as a plain sentence in Chinese that names it and what
+// kept it from being written (a full disk, no permission, a read-only disk, a folder in its
+// place), with the system's short description of the error on a second line.
+class Failure : public std::runtime_error {
+public:
+    Failure(const QString& path, int error);
+    int error() const { return error_; }
+
+private:
+    int error_;
+};
+
+// The steps at which a write can fail, for tests that make one fail.
+enum class Step { Create, Write, Flush, Sync, Rename };
+
+// A new file for path, written beside it (a symbolic link's file beside that file, the link
+// kept). Throws Failure.
+class Writer {
+public:
+    explicit Writer(const QString& path);
+    // The scratch file goes unless the file was committed.
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void write(const QByteArray& bytes);
+    // Writes what is left, syncs the file, and puts it in place under its name.
+    void commit();
+
+private:
+    void flush(Step step);
+    QString path_;
+    QString scratch_;
+    int fd_ = -1;
+    bool committed_ = false;
+    QByteArray buffer_;
+};
+
+// Gives the complete file scratch (written by another, such as SQLite) the name path, in the
+// same folder, and syncs the folder. Throws Failure; the scratch file is left to the caller.
+void putInPlace(const QString& scratch, const QString& path);
+
+// Asked before each step (Write: each time a full buffer goes to the file): an error number makes
+// the step fail with it, 0 lets it run. Empty: every step runs.
+void setFault(std::function<int(Step)> fault);
+
+}  // namespace wholefile
