@@ -668,8 +668,9 @@ TEST_F(報價作業系統, DeletingAQuotationDeletesItsLinesAndPrintRows) {
 }
 
 // Another workstation deleted the quotation on screen meanwhile: the delete says so under its
-// title instead of announcing a success, and touches nothing else.
-TEST_F(報價作業系統, DeletingAQuotationGoneElsewhereReportsAFailure) {
+// title instead of announcing a success, touches nothing else, and the window moves on to the
+// nearest quotation left.
+TEST_F(報價作業系統, DeletingAQuotationGoneElsewhereReportsAFailureAndShowsTheNearestLeft) {
     quotation({"114040001", "1140401", "N", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
     quotation({"114040002", "1140401", "N", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
     open();
@@ -684,6 +685,9 @@ TEST_F(報價作業系統, DeletingAQuotationGoneElsewhereReportsAFailure) {
     EXPECT_EQ(rec.last().icon, Icon::Critical);
     EXPECT_EQ(count("報價作業"), 1);
     EXPECT_EQ(lines("114040001").size(), 1);
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
+    EXPECT_EQ(w->txt報價單號->text(), "114040001");
+    EXPECT_EQ(w->fml明細->text(1, 2), "一");
 }
 
 // The window opens large enough that the grid shows every column whole and eight lines, and
