@@ -144,25 +144,14 @@ TEST_F(發票列印作業, OpeningShowsANewInvoice) {
 // widest value its limit lets in, and each of the four lines an invoice holds.
 TEST_F(發票列印作業, TheWindowIsLargeEnoughForEveryColumnAndEveryLine) {
     open();
-    const F1Book* g = w->fml明細;
-    const QSize view = g->viewport()->size();
     const QString 國(QChar(0x570B));
-    const struct {
-        const char* heading;
-        QString widest;
-    } cases[] = {
-        {"品名代號", 國.repeated(10)}, {"發票品名", 國.repeated(25)}, {"數量", "9999999999.00"},
-        {"單價", "9999999999.00"},     {"金額", "9999999999"},
-    };
-    ASSERT_EQ(g->columnCount(), int(std::size(cases)));
-    for (int c = 0; c < int(std::size(cases)); ++c) {
-        SCOPED_TRACE(cases[c].heading);
-        EXPECT_EQ(g->heading(c + 1), cases[c].heading);
-        EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), view.width());
-        EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(cases[c].widest));
-    }
-    ASSERT_EQ(g->rowCount(), 4);
-    EXPECT_LE(g->rowViewportPosition(3) + g->rowHeight(3), view.height());
+    expectWholeGrid({{"品名代號", 國.repeated(10)},
+                     {"發票品名", 國.repeated(25)},
+                     {"數量", "9999999999.00"},
+                     {"單價", "9999999999.00"},
+                     {"金額", "9999999999"}},
+                    4);
+    EXPECT_EQ(w->fml明細->rowCount(), 4);
 }
 
 // The road of one invoice: Enter walks the header, the customer and the products are typed

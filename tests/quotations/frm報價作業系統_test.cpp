@@ -694,23 +694,15 @@ TEST_F(報價作業系統, DeletingAQuotationGoneElsewhereReportsAFailureAndShow
 // each column is wide enough for the widest value its limit lets in.
 TEST_F(報價作業系統, TheWindowIsLargeEnoughForEveryColumnAndEightLines) {
     open();
-    const F1Book* g = w->fml明細;
-    const QSize view = g->viewport()->size();
     const QString 國(QChar(0x570B));
-    const struct {
-        const char* heading;
-        QString widest;
-    } cases[] = {
-        {"代號", 國.repeated(2)}, {"內容", 國.repeated(15)}, {"規格", 國.repeated(10)}, {"數量", "99999999"},
-        {"單位", 國.repeated(5)}, {"單價", "99999999.00"},   {"金額", "99999999"},
-    };
-    for (int c = 0; c < int(std::size(cases)); ++c) {
-        SCOPED_TRACE(cases[c].heading);
-        EXPECT_EQ(g->heading(c + 1), cases[c].heading);
-        EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), view.width());
-        EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(cases[c].widest));
-    }
-    EXPECT_LE(g->rowViewportPosition(7) + g->rowHeight(7), view.height());
+    expectWholeGrid({{"代號", 國.repeated(2)},
+                     {"內容", 國.repeated(15)},
+                     {"規格", 國.repeated(10)},
+                     {"數量", "99999999"},
+                     {"單位", 國.repeated(5)},
+                     {"單價", "99999999.00"},
+                     {"金額", "99999999"}},
+                    8);
 }
 
 TEST_F(報價作業系統, FunctionKeysSwitchPanesAndEscClosesAtOnce) {
