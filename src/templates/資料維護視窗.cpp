@@ -898,13 +898,15 @@ void 資料維護視窗::顯示目前筆數(::畫面模式 模式) {
 
 void 資料維護視窗::移至第一筆() { 移至端點(移動方向::第一筆); }
 void 資料維護視窗::移至最末筆() { 移至端點(移動方向::最末筆); }
+// Asked after an action that has said what went wrong, if anything: a failed read says nothing more.
 bool 資料維護視窗::記錄仍在(const QString& 代號) {
     if (vb::trim(代號).isEmpty()) return true;
-    bool 在 = true;
-    資料庫動作("移動資料錯誤", [&](sqldb::Connection& db) {
-        在 = db.scalar(QString("SELECT 1 FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {代號}).isValid();
-    });
-    return 在;
+    BusyCursor busy;
+    try {
+        return 動作連線()->scalar(QString("SELECT 1 FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {代號}).isValid();
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 void 資料維護視窗::移至上一筆() { 移至相鄰(移動方向::上一筆); }
