@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <tuple>
 
 static void initSchemaResource() { Q_INIT_RESOURCE(resources); }
 
@@ -30,8 +31,13 @@ QString 去除註解(const QString& 語句) {
     return 本文;
 }
 
-// What a definition says, whatever its line breaks and indentation.
-QString 定義(const QString& 語句) { return 去除註解(語句).simplified(); }
+// What a definition says, whatever its line breaks and indentation, and without "IF NOT EXISTS",
+// as SQLite keeps it.
+QString 定義(const QString& 語句) {
+    static const QRegularExpression 若不存在(R"re(^(CREATE\s+(?:UNIQUE\s+)?(?:TABLE|INDEX|VIEW|TRIGGER)\s+)IF\s+NOT\s+EXISTS\s+)re",
+                                            QRegularExpression::CaseInsensitiveOption);
+    return 去除註解(語句).simplified().replace(若不存在, "\\1");
+}
 
 struct 遷移 {
     int 版本;
@@ -71,7 +77,27 @@ struct 結構 {
     QString 種類;  // table, view, trigger or index, as sqlite_master names it
     QString 名稱;
     QString 語法;
+    bool operator==(const 結構& o) const { return 種類 == o.種類 && 名稱 == o.名稱 && 定義(語法) == 定義(o.語法); }
 };
+
+// The tables, views, triggers and indexes of a database in the order they were made; SQLite's
+// own tables left out.
+QVector<結構> 結構於(sqldb::Connection& c) {
+    QVector<結構> 結構們;
+    for (const QVariantList& r : c.query("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND"
+                                         " substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid")
+                                     .rows)
+        結構們 << 結構{r[0].toString(), r[1].toString(), r[2].toString()};
+    return 結構們;
+}
+
+// The structure that the statements of the schema build, those that 略過 names left out.
+QVector<結構> 建構結構(const std::function<bool(const QString& 語句)>& 略過 = {}) {
+    sqldb::Connection 結構庫(":memory:", {}, sqldb::Connection::Mode::Create);
+    for (const QString& 語句 : sqldb::statements(資料庫結構()))
+        if (!去除註解(語句).isEmpty() && !(略過 && 略過(語句))) 結構庫.script(語句);
+    return 結構於(結構庫);
+}
 
 // The tables, views, triggers and indexes of the schema of version 1, in the schema's order, as
 // SQLite reads them: the schema without what later migrations build.
@@ -80,14 +106,20 @@ QVector<結構> 第一版結構() {
     for (const 遷移& m : 遷移清單())
         if (m.版本 > 1)
             for (const QString& 語句 : m.語句) 後來的 << 定義(語句);
-    sqldb::Connection 結構庫(":memory:", {}, sqldb::Connection::Mode::Create);
-    for (const QString& 語句 : sqldb::statements(資料庫結構()))
-        if (!去除註解(語句).isEmpty() && !後來的.contains(定義(語句))) 結構庫.script(語句);
-    QVector<結構> 結構們;
-    for (const QVariantList& r :
-         結構庫.query("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid").rows)
-        結構們 << 結構{r[0].toString(), r[1].toString(), r[2].toString()};
-    return 結構們;
+    return 建構結構([&](const QString& 語句) { return 後來的.contains(定義(語句)); });
+}
+
+// Whether the file carries the structure of the current schema, whatever its version says: a copy
+// made by sqlcipher_export, which keeps no version, does.
+bool 已是現行結構(sqldb::Connection& c) {
+    const auto 排序 = [](QVector<結構> 結構們) {
+        std::sort(結構們.begin(), 結構們.end(), [](const 結構& a, const 結構& b) {
+            return std::tie(a.種類, a.名稱) < std::tie(b.種類, b.名稱);
+        });
+        return 結構們;
+    };
+    static const QVector<結構> 現行 = 排序(建構結構());
+    return 排序(結構於(c)) == 現行;
 }
 
 // Files made before the schema had a version differ among themselves: each gets what it lacks of
@@ -193,6 +225,16 @@ bool 需要升級(sqldb::Connection& c) {
 
 void 升級資料庫結構(sqldb::Connection& c, const std::function<void(qint64 完成, qint64 全部)>& 進度) {
     if (!需要升級(c)) return;
+    // The current structure under a lower version: only the version is set.
+    if (已是現行結構(c)) {
+        sqldb::Transaction t(c);
+        const int 版本 = 結構版本(c);
+        if (版本 > 資料庫結構版本()) throw 結構版本較新(版本);
+        if (版本 < 資料庫結構版本()) c.script(QString("PRAGMA user_version = %1").arg(資料庫結構版本()));
+        t.commit();
+        if (進度) 進度(1, 1);
+        return;
+    }
     const int 起始 = 結構版本(c);
     qint64 完成 = 0, 全部 = 0;
     for (const 遷移& m : 遷移清單()) {

@@ -36,8 +36,10 @@ bool 需要升級(sqldb::Connection& c);
 // drops is emptied first, a batch of rows at a time, each batch a short transaction of its own,
 // so that no step holds the database for long. 進度 hears the work done of the whole (rows
 // emptied, migrations done) after each batch and each migration. A migration that another
-// workstation has applied meanwhile is not applied again. Throws sqldb::Error, or
-// 結構版本較新.
+// workstation has applied meanwhile is not applied again, and each meets what it builds already
+// there (a file whose version was lost). A file that carries the current structure under a lower
+// version (a copy made by sqlcipher_export keeps no version) only has its version set. Throws
+// sqldb::Error, or 結構版本較新.
 void 升級資料庫結構(sqldb::Connection& c, const std::function<void(qint64 完成, qint64 全部)>& 進度 = {});
 
 // Whether a table holds only what its triggers keep (a table T beside a view "T來源" that its

@@ -234,6 +234,7 @@ void frm發票列印作業::載入時() {
     套用表格顏色(*fml明細);
     清除表格(*fml明細);
     fml明細->setMaxRow(kMaxRows);
+    fitWindowToGrid(*this, *fml明細);
     sopt條件設定[0]->click();
 }
 

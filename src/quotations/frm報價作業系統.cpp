@@ -23,7 +23,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -236,16 +235,7 @@ void frm報價作業系統::載入時() {
     設定表格列高(400, *fml明細);
     套用表格顏色(*fml明細);
     清除表格(*fml明細);
-    // Large enough that the grid shows every column and several lines at once.
-    constexpr int 可見列數 = 8;
-    layout()->activate();
-    int 寬 = 2 * fml明細->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fml明細);
-    if (!fml明細->verticalHeader()->isHidden()) 寬 += fml明細->verticalHeader()->sizeHint().width();
-    for (int c = 0; c < fml明細->columnCount(); ++c) 寬 += fml明細->columnWidth(c);
-    int 高 = 2 * fml明細->frameWidth() + 可見列數 * fml明細->rowHeight(0);
-    if (!fml明細->horizontalHeader()->isHidden()) 高 += fml明細->horizontalHeader()->sizeHint().height();
-    resize(size() + QSize(qMax(0, 寬 - fml明細->width()), qMax(0, 高 - fml明細->height())));
-    置中視窗(this);
+    fitWindowToGrid(*this, *fml明細);
     // The print pane starts on the quotation on screen.
     sopt條件設定[0]->click();
 }

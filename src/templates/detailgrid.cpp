@@ -6,10 +6,14 @@
 #include "platform/twips.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QLayout>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 
 QString 依格式整理(const QString& 輸入, const QString& 格式) {
     return vb::isNumeric(輸入) ? vb::format(vb::val(輸入), 格式) : 輸入;
@@ -44,6 +48,22 @@ DetailTotals addDetailTotals(QWidget* parent, QBoxLayout* layout) {
         return l;
     };
     return {total("合計:", "lbl合計"), total("稅額:", "lbl稅額"), total("總計:", "lbl總計")};
+}
+
+void fitWindowToGrid(QWidget& window, const F1Book& grid) {
+    constexpr int 可見列數 = 8;
+    const int 列數 = std::min(可見列數, grid.rowCount());
+    window.layout()->activate();
+    int 寬 = 2 * grid.frameWidth();
+    // Room for the scroll bar of the rows beyond those shown.
+    if (grid.rowCount() > 列數) 寬 += grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    if (!grid.verticalHeader()->isHidden()) 寬 += grid.verticalHeader()->sizeHint().width();
+    for (int c = 0; c < grid.columnCount(); ++c) 寬 += grid.columnWidth(c);
+    int 高 = 2 * grid.frameWidth();
+    for (int r = 0; r < 列數; ++r) 高 += grid.rowHeight(r);
+    if (!grid.horizontalHeader()->isHidden()) 高 += grid.horizontalHeader()->sizeHint().height();
+    window.resize(window.size() + QSize(std::max(0, 寬 - grid.width()), std::max(0, 高 - grid.height())));
+    置中視窗(&window);
 }
 
 DetailGridEditor::DetailGridEditor(F1Book& grid, short& rows, QList<DetailColumn> columns)

@@ -80,6 +80,10 @@ struct DetailTotals {
 };
 DetailTotals addDetailTotals(QWidget* parent, QBoxLayout* layout);
 
+// Makes the window, once its layout is complete, large enough that its detail grid shows every
+// column whole and eight rows (every row of a grid that holds fewer), and centres it again.
+void fitWindowToGrid(QWidget& window, const F1Book& grid);
+
 class DetailGridEditor : public QObject {
 public:
     // The grid's first columns take the table's headings, widths, alignments and patterns.

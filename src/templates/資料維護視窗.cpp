@@ -798,7 +798,11 @@ void 資料維護視窗::新增記錄(sqldb::Connection& 連線) {
 
 void 資料維護視窗::刪除此筆資料(const QString& 代號) {
     if (!dialogs::askYesNo(刪除詢問(), "刪除詢問")) return;
-    if (!資料庫交易("刪除錯誤", [&](sqldb::Connection& db) { 刪除記錄(db, 代號); })) return;
+    if (!資料庫交易("刪除錯誤", [&](sqldb::Connection& db) { 刪除記錄(db, 代號); })) {
+        // Refused since another workstation deleted the record meanwhile: the window moves on.
+        if (!記錄仍在(代號)) 顯示鄰近資料();
+        return;
+    }
     dialogs::info("資料刪除完畢!", "資料刪除");
     取得所有代號();
     進入修改模式();
@@ -894,13 +898,15 @@ void 資料維護視窗::顯示目前筆數(::畫面模式 模式) {
 
 void 資料維護視窗::移至第一筆() { 移至端點(移動方向::第一筆); }
 void 資料維護視窗::移至最末筆() { 移至端點(移動方向::最末筆); }
+// Asked after an action that has said what went wrong, if anything: a failed read says nothing more.
 bool 資料維護視窗::記錄仍在(const QString& 代號) {
     if (vb::trim(代號).isEmpty()) return true;
-    bool 在 = true;
-    資料庫動作("移動資料錯誤", [&](sqldb::Connection& db) {
-        在 = db.scalar(QString("SELECT 1 FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {代號}).isValid();
-    });
-    return 在;
+    BusyCursor busy;
+    try {
+        return 動作連線()->scalar(QString("SELECT 1 FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {代號}).isValid();
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 void 資料維護視窗::移至上一筆() { 移至相鄰(移動方向::上一筆); }
@@ -934,6 +940,25 @@ void 資料維護視窗::移至相鄰(移動方向 方向) {
     }
     if (依代號顯示資料(目前代號) == 讀取結果::失敗) 顯示失敗();
     else 顯示目前筆數(畫面模式);
+}
+
+// The record on screen has been deleted elsewhere: the window shows its neighbour, the one after
+// it or else the one before, as a step would; with none left, the empty table as a delete of the
+// last record leaves it.
+void 資料維護視窗::顯示鄰近資料() {
+    if (設定.相鄰移動前解鎖) 解鎖畫面欄位(this);
+    const QString 已刪 = 目前代號;
+    for (移動方向 方向 : {移動方向::下一筆, 移動方向::上一筆}) {
+        const 讀取結果 結果 = 移動資料(方向);
+        if (結果 == 讀取結果::失敗) return;
+        // On an empty table a step succeeds where it stands.
+        if (結果 == 讀取結果::成功 && 目前代號 != 已刪) {
+            if (依代號顯示資料(目前代號) == 讀取結果::失敗) 顯示失敗();
+            else 顯示目前筆數(畫面模式);
+            return;
+        }
+    }
+    進入修改模式();
 }
 
 // ---- Query pane -----------------------------------------------------------------------

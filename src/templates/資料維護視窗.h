@@ -311,6 +311,7 @@ private:
     void 移至相鄰(移動方向 方向);
     // Whether the record of the code is still stored (true for no code, or when the read fails).
     bool 記錄仍在(const QString& 代號);
+    void 顯示鄰近資料();
     void 顯示失敗();
     void 選擇查詢條件(int 條件);
     void 選擇列印條件(int 條件);

@@ -477,6 +477,44 @@ TEST_F(Login, KilledUpgradeLeavesTheOldVersionAndTheNextLoginCompletesIt) {
     }
 }
 
+// A file re-keyed or decrypted through sqlcipher_export has lost its version: plain or keyed, it
+// logs in, with nothing to tell, and ends at the current version with every row.
+TEST(LoginExported, CopyWithoutItsVersionLogsInAndKeepsEveryRow) {
+    for (const QString& key : {QString(), QString("金鑰")}) {
+        SCOPED_TRACE(key.isEmpty() ? "plain" : "keyed");
+        TestDb db(key);
+        DialogRecorder rec;
+        登入成功 = false;
+        QMap<QString, sqldb::Rows> rows;
+        {
+            auto c = db.open();
+            c->script("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲公司');"
+                      "INSERT INTO 發票列印作業 (發票號碼, 統一編號, 客戶代號) VALUES ('AB00000001', '12345675', 'C001');"
+                      "INSERT INTO 發票明細 (發票號碼, 序, 金額) VALUES ('AB00000001', 1, 100);"
+                      "INSERT INTO 報價作業 (報價單號, 報價日期, 客戶代號) VALUES ('Q0001', '1130102', 'C001');"
+                      "INSERT INTO 報價資料 (代號, 報價內容) VALUES ('A1', '紙');");
+            // The login adds this workstation to SYSUSER.
+            for (const QVariantList& t :
+                 c->query("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'SYSUSER'").rows)
+                rows[t[0].toString()] = c->query("SELECT * FROM \"" + t[0].toString() + "\"");
+            exportWithoutVersion(*c, db.folder() + "/copy.db", key);
+        }
+        ASSERT_TRUE(QFile::remove(db.path()));
+        ASSERT_TRUE(QFile::rename(db.folder() + "/copy.db", db.path()));
+        ASSERT_EQ(db.open()->scalar("PRAGMA user_version").toInt(), 0);
+
+        frm登入畫面 w;
+        w.show();
+        QTest::keyClick(w.txt密碼, Qt::Key_Return);
+        EXPECT_TRUE(登入成功);
+        EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
+        auto c = db.open();
+        EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), 資料庫結構版本());
+        for (auto it = rows.begin(); it != rows.end(); ++it)
+            EXPECT_EQ(c->query("SELECT * FROM \"" + it.key() + "\"").rows, it.value().rows) << it.key().toStdString();
+    }
+}
+
 TEST(LoginKeyed, RepairKeepsTheDatabaseKey) {
     TestDb db("金鑰");
     DialogRecorder rec;

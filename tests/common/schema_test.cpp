@@ -367,6 +367,36 @@ TEST(Schema, OlderFilesMigrateToTheCurrentSchemaWithEveryRow) {
     }
 }
 
+// A file that lost its version number (sqlcipher_export keeps none) carries the structure of a
+// later version than its number says: each migration meets what it builds already there, and a
+// file of the current structure is only given its version, its structure left unwritten.
+TEST(Schema, FilesUnderALowerVersionThanTheirStructureComeToTheCurrentVersion) {
+    for (int structure = 1; structure <= 資料庫結構版本(); ++structure)
+        for (int version = 0; version < structure; ++version) {
+            SCOPED_TRACE(QString("structure %1 under version %2").arg(structure).arg(version).toStdString());
+            TestDb db;
+            auto c = db.open();
+            addRows(*c);
+            const Contents fresh = contentsOf(*c);
+            asVersion(*c, structure);
+            c->script(QString("PRAGMA user_version = %1").arg(version));
+            const QVariant written = c->scalar("PRAGMA schema_version");
+            ASSERT_TRUE(需要升級(*c));
+
+            qint64 done = 0, all = -1;
+            升級資料庫結構(*c, [&](qint64 d, qint64 a) { done = d, all = a; });
+            EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), 資料庫結構版本());
+            EXPECT_EQ(done, all);
+            const Contents after = contentsOf(*c);
+            EXPECT_EQ(after.structure.rows, fresh.structure.rows);
+            for (auto it = fresh.rows.begin(); it != fresh.rows.end(); ++it)
+                EXPECT_EQ(after.rows[it.key()].rows, it.value().rows) << it.key().toStdString();
+            if (structure == 資料庫結構版本()) {
+                EXPECT_EQ(c->scalar("PRAGMA schema_version"), written);
+            }
+        }
+}
+
 // The endings of a large older file go a batch of rows at a time, each batch its own short
 // transaction: another connection finds the database free between two of them.
 TEST(Schema, EndingsTablesAreEmptiedInShortTransactions) {

@@ -140,6 +140,20 @@ TEST_F(發票列印作業, OpeningShowsANewInvoice) {
         }
 }
 
+// The window opens large enough that the grid shows every column whole, each wide enough for the
+// widest value its limit lets in, and each of the four lines an invoice holds.
+TEST_F(發票列印作業, TheWindowIsLargeEnoughForEveryColumnAndEveryLine) {
+    open();
+    const QString 國(QChar(0x570B));
+    expectWholeGrid({{"品名代號", 國.repeated(10)},
+                     {"發票品名", 國.repeated(25)},
+                     {"數量", "9999999999.00"},
+                     {"單價", "9999999999.00"},
+                     {"金額", "9999999999"}},
+                    4);
+    EXPECT_EQ(w->fml明細->rowCount(), 4);
+}
+
 // The road of one invoice: Enter walks the header, the customer and the products are typed
 // and looked up, the totals follow, F8 saves header and rows, the next invoice follows.
 TEST_F(發票列印作業, AnInvoiceIsTypedLookedUpTotalledAndSaved) {

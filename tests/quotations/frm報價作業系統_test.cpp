@@ -668,8 +668,9 @@ TEST_F(報價作業系統, DeletingAQuotationDeletesItsLinesAndPrintRows) {
 }
 
 // Another workstation deleted the quotation on screen meanwhile: the delete says so under its
-// title instead of announcing a success, and touches nothing else.
-TEST_F(報價作業系統, DeletingAQuotationGoneElsewhereReportsAFailure) {
+// title instead of announcing a success, touches nothing else, and the window moves on to the
+// nearest quotation left.
+TEST_F(報價作業系統, DeletingAQuotationGoneElsewhereReportsAFailureAndShowsTheNearestLeft) {
     quotation({"114040001", "1140401", "N", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
     quotation({"114040002", "1140401", "N", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
     open();
@@ -684,29 +685,24 @@ TEST_F(報價作業系統, DeletingAQuotationGoneElsewhereReportsAFailure) {
     EXPECT_EQ(rec.last().icon, Icon::Critical);
     EXPECT_EQ(count("報價作業"), 1);
     EXPECT_EQ(lines("114040001").size(), 1);
+    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
+    EXPECT_EQ(w->txt報價單號->text(), "114040001");
+    EXPECT_EQ(w->fml明細->text(1, 2), "一");
 }
 
 // The window opens large enough that the grid shows every column whole and eight lines, and
 // each column is wide enough for the widest value its limit lets in.
 TEST_F(報價作業系統, TheWindowIsLargeEnoughForEveryColumnAndEightLines) {
     open();
-    const F1Book* g = w->fml明細;
-    const QSize view = g->viewport()->size();
     const QString 國(QChar(0x570B));
-    const struct {
-        const char* heading;
-        QString widest;
-    } cases[] = {
-        {"代號", 國.repeated(2)}, {"內容", 國.repeated(15)}, {"規格", 國.repeated(10)}, {"數量", "99999999"},
-        {"單位", 國.repeated(5)}, {"單價", "99999999.00"},   {"金額", "99999999"},
-    };
-    for (int c = 0; c < int(std::size(cases)); ++c) {
-        SCOPED_TRACE(cases[c].heading);
-        EXPECT_EQ(g->heading(c + 1), cases[c].heading);
-        EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), view.width());
-        EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(cases[c].widest));
-    }
-    EXPECT_LE(g->rowViewportPosition(7) + g->rowHeight(7), view.height());
+    expectWholeGrid({{"代號", 國.repeated(2)},
+                     {"內容", 國.repeated(15)},
+                     {"規格", 國.repeated(10)},
+                     {"數量", "99999999"},
+                     {"單位", 國.repeated(5)},
+                     {"單價", "99999999.00"},
+                     {"金額", "99999999"}},
+                    8);
 }
 
 TEST_F(報價作業系統, FunctionKeysSwitchPanesAndEscClosesAtOnce) {

@@ -54,6 +54,26 @@ protected:
     QString text(int row, int col) { return w->fml明細->text(row, col); }
     QStringList totals() { return {w->lbl合計->text(), w->lbl稅額->text(), w->lbl總計->text()}; }
 
+    // The grid shows every column whole, under these headings in order, each at least as wide as
+    // its widest value, and its first `rows` rows.
+    struct GridColumn {
+        const char* heading;
+        QString widest;
+    };
+    void expectWholeGrid(const QList<GridColumn>& columns, int rows) {
+        const F1Book* g = w->fml明細;
+        const QSize view = g->viewport()->size();
+        ASSERT_EQ(g->columnCount(), columns.size());
+        for (int c = 0; c < columns.size(); ++c) {
+            SCOPED_TRACE(columns[c].heading);
+            EXPECT_EQ(g->heading(c + 1), columns[c].heading);
+            EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), view.width());
+            EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(columns[c].widest));
+        }
+        ASSERT_GE(g->rowCount(), rows);
+        EXPECT_LE(g->rowViewportPosition(rows - 1) + g->rowHeight(rows - 1), view.height());
+    }
+
     FixedClock clock;
     KeepPickList pickList;
     TestDb db;

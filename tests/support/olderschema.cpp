@@ -2,6 +2,8 @@
 
 #include "platform/sqldb.h"
 
+#include <QFile>
+
 namespace {
 
 const char* const kEndings = R"SQL(
@@ -79,4 +81,12 @@ void asVersion(sqldb::Connection& c, int version) {
     }
     c.script(QString("PRAGMA user_version = %1").arg(version));
     t.commit();
+}
+
+void exportWithoutVersion(sqldb::Connection& c, const QString& path, const QString& key) {
+    // The connection may not create files: an empty one is an empty database to attach.
+    QFile(path).open(QIODevice::WriteOnly);
+    c.exec("ATTACH DATABASE ?1 AS copy KEY ?2", {path, key});
+    c.scalar("SELECT sqlcipher_export('copy')");
+    c.script("DETACH DATABASE copy");
 }

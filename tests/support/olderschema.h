@@ -3,6 +3,8 @@
 // a version, kept the endings of each customer's code and short name and of each invoice's
 // number and business number for the contains-searches, with the views they were written from
 // and the triggers that kept them; version 1 had no index of the quotations by date.
+#include <QString>
+
 namespace sqldb {
 class Connection;
 }
@@ -10,3 +12,8 @@ class Connection;
 // Turns a database of the current schema, rows and all, into a file of the given version as that
 // version left it (version 0: with its endings tables filled from the rows).
 void asVersion(sqldb::Connection& c, int version);
+
+// Copies the database, structure and rows, into a new file at path keyed with key (empty: a
+// plain file) through sqlcipher_export, the usual way to re-key or decrypt a database: the copy
+// has no version (0).
+void exportWithoutVersion(sqldb::Connection& c, const QString& path, const QString& key);

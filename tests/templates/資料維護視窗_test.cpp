@@ -201,3 +201,62 @@ TEST_F(ListNavigation, PrintRangeEndsAtTheListsLastCodeWithItsBoxesLocked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window whose delete refuses a record that another workstation has deleted meanwhile, in
+// either navigation.
+class 拒刪視窗 : public 清單視窗 {
+public:
+    explicit 拒刪視窗(瀏覽方式 瀏覽) { 設定.瀏覽 = 瀏覽; }
+
+protected:
+    void 刪除記錄(sqldb::Connection& 連線, const QString& 代號) override {
+        if (連線.exec("DELETE FROM 品名資料 WHERE 品名代號 = ?1", {代號}) == 0)
+            throw std::runtime_error("此筆資料已不存在, 無法刪除!");
+    }
+};
+
+}  // namespace
+
+// A delete refused because another workstation deleted the record on screen meanwhile moves the
+// window on to the record after it, else the one before it; with none left, the empty table is
+// said. So in either navigation.
+TEST(VanishedRecord, ARefusedDeleteShowsTheNearestRecordLeft) {
+    const QString 已不存在 = "此筆資料已不存在, 無法刪除!";
+    const struct {
+        const char* name;
+        QStringList codes;
+        int stepsBack;  // from the newest record to the one deleted elsewhere
+        QString shown;  // after the refused delete
+        QString message;
+    } cases[] = {
+        {"one in the middle", {"0001", "0002", "0003"}, 1, "0003", ""},
+        {"the last", {"0001", "0002", "0003"}, 0, "0002", ""},
+        {"the only one", {"0001"}, 0, "", "資料庫無任何資料, 請先新增資料!"},
+    };
+    for (瀏覽方式 瀏覽 : {瀏覽方式::查找式瀏覽, 瀏覽方式::清單式瀏覽})
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (瀏覽 == 瀏覽方式::清單式瀏覽 ? ", list" : ", look-up"));
+            TestDb db;
+            DialogRecorder rec;
+            for (const QString& code : k.codes) db.open()->exec("INSERT INTO 品名資料 (品名代號) VALUES (?1)", {code});
+            拒刪視窗 w(瀏覽);
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            for (int i = 0; i < k.stepsBack; ++i) pressKey(&w, Qt::Key_PageUp);
+            const QString gone = w.txt品名代號->text();
+            db.open()->exec("DELETE FROM 品名資料 WHERE 品名代號 = ?1", {gone});
+            rec.messages.clear();
+            rec.answer(dialogs::Yes);
+            pressKey(&w, Qt::Key_F3);
+            QStringList expected = {"確定要刪除此筆資料?", 已不存在};
+            if (!k.message.isEmpty()) expected << k.message;
+            EXPECT_EQ(rec.texts(), expected);
+            EXPECT_EQ(w.txt品名代號->text(), k.shown);
+            EXPECT_EQ(w.畫面模式, 畫面模式::修改);
+            if (!k.shown.isEmpty()) {
+                EXPECT_EQ(w.目前代號, k.shown);
+            }
+        }
+}
