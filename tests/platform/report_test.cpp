@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -49,6 +50,22 @@ struct SmallReport : Report {
         setRows(rowsOf({"code"}, data));
     }
 };
+
+// A report of one header band 5000 twips high on a square paper 5760 twips wide, no margins.
+std::unique_ptr<Report> squareReport(const QString& name) {
+    auto r = std::make_unique<Report>(name);
+    r->setPaper(Report::Custom, 5760, 5760);
+    r->setMargins(0, 0, 0, 0);
+    r->reportHeader().height = 5000;
+    return r;
+}
+
+// The report printed to a PDF file and read back.
+PrintedPdf printed(Report& r) {
+    QTemporaryDir dir;
+    r.exportPdf(dir.filePath("report.pdf"));
+    return readPdf(dir.filePath("report.pdf"));
+}
 
 }  // namespace
 
@@ -399,18 +416,13 @@ TEST(Report, TextsTooWideOrTooTallForTheirBoxesAreSetSmallerUntilTheyStandInside
         {"upright", "113/12/31", 18, true, 1710, 450, 1, Case::Smaller, false},
         {"fits", "113/12/31", 18, true, 1710, 600, 1, Case::Own, false},
     };
-    Report r("fit");
-    r.setPaper(Report::Custom, 5760, 5760);
-    r.setMargins(0, 0, 0, 0);
-    r.reportHeader().height = 5000;
+    const auto r = squareReport("fit");
     double top = 100;
     for (const Case& c : cases) {
-        r.reportHeader().label(c.name, c.text, 500, top, c.width, c.height).font("新細明體", c.size, c.bold);
+        r->reportHeader().label(c.name, c.text, 500, top, c.width, c.height).font("新細明體", c.size, c.bold);
         top += 900;
     }
-    QTemporaryDir dir;
-    r.exportPdf(dir.filePath("fit.pdf"));
-    const PrintedPdf pdf = readPdf(dir.filePath("fit.pdf"));
+    const PrintedPdf pdf = printed(*r);
     top = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -452,18 +464,13 @@ TEST(Report, AMultiLineTextWrapsWithinItsBoxAndIsSetSmallerWhereItNeedsTo) {
         {"smaller", QString("一二三四五六七八九十").repeated(4), 600, {}},
         {"one word", QString("ABCDEFGHIJ").repeated(6), 600, {}},
     };
-    Report r("wrap");
-    r.setPaper(Report::Custom, 5760, 5760);
-    r.setMargins(0, 0, 0, 0);
-    r.reportHeader().height = 5000;
+    const auto r = squareReport("wrap");
     double top = 100;
     for (const Case& c : cases) {
-        r.reportHeader().label(c.name, c.text, 500, top, 1050, c.height).font("新細明體", 10).wrap();
+        r->reportHeader().label(c.name, c.text, 500, top, 1050, c.height).font("新細明體", 10).wrap();
         top += 1200;
     }
-    QTemporaryDir dir;
-    r.exportPdf(dir.filePath("wrap.pdf"));
-    const PrintedPdf pdf = readPdf(dir.filePath("wrap.pdf"));
+    const PrintedPdf pdf = printed(*r);
     top = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
