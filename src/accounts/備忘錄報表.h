@@ -1,8 +1,8 @@
 #pragma once
 // What the memo listing and the announcement share: the memos of 報表條件 pair one (one memo,
 // all, or a range of codes) in code order, one to a page, portrait, and the print date in the
-// page header's txt列表日期. Every data field prints on one line, condensed where it is wider
-// than its box.
+// page header's txt列表日期. Every data field is a one-line text: condensed where it is wider
+// than its box, and at its longest set smaller on the lines its box holds.
 #include "templates/listingreport.h"
 
 class 備忘錄報表 : public ListingReport {

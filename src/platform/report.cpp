@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -441,6 +442,8 @@ int Report::pageCount() {
 
 namespace {
 
+constexpr double kSizeStep = 0.25;  // points: how much smaller a text is set at each try
+
 // The fonts of one drawing, each made once, with the one-line texts drawn in each, each laid
 // out once: a report has few styles and many texts, and a listing prints the same names,
 // dates and amounts over and over. Laying a text out costs more than drawing it.
@@ -452,31 +455,53 @@ public:
         bool bold = false;
         QFont font;
         QCache<QString, QTextLayout> layouts{5000};  // the most recently drawn, by text
+        QHash<QChar, double> depths;  // of the characters drawn: from a line's top to their ink's foot
     };
 
-    Style& get(const ReportItem& i) {
+    // The style, made the painter's font (a font made for its device).
+    Style& use(QPainter& p, const QString& family, double size, bool bold) {
+        Style* style = nullptr;
         for (Style& s : styles_)
-            if (s.size == i.fontSize && s.bold == i.bold && s.family == i.fontFamily) return s;
-        Style& s = styles_.emplace_back();
-        s.family = i.fontFamily;
-        s.size = i.fontSize;
-        s.bold = i.bold;
-        s.font = fonts::printed(i.fontFamily, i.fontSize, i.bold);
-        return s;
+            if (s.size == size && s.bold == bold && s.family == family) style = &s;
+        if (!style) {
+            style = &styles_.emplace_back();
+            style->family = family;
+            style->size = size;
+            style->bold = bold;
+            style->font = fonts::printed(family, size, bold);
+        }
+        if (style != current_) p.setFont(style->font);
+        current_ = style;
+        return *style;
     }
 
 private:
     std::deque<Style> styles_;
+    const Style* current_ = nullptr;
 };
 
-// Draws a one-line text in the painter's font (the style's, made for the device) exactly where
-// QPainter::drawText(r, alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text)
-// draws it, from a layout made once per style and text.
-void drawOneLine(QPainter& p, Styles::Style& style, const QRectF& r, Qt::Alignment alignment, QString text) {
-    if (p.layoutDirection() == Qt::RightToLeft || text.isRightToLeft() || text.contains(QChar(0x9c))) {
-        p.drawText(r, int(alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
-        return;
+// Device units per point of type size.
+double perPoint(const QPainter& p) { return p.device()->logicalDpiY() / 72.0; }
+
+// How deep a line of text in the painter's font, the style's, reaches below its top: to the
+// bottom of its lowest character's ink (a slash's or a comma's tail, an ideograph's foot).
+double lineDepth(const QPainter& p, Styles::Style& style, const QString& text) {
+    double depth = 0;
+    for (const QChar c : text) {
+        auto known = style.depths.constFind(c);
+        if (known == style.depths.cend()) {
+            const QFontMetricsF metrics(p.font(), p.device());
+            known = style.depths.insert(c, metrics.ascent() + (c.isSurrogate() ? metrics.descent()
+                                                                                  : metrics.boundingRect(c).bottom()));
+        }
+        depth = qMax(depth, *known);
     }
+    return depth;
+}
+
+// The one line of a text in the painter's font, the style's, laid out once per style and text;
+// tabs and line breaks count as blanks.
+QTextLine oneLine(const QPainter& p, Styles::Style& style, QString text) {
     for (QChar& c : text)
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
     QTextLayout* layout = style.layouts.object(text);
@@ -494,12 +519,24 @@ void drawOneLine(QPainter& p, Styles::Style& style, const QRectF& r, Qt::Alignme
         layout->endLayout();
         style.layouts.insert(text, layout);
     }
-    const QTextLine line = layout->lineAt(0);
+    return layout->lineAt(0);
+}
+
+// Draws a one-line text in the painter's font, the style's, exactly where QPainter::drawText(r,
+// alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text) draws it; a text wider
+// than its box is condensed into it, at the same height and baseline, ending a quarter em short
+// of the box's end so that it does not run into a neighbour.
+void drawOneLine(QPainter& p, Styles::Style& style, const QRectF& r, Qt::Alignment alignment, const QString& text) {
+    if (p.layoutDirection() == Qt::RightToLeft || text.isRightToLeft() || text.contains(QChar(0x9c))) {
+        p.drawText(r, int(alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+        return;
+    }
+    const QTextLine line = oneLine(p, style, text);
     const double advance = line.horizontalAdvance();
     if (advance > r.width() && r.width() > 0) {
-        // Too wide for its box: condensed to the box's width, at the same height and baseline.
+        const double room = r.width() - qMin(style.size * perPoint(p) / 4, r.width() / 2);
         const QTransform before = p.transform();
-        p.setTransform(QTransform(r.width() / advance, 0, 0, 1, r.x(), 0), true);
+        p.setTransform(QTransform(room / advance, 0, 0, 1, r.x(), 0), true);
         line.draw(&p, QPointF(0, r.y()));
         p.setTransform(before);
         return;
@@ -512,39 +549,78 @@ void drawOneLine(QPainter& p, Styles::Style& style, const QRectF& r, Qt::Alignme
 
 // Lays a text out in lines of `width` in `font`, broken between words where it can and
 // anywhere else where a word alone is wider, one em apart as the layouts were drawn for (the
-// Ming face's own line height is about 1.44 em); returns the height of all lines.
-double wrapLines(QTextLayout& layout, const QFont& font, Qt::Alignment alignment, double width, double dpi) {
-    const double em = font.pointSizeF() * dpi / 72;
+// Ming face's own line height is about 1.44 em); returns the number of lines.
+int wrapLines(QTextLayout& layout, const QFont& font, Qt::Alignment alignment, double width, double em) {
     layout.setFont(font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
     layout.setTextOption(option);
-    double y = 0;
+    int lines = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += em;
+        line.setPosition(QPointF(0, em * lines++));
     }
     layout.endLayout();
-    return y;
+    return lines;
 }
 
-// Draws a multi-line text wrapped within its box from the top, in the painter's font or, where
-// its lines would not all fit whole in the box's height, in the largest smaller size that fits.
-void drawWrapped(QPainter& p, const QRectF& r, Qt::Alignment alignment, QString text) {
-    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+// Draws a text in its box, at the largest size down to the smallest at which it stands inside
+// the box: a one-line text on one line as it is or condensed no narrower than Report::narrowest,
+// else (and a multi-line text always) wrapped in the lines that the box's height holds. At the
+// smallest size the lines are condensed as far as they need; only lines of the text's own
+// breaks that still outnumber the box's are set smaller yet.
+void drawFitted(QPainter& p, Styles& styles, const ReportItem& i, const QRectF& r) {
+    auto at = [&](double size) -> Styles::Style& { return styles.use(p, i.fontFamily, size, i.bold); };
+    Styles::Style& own = at(i.fontSize);
+    const double unit = perPoint(p), depth = lineDepth(p, own, i.text) / i.fontSize;
+    auto held = [&](double size) {
+        return r.height() < depth * size ? 0 : 1 + int((r.height() - depth * size) / (unit * size));
+    };
+    auto gap = [&](double size) { return qMin(unit * size / 4, r.width() / 2); };
+    const double advance = i.multiLine ? 0 : oneLine(p, own, i.text).horizontalAdvance() / i.fontSize;
+    auto fitsOneLine = [&](double size) {
+        return advance * size <= r.width() || advance * size * Report::narrowest <= r.width() - gap(size);
+    };
+    if (!i.multiLine && held(i.fontSize) > 0 && fitsOneLine(i.fontSize))
+        return drawOneLine(p, own, r, i.alignment, i.text);
+
+    QString text = i.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (QChar& c : text)
-        if (c == '\r' || c == '\n') c = QChar::LineSeparator;
+        if (c == '\r' || c == '\n') c = i.multiLine ? QChar(QChar::LineSeparator) : QChar(' ');
+        else if (c == '\t' && !i.multiLine) c = ' ';
     QTextLayout layout(text);
-    QFont font = p.font();
-    for (double size = font.pointSizeF();
-         wrapLines(layout, font, alignment, r.width(), p.device()->logicalDpiY()) > r.height() && size > 1;) {
-        size = qMax(1.0, size - 0.25);
-        font.setPointSizeF(size);
+    // Lays the text out at `size` in lines of `width`; returns their number.
+    auto wrap = [&](double size, double width) {
+        at(size);
+        return wrapLines(layout, p.font(), i.alignment, width, unit * size);
+    };
+    // Draws the lines as last laid out, condensed into the box where they are wider.
+    auto draw = [&](double width) {
+        const QTransform before = p.transform();
+        const double room = width > r.width() ? r.width() - gap(p.font().pointSizeF()) : width;
+        p.setTransform(QTransform(room / width, 0, 0, 1, r.x(), r.y()), true);
+        layout.draw(&p, QPointF(0, 0));
+        p.setTransform(before);
+    };
+    const double smallest = qMin(Report::smallestSize, i.fontSize);
+    for (double size = i.fontSize;; size = qMax(smallest, size - kSizeStep)) {
+        const int lines = held(size);
+        if (!i.multiLine && lines == 1 && fitsOneLine(size))
+            return drawOneLine(p, at(size), r, i.alignment, i.text);
+        if (lines >= (i.multiLine ? 1 : 2) && wrap(size, r.width()) <= lines) return draw(r.width());
+        if (size <= smallest) break;
     }
-    layout.draw(&p, r.topLeft());
+    if (!i.multiLine && held(smallest) <= 1) return drawOneLine(p, at(smallest), r, i.alignment, i.text);
+    // At the smallest size, the lines that the box holds, wider than the box and condensed
+    // into it; where the text's own breaks make more lines than that, a smaller size yet.
+    const int lines = qMax(1, held(smallest)), breaks = int(text.count(QChar::LineSeparator)) + 1;
+    double width = qMax(r.width(), advance * smallest / lines);
+    while (wrap(smallest, width) > qMax(lines, breaks)) width *= 1.02;
+    for (double size = smallest; wrap(size, width) > held(size) && size > 1;) size = qMax(1.0, size - kSizeStep);
+    draw(width);
 }
 
 }  // namespace
@@ -581,7 +657,6 @@ void Report::render(QPagedPaintDevice& device) {
         return QRectF(i.left * fx, i.top * fy, i.width * fx, i.height * fy);
     };
     Styles styles;
-    const Styles::Style* style = nullptr;
     run([&](const Page& page) {
         if (pageNumber_ > 1) {
             device.newPage();
@@ -601,14 +676,13 @@ void Report::render(QPagedPaintDevice& device) {
             case ReportItem::Kind::Label:
             case ReportItem::Kind::Field: {
                 if (i.text.isEmpty()) break;
-                Styles::Style& s = styles.get(i);
-                if (&s != style) {
-                    p.setFont(s.font);
-                    style = &s;
-                }
                 const QRectF r = rect(i);
-                if (i.multiLine) drawWrapped(p, r, i.alignment, i.text);
-                else drawOneLine(p, s, r, i.alignment, i.clipped ? fitted(i.text, p, r.width()) : i.text);
+                if (!i.clipped) {
+                    drawFitted(p, styles, i, r);
+                    break;
+                }
+                Styles::Style& s = styles.use(p, i.fontFamily, i.fontSize, i.bold);
+                drawOneLine(p, s, r, i.alignment, fitted(i.text, p, r.width()));
                 break;
             }
             case ReportItem::Kind::Line:
@@ -680,7 +754,8 @@ QVector<DrawnText> Report::record() {
             const ReportItem& i = op.item;
             if ((i.kind == ReportItem::Kind::Label || i.kind == ReportItem::Kind::Field) &&
                 !i.text.isEmpty())
-                out.append({i.name, i.text, QRectF(i.left, i.top, i.width, i.height), op.page});
+                out.append({i.name, i.text, QRectF(i.left, i.top, i.width, i.height), op.page, i.fontFamily,
+                            i.fontSize, i.bold});
         }
     });
     return out;

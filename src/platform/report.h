@@ -17,12 +17,18 @@
 // page break. The page header is formatted when its page begins but drawn with its items'
 // texts as they stand when the page ends, so that the rows of a page may fill it.
 //
-// A text prints on one line unless its item is multi-line. A one-line text wider than its
-// box is never cut: it is condensed horizontally just enough to fill the box's width, at its
-// own height and baseline, unless its item is clipped: then it prints as many whole characters
-// as the box's width holds. A multi-line text wraps within its box; where its lines would not
-// all fit whole in the box's height, it is set in the largest smaller size at which they do.
-// Nothing is thus drawn over a neighbouring item or past the paper.
+// A text prints on one line unless its item is multi-line, and stands inside its box across
+// and upright: from the box's top down to its lowest ink (a slash's tail, an ideograph's foot).
+// A one-line text wider than its box is never cut: it is condensed horizontally, at its own
+// height and baseline, into the box's width less a quarter em at its end (so that it does not
+// run into a neighbour), but to no less than Report::narrowest of its own width; unless its
+// item is clipped: then it prints as many whole characters as the box's width holds. A text
+// taller than its box, or one that would need condensing further, is set in the largest
+// smaller size at which it stands inside the box: a one-line text on one line, condensed no
+// further, or wrapped in the lines that the box's height holds; a multi-line text wraps within
+// its box. Lines are one em apart. At Report::smallestSize, the smallest, lines that still do
+// not fit are condensed as far as they need (lines of the text's own breaks that are too many
+// are set smaller yet). Nothing is thus drawn over a neighbouring item or past the paper.
 //
 // Coordinates on the paper are twips from the paper's edge: margins included.
 #include "platform/sqldb.h"
@@ -112,12 +118,15 @@ private:
     std::deque<ReportItem> items_;  // stable addresses: hooks keep references
 };
 
-// A text as drawn: rectangle in twips from the paper's edge, page from 1.
+// A text as drawn: rectangle in twips from the paper's edge, page from 1, and its item's font.
 struct DrawnText {
     QString name;
     QString text;
     QRectF rect;
     int page = 0;
+    QString fontFamily;
+    double fontSize = 0;
+    bool bold = false;
 };
 
 // A line (rect from its first to its second point) or a box as drawn.
@@ -131,6 +140,10 @@ struct DrawnShape {
 class Report {
 public:
     enum Paper { PrinterDefault = 0, Letter = 1, A4 = 9, Custom = 256 };
+    // The narrowest a one-line text is condensed to, as a share of its own width, and the
+    // smallest size (points) a text is set in to fit its box: on paper a reader still makes
+    // both out.
+    static constexpr double narrowest = 0.5, smallestSize = 5;
 
     explicit Report(const QString& name);
     virtual ~Report();

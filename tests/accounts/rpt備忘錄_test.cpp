@@ -6,6 +6,7 @@
 #include "support/drawnat.h"
 #include "support/listingtest.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -130,8 +131,13 @@ TEST_F(MemoReports, LongTextsStayInTheirBoxes) {
         if (name == "listing") rpt備忘錄資料表().exportPdf(path);
         else rpt公告().exportPdf(path);
         const PrintedPdf pdf = readPdf(path);
-        const QString line = printedLine(pdf, top);
-        EXPECT_EQ(line, "摘要：" + QString(255, QChar(0x9577)));
+        EXPECT_TRUE(printedLine(pdf, top).startsWith("摘要：")) << printedLine(pdf, top).toStdString();
+        // The text on the lines that its box holds, in a smaller size.
+        QMap<double, QString> lines;
+        for (const auto& w : pdf.words)
+            if (w.rect.left() >= 2190 - 20 && w.rect.top() >= top - 20 && w.rect.top() < top + 360) lines[w.rect.top()] += w.text;
+        EXPECT_EQ(lines.values().join(""), QString(255, QChar(0x9577)));
+        EXPECT_GT(lines.size(), 1);
         for (const auto& w : pdf.words) EXPECT_LE(w.rect.right(), right + 20) << w.text.toStdString();
         // The next line prints its own text, untouched.
         EXPECT_EQ(printedLine(pdf, top + 450), "113050701第2行");

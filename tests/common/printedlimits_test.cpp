@@ -1,7 +1,8 @@
 // Every report and printed form of the program filled to its input limits (every text at its
 // longest, amounts of 9,999,999 and 99,999,999.99 where the field takes them), printed to PDF
-// and read back: every character is there, no text is printed over another, and every text
-// lies inside its item's box and on the paper.
+// and read back: every report prints its rows, every character is there, no text is printed
+// over another, every text stands inside its item's box, across and upright, and on the paper,
+// and none is condensed below the narrowest that a reader makes out.
 #include "accounts/rpt備忘錄資料表.h"
 #include "accounts/rpt公告.h"
 #include "accounts/rpt其他收支明細表.h"
@@ -74,13 +75,16 @@ void 填滿(sqldb::Connection& c, const QString& table, QVariantMap given, doubl
 class PrintedAtLimits : public ListingTest {
 protected:
     PrintedAtLimits() : ListingTest(中文(50)) {
+        印表上邊界 = "450";
+        印表左邊界 = "200";
+    }
+    // The company as the forms print it (a listing reads its own row anew when it runs).
+    static void 公司() {
         報表公司名稱 = 中文(50);
         報表公司地址 = 中文(100);
         報表公司電話 = 數字(20);
         報表公司傳真 = 數字(20);
         報表公司統編 = 數字(15);
-        印表上邊界 = "450";
-        印表左邊界 = "200";
     }
     Restore<QString, QString, QString, QString, QString, QString, QString, bool> company{
         報表公司名稱, 報表公司地址, 報表公司電話, 報表公司傳真, 報表公司統編, 印表上邊界, 印表左邊界, 印表不印時間};
@@ -139,23 +143,28 @@ struct Case {
 // Where a word's box lies beyond its item's by more than this (twips), it is out of its box.
 constexpr double kSlack = 20;
 
-// The box of the item on the word's page whose text holds the word and whose box it starts
-// in; or, where a reader joins the texts of neighbouring items on one line into one word (a
-// caption ending in "：" and its value), the boxes of those items together. Empty: none.
-QRectF ownerOf(const PrintedWord& w, const QVector<DrawnText>& drawn) {
+// The item that printed a word: on the word's page, the one whose text holds the word and whose
+// box it starts in; or, where a reader joins the texts of neighbouring items on one line into
+// one word (a caption ending in "：" and its value), those items: their boxes together and no
+// single item. An empty box: none.
+struct Owner {
+    QRectF box;
+    const DrawnText* item = nullptr;
+};
+Owner ownerOf(const PrintedWord& w, const QVector<DrawnText>& drawn) {
     const QString word = asPrinted(w.text);
     auto inRow = [&](const DrawnText& t) {
-        return t.page == w.page && w.rect.top() >= t.rect.top() - kSlack && w.rect.top() <= t.rect.bottom();
+        return t.page == w.page && w.rect.top() >= t.rect.top() - kSlack && w.rect.top() < t.rect.bottom() - kSlack;
     };
     auto plain = [](const QString& text) { return asPrinted(QString(text).remove(QRegularExpression("\\s"))); };
-    QRectF best;
+    const DrawnText* best = nullptr;
     double bestOverlap = -1e9;
     for (const auto& t : drawn) {
         if (!inRow(t) || !plain(t.text).contains(word)) continue;
         const double overlap = qMin(w.rect.right(), t.rect.right()) - qMax(w.rect.left(), t.rect.left());
-        if (overlap > bestOverlap) best = t.rect, bestOverlap = overlap;
+        if (overlap > bestOverlap) best = &t, bestOverlap = overlap;
     }
-    if (!best.isEmpty()) return best;
+    if (best) return {best->rect, best};
     QVector<const DrawnText*> row;
     for (const auto& t : drawn)
         if (t.page == w.page && t.rect.top() < w.rect.bottom() && t.rect.bottom() > w.rect.top() &&
@@ -169,7 +178,7 @@ QRectF ownerOf(const PrintedWord& w, const QVector<DrawnText>& drawn) {
         if (at < 0) return {};
         pool.remove(at, 1);
     }
-    return boxes;
+    return {boxes};
 }
 
 // pdftotext's boxes span the face's whole line height (about 1.44 em for the Ming face), more
@@ -183,11 +192,20 @@ bool overPrinted(const PrintedWord& a, const PrintedWord& b) {
 
 }  // namespace
 
-TEST_F(PrintedAtLimits, EveryCharacterPrintsInsideItsBoxAndOverNoOtherText) {
-    報表條件一起 = 全部列印碼;
+TEST_F(PrintedAtLimits, EveryCharacterPrintsLegibleInsideItsBoxAndOverNoOtherText) {
     const Case cases[] = {
-        {"客戶名冊資料表", [this] { return 客戶(), std::make_unique<rpt客戶名冊資料表>(); }},
-        {"客戶名冊資料表_簡表", [this] { return 客戶(), std::make_unique<rpt客戶名冊資料表_簡表>(); }},
+        {"客戶名冊資料表",
+         [this] {
+             客戶();
+             報表條件一起 = 報表條件一迄 = "WWWWWWWWWW";
+             return std::make_unique<rpt客戶名冊資料表>();
+         }},
+        {"客戶名冊資料表_簡表",
+         [this] {
+             客戶();
+             報表條件一起 = 報表條件一迄 = "WWWWWWWWWW";
+             return std::make_unique<rpt客戶名冊資料表_簡表>();
+         }},
         {"品名名冊資料表",
          [this] {
              填滿(*c, "品名資料", {{"品名代號", "WWWWWWWWWWWWWWWWWWWW"}, {"建檔日期", "1131231"}}, 大額);
@@ -210,7 +228,6 @@ TEST_F(PrintedAtLimits, EveryCharacterPrintsInsideItsBoxAndOverNoOtherText) {
          [this] {
              填滿(*c, "其他收支資料", {{"單號", 數字(10)}, {"日期", "1131231"}, {"到期日", "1131231"},
                                        {"支票號碼", "WWWWWWWWWW"}});
-             報表條件一起 = 全部列印碼;
              return std::make_unique<rpt其他收支明細表>();
          }},
         {"備忘錄資料表",
@@ -280,30 +297,47 @@ TEST_F(PrintedAtLimits, EveryCharacterPrintsInsideItsBoxAndOverNoOtherText) {
         for (const char* table : {"客戶資料", "品名資料", "報價資料", "報價作業", "其他收支資料", "備忘錄", "發票列印作業",
                                   "發票月份資料"})
             c->exec(QString("DELETE FROM %1").arg(table));
-        報表公司名稱 = 中文(50);
+        公司();
+        報表條件一起 = 全部列印碼;
+        報表條件一迄.clear();
         const std::unique_ptr<Report> report = k.make();
         const QVector<DrawnText> drawn = report->record();
+        EXPECT_GT(report->rowCount(), 0) << "none of its rows printed";
         const QString path = dir.filePath(QString(k.name) + ".pdf");
         report->exportPdf(path);
         const PrintedPdf pdf = readPdf(path);
         ASSERT_FALSE(pdf.pages.isEmpty());
         for (int page = 1; page <= pdf.pages.size(); ++page)
             EXPECT_EQ(missingCharacters(drawn, pdf, page), "") << "page " << page;
+        QVector<Owner> owners;
+        for (const PrintedWord& w : pdf.words) owners << ownerOf(w, drawn);
         for (qsizetype i = 0; i < pdf.words.size(); ++i) {
             const PrintedWord& w = pdf.words[i];
             const QSizeF paper = pdf.pages[w.page - 1];
             EXPECT_TRUE(QRectF(QPointF(0, 0), paper).adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(w.rect))
                 << w.text.toStdString() << " off the paper on page " << w.page;
-            const QRectF owner = ownerOf(w, drawn);
-            if (owner.isEmpty()) {
+            const Owner& owner = owners[i];
+            if (owner.box.isEmpty()) {
                 ADD_FAILURE() << w.text.toStdString() << " on page " << w.page << " printed by no item";
                 continue;
             }
-            EXPECT_GE(w.rect.left(), owner.left() - kSlack) << w.text.toStdString();
-            EXPECT_LE(w.rect.right(), owner.right() + kSlack) << w.text.toStdString();
-            for (qsizetype j = i + 1; j < pdf.words.size(); ++j)
+            EXPECT_GE(w.rect.left(), owner.box.left() - kSlack) << w.text.toStdString();
+            EXPECT_LE(w.rect.right(), owner.box.right() + kSlack) << w.text.toStdString();
+            if (owner.item) {
+                const PrintedSetting set = settingOf(w, owner.item->fontFamily, owner.item->bold);
+                EXPECT_GE(set.inkTop, owner.box.top() - kSlack) << w.text.toStdString() << " above its box";
+                EXPECT_LE(set.inkBottom, owner.box.bottom() + kSlack) << w.text.toStdString() << " below its box";
+                if (set.points > Report::smallestSize + 0.1) {
+                    EXPECT_GE(set.share, Report::narrowest - 0.02)
+                        << w.text.toStdString() << " condensed to " << set.share << " at " << set.points << " pt";
+                }
+            }
+            // Where the layout lays two items' boxes over each other, their texts may meet.
+            for (qsizetype j = i + 1; j < pdf.words.size(); ++j) {
+                if (owners[j].box.intersects(owner.box)) continue;
                 EXPECT_FALSE(overPrinted(w, pdf.words[j]))
                     << w.text.toStdString() << " and " << pdf.words[j].text.toStdString() << " on page " << w.page;
+            }
         }
     }
 }

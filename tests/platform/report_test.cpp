@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -49,6 +50,22 @@ struct SmallReport : Report {
         setRows(rowsOf({"code"}, data));
     }
 };
+
+// A report of one header band 5000 twips high on a square paper 5760 twips wide, no margins.
+std::unique_ptr<Report> squareReport(const QString& name) {
+    auto r = std::make_unique<Report>(name);
+    r->setPaper(Report::Custom, 5760, 5760);
+    r->setMargins(0, 0, 0, 0);
+    r->reportHeader().height = 5000;
+    return r;
+}
+
+// The report printed to a PDF file and read back.
+PrintedPdf printed(Report& r) {
+    QTemporaryDir dir;
+    r.exportPdf(dir.filePath("report.pdf"));
+    return readPdf(dir.filePath("report.pdf"));
+}
 
 }  // namespace
 
@@ -326,17 +343,21 @@ TEST(Report, PreviewsPrintButtonHonoursThePrinterSetting) {
     }
 }
 
-// A one-line text wider than its box is condensed to the box's width, whatever its alignment,
-// at the height and on the line it has uncondensed; one that fits is drawn as it is.
+// A one-line text wider than its box is condensed into it, whatever its alignment, at the
+// height and on the line it has uncondensed, ending a quarter em short of the box's end; one
+// that fits is drawn as it is.
 TEST(Report, OneLineTextsWiderThanTheirBoxAreCondensedIntoIt) {
     struct Case {
         QString text;
         Qt::Alignment alignment;
         double left, width;
+        bool condensed;
     } cases[] = {
-        {"$ 9,999,999", Qt::AlignRight, 3000, 600},  {"ABCDEFGHIJKL", Qt::AlignLeft, 1000, 600},
-        {"甲乙丙丁戊己", Qt::AlignHCenter, 2500, 600}, {"MNOPQRSTUVWXYZ", Qt::AlignLeft, 5760 - 600, 600},
-        {"甲乙丙", Qt::AlignRight, 1000, 1200},
+        {"$ 9,999,999", Qt::AlignRight, 3000, 600, true},
+        {"ABCDEFGHIJKL", Qt::AlignLeft, 1000, 1000, true},
+        {"甲乙丙丁戊己", Qt::AlignHCenter, 2500, 900, true},
+        {"MNOPQRSTUVWXYZ", Qt::AlignLeft, 5760 - 1200, 1200, true},
+        {"甲乙丙", Qt::AlignRight, 1000, 1200, false},
     };
     Report r("oneline");
     r.setPaper(Report::Custom, 5760, 2880);
@@ -344,11 +365,11 @@ TEST(Report, OneLineTextsWiderThanTheirBoxAreCondensedIntoIt) {
     r.reportHeader().height = 2800;
     double top = 0;
     for (const Case& c : cases) {
-        r.reportHeader().label(c.text, c.text, c.left, top, c.width, 250).font("新細明體", 10).align(c.alignment);
+        r.reportHeader().label(c.text, c.text, c.left, top, c.width, 300).font("新細明體", 10).align(c.alignment);
         top += 500;
     }
     // The same size uncondensed, for its height.
-    r.reportHeader().label({}, "參考", 0, top, 1000, 250).font("新細明體", 10);
+    r.reportHeader().label({}, "參考", 0, top, 1000, 300).font("新細明體", 10);
     QTemporaryDir dir;
     r.exportPdf(dir.filePath("oneline.pdf"));
     const PrintedPdf pdf = readPdf(dir.filePath("oneline.pdf"));
@@ -366,12 +387,65 @@ TEST(Report, OneLineTextsWiderThanTheirBoxAreCondensedIntoIt) {
             }
         EXPECT_EQ(text, QString(c.text).remove(' '));
         EXPECT_GE(printed.left(), c.left - 20);
-        EXPECT_LE(printed.right(), c.left + c.width + 20);
         EXPECT_NEAR(printed.top(), top + reference[0].rect.top() - 5 * 500, 5);
         EXPECT_NEAR(printed.height(), reference[0].rect.height(), 5);
-        if (c.width == 600) EXPECT_GT(printed.width(), 600 - 40) << "condensed just enough";
+        if (c.condensed) EXPECT_NEAR(printed.right(), c.left + c.width - 50, 20) << "a quarter em short";
         else EXPECT_NEAR(printed.right(), c.left + c.width, 20) << "not stretched";
         top += 500;
+    }
+}
+
+// A text that does not fit its box condensed no narrower than half its width, or whose ink
+// reaches below the box, is set smaller until it stands inside the box: on one line where
+// the box holds one, else wrapped, uncondensed, in the lines that the box's height holds; only
+// at the smallest size are its lines condensed further.
+TEST(Report, TextsTooWideOrTooTallForTheirBoxesAreSetSmallerUntilTheyStandInside) {
+    const QString 字 = "國泰金融控股股份有限公司";
+    struct Case {
+        QString name, text;
+        double size;
+        bool bold;
+        double width, height;
+        int lines;
+        enum { Own, Smaller, Smallest } set;
+        bool condensed;
+    } cases[] = {
+        {"one line", 字, 10, false, 1200, 300, 1, Case::Smaller, true},
+        {"several lines", 字, 10, false, 900, 600, 3, Case::Smaller, false},
+        {"smallest", 字.repeated(5), 10, false, 900, 300, 2, Case::Smallest, true},
+        {"upright", "113/12/31", 18, true, 1710, 450, 1, Case::Smaller, false},
+        {"fits", "113/12/31", 18, true, 1710, 600, 1, Case::Own, false},
+    };
+    const auto r = squareReport("fit");
+    double top = 100;
+    for (const Case& c : cases) {
+        r->reportHeader().label(c.name, c.text, 500, top, c.width, c.height).font("新細明體", c.size, c.bold);
+        top += 900;
+    }
+    const PrintedPdf pdf = printed(*r);
+    top = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QRectF box(500, top, c.width, c.height);
+        QMap<double, QString> lines;
+        for (const auto& w : pdf.words) {
+            if (w.rect.top() < top - 100 || w.rect.top() > top + 800) continue;
+            lines[w.rect.top()] += w.text;
+            const PrintedSetting set = settingOf(w, "新細明體", c.bold);
+            EXPECT_GE(w.rect.left(), box.left() - 20);
+            EXPECT_LE(w.rect.right(), box.right() + 20);
+            EXPECT_GE(set.inkTop, box.top());
+            EXPECT_LE(set.inkBottom, box.bottom() + 5) << "below its box";
+            if (c.set == Case::Own) EXPECT_NEAR(set.points, c.size, 0.1);
+            else if (c.set == Case::Smaller) EXPECT_LT(set.points, c.size - 0.2);
+            else EXPECT_NEAR(set.points, Report::smallestSize, 0.1);
+            if (!c.condensed) EXPECT_NEAR(set.share, 1, 0.02);
+            else if (c.set == Case::Smallest) EXPECT_LT(set.share, Report::narrowest);
+            else EXPECT_GE(set.share, Report::narrowest - 0.02);
+        }
+        EXPECT_EQ(lines.values().join(""), c.text);
+        EXPECT_EQ(lines.size(), c.lines);
+        top += 900;
     }
 }
 
@@ -390,18 +464,13 @@ TEST(Report, AMultiLineTextWrapsWithinItsBoxAndIsSetSmallerWhereItNeedsTo) {
         {"smaller", QString("一二三四五六七八九十").repeated(4), 600, {}},
         {"one word", QString("ABCDEFGHIJ").repeated(6), 600, {}},
     };
-    Report r("wrap");
-    r.setPaper(Report::Custom, 5760, 5760);
-    r.setMargins(0, 0, 0, 0);
-    r.reportHeader().height = 5000;
+    const auto r = squareReport("wrap");
     double top = 100;
     for (const Case& c : cases) {
-        r.reportHeader().label(c.name, c.text, 500, top, 1050, c.height).font("新細明體", 10).wrap();
+        r->reportHeader().label(c.name, c.text, 500, top, 1050, c.height).font("新細明體", 10).wrap();
         top += 1200;
     }
-    QTemporaryDir dir;
-    r.exportPdf(dir.filePath("wrap.pdf"));
-    const PrintedPdf pdf = readPdf(dir.filePath("wrap.pdf"));
+    const PrintedPdf pdf = printed(*r);
     top = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -495,15 +564,15 @@ TEST(Report, OneLineTextsPrintExactlyWhereQPainterPutsThem) {
         {"1,234\t56", Qt::AlignLeft, 10, false}, {"客戶 12", Qt::AlignHCenter, 10, false},
         {"ABC", Qt::AlignHCenter, 12, false},    {"客戶 12", Qt::AlignRight, 20, false},
     };
-    const double left = 1000, width = 1500, height = 300;
+    const double left = 1000, width = 1500, height = 520;
     Report r("oneline");
     r.setPaper(Report::Custom, 5760, 5760);
     r.setMargins(0, 0, 0, 0);
-    r.reportHeader().height = 5000;
+    r.reportHeader().height = 5400;
     double top = 100;
     for (const Case& c : cases) {
         r.reportHeader().label({}, c.text, left, top, width, height).font("新細明體", c.size, c.bold).align(c.alignment);
-        top += 450;
+        top += height;
     }
     QTemporaryDir dir;
     r.exportPdf(dir.filePath("report.pdf"));
@@ -519,7 +588,7 @@ TEST(Report, OneLineTextsPrintExactlyWhereQPainterPutsThem) {
         p.setFont(fonts::printed("新細明體", c.size, c.bold));
         p.drawText(QRectF(left * f, top * f, width * f, height * f),
                    int(c.alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, c.text);
-        top += 450;
+        top += height;
     }
     p.end();
 

@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QRawFont>
 
@@ -107,6 +108,20 @@ PrintedPdf readPdf(const QString& path) {
                                  int(pdf.pages.size())};
     }
     return pdf;
+}
+
+PrintedSetting settingOf(const PrintedWord& w, const QString& family, bool bold) {
+    QFont font = fonts::printed(family, 12, bold);
+    font.setPixelSize(1000);
+    const QFontMetricsF face(font);
+    const double em = w.rect.height() / face.height(), baseline = w.rect.top() + face.ascent() * em;
+    double top = 0, bottom = 0;
+    for (const QChar c : w.text) {
+        const QRectF ink = face.boundingRect(c);
+        top = qMin(top, ink.top()), bottom = qMax(bottom, ink.bottom());
+    }
+    return {em * 1000 / 20, w.rect.width() / (face.horizontalAdvance(w.text) * em), baseline + top * em,
+            baseline + bottom * em};
 }
 
 QString printedLine(const PrintedPdf& pdf, double top, int page) {

@@ -26,6 +26,13 @@ struct PrintedPdf {
     QVector<PrintedWord> find(const QString& text, int page = 1) const;
 };
 PrintedPdf readPdf(const QString& path);
+// A printed word as the face of `family` prints it at the size that the reader's box shows (the
+// face's whole line high): that size in points, the share of its own width it is printed in,
+// and its ink's top and bottom in twips from the paper's edge.
+struct PrintedSetting {
+    double points, share, inkTop, inkBottom;
+};
+PrintedSetting settingOf(const PrintedWord& w, const QString& family, bool bold);
 // The words of `page` whose tops lie within 80 twips of `top`, left to right, joined.
 QString printedLine(const PrintedPdf& pdf, double top, int page = 1);
 // The characters (blanks aside) drawn on `page` that the reader does not find there.
