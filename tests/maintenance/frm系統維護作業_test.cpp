@@ -471,7 +471,8 @@ TEST_F(損壞的資料庫, CompactingRebuildsADamagedFileFromTheReadableRows) {
         DialogRecorder r;
         auto* w = open();
         click(w, "cmd資料重整");
-        ASSERT_FALSE(r.messages.isEmpty());
+        // The rebuild runs at once: its outcome is the one message.
+        ASSERT_EQ(r.messages.size(), 1) << r.texts().join('\n').toStdString();
         const QString 訊息 = r.last().text;
         EXPECT_EQ(r.last().title, "訊息");
         EXPECT_TRUE(訊息.startsWith("資料庫已重整成功!\n資料庫檔案有損壞，已由讀得到的")) << 訊息.toStdString();
@@ -508,19 +509,22 @@ TEST_F(損壞的資料庫, CompactingRebuildsADamagedFileFromTheReadableRows) {
     }
 }
 
-// A file that cannot be read at all cannot be rebuilt: the clerk reads so in Chinese, and the
-// file stays as it was.
+// A file in which no row at all can be read cannot be rebuilt: the clerk reads so in Chinese,
+// with the damaged original kept, and the file stays as it was.
 TEST_F(損壞的資料庫, AnUnrebuildableFileIsReportedAndLeftAsItWas) {
     auto* w = open();
-    // A file cut short: SQLite refuses it at the first read of its schema.
-    truncatePages(db.path(), db.password(), pageCount(db.path(), db.password()) - 12);
+    const qint64 pages = pageCount(db.path(), db.password());
+    for (qint64 page = 2; page <= pages; ++page) damagePage(db.path(), db.password(), page);
     const QByteArray before = contents(db.path());
     click(w, "cmd資料重整");
-    ASSERT_FALSE(rec.messages.isEmpty());
+    ASSERT_EQ(rec.messages.size(), 1) << rec.texts().join('\n').toStdString();
     EXPECT_EQ(rec.last().title, "錯誤");
     EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
     EXPECT_TRUE(rec.last().text.startsWith("資料庫檔案損壞過於嚴重，無法重建，請以備份檔還原資料庫。"))
         << rec.last().text.toStdString();
+    const QStringList 副本 = QDir(db.folder()).entryList({"Quillane-損壞-*.db"});
+    ASSERT_EQ(副本.size(), 1);
+    EXPECT_TRUE(rec.last().text.contains(副本[0])) << rec.last().text.toStdString();
     EXPECT_EQ(contents(db.path()), before);
     EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
     EXPECT_EQ(label(w, "lbl重整時間"), "");
