@@ -75,7 +75,7 @@ void BM_RepairKilledAtRandom(benchmark::State& state) {
                      QString("台北市%1號").arg(i)});
         t.commit();
     }
-    const QList<Child> leaves = rootChildren(db.path(), kKey, "客戶資料");
+    const QList<Child> leaves = tableLeaves(db.path(), kKey, "客戶資料");
     damagePage(db.path(), kKey, leaves[leaves.size() / 2].page);
     const QByteArray damaged = [&] {
         QFile f(db.path());
@@ -110,7 +110,7 @@ void BM_RepairKilledAtRandom(benchmark::State& state) {
 BENCHMARK(BM_RepairKilledAtRandom)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The million-invoice file, copied into a folder of its own: 0, the rebuild of the copy with one
-// interior page of invoices (a child of the root) damaged; 1, the plain export of the whole copy (sqlcipher_export).
+// leaf page of invoices damaged; 1, the plain export of the whole copy (sqlcipher_export).
 void BM_RebuildOfTheMillionInvoiceFile(benchmark::State& state) {
     const QString source = largedb::use();
     QTemporaryDir dir(QFileInfo(source).absolutePath() + "/../quillane-repair-bench-XXXXXX");
@@ -122,7 +122,7 @@ void BM_RebuildOfTheMillionInvoiceFile(benchmark::State& state) {
         for (const QString& kept : QDir(dir.path()).entryList({"Quillane-損壞-*", "export.db"}))
             QFile::remove(dir.filePath(kept));
         if (state.range(0) == 0) {
-            const QList<Child> leaves = rootChildren(path, largedb::kPassword, "發票列印作業");
+            const QList<Child> leaves = tableLeaves(path, largedb::kPassword, "發票列印作業");
             damagePage(path, largedb::kPassword, leaves[leaves.size() / 2].page);
         }
         state.ResumeTiming();

@@ -152,6 +152,7 @@ bool 寫入重建檔(sqldb::RawFile& 檔, const QString& 資料庫) {
         }
         durable::step("rebuilt");
         durable::copy(暫存檔, 重建檔, 實際);
+        移除暫存檔(暫存檔);
         durable::write(標記, 標記內容(重建檔));
     } catch (...) {
         移除暫存檔(暫存檔);
@@ -159,7 +160,6 @@ bool 寫入重建檔(sqldb::RawFile& 檔, const QString& 資料庫) {
         QFile::remove(重建檔);
         throw;
     }
-    移除暫存檔(暫存檔);
     // From here on, should this program stop, whoever opens the database next finishes the copy.
     結果.已取代 = 寫入重建檔(檔, 資料庫);
     return 結果;

@@ -217,12 +217,13 @@ public:
             {
                 Connection c(path, key, Connection::Mode::Create, key.isEmpty() ? QString() : sourcePath);
                 if (key.isEmpty()) c.script(QString("PRAGMA page_size = %1").arg(source.size()));
-                c.script("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; CREATE TABLE 頁 (" + names.join(", ") +
-                         "); CREATE TABLE 填充 (x);");
-                // As many pages as the source, so that SQLite reads each of its pages.
+                c.script("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; CREATE TABLE 填充 (x);");
+                // As many pages as the source, so that SQLite reads each of its pages; the table 頁
+                // (and the schema's own pages, where it needs more than the first) lies behind them.
                 for (qint64 have; (have = c.scalar("PRAGMA page_count").toLongLong()) < source.count();)
                     c.exec("INSERT INTO 填充 VALUES (zeroblob(?1))",
                            {std::min<qint64>((source.count() - have) * (source.usable() - 8), 256 << 20)});
+                c.script("CREATE TABLE 頁 (" + names.join(", ") + ")");
             }
             QFile f(path);
             if (!f.open(QIODevice::ReadWrite) || !f.seek(source.size()))

@@ -582,7 +582,7 @@ TEST_P(LoginRepair, EachDamagedPageCostsOnlyItsOwnRowsAndTheClerkLogsIn) {
     };
     const auto leaf = [](int which) {
         return [which](const QString& p, const QString& k) {
-            const QList<Child> leaves = rootChildren(p, k, "客戶資料");
+            const QList<Child> leaves = tableLeaves(p, k, "客戶資料");
             return leaves[which < 0 ? leaves.size() / 2 : which].page;
         };
     };
@@ -597,7 +597,7 @@ TEST_P(LoginRepair, EachDamagedPageCostsOnlyItsOwnRowsAndTheClerkLogsIn) {
          true, false},
         {"a page of the schema", schemaPage, false, false, true},
     };
-    ASSERT_GT(rootChildren(db.path(), db.password(), "客戶資料").size(), 50);
+    ASSERT_GT(tableLeaves(db.path(), db.password(), "客戶資料").size(), 50);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restore();
@@ -605,7 +605,7 @@ TEST_P(LoginRepair, EachDamagedPageCostsOnlyItsOwnRowsAndTheClerkLogsIn) {
         // The customers that lay on the damaged leaf, by the rowids its parent gives it.
         QSet<qint64> onPage;
         if (c.leaf) {
-            const QList<Child> leaves = rootChildren(db.path(), db.password(), "客戶資料");
+            const QList<Child> leaves = tableLeaves(db.path(), db.password(), "客戶資料");
             for (int i = 0; i < leaves.size(); ++i)
                 if (leaves[i].page == page)
                     for (auto it = customers.begin(); it != customers.end(); ++it)

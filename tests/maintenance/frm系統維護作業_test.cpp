@@ -445,8 +445,8 @@ TEST_F(損壞的資料庫, CompactingRebuildsADamagedFileFromTheReadableRows) {
         {"damaged index page", [](const QString& p, const QString& k) { damageIndex(p, k, "客戶資料_客戶簡稱"); },
          "所有資料都已讀回", ""},
         {"damaged table page",
-         [](const QString& p, const QString& k) { damagePage(p, k, rootPage(p, k, "客戶資料")); }, "客戶資料：30 筆",
-         "客戶資料"},
+         [](const QString& p, const QString& k) { damagePage(p, k, tableLeaves(p, k, "客戶資料").first().page); },
+         "以下資料無法讀取，已遺失：\n客戶資料：", "客戶資料"},
     };
     const QMap<QString, QStringList> 原有 = {
         {"客戶資料", 資料列("客戶資料")}, {"品名資料", 資料列("品名資料")}, {"備忘錄", 資料列("備忘錄")}};

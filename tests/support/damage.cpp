@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -40,17 +41,24 @@ QByteArray page(const QString& path, const QString& key, qint64 n) {
 
 }  // namespace
 
-QList<Child> rootChildren(const QString& path, const QString& key, const QString& table) {
-    const QByteArray p = page(path, key, rootPage(path, key, table));
-    EXPECT_EQ(p[0], 5) << "the root is no interior page";
+QList<Child> tableLeaves(const QString& path, const QString& key, const QString& table) {
     QList<Child> out;
-    for (int i = 0; i < be16(p, 3); ++i) {
-        int at = be16(p, 12 + 2 * i);
-        const qint64 child = be32(p, at);
-        at += 4;
-        out << Child{child, varint(p, at)};
-    }
-    out << Child{be32(p, 8), std::numeric_limits<qint64>::max()};
+    const std::function<void(qint64, qint64)> down = [&](qint64 n, qint64 last) {
+        const QByteArray p = page(path, key, n);
+        if (p[0] == 13) {
+            out << Child{n, last};
+            return;
+        }
+        ASSERT_EQ(p[0], 5) << "page " << n << " is no table page";
+        for (int i = 0; i < be16(p, 3); ++i) {
+            int at = be16(p, 12 + 2 * i);
+            const qint64 child = be32(p, at);
+            at += 4;
+            down(child, varint(p, at));
+        }
+        down(be32(p, 8), last);
+    };
+    down(rootPage(path, key, table), std::numeric_limits<qint64>::max());
     return out;
 }
 

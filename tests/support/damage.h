@@ -8,13 +8,13 @@ qint64 rootPage(const QString& path, const QString& key, const QString& name);
 // The number of pages of the database.
 qint64 pageCount(const QString& path, const QString& key);
 
-// The children of a table's root, an interior page, in order, each with the largest rowid it may
-// hold (the last: none, any rowid above the one before).
+// The leaf pages of a table in their order, each with the largest rowid it may hold (the last:
+// none, any rowid above the one before).
 struct Child {
     qint64 page;
     qint64 lastRowid;
 };
-QList<Child> rootChildren(const QString& path, const QString& key, const QString& table);
+QList<Child> tableLeaves(const QString& path, const QString& key, const QString& table);
 // A page of the schema other than the first: a leaf below it, or else an overflow page of its
 // first long entry.
 qint64 schemaPage(const QString& path, const QString& key);
