@@ -648,6 +648,27 @@ TEST_P(LoginRepair, EachDamagedPageCostsOnlyItsOwnRowsAndTheClerkLogsIn) {
     }
 }
 
+// The press that finds the login users' page damaged repairs the file: the clerk reads that the
+// users were lost and who may log in now, the press does not count, and the next one logs in.
+TEST_P(LoginRepair, APressThatLosesTheUsersTellsWhoMayLogInAndDoesNotCount) {
+    damagePage(db.path(), db.password(), rootPage(db.path(), db.password(), "使用者資料"));
+    DialogRecorder rec;
+    登入成功 = false;
+    frm登入畫面 w;
+    w.show();
+    for (int i = 0; i < 3; ++i) {
+        w.txt密碼->setText("pw");
+        QTest::keyClick(w.txt密碼, Qt::Key_Return);
+    }
+    ASSERT_FALSE(rec.messages.isEmpty());
+    EXPECT_TRUE(rec.messages[0].text.contains("登入使用者的資料已遺失，現在請以 demo 登入，不需密碼"))
+        << rec.messages[0].text.toStdString();
+    EXPECT_TRUE(w.isVisible());
+    w.txt密碼->setText("");
+    QTest::keyClick(w.txt密碼, Qt::Key_Return);
+    EXPECT_TRUE(登入成功) << rec.texts().join('\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, LoginRepair, ::testing::Values(QString(), QString("金鑰")),
                          [](const auto& info) { return info.param.isEmpty() ? "plain" : "keyed"; });
 
