@@ -236,8 +236,10 @@ void frm登入畫面::確定() {
     密碼檢查 檢查 = 檢查使用者密碼(name, password);
     if (檢查 == 密碼檢查::不符) return 登入失敗("密碼己錯誤三次, 跳離!");
     if (檢查 == 密碼檢查::無法開啟) {
-        if (修復資料庫() != 處理結果::完成) return;
+        if (修復資料庫() != 處理結果::完成) return 回到密碼欄();
         檢查 = 檢查使用者密碼(name, password);
+        // The login users were lost with the damage: the clerk has just been told who may log in.
+        if (檢查 == 密碼檢查::不符 && 使用者已重設) return 回到密碼欄();
         if (檢查 == 密碼檢查::不符) return 登入失敗("密碼已錯誤三次, 跳離!");
     }
     if (檢查 != 密碼檢查::相符) return 回到密碼欄();
@@ -300,6 +302,7 @@ bool frm登入畫面::升級資料結構() {
     BusyCursor busy;
     try {
         const 重建結果 結果 = 修復資料庫檔案(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
+        使用者已重設 = 結果.使用者重設;
         // A repair that lost nothing goes on to the login unseen; lost rows, or a file that had
         // to be replaced, the clerk hears of.
         if (重建有損失(結果)) {
@@ -309,7 +312,7 @@ bool frm登入畫面::升級資料結構() {
         return 處理結果::完成;
     } catch (const std::exception& e) {
         busy.release();
-        dialogs::critical(重建錯誤說明(e), "修復資料庫錯誤");
+        dialogs::critical(重建錯誤說明(e, 資料庫連線字串), "修復資料庫錯誤");
         return 處理結果::失敗;
     }
 }

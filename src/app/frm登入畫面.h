@@ -24,8 +24,9 @@ public:
     frm登入畫面();
 
     // Rebuilds the database through Tmp.db and writes it back into the same file; a failure has
-    // been shown.
+    // been shown. 使用者已重設 tells whether the login users were lost and the default one added.
     處理結果 修復資料庫();
+    bool 使用者已重設 = false;
 
     QLabel* Picture3;
     QLabel* Label4;

@@ -189,6 +189,12 @@ void 分批清空(sqldb::Connection& c, const QString& 表, const std::function<
 
 }  // namespace
 
+bool 補入預設使用者(sqldb::Connection& c) {
+    if (c.scalar("SELECT 1 FROM 使用者資料 WHERE 使用者 IS NOT NULL").isValid()) return false;
+    c.exec("INSERT INTO 使用者資料 (使用者, 密碼) VALUES (?1, NULL)", {k預設使用者});
+    return true;
+}
+
 int 資料庫結構版本() { return 遷移清單().isEmpty() ? 0 : 遷移清單().last().版本; }
 
 QString 建立資料庫(const QString& folder, const QString& password) {
@@ -200,8 +206,7 @@ QString 建立資料庫(const QString& folder, const QString& password) {
         sqldb::Transaction t(c);
         c.script(資料庫結構());
         c.script(QString("PRAGMA user_version = %1").arg(資料庫結構版本()));
-        // The one user of a fresh installation: "demo", no password.
-        c.exec("INSERT INTO 使用者資料 (使用者, 密碼) VALUES (?1, NULL)", {QString("demo")});
+        補入預設使用者(c);
         t.commit();
     } catch (...) {
         QFile::remove(path);

@@ -16,6 +16,11 @@ QString 資料庫結構();
 // (db/migrations, numbered from 1; a file made before the schema had a version is version 0).
 int 資料庫結構版本();
 
+// The one login user of a fresh installation, without a password.
+inline const QString k預設使用者 = "demo";
+// Adds that user to a file that has no login user left; returns whether it did.
+bool 補入預設使用者(sqldb::Connection& c);
+
 // Creates FOLDER/Quillane.db keyed with password (empty: a plain file), with the rows a fresh
 // installation needs, at the current version. Refuses an existing file. Throws sqldb::Error; a
 // half-made file is removed.

@@ -15,6 +15,8 @@ QString 資料庫檔案路徑() { return QDir(settings::dataDir()).filePath("Qui
 QString 暫存資料庫路徑() { return QDir(settings::dataDir()).filePath("Tmp.db"); }
 
 std::unique_ptr<sqldb::Connection> 開啟資料庫() {
+    // A rebuild's copy into the file that a kill or a power cut stopped is finished first.
+    完成中斷的重建(資料庫連線字串);
     auto c = std::make_unique<sqldb::Connection>(資料庫連線字串, 資料庫密碼);
     // An empty file, or another program's database, opens without complaint: it cannot be opened
     // as ours.

@@ -4,9 +4,11 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "platform/clock.h"
+#include "platform/durablefile.h"
 #include "platform/fileusers.h"
 #include "platform/wholefile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +65,11 @@ bool sameFile(const QString& a, const QString& b) {
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+void 確認暫存檔(const QString& 資料庫, const QString& 暫存檔) {
+    if (sameFile(資料庫, 暫存檔))
+        throw sqldb::Error::openFailure(QString("暫存檔不可為資料庫本身: %1").arg(顯示名稱(暫存檔)));
+}
+
 // A scratch file is removed with its journal: a journal left by a killed run would otherwise be
 // rolled back into the next file of that name.
 void 移除暫存檔(const QString& 檔案) {
@@ -70,119 +77,119 @@ void 移除暫存檔(const QString& 檔案) {
     QFile::remove(檔案 + "-journal");
 }
 
-// Takes SQLite's exclusive lock on the connection's file and keeps it until the connection
-// closes: nobody reads or writes the file in between. A file this account may only read gets a
-// shared lock, held as long: nobody writes it.
-void 獨佔鎖定(sqldb::Connection& c) {
-    try {
-        c.script(c.readOnly() ? "PRAGMA main.locking_mode = EXCLUSIVE; BEGIN; SELECT count(*) FROM sqlite_master; COMMIT;"
-                              : "PRAGMA main.locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
-    } catch (const sqldb::Error& e) {
-        if (e.busy()) throw inUse(c.path());
-        throw;
-    }
-}
-
+// The database's journal, named after the real file or after the link SQLite opened.
 void 移除日誌(const QString& 資料庫) {
-    QFile::remove(QFileInfo(資料庫).canonicalFilePath() + "-journal");
+    QFile::remove(實際路徑(資料庫) + "-journal");
     QFile::remove(資料庫 + "-journal");
 }
 
-// A file this account cannot write: the rebuilt copy takes its place under its name, with its
-// mode, and the old file's journal goes with it.
-void 取代(const QString& 資料庫, const QString& 暫存檔) {
-    const QString 實際 = QFileInfo(資料庫).canonicalFilePath();
-    QFile::setPermissions(暫存檔, QFile::permissions(實際));
-    if (std::rename(QFile::encodeName(暫存檔).constData(), QFile::encodeName(實際).constData()) != 0) {
-        const int err = errno;
-        throw sqldb::Error::ioFailure(QString("無法以 %1 取代 %2: %3")
-                                          .arg(顯示名稱(暫存檔), 顯示名稱(實際), QString::fromLocal8Bit(std::strerror(err))));
-    }
-    移除日誌(資料庫);
+// The damaged originals kept beside the real file: "Quillane-損壞-1151217-093005.db".
+QString 原檔副本樣式(const QFileInfo& 實際) { return 實際.completeBaseName() + "-損壞-*." + 實際.suffix(); }
+
+QStringList 保留的原檔(const QString& 資料庫) {
+    const QFileInfo 實際(實際路徑(資料庫));
+    QStringList out;
+    for (const QString& 名稱 : 實際.dir().entryList({原檔副本樣式(實際)}, QDir::Files, QDir::Name))
+        out << 顯示名稱(實際.dir().filePath(名稱));
+    return out;
 }
 
-// The damaged file as it is, keyed as it is, beside it: "Quillane-損壞-1151217-093005.db".
-QString 保留原檔(sqldb::Connection& c) {
-    const QFileInfo 檔(c.path());
+// The damaged file as it is, keyed as it is, beside the real file with its group and mode.
+QString 保留原檔(sqldb::RawFile& 檔, const QString& 實際) {
+    const QFileInfo 資訊(實際);
     const QString 戳記 = 取得民國日期() + "-" + clock_::now().toString("HHmmss");
     QString 副本;
     for (int n = 1; 副本.isEmpty() || QFile::exists(副本); ++n)
-        副本 = 檔.dir().filePath(QString("%1-損壞-%2%3.%4")
-                                   .arg(檔.completeBaseName(), 戳記, n == 1 ? QString() : QString("-%1").arg(n),
-                                        檔.suffix()));
-    sqldb::saveFileCopy(c, 副本);
-    QFile::setPermissions(副本, QFile::permissions(檔.canonicalFilePath()));
+        副本 = 資訊.dir().filePath(原檔副本樣式(資訊).replace("*", 戳記 + (n == 1 ? QString() : QString("-%1").arg(n))));
+    qint64 已讀 = 0;
+    durable::write(副本, [&] {
+        const QByteArray 片段 = 檔.read(已讀, 1 << 20);
+        已讀 += 片段.size();
+        return 片段;
+    }, 實際);
     return 副本;
-}
-
-// Whether SQLite can read every page of the file, as the page copy needs for its journal: a
-// keyed page that was damaged cannot even be decrypted.
-bool 每頁可讀(sqldb::Connection& c) {
-    try {
-        return c.scalar("PRAGMA quick_check").toString() == "ok";
-    } catch (const sqldb::Error& e) {
-        if (e.busy()) throw;
-        return false;
-    }
 }
 
 // The tables that triggers keep are left empty by the rebuild and filled from their views.
 void 補入由觸發維護的資料(sqldb::Connection& 副本) {
-    sqldb::Transaction t(副本);
     for (const auto& r : 副本.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid").rows)
         if (由觸發維護(副本, r[0].toString()))
             副本.exec(QString("INSERT INTO \"%1\" SELECT * FROM \"%1來源\"").arg(r[0].toString()));
-    t.commit();
 }
 
-// The rebuild on the open file: with the file locked, the damaged original kept beside it, a
-// copy rebuilt from every readable row into the scratch file, then written into the file itself.
-重建結果 重建(sqldb::Connection& c, const QString& 暫存檔, const QString& 密碼) {
-    獨佔鎖定(c);
+QByteArray 標記內容(const QString& 重建檔) {
+    QFile f(重建檔);
+    QCryptographicHash 雜湊(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !雜湊.addData(&f)) return {};
+    return QByteArray::number(f.size()) + ' ' + 雜湊.result().toHex() + '\n';
+}
+
+// Writes the rebuilt file, which its marker names, into the database (or, where the file cannot
+// be written, puts it in the database's place), then removes the marker and the rebuilt file.
+// Returns whether the file was replaced.
+bool 寫入重建檔(sqldb::RawFile& 檔, const QString& 資料庫) {
+    const QString 實際 = 實際路徑(資料庫), 重建檔 = 重建檔路徑(資料庫), 標記 = 重建標記路徑(資料庫);
+    QFile 標記檔(標記);
+    if (!標記檔.open(QIODevice::ReadOnly) || 標記檔.readAll() != 標記內容(重建檔))
+        throw sqldb::Error::damaged(QString("重建的檔案 %1 與它的標記 %2 不符").arg(顯示名稱(重建檔), 顯示名稱(標記)));
+    bool 已取代 = false;
+    if (!檔.readOnly()) {
+        檔.lockExclusive();
+        檔.overwriteWith(重建檔);
+    } else {
+        if (std::rename(QFile::encodeName(重建檔).constData(), QFile::encodeName(實際).constData()) != 0) {
+            const int err = errno;
+            throw sqldb::Error::ioFailure(QString("無法以 %1 取代 %2: %3")
+                                              .arg(顯示名稱(重建檔), 顯示名稱(實際), QString::fromLocal8Bit(std::strerror(err))));
+        }
+        durable::syncFolder(實際);
+        已取代 = true;
+    }
+    // A journal of the old content must never be rolled back into the new.
+    移除日誌(資料庫);
+    durable::remove(標記);
+    durable::remove(重建檔);
+    return 已取代;
+}
+
+// The rebuild, with the file to itself and no connection of this program open on it.
+重建結果 重建(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
+    const QString 實際 = 實際路徑(資料庫), 重建檔 = 重建檔路徑(資料庫), 標記 = 重建標記路徑(資料庫);
+    // What a run killed before its marker left.
+    for (const QString& 殘留 : {重建檔, 重建檔 + ".part", 標記 + ".part"}) QFile::remove(殘留);
+    移除暫存檔(暫存檔);
+    sqldb::RawFile 檔(實際);
+    檔.lockShared();
     重建結果 結果;
+    結果.原檔副本 = 保留原檔(檔, 實際);
+    const QString 頁暫存檔 = 暫存檔 + "-頁";
     try {
-        結果.原檔副本 = 保留原檔(c);
-        結果.資料表 = sqldb::salvageCopy(c, 暫存檔, 密碼, [&](const QString& 表) { return 由觸發維護(c, 表); });
-        const bool 可寫入 = !c.readOnly();
-        const bool 逐頁 = 可寫入 && (密碼.isEmpty() || 每頁可讀(c));
+        const sqldb::Salvage 救回 = sqldb::salvageFile(結果.原檔副本, 密碼, 暫存檔, 頁暫存檔, 資料庫結構(), 資料庫結構版本(),
+                                                     [](sqldb::Connection& c, const QString& 表) { return 由觸發維護(c, 表); });
+        結果.資料表 = 救回.tables;
+        結果.結構重建 = 救回.schemaRebuilt;
+        結果.無法讀取頁數 = 救回.unreadablePages;
         {
             sqldb::Connection 副本(暫存檔, 密碼);
+            sqldb::Transaction t(副本);
             補入由觸發維護的資料(副本);
-            if (逐頁) sqldb::copyPages(副本, c);
+            結果.使用者重設 = 補入預設使用者(副本);
+            t.commit();
         }
-        if (!可寫入) {
-            取代(c.path(), 暫存檔);
-            結果.已取代 = true;
-        } else if (!逐頁) {
-            // Pages that cannot be read cannot be journaled: the rebuilt bytes are written into
-            // the file as they are, still under the lock, and a journal of the old content must
-            // never be rolled back into the new.
-            sqldb::overwriteFile(c, 暫存檔);
-            移除日誌(c.path());
-        }
+        durable::step("rebuilt");
+        durable::copy(暫存檔, 重建檔, 實際);
+        移除暫存檔(暫存檔);
+        durable::write(標記, 標記內容(重建檔));
     } catch (...) {
         移除暫存檔(暫存檔);
+        移除暫存檔(頁暫存檔);
+        QFile::remove(重建檔);
         throw;
     }
-    移除暫存檔(暫存檔);
+    // From here on, should this program stop, whoever opens the database next finishes the copy.
+    結果.已取代 = 寫入重建檔(檔, 資料庫);
     return 結果;
 }
-
-// Compaction and repair work on the open file, held alone: the scratch file must not be the
-// database, and a leftover one goes once no other program can be using it. A missing database
-// fails to open before anything is made beside it.
-struct 待整理資料庫 {
-    待整理資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼)
-        : 連線((確認暫存檔(資料庫, 暫存檔), 資料庫), 密碼), 獨佔(資料庫) {
-        移除暫存檔(暫存檔);
-    }
-    static void 確認暫存檔(const QString& 資料庫, const QString& 暫存檔) {
-        if (sameFile(資料庫, 暫存檔))
-            throw sqldb::Error::openFailure(QString("暫存檔不可為資料庫本身: %1").arg(顯示名稱(暫存檔)));
-    }
-    sqldb::Connection 連線;
-    獨佔使用 獨佔;
-};
 
 }  // namespace
 
@@ -225,25 +232,64 @@ void 確認本系統資料庫(sqldb::Connection& 連線) {
         throw sqldb::Error::notADatabase(QString("%1 不是本系統的資料庫").arg(顯示名稱(連線.path())));
 }
 
+QString 重建檔路徑(const QString& 資料庫) { return 實際路徑(資料庫) + "-rebuilt"; }
+
+QString 重建標記路徑(const QString& 資料庫) { return 實際路徑(資料庫) + "-rebuilt.marker"; }
+
+void 完成中斷的重建(const QString& 資料庫) {
+    if (!QFile::exists(重建標記路徑(資料庫))) return;
+    獨佔使用 獨佔(資料庫);
+    // Another program may have finished it meanwhile.
+    if (!QFile::exists(重建標記路徑(資料庫))) return;
+    sqldb::RawFile 檔(實際路徑(資料庫));
+    寫入重建檔(檔, 資料庫);
+}
+
 std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
-    待整理資料庫 d(資料庫, 暫存檔, 密碼);
+    確認暫存檔(資料庫, 暫存檔);
+    完成中斷的重建(資料庫);
+    std::optional<獨佔使用> 獨佔;
     try {
-        d.連線.script("VACUUM");
+        // A missing database fails to open before anything is made beside it.
+        sqldb::Connection 連線(資料庫, 密碼);
+        獨佔.emplace(資料庫);
+        移除暫存檔(暫存檔);
+        連線.script("VACUUM");
         return std::nullopt;
     } catch (const sqldb::Error& e) {
         if (e.kind() != sqldb::Error::Kind::Damaged) throw;
     }
-    return 重建(d.連線, 暫存檔, 密碼);
+    if (!獨佔) 獨佔.emplace(資料庫);
+    return 重建(資料庫, 暫存檔, 密碼);
 }
 
 重建結果 修復資料庫檔案(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
-    待整理資料庫 d(資料庫, 暫存檔, 密碼);
-    確認本系統資料庫(d.連線);
-    return 重建(d.連線, 暫存檔, 密碼);
+    確認暫存檔(資料庫, 暫存檔);
+    完成中斷的重建(資料庫);
+    bool 可開啟 = false;
+    try {
+        sqldb::Connection 連線(資料庫, 密碼);
+        可開啟 = true;
+        確認本系統資料庫(連線);
+    } catch (const sqldb::Error& e) {
+        // A file that opens but holds no tables of ours is another program's; one that does not
+        // open at all is rebuilt from what its pages hold.
+        if (e.busy() || !QFileInfo::exists(資料庫) || (可開啟 && e.kind() == sqldb::Error::Kind::NotADatabase)) throw;
+    }
+    獨佔使用 獨佔(資料庫);
+    return 重建(資料庫, 暫存檔, 密碼);
+}
+
+bool 資料庫已損壞(const QString& 資料庫, const QString& 密碼) {
+    try {
+        return sqldb::Connection(資料庫, 密碼).scalar("PRAGMA quick_check").toString() != "ok";
+    } catch (const sqldb::Error& e) {
+        return e.kind() == sqldb::Error::Kind::Damaged;
+    }
 }
 
 bool 重建有損失(const 重建結果& 結果) {
-    return 結果.已取代 ||
+    return 結果.已取代 || 結果.結構重建 || 結果.使用者重設 ||
            std::any_of(結果.資料表.begin(), 結果.資料表.end(), [](const auto& t) { return t.unreadable != 0; });
 }
 
@@ -259,17 +305,24 @@ QString 重建說明(const 重建結果& 結果) {
                        .arg(QLocale(QLocale::C).toString(筆數))
                        .arg(結果.資料表.size());
     說明 += 遺失.isEmpty() ? "，所有資料都已讀回。" : "。以下資料無法讀取，已遺失：\n" + 遺失.join("\n");
+    if (結果.結構重建)
+        說明 += QString("\n資料庫的結構無法讀取，已依本系統的結構重建；有 %1 頁無法讀取，其上的資料已遺失。")
+                    .arg(結果.無法讀取頁數);
+    if (結果.使用者重設)
+        說明 += QString("\n登入使用者的資料已遺失，現在請以 %1 登入，不需密碼，再到系統維護作業設定密碼。").arg(k預設使用者);
     說明 += QString("\n損壞的原檔保留為 %1。").arg(顯示名稱(結果.原檔副本));
     if (結果.已取代)
         說明 += "\n資料庫檔案無法寫入，已由重建的新檔取代；其他帳號若無法開啟，請重新設定檔案的擁有者與權限。";
     return 說明;
 }
 
-QString 重建錯誤說明(const std::exception& e) {
+QString 重建錯誤說明(const std::exception& e, const QString& 資料庫) {
     const auto* d = dynamic_cast<const sqldb::Error*>(&e);
-    if (d && d->kind() == sqldb::Error::Kind::Damaged)
-        return "資料庫檔案損壞過於嚴重，無法重建，請以備份檔還原資料庫。\n(" + d->summary() + ")";
-    return 錯誤說明(e);
+    if (!d || d->kind() != sqldb::Error::Kind::Damaged) return 錯誤說明(e);
+    QString 說明 = "資料庫檔案損壞過於嚴重，無法重建，請以備份檔還原資料庫。";
+    const QStringList 原檔 = 保留的原檔(資料庫);
+    if (!原檔.isEmpty()) 說明 += "\n損壞的原檔保留為 " + 原檔.join("、") + "。";
+    return 說明 + "\n(" + d->summary() + ")";
 }
 
 namespace {
@@ -289,6 +342,10 @@ const 不可作為備份的檔案 k不可作為備份[] = {
     {升級標記路徑, "資料結構升級的標記檔"},
     {[](const QString&) { return 暫存資料庫路徑(); }, "資料重整的暫存檔"},
     {[](const QString&) { return 暫存資料庫路徑() + "-journal"; }, "資料重整暫存檔的日誌檔"},
+    {重建檔路徑, "資料重整的重建檔"},
+    {[](const QString& 資料庫) { return 重建檔路徑(資料庫) + ".part"; }, "資料重整的重建檔"},
+    {重建標記路徑, "資料重整的標記檔"},
+    {[](const QString& 資料庫) { return 重建標記路徑(資料庫) + ".part"; }, "資料重整的標記檔"},
 };
 
 // Refuses a backup into a folder or into one of those files: the same name, a symbolic link to

@@ -1,9 +1,9 @@
 #pragma once
 // Compaction, repair and backup of the database file. Several workstations, under several
 // system accounts, share the file, which may be a symbolic link: it is only ever changed in
-// place through SQLite, never replaced, so that it keeps its inode, owner, group, mode and
-// links, every step is atomic under SQLite's journal, and the connections of other
-// workstations stay valid.
+// place, never replaced, so that it keeps its inode, owner, group, mode and links and the
+// connections of other workstations stay valid. Compaction is atomic under SQLite's journal; a
+// repair writes its whole result beside the file before the file changes.
 #include "platform/fileusers.h"
 #include "platform/sqldb.h"
 
@@ -44,37 +44,64 @@ struct 重建結果 {
     // The file could not be written: the rebuilt copy took its place under its name, as a new
     // file of this account.
     bool 已取代 = false;
+    // The file's schema could not be read: it was rebuilt on the program's own, and the pages
+    // that could not be read are counted.
+    bool 結構重建 = false;
+    qint64 無法讀取頁數 = 0;
+    // No login user was left: the default user of a fresh file was added.
+    bool 使用者重設 = false;
 };
 
+// The rebuilt file and the marker that names it (its length and checksum), beside the real
+// database file (links followed). Both are written whole and synced before the first byte of the
+// database file changes; whoever opens the database while the marker is there finishes the copy
+// (完成中斷的重建). Neither may be the target of a backup.
+QString 重建檔路徑(const QString& 資料庫);
+QString 重建標記路徑(const QString& 資料庫);
+
+// Finishes the copy of a rebuilt file into the database that a kill or a power cut stopped,
+// where its marker says so: with the file to itself (獨佔使用), writes the rebuilt file into the
+// database, then removes the marker and the rebuilt file. Nothing to do without a marker (one
+// look at the folder). Throws sqldb::Error: busy while another program runs on the file,
+// damaged when the rebuilt file no longer matches its marker.
+void 完成中斷的重建(const QString& 資料庫);
+
 // Compacts the database in place (VACUUM); a leftover scratch file 暫存檔 and its journal are
-// removed first. A damaged file that VACUUM cannot read is rebuilt as 修復資料庫檔案 does, and
-// the rebuild's outcome returned. Fails while another program runs on the file (獨佔使用), or
-// when another workstation holds it longer than the busy timeout. Throws sqldb::Error;
-// on failure 資料庫 stays as it was.
+// removed first. A damaged file that VACUUM cannot read (or whose schema cannot be read) is
+// rebuilt as 修復資料庫檔案 does, and the rebuild's outcome returned. Fails while another program
+// runs on the file (獨佔使用), or when another workstation holds it longer than the busy
+// timeout. Throws sqldb::Error; on failure 資料庫 stays as it was.
 std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼);
 
-// Rebuilds the database from every row that can still be read: with the file locked for the
-// whole repair, the damaged original is kept as a copy beside it, a copy rebuilt from its rows
-// (every index built anew) is written into 暫存檔 and then, page by page under SQLite's journal,
-// into the database file itself, so that it keeps its inode, owner, group, mode and links. Where
-// an old page cannot be read for the journal (a damaged keyed page), the rebuilt file's bytes are
-// written into it as they are instead (same key and salt), under the same lock. Only a file that
-// cannot be opened for writing is replaced: the rebuilt copy takes its place under its name
-// (已取代). 暫存檔 and its journal are removed before and after. Fails as 重整資料庫 does, on a
-// file that is not the program's database, and on one whose schema cannot be read. Throws
-// sqldb::Error; on failure 資料庫 stays as it was, except where the byte copy failed half-way
-// (the damaged original is kept beside it even then).
+// Rebuilds the database from every row that can still be read, with the file to itself for the
+// whole repair: the damaged original is kept beside the real file (with its group and mode), a
+// copy is rebuilt from its rows into 暫存檔 (sqldb::salvageFile: on the file's own schema, or on
+// the program's where that cannot be read; a file left without a login user gets the default
+// user of a fresh file), written whole beside the real file with its marker, and then written
+// into the database file itself, so that it keeps its inode, owner, group, mode and links. A kill
+// or a power cut at any moment leaves the damaged file (its original kept) or the rebuilt one,
+// once the next program that opens it has finished the copy. Only a file that cannot be opened
+// for writing is replaced: the rebuilt copy takes its place under its name (已取代). Fails as
+// 重整資料庫 does, on a file that opens but is not the program's database, and as a damaged
+// database where no row at all can be read. Throws sqldb::Error; the database stays as it was
+// until the copy begins.
 重建結果 修復資料庫檔案(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼);
 
+// Whether the database file is damaged: what can be opened is checked page by page.
+bool 資料庫已損壞(const QString& 資料庫, const QString& 密碼);
+
 // What the clerk reads of a rebuild: that the file was damaged and rebuilt, how many rows of
-// which table could not be read, where the damaged original is kept, and whether the file was
+// which table could not be read, where the damaged original is kept, whether the schema was
+// rebuilt, whether the login users were lost and who may log in now, and whether the file was
 // replaced.
 QString 重建說明(const 重建結果& 結果);
-// Whether the clerk must hear of the rebuild: rows were lost, or the file was replaced.
+// Whether the clerk must hear of the rebuild: rows or users were lost, the schema was rebuilt,
+// or the file was replaced.
 bool 重建有損失(const 重建結果& 結果);
-// A failed compaction or repair as the clerk reads it: a file damaged beyond rebuilding says
-// so (and that a backup must restore it); anything else as 錯誤說明 tells it.
-QString 重建錯誤說明(const std::exception& e);
+// A failed compaction or repair of 資料庫 as the clerk reads it: a file damaged beyond
+// rebuilding says so, that a backup must restore it, and where the damaged originals are kept;
+// anything else as 錯誤說明 tells it.
+QString 重建錯誤說明(const std::exception& e, const QString& 資料庫);
 
 // Writes a compacted copy of the database, with the same key, to 目標 (the file that a link of
 // that name leads to): the pages are copied under a read lock only (other workstations' saves

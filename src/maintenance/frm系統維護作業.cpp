@@ -242,14 +242,19 @@ frm系統維護作業::密碼變更 frm系統維護作業::變更密碼(const QS
 }
 
 void frm系統維護作業::資料重整() {
-    檢核資料();
+    // A damaged file is rebuilt at once; the data check runs on a file that can be read.
     BusyCursor busy;
+    if (!資料庫已損壞(資料庫連線字串, 資料庫密碼)) {
+        busy.release();
+        檢核資料();
+        busy.acquire();
+    }
     std::optional<重建結果> 重建;
     try {
         重建 = 重整資料庫(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
     } catch (const std::exception& e) {
         busy.release();
-        dialogs::critical(重建錯誤說明(e), "錯誤");
+        dialogs::critical(重建錯誤說明(e, 資料庫連線字串), "錯誤");
         return;
     }
     const QString 戳記 = 時間戳記();

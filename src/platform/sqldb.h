@@ -6,9 +6,12 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <stdexcept>
 
 struct sqlite3;
+struct sqlite3_file;
 struct sqlite3_stmt;
 
 namespace sqldb {
@@ -26,8 +29,10 @@ public:
     // a file that opens but is not the program's database: empty, or another program's
     // (cannotOpen(), Kind::NotADatabase),
     static Error notADatabase(const QString& text);
-    // a file operation that failed half-way (neither).
+    // a file operation that failed half-way (neither),
     static Error ioFailure(const QString& text);
+    // a file whose content is damaged (cannotOpen(), Kind::Damaged).
+    static Error damaged(const QString& text);
     QString text() const { return text_; }
     int code() const { return code_; }
     int extendedCode() const { return extended_; }
@@ -87,8 +92,9 @@ private:
 
 class Connection {
 public:
-    enum class Mode { ReadWrite, Create };
-    // Opens the file; a missing file is the "cannot open" case unless mode is Create.
+    enum class Mode { ReadWrite, Create, ReadOnly };
+    // Opens the file; a missing file is the "cannot open" case unless mode is Create. ReadOnly
+    // never writes the file.
     // An empty key means a plain, unencrypted file.
     // With Mode::Create and a key, saltOf names a keyed file whose salt the new file takes: its
     // pages are then encrypted exactly as that file's, and can be written over it as they are.
@@ -148,6 +154,10 @@ QStringList statements(const QString& script);
 // anew (repair). The target must not exist.
 void exportCopy(Connection& source, const QString& targetPath, const QString& key);
 
+// The page key of a keyed file whose salt is `salt`: SQLCipher's key derivation of the password,
+// done once per process, password and salt.
+QByteArray pageKey(const QString& password, const QByteArray& salt);
+
 // Copies every page of source over target with SQLite's backup interface, in one step that holds
 // only a read lock on source. The target's old content is replaced atomically under its own
 // journal and lock; it stays the same file (inode, owner, mode, links) and its other
@@ -162,32 +172,78 @@ struct SalvagedTable {
     qint64 unreadable = 0;
 };
 
-// Builds a new database in targetPath (which must not exist) from every row of source that can
-// still be read: the schema as source's sqlite_master holds it, the rows of each table in rowid
-// order, stepping over the pages that cannot be read, then every index, view and trigger built
-// anew (a damaged index is mended). The tables for which leaveEmpty answers true get no rows. A
-// keyed copy takes source's key and salt, so that its pages can replace source's as they are.
-// The copy's schema cookie is set above source's, so that a connection that read source's
-// schema reads it anew from the copy, whose tables lie on other pages. Returns the tables that
-// got rows. Throws when source's schema cannot be read, and on any
-// failure to write the copy (which is then removed).
-QVector<SalvagedTable> salvageCopy(Connection& source, const QString& targetPath, const QString& key,
-                                   const std::function<bool(const QString& table)>& leaveEmpty);
+// What a salvage made of a damaged file.
+struct Salvage {
+    // The tables that got rows, in the schema's order.
+    QVector<SalvagedTable> tables;
+    // The file's own schema could not be read: the copy was built on the given one.
+    bool schemaRebuilt = false;
+    // Pages that could not be read (or, keyed, decrypted and checked).
+    qint64 unreadablePages = 0;
+    // Rows found on the table pages, copied or not.
+    qint64 rowsFound = 0;
+};
 
-// Writes the bytes of the connection's file, as they are (a keyed file stays keyed), to a new
-// file copyPath, read through the connection's own file handle so that its locks stay.
-void saveFileCopy(Connection& c, const QString& copyPath);
+// Builds a new database in targetPath (which must not exist) from every row of the database file
+// sourcePath that can still be read, plain or keyed alike, and never changes sourcePath. Every
+// page of the file is visited: the pages of each table's tree are found from its root, and a
+// table page below a damaged one is found too; each table leaf page is read through SQLite's own
+// pager, as a one-page table of a scratch file (scratchPath, made anew and removed), so that a
+// keyed page is decrypted and checked. A row whose rowid breaks its page's order, or whose record
+// does not fit its table's columns (their number, their types, the table's constraints), is
+// refused; a row found twice is kept once. A page below a damaged one goes to the damaged table
+// whose columns its rows fit. Where the file's schema cannot be read, the copy is built on
+// `schema` (a script) at `version`, and each page goes to the table whose columns its rows fit.
+// Then every index, view and trigger is built anew. The tables for which leaveEmpty answers true
+// get no rows. A keyed copy takes source's key and salt, so that its pages can replace source's as
+// they are; the copy's schema cookie is set above source's, so that a connection that read
+// source's schema reads it anew. Throws on any failure to write the copy (which is then removed),
+// and as a damaged database (Kind::Damaged) when no table row at all can be read.
+Salvage salvageFile(const QString& sourcePath, const QString& key, const QString& targetPath,
+                    const QString& scratchPath, const QString& schema, int version,
+                    const std::function<bool(Connection& target, const QString& table)>& leaveEmpty);
 
-// Writes the bytes of the database file sourcePath into the connection's file, through its own
-// handle, and cuts the file to their length: the same file (inode, owner, mode, links) with the
-// other database in it, for a file whose damaged pages the backup interface cannot read. The
-// caller holds the exclusive lock and source has the same key and salt (salvageCopy). The room
-// is reserved first, so that a full disk fails before a byte changes; a write that stays short
-// fails. Not atomic: a failure half-way leaves the file half-written. Other connections see the
-// change as another workstation's commit: a plain file's change counter is raised above both
-// files' counters, a keyed file's header bytes differ anyway (every write of a page takes a fresh
-// random IV).
-void overwriteFile(Connection& target, const QString& sourcePath);
+// Page n of a database file as SQLite reads it (a keyed page decrypted); none where it cannot be
+// read or, keyed, fails its check.
+std::optional<QByteArray> readPage(const QString& path, const QString& key, qint64 n);
+
+// A database file as SQLite's own file layer opens it, so that the locks of this process's
+// connections on it stay, for the repair's byte copies. Takes SQLite's locks itself.
+class RawFile {
+public:
+    // Throws sqldb::Error (cannot open).
+    explicit RawFile(const QString& path);
+    ~RawFile();
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+    // SQLite's shared lock (nobody writes), then its exclusive lock (nobody reads either), each
+    // waiting up to the busy timeout; throws busy. Let go when the file closes.
+    void lockShared();
+    void lockExclusive();
+    // The file could only be opened for reading (no write permission).
+    bool readOnly() const { return readOnly_; }
+    qint64 size();
+    // The bytes from `at` on, at most `length` of them.
+    QByteArray read(qint64 at, qint64 length);
+    // Writes the bytes of the file sourcePath into this one and cuts it to their length: the same
+    // file (inode, owner, mode, links) with the other database in it. The caller holds the
+    // exclusive lock. The room is reserved first, so that a full disk fails before a byte changes;
+    // a write that stays short fails; the file is synced. Not atomic: a failure half-way leaves
+    // the file half-written. Other connections see the change as another workstation's commit: a
+    // plain file's change counter is raised above both files' counters, a keyed file's header
+    // bytes differ anyway (every write of a page takes a fresh random IV).
+    void overwriteWith(const QString& sourcePath);
+
+private:
+    void lock(int level);
+
+    QString path_;
+    QByteArray name_;  // the file layer keeps the name while the file is open
+    std::vector<char> mem_;
+    sqlite3_file* file_ = nullptr;
+    int lock_ = 0;
+    bool readOnly_ = false;
+};
 
 // Sees the text of every statement this process prepares, before it runs; empty: none does.
 // Tests read the query plans of what a window really asks with it.

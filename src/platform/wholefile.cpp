@@ -42,16 +42,6 @@ QString 說明(const QString& path, int error) {
     return 句 + "\n(" + QString::fromLocal8Bit(std::strerror(error)) + ")";
 }
 
-// Syncs the folder of path, so that a new name in it lasts.
-int syncFolder(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    // A folder that cannot be synced (some network file systems) is no failure of the file.
-    const int err = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
-    ::close(fd);
-    return err;
-}
-
 // The file that path names: a symbolic link's file is written, beside it, and the link stays.
 QString linkedFile(const QString& path) {
     const QFileInfo info(path);
@@ -62,7 +52,7 @@ QString linkedFile(const QString& path) {
 
 Failure::Failure(const QString& path, int error) : std::runtime_error(說明(path, error).toStdString()), error_(error) {}
 
-Writer::Writer(const QString& path) : path_(linkedFile(path)), scratch_(path_ + ".part") {
+Writer::Writer(const QString& path, const QString& like) : path_(linkedFile(path)), scratch_(path_ + ".part") {
     // A folder in the file's place is told as a folder, not as the scratch file's failure.
     if (QFileInfo(path).isDir()) throw Failure(path, EISDIR);
     // A leftover of a killed run, or anything else of that name, gives way.
@@ -73,9 +63,16 @@ Writer::Writer(const QString& path) : path_(linkedFile(path)), scratch_(path_ + 
         if (fd_ < 0) err = errno;
     }
     if (err) throw Failure(path_, err);
-    // A file that is replaced keeps its permissions.
     struct stat st;
-    if (::stat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+    if (!like.isEmpty()) {
+        if (::stat(QFile::encodeName(like).constData(), &st) != 0) throw Failure(like, errno);
+        // The group where this account may give it; the mode in any case.
+        if (::fchown(fd_, uid_t(-1), st.st_gid) != 0 && errno != EPERM) throw Failure(path_, errno);
+        if (::fchmod(fd_, st.st_mode & 07777) != 0) throw Failure(path_, errno);
+    } else if (::stat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // A file that is replaced keeps its permissions.
+        ::fchmod(fd_, st.st_mode & 07777);
+    }
     buffer_.reserve(kBuffer);
 }
 
@@ -100,13 +97,14 @@ void Writer::flush(Step step) {
     buffer_.clear();
 }
 
-void Writer::commit() {
+void Writer::commit(const std::function<void()>& synced) {
     flush(Step::Flush);
     int err = injected(Step::Sync);
     if (!err && ::fsync(fd_) != 0) err = errno;
     // A network file system may tell a failed write only when the file is closed.
     if (::close(std::exchange(fd_, -1)) != 0 && !err) err = errno;
     if (err) throw Failure(path_, err);
+    if (synced) synced();
     putInPlace(scratch_, path_);
     committed_ = true;
 }
@@ -116,6 +114,14 @@ void putInPlace(const QString& scratch, const QString& path) {
     if (!err && std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(path).constData()) != 0) err = errno;
     if (!err) err = syncFolder(path);
     if (err) throw Failure(path, err);
+}
+
+int syncFolder(const QString& path) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int err = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+    ::close(fd);
+    return err;
 }
 
 void setFault(std::function<int(Step)> f) { fault() = std::move(f); }

@@ -26,18 +26,20 @@ private:
 enum class Step { Create, Write, Flush, Sync, Rename };
 
 // A new file for path, written beside it (a symbolic link's file beside that file, the link
-// kept). Throws Failure.
+// kept). It keeps the mode of the file it replaces, or with `like` takes that file's group (where
+// this account may give it) and mode. Throws Failure.
 class Writer {
 public:
-    explicit Writer(const QString& path);
+    explicit Writer(const QString& path, const QString& like = {});
     // The scratch file goes unless the file was committed.
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
     void write(const QByteArray& bytes);
-    // Writes what is left, syncs the file, and puts it in place under its name.
-    void commit();
+    // Writes what is left, syncs the file, and puts it in place under its name; `synced` is told
+    // when the file is whole on the disk, before it takes the name.
+    void commit(const std::function<void()>& synced = {});
 
 private:
     void flush(Step step);
@@ -51,6 +53,10 @@ private:
 // Gives the complete file scratch (written by another, such as SQLite) the name path, in the
 // same folder, and syncs the folder. Throws Failure; the scratch file is left to the caller.
 void putInPlace(const QString& scratch, const QString& path);
+
+// Syncs the folder that holds path, so that a name made, changed or removed in it lasts; returns 0
+// or the error number. A folder that cannot be synced (some network file systems) is no failure.
+int syncFolder(const QString& path);
 
 // Asked before each step (Write: each time a full buffer goes to the file): an error number makes
 // the step fail with it, 0 lets it run. Empty: every step runs.

@@ -4,6 +4,7 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/密碼雜湊.h"
+#include "common/資料庫壓縮.h"
 #include "support/damage.h"
 #include "support/dialogrecorder.h"
 #include "support/workstation.h"
@@ -11,7 +12,9 @@
 #include "support/olderschema.h"
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QFile>
 #include <QProgressBar>
 #include <QLabel>
@@ -565,3 +568,146 @@ TEST(LoginBackground, KeptBetweenRunsTheWindowLooksTheSame) {
     keptpictures::expectSameLookKept("login-background-", 1,
                                      [] { return frm登入畫面().Picture3->pixmap().toImage(); });
 }
+
+namespace {
+
+// A program database of 3,000 customers (a table with interior pages, indexed twice) whose login
+// user has a password, plain or keyed, damaged one page at a time as a failing disk damages it.
+class LoginRepair : public ::testing::TestWithParam<QString> {
+protected:
+    LoginRepair() : db(GetParam()) {
+        auto c = db.open();
+        sqldb::Transaction t(*c);
+        c->exec("UPDATE 使用者資料 SET 密碼 = ?1", {密碼雜湊("pw", 1000)});
+        for (int i = 1; i <= kCustomers; ++i)
+            c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜, 發票稅率, 通訊地址, 內稅) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                    {QString("C%1").arg(i, 5, 10, QChar('0')), QString("客戶%1").arg(i), QString("全銜公司%1").arg(i),
+                     0.05, QString("台北市%1號").arg(i), i % 2});
+        t.commit();
+        pristine = contents(db.path());
+        customers = rows(db.path());
+    }
+    QMap<qint64, QVariantList> rows(const QString& path) {
+        QMap<qint64, QVariantList> out;
+        for (const auto& r : sqldb::Connection(path, db.password()).query("SELECT rowid, * FROM 客戶資料").rows)
+            out.insert(r[0].toLongLong(), r.mid(1));
+        return out;
+    }
+    // The file as it was made, written into the same file.
+    void restore() {
+        QFile f(db.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(f.write(pristine), pristine.size());
+        for (const QString& kept : QDir(db.folder()).entryList({"Quillane-損壞-*"})) QFile::remove(db.folder() + "/" + kept);
+    }
+
+    static constexpr int kCustomers = 3000;
+    TestDb db;
+    QByteArray pristine;
+    QMap<qint64, QVariantList> customers;
+};
+
+// Each case rebuilds the file: it passes the integrity check, every customer that lay on an intact
+// leaf page is there field for field, the customers of a damaged leaf are told as lost, and the
+// clerk logs in (as the default user where the users were lost).
+TEST_P(LoginRepair, EachDamagedPageCostsOnlyItsOwnRowsAndTheClerkLogsIn) {
+    struct Case {
+        const char* name;
+        std::function<qint64(const QString& path, const QString& key)> page;
+        bool leaf;       // the page is a leaf of 客戶資料, whose rows are lost with it
+        bool users;      // the page holds the login users, which are lost with it
+        bool schema;     // the page is the schema's, which is rebuilt on the program's own
+    };
+    const auto leaf = [](int which) {
+        return [which](const QString& p, const QString& k) {
+            const QList<Child> leaves = tableLeaves(p, k, "客戶資料");
+            return leaves[which < 0 ? leaves.size() / 2 : which].page;
+        };
+    };
+    const QList<Case> cases = {
+        {"a leaf page", leaf(-1), true, false, false},
+        {"the first leaf page", leaf(0), true, false, false},
+        {"the root of a table with interior pages",
+         [](const QString& p, const QString& k) { return rootPage(p, k, "客戶資料"); }, false, false, false},
+        {"an index page", [](const QString& p, const QString& k) { return rootPage(p, k, "客戶資料_客戶簡稱"); }, false,
+         false, false},
+        {"a page of 使用者資料", [](const QString& p, const QString& k) { return rootPage(p, k, "使用者資料"); }, false,
+         true, false},
+        {"a page of the schema", schemaPage, false, false, true},
+    };
+    ASSERT_GT(tableLeaves(db.path(), db.password(), "客戶資料").size(), 50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restore();
+        const qint64 page = c.page(db.path(), db.password());
+        // The customers that lay on the damaged leaf, by the rowids its parent gives it.
+        QSet<qint64> onPage;
+        if (c.leaf) {
+            const QList<Child> leaves = tableLeaves(db.path(), db.password(), "客戶資料");
+            for (int i = 0; i < leaves.size(); ++i)
+                if (leaves[i].page == page)
+                    for (auto it = customers.begin(); it != customers.end(); ++it)
+                        if (it.key() <= leaves[i].lastRowid && (i == 0 || it.key() > leaves[i - 1].lastRowid))
+                            onPage << it.key();
+            ASSERT_FALSE(onPage.isEmpty());
+        }
+        damagePage(db.path(), db.password(), page);
+
+        const 重建結果 result = 修復資料庫檔案(db.path(), db.folder() + "/Tmp.db", db.password());
+        EXPECT_EQ(sqldb::Connection(db.path(), db.password()).scalar("PRAGMA integrity_check").toString(), "ok");
+        const QMap<qint64, QVariantList> now = rows(db.path());
+        for (auto it = customers.begin(); it != customers.end(); ++it) {
+            if (onPage.contains(it.key())) {
+                EXPECT_FALSE(now.contains(it.key())) << it.key();
+            } else {
+                EXPECT_EQ(now.value(it.key()), it.value()) << it.key();
+            }
+        }
+        EXPECT_EQ(now.size(), customers.size() - onPage.size());
+        const auto table = std::find_if(result.資料表.begin(), result.資料表.end(), [](const auto& t) { return t.name == "客戶資料"; });
+        ASSERT_NE(table, result.資料表.end());
+        EXPECT_EQ(table->copied, now.size());
+        EXPECT_EQ(table->unreadable, onPage.size());
+        const QString told = 重建說明(result);
+        EXPECT_EQ(told.contains(QString("客戶資料：%1 筆").arg(onPage.size())), c.leaf) << told.toStdString();
+        EXPECT_EQ(result.使用者重設, c.users);
+        EXPECT_EQ(told.contains("現在請以 demo 登入，不需密碼"), c.users) << told.toStdString();
+        EXPECT_EQ(result.結構重建, c.schema);
+        EXPECT_TRUE(told.contains(result.原檔副本)) << told.toStdString();
+        EXPECT_EQ(contents(result.原檔副本).size(), pristine.size());
+
+        DialogRecorder rec;
+        登入成功 = false;
+        frm登入畫面 w;
+        w.show();
+        w.txt密碼->setText(c.users ? "" : "pw");
+        QTest::keyClick(w.txt密碼, Qt::Key_Return);
+        EXPECT_TRUE(登入成功) << rec.texts().join('\n').toStdString();
+    }
+}
+
+// The press that finds the login users' page damaged repairs the file: the clerk reads that the
+// users were lost and who may log in now, the press does not count, and the next one logs in.
+TEST_P(LoginRepair, APressThatLosesTheUsersTellsWhoMayLogInAndDoesNotCount) {
+    damagePage(db.path(), db.password(), rootPage(db.path(), db.password(), "使用者資料"));
+    DialogRecorder rec;
+    登入成功 = false;
+    frm登入畫面 w;
+    w.show();
+    for (int i = 0; i < 3; ++i) {
+        w.txt密碼->setText("pw");
+        QTest::keyClick(w.txt密碼, Qt::Key_Return);
+    }
+    ASSERT_FALSE(rec.messages.isEmpty());
+    EXPECT_TRUE(rec.messages[0].text.contains("登入使用者的資料已遺失，現在請以 demo 登入，不需密碼"))
+        << rec.messages[0].text.toStdString();
+    EXPECT_TRUE(w.isVisible());
+    w.txt密碼->setText("");
+    QTest::keyClick(w.txt密碼, Qt::Key_Return);
+    EXPECT_TRUE(登入成功) << rec.texts().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, LoginRepair, ::testing::Values(QString(), QString("金鑰")),
+                         [](const auto& info) { return info.param.isEmpty() ? "plain" : "keyed"; });
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "common/資料庫壓縮.h"
 
 #include "common/createdb.h"
+#include "platform/durablefile.h"
 #include "platform/sqldb.h"
 #include "support/damage.h"
 #include "support/workstation.h"
@@ -52,7 +53,7 @@ protected:
         live = dir.filePath("Quillane.db");
         tmp = dir.filePath("Tmp.db");
         sqldb::Connection c(live, key, sqldb::Connection::Mode::Create);
-        c.script("CREATE TABLE 使用者資料 (使用者); CREATE TABLE t (k TEXT, v TEXT); CREATE INDEX t_k ON t (k);");
+        c.script("CREATE TABLE 使用者資料 (使用者, 密碼); INSERT INTO 使用者資料 VALUES ('demo', NULL); CREATE TABLE t (k TEXT, v TEXT); CREATE INDEX t_k ON t (k);");
         sqldb::Transaction t(c);
         for (int i = 0; i < 2000; ++i)
             c.exec("INSERT INTO t VALUES (?1, ?2)", {QString("k%1").arg(i), QString(200, QChar('x'))});
@@ -177,6 +178,75 @@ TEST_P(Compaction, CompactionRepairAndBackupRefuseWhileAnotherProgramRuns) {
         備份資料庫(live, copy, key);
         EXPECT_EQ(rows(copy), kept);
         QFile::remove(copy);
+    }
+}
+
+// A repair stopped after each piece it writes and between its steps, as a kill there stops it;
+// then the file is opened as the next login opens it (which finishes an interrupted copy, and
+// repairs a file that it cannot read): every time the file ends damaged as it was, or rebuilt,
+// and is rebuilt then; never beyond rebuilding.
+TEST_P(Compaction, ARepairStoppedAtAnyStepLeavesTheFileDamagedOrRebuilt) {
+    damageIndex(live, key, "t_k");
+    const QByteArray damaged = contents(live);
+    // The steps of a whole repair, counted on a copy of the file.
+    QStringList steps;
+    {
+        QTemporaryDir other;
+        const QString copy = other.filePath("Quillane.db");
+        ASSERT_TRUE(QFile::copy(live, copy));
+        durable::setStepObserver([&](const QString& step) { steps << step; });
+        修復資料庫檔案(copy, other.filePath("Tmp.db"), key);
+        durable::setStepObserver({});
+    }
+    ASSERT_TRUE(steps.contains("write database")) << steps.join(", ").toStdString();
+    ASSERT_TRUE(steps.contains("renamed Quillane.db-rebuilt.marker")) << steps.join(", ").toStdString();
+    for (int stop = 1; stop <= steps.size(); ++stop) {
+        SCOPED_TRACE(QString("stopped at %1: %2").arg(stop).arg(steps[stop - 1]).toStdString());
+        {
+            QFile f(live);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            f.write(damaged);
+        }
+        Workstation w;
+        ASSERT_EQ(w.run({"stop", QString::number(stop)}), "ok");
+        EXPECT_EQ(w.run({"repair", live, tmp, key}), "error: no answer");
+        // The next login.
+        完成中斷的重建(live);
+        EXPECT_FALSE(QFile::exists(重建標記路徑(live)));
+        const bool rebuilt = integrity(live, key) == "ok";
+        if (!rebuilt) {
+            EXPECT_EQ(contents(live), damaged);
+            修復資料庫檔案(live, tmp, key);
+            EXPECT_EQ(integrity(live, key), "ok");
+        }
+        EXPECT_EQ(rows(live), kept);
+        // A rebuilt file whose marker is gone is left over, for the next repair to remove.
+        for (const QString& gone : {重建標記路徑(live), tmp, live + "-journal"})
+            EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
+        QFile::remove(重建檔路徑(live));
+        for (const QString& copy : dir.entryList({"Quillane-損壞-*.db"})) {
+            EXPECT_EQ(contents(dir.filePath(copy)), damaged);
+            QFile::remove(dir.filePath(copy));
+        }
+    }
+}
+
+// The rebuilt file and its marker are written whole and synced before the database changes: a
+// write of theirs that fails leaves the database as it was, and nothing of theirs behind.
+TEST_P(Compaction, ARebuildWhoseOwnWritesFailLeavesTheDatabaseAsItWas) {
+    damageIndex(live, key, "t_k");
+    const QByteArray damaged = contents(live);
+    for (const char* failing : {"write Quillane.db-rebuilt", "synced Quillane.db-rebuilt.marker"}) {
+        SCOPED_TRACE(failing);
+        durable::setStepObserver([&](const QString& step) {
+            if (step == failing) throw sqldb::Error::ioFailure("No space left on device");
+        });
+        EXPECT_THROW(修復資料庫檔案(live, tmp, key), sqldb::Error);
+        durable::setStepObserver({});
+        EXPECT_EQ(contents(live), damaged);
+        for (const QString& gone : {重建檔路徑(live), 重建檔路徑(live) + ".part", 重建標記路徑(live),
+                                    重建標記路徑(live) + ".part", tmp})
+            EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
     }
 }
 
@@ -396,8 +466,9 @@ TEST_F(SharedFile, BackupOfALargeFileLetsTheOtherWorkstationSave) {
     expectTheSameSharedFile();
 }
 
-// A compaction, repair or backup killed at any moment leaves the live file whole; the next run
-// clears what the killed one left and leaves no journal behind.
+// A compaction, repair or backup killed at any moment leaves the live file whole, once the next
+// program that opens it has finished a repair's interrupted copy; the next run clears what the
+// killed one left and leaves no journal behind.
 TEST_F(SharedFile, KilledRunsNeverDamageTheLiveFile) {
     sqldb::Connection(live, key)
         .script("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
@@ -421,6 +492,7 @@ TEST_F(SharedFile, KilledRunsNeverDamageTheLiveFile) {
             w.start({what, live, target, key});
             QThread::msleep(full * i / 8);
             w.kill();
+            完成中斷的重建(live);
             EXPECT_EQ(integrity(live, key), "ok");
             EXPECT_EQ(invoices(), saved);
         }

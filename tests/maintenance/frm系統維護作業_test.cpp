@@ -306,6 +306,8 @@ TEST_F(系統維護作業, TheBackupTargetIsComparedAsAFileAndEachRefusalSaysWhi
                         例{db.path() + "-journal", "資料庫的日誌檔本身"}, 例{"Quillane.db.lock", "資料庫的鎖定檔本身"},
                         例{"Quillane.db-upgrading.lock", "資料結構升級的標記檔本身"},
                         例{tmp, "資料重整的暫存檔本身"}, 例{tmp + "-journal", "資料重整暫存檔的日誌檔本身"},
+                        例{"Quillane.db-rebuilt", "資料重整的重建檔本身"},
+                        例{"Quillane.db-rebuilt.marker", "資料重整的標記檔本身"},
                         例{"硬連結.db", "資料庫檔案的另一個名稱 (硬連結)"}, 例{"捷徑.db", "指向資料庫檔案的連結"}}) {
         DialogRecorder r;
         auto* w = open();
@@ -510,8 +512,8 @@ TEST_F(損壞的資料庫, CompactingRebuildsADamagedFileFromTheReadableRows) {
         {"damaged index page", [](const QString& p, const QString& k) { damageIndex(p, k, "客戶資料_客戶簡稱"); },
          "所有資料都已讀回", ""},
         {"damaged table page",
-         [](const QString& p, const QString& k) { damagePage(p, k, rootPage(p, k, "客戶資料")); }, "客戶資料：30 筆",
-         "客戶資料"},
+         [](const QString& p, const QString& k) { damagePage(p, k, tableLeaves(p, k, "客戶資料").first().page); },
+         "以下資料無法讀取，已遺失：\n客戶資料：", "客戶資料"},
     };
     const QMap<QString, QStringList> 原有 = {
         {"客戶資料", 資料列("客戶資料")}, {"品名資料", 資料列("品名資料")}, {"備忘錄", 資料列("備忘錄")}};
@@ -536,7 +538,8 @@ TEST_F(損壞的資料庫, CompactingRebuildsADamagedFileFromTheReadableRows) {
         DialogRecorder r;
         auto* w = open();
         click(w, "cmd資料重整");
-        ASSERT_FALSE(r.messages.isEmpty());
+        // The rebuild runs at once: its outcome is the one message.
+        ASSERT_EQ(r.messages.size(), 1) << r.texts().join('\n').toStdString();
         const QString 訊息 = r.last().text;
         EXPECT_EQ(r.last().title, "訊息");
         EXPECT_TRUE(訊息.startsWith("資料庫已重整成功!\n資料庫檔案有損壞，已由讀得到的")) << 訊息.toStdString();
@@ -573,19 +576,22 @@ TEST_F(損壞的資料庫, CompactingRebuildsADamagedFileFromTheReadableRows) {
     }
 }
 
-// A file that cannot be read at all cannot be rebuilt: the clerk reads so in Chinese, and the
-// file stays as it was.
+// A file in which no row at all can be read cannot be rebuilt: the clerk reads so in Chinese,
+// with the damaged original kept, and the file stays as it was.
 TEST_F(損壞的資料庫, AnUnrebuildableFileIsReportedAndLeftAsItWas) {
     auto* w = open();
-    // A file cut short: SQLite refuses it at the first read of its schema.
-    truncatePages(db.path(), db.password(), pageCount(db.path(), db.password()) - 12);
+    const qint64 pages = pageCount(db.path(), db.password());
+    for (qint64 page = 2; page <= pages; ++page) damagePage(db.path(), db.password(), page);
     const QByteArray before = contents(db.path());
     click(w, "cmd資料重整");
-    ASSERT_FALSE(rec.messages.isEmpty());
+    ASSERT_EQ(rec.messages.size(), 1) << rec.texts().join('\n').toStdString();
     EXPECT_EQ(rec.last().title, "錯誤");
     EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
     EXPECT_TRUE(rec.last().text.startsWith("資料庫檔案損壞過於嚴重，無法重建，請以備份檔還原資料庫。"))
         << rec.last().text.toStdString();
+    const QStringList 副本 = QDir(db.folder()).entryList({"Quillane-損壞-*.db"});
+    ASSERT_EQ(副本.size(), 1);
+    EXPECT_TRUE(rec.last().text.contains(副本[0])) << rec.last().text.toStdString();
     EXPECT_EQ(contents(db.path()), before);
     EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
     EXPECT_EQ(label(w, "lbl重整時間"), "");

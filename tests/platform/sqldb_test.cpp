@@ -249,10 +249,12 @@ protected:
         return out;
     }
     sqldb::SalvagedTable salvage() {
-        Connection c(source, key);
-        const auto tables = sqldb::salvageCopy(c, copy, key, {});
-        EXPECT_EQ(tables.size(), 1);
-        return tables.value(0);
+        const QString scratch = dir.filePath("scratch.db");
+        const sqldb::Salvage s = sqldb::salvageFile(source, key, copy, scratch, {}, 0, {});
+        EXPECT_FALSE(s.schemaRebuilt);
+        EXPECT_FALSE(QFile::exists(scratch));
+        EXPECT_EQ(s.tables.size(), 1);
+        return s.tables.value(0);
     }
 
     static constexpr int kRows = 320;
@@ -262,6 +264,18 @@ protected:
     qint64 tablePages = 0;
     int rowBytes = 0;
 };
+
+// The table's root, an interior page, is damaged: every leaf below it is still found.
+TEST_P(Salvage, LeavesBelowADamagedInteriorPageAreFound) {
+    ASSERT_EQ(rootPage(source, key, "t"), 2);
+    damage(2);
+    const QByteArray before = head(source, 1 << 30);
+    const sqldb::SalvagedTable t = salvage();
+    EXPECT_EQ(t.copied, kRows);
+    EXPECT_EQ(t.unreadable, 0);
+    EXPECT_EQ(copiedRows().size(), kRows);
+    EXPECT_EQ(head(source, 1 << 30), before);
+}
 
 TEST_P(Salvage, UnreadablePagesAreSteppedOverAndTheirRowsCounted) {
     ASSERT_GT(tablePages, 60);
@@ -294,11 +308,11 @@ TEST_P(Salvage, OverwrittenFileStaysTheSameFileForItsConnections) {
     struct stat before {}, after {};
     ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &before), 0);
     {
-        Connection c(source, key);
-        c.script("PRAGMA main.locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
-        const sqldb::SalvagedTable t = sqldb::salvageCopy(c, copy, key, {}).value(0);
+        const sqldb::SalvagedTable t = salvage();
         ASSERT_GT(t.unreadable, 0);
-        sqldb::overwriteFile(c, copy);
+        sqldb::RawFile f(source);
+        f.lockExclusive();
+        f.overwriteWith(copy);
         // The other connection waits for the lock meanwhile.
         earlier.script("PRAGMA busy_timeout = 0");
         EXPECT_THROW(earlier.scalar("SELECT count(*) FROM t"), sqldb::Error);

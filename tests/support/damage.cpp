@@ -3,15 +3,82 @@
 #include "platform/sqldb.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <functional>
+#include <limits>
 
 namespace {
 
+// Read from the first page, which the damage leaves whole, so that a file whose schema is
+// damaged can be damaged further.
 qint64 pageSize(const QString& path, const QString& key) {
-    return sqldb::Connection(path, key).scalar("PRAGMA page_size").toLongLong();
+    const std::optional<QByteArray> first = sqldb::readPage(path, key, 1);
+    EXPECT_TRUE(first.has_value());
+    const int size = first ? qFromBigEndian<quint16>(first->constData() + 16) : 0;
+    return size == 1 ? 65536 : size;
+}
+
+quint32 be32(const QByteArray& p, int at) { return qFromBigEndian<quint32>(p.constData() + at); }
+quint16 be16(const QByteArray& p, int at) { return qFromBigEndian<quint16>(p.constData() + at); }
+
+qint64 varint(const QByteArray& p, int& at) {
+    quint64 v = 0;
+    for (int i = 0; i < 9; ++i) {
+        const auto b = quint8(p[at++]);
+        if (i == 8) return qint64((v << 8) | b);
+        v = (v << 7) | (b & 0x7f);
+        if (!(b & 0x80)) break;
+    }
+    return qint64(v);
+}
+
+QByteArray page(const QString& path, const QString& key, qint64 n) {
+    const std::optional<QByteArray> p = sqldb::readPage(path, key, n);
+    EXPECT_TRUE(p.has_value()) << "page " << n << " cannot be read";
+    return p.value_or(QByteArray(4096, '\0'));
 }
 
 }  // namespace
+
+QList<Child> tableLeaves(const QString& path, const QString& key, const QString& table) {
+    QList<Child> out;
+    const std::function<void(qint64, qint64)> down = [&](qint64 n, qint64 last) {
+        const QByteArray p = page(path, key, n);
+        if (p[0] == 13) {
+            out << Child{n, last};
+            return;
+        }
+        ASSERT_EQ(p[0], 5) << "page " << n << " is no table page";
+        for (int i = 0; i < be16(p, 3); ++i) {
+            int at = be16(p, 12 + 2 * i);
+            const qint64 child = be32(p, at);
+            at += 4;
+            down(child, varint(p, at));
+        }
+        down(be32(p, 8), last);
+    };
+    down(rootPage(path, key, table), std::numeric_limits<qint64>::max());
+    return out;
+}
+
+qint64 schemaPage(const QString& path, const QString& key) {
+    const QByteArray p = page(path, key, 1);
+    if (p[100] == 5) return be32(p, 108);
+    // A leaf: the overflow page of its first entry that has one.
+    const int usable = int(p.size()) - quint8(p[20]);
+    const int maxLocal = usable - 35, minLocal = (usable - 12) * 32 / 255 - 23;
+    for (int i = 0; i < be16(p, 103); ++i) {
+        int at = be16(p, 108 + 2 * i);
+        const qint64 size = varint(p, at);
+        varint(p, at);
+        if (size <= maxLocal) continue;
+        const int k = minLocal + int((size - minLocal) % (usable - 4));
+        return be32(p, at + (k <= maxLocal ? k : minLocal));
+    }
+    ADD_FAILURE() << "the schema has no page but the first";
+    return 0;
+}
 
 qint64 rootPage(const QString& path, const QString& key, const QString& name) {
     const qint64 page =

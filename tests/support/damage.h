@@ -1,11 +1,23 @@
 #pragma once
 // Damage of the kinds a rebuild mends, done to the file's bytes as a failing disk would.
+#include <QList>
 #include <QString>
 
 // The root page of a table or an index, as sqlite_master names it.
 qint64 rootPage(const QString& path, const QString& key, const QString& name);
 // The number of pages of the database.
 qint64 pageCount(const QString& path, const QString& key);
+
+// The leaf pages of a table in their order, each with the largest rowid it may hold (the last:
+// none, any rowid above the one before).
+struct Child {
+    qint64 page;
+    qint64 lastRowid;
+};
+QList<Child> tableLeaves(const QString& path, const QString& key, const QString& table);
+// A page of the schema other than the first: a leaf below it, or else an overflow page of its
+// first long entry.
+qint64 schemaPage(const QString& path, const QString& key);
 
 // Overwrites `bytes` bytes at the start of page `page` (counted from 1): a query that reads the
 // page fails as a damaged database, whatever else the file holds stays readable. A keyed page

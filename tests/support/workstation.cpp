@@ -7,6 +7,7 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/資料庫壓縮.h"
+#include "platform/durablefile.h"
 #include "platform/fileusers.h"
 #include "platform/settings.h"
 #include "platform/sqldb.h"
@@ -197,6 +198,11 @@ QString answerFor(const QStringList& f, std::unique_ptr<sqldb::Connection>& kept
             throw;
         }
         sqldb::setStatementObserver({});
+    } else if (what == "stop" && f.size() == 2) {
+        // Ends at once at the step, as a kill there would.
+        durable::setStepObserver([left = f[1].toInt()](const QString&) mutable {
+            if (--left == 0) ::_exit(9);
+        });
     } else if (what == "compact" && f.size() == 4) {
         重整資料庫(f[1], f[2], f[3]);
     } else if (what == "repair" && f.size() == 4) {

@@ -1,0 +1,675 @@
+// The salvage of a damaged database file, page by page, and the byte copies of the repair.
+#include "platform/durablefile.h"
+#include "platform/sqldb.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QThread>
+#include <QtEndian>
+#include <algorithm>
+#include <memory>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <optional>
+#include <sqlcipher/sqlite3.h>
+
+namespace sqldb {
+
+namespace {
+
+QString quoted(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// A statement that moves values between two connections as SQLite holds them.
+struct RawStatement {
+    RawStatement(Connection& c, const QString& sql) : c(&c) {
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(c.handle(), text.constData(), int(text.size()), &st, nullptr);
+        if (rc != SQLITE_OK) c.fail(rc);
+    }
+    ~RawStatement() { sqlite3_finalize(st); }
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+    Connection* c;
+    sqlite3_stmt* st = nullptr;
+};
+
+quint32 be32(const QByteArray& p, qsizetype at) { return qFromBigEndian<quint32>(p.constData() + at); }
+quint16 be16(const QByteArray& p, qsizetype at) { return qFromBigEndian<quint16>(p.constData() + at); }
+
+// SQLite's variable-length integer at `at`, which it passes; none where it runs past `end`.
+std::optional<qint64> varint(const QByteArray& p, int& at, int end) {
+    quint64 v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (at >= end) return std::nullopt;
+        const auto b = quint8(p[at++]);
+        if (i == 8) return qint64((v << 8) | b);
+        v = (v << 7) | (b & 0x7f);
+        if (!(b & 0x80)) return qint64(v);
+    }
+    return qint64(v);
+}
+
+enum PageType : char { kTableInterior = 5, kTableLeaf = 13 };
+constexpr int kSalt = 16;
+// SQLCipher's pages: 1,024 bytes, of which the last 48 hold the IV (16) and the HMAC (20).
+constexpr int kCipherPage = 1024, kCipherReserve = 48, kIv = 16, kMac = 20;
+
+// The pages of a database file as SQLite reads them: a keyed page decrypted, and only where its
+// HMAC proves it whole.
+class Pages {
+public:
+    Pages(const QString& path, const QString& key) : file_(path), keyed_(!key.isEmpty()) {
+        if (!file_.open(QIODevice::ReadOnly))
+            throw Error::openFailure(QString("unable to open %1: %2").arg(path, file_.errorString()));
+        if (keyed_) {
+            size_ = kCipherPage;
+            reserve_ = kCipherReserve;
+            const QByteArray salt = file_.read(kSalt);
+            key_ = pageKey(key, salt);
+            QByteArray macSalt = salt;
+            for (char& c : macSalt) c ^= 0x3a;
+            mac_.resize(32);
+            PKCS5_PBKDF2_HMAC(key_.constData(), int(key_.size()), reinterpret_cast<const unsigned char*>(macSalt.constData()),
+                              int(macSalt.size()), 2, EVP_sha1(), int(mac_.size()), reinterpret_cast<unsigned char*>(mac_.data()));
+            cipher_.reset(EVP_CIPHER_CTX_new());
+        } else {
+            const QByteArray head = file_.read(100);
+            const int size = head.size() == 100 ? (be16(head, 16) == 1 ? 65536 : be16(head, 16)) : 0;
+            if (head.startsWith(QByteArray("SQLite format 3\0", 16)) && size >= 512 && (size & (size - 1)) == 0) {
+                size_ = size;
+                reserve_ = quint8(head[20]);
+            } else {
+                // A header that cannot be read: the page size of a new file.
+                size_ = Connection(":memory:", {}, Connection::Mode::Create).scalar("PRAGMA page_size").toInt();
+            }
+        }
+        count_ = file_.size() / size_;
+    }
+    qint64 count() const { return count_; }
+    int size() const { return size_; }
+    int usable() const { return size_ - reserve_; }
+    static int headerAt(qint64 n) { return n == 1 ? 100 : 0; }
+
+    // The bytes of the pages from `first` on, as they are stored.
+    QByteArray raw(qint64 first, qint64 pages) {
+        file_.seek((first - 1) * size_);
+        return file_.read(pages * size_);
+    }
+    std::optional<QByteArray> page(qint64 n) {
+        if (n < 1 || n > count_) return std::nullopt;
+        QByteArray p = raw(n, 1);
+        if (p.size() != size_) return std::nullopt;
+        if (!keyed_) return p;
+        return decrypt(p, n);
+    }
+
+private:
+    struct CipherFree {
+        void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+    };
+    std::optional<QByteArray> decrypt(const QByteArray& p, qint64 n) {
+        const int start = n == 1 ? kSalt : 0;
+        const int length = size_ - reserve_ - start;
+        const auto* in = reinterpret_cast<const unsigned char*>(p.constData());
+        // The HMAC covers the encrypted bytes, the IV after them and the page number.
+        QByteArray signedPart = p.mid(start, length + kIv);
+        unsigned char number[4];
+        qToLittleEndian(quint32(n), number);
+        signedPart.append(reinterpret_cast<const char*>(number), 4);
+        unsigned char mac[EVP_MAX_MD_SIZE];
+        unsigned int macLength = 0;
+        HMAC(EVP_sha1(), mac_.constData(), int(mac_.size()), reinterpret_cast<const unsigned char*>(signedPart.constData()),
+             size_t(signedPart.size()), mac, &macLength);
+        if (macLength < kMac || memcmp(mac, in + size_ - reserve_ + kIv, kMac) != 0) return std::nullopt;
+        QByteArray out(size_, '\0');
+        if (n == 1) out.replace(0, kSalt, QByteArray("SQLite format 3\0", 16));
+        int done = 0, last = 0;
+        auto* o = reinterpret_cast<unsigned char*>(out.data()) + start;
+        if (EVP_DecryptInit_ex(cipher_.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key_.constData()),
+                               in + size_ - reserve_) != 1 ||
+            EVP_CIPHER_CTX_set_padding(cipher_.get(), 0) != 1 || EVP_DecryptUpdate(cipher_.get(), o, &done, in + start, length) != 1 ||
+            EVP_DecryptFinal_ex(cipher_.get(), o + done, &last) != 1)
+            return std::nullopt;
+        return out;
+    }
+
+    QFile file_;
+    bool keyed_;
+    int size_ = 0, reserve_ = 0;
+    qint64 count_ = 0;
+    QByteArray key_, mac_;
+    std::unique_ptr<EVP_CIPHER_CTX, CipherFree> cipher_;
+};
+
+// The children of a table interior page, in order, where its header and cells hold together.
+std::optional<QVector<qint64>> children(const QByteArray& p, qint64 n, int usable, qint64 pages) {
+    const int h = Pages::headerAt(n);
+    if (p[h] != kTableInterior) return std::nullopt;
+    const int cells = be16(p, h + 3), array = h + 12;
+    if (array + 2 * cells > usable) return std::nullopt;
+    QVector<qint64> out;
+    std::optional<qint64> lastKey;
+    const auto valid = [&](qint64 child) { return child >= 2 && child <= pages; };
+    for (int i = 0; i < cells; ++i) {
+        int at = be16(p, array + 2 * i);
+        if (at < array + 2 * cells || at + 5 > usable) return std::nullopt;
+        const qint64 child = be32(p, at);
+        at += 4;
+        const std::optional<qint64> key = varint(p, at, usable);
+        if (!key || !valid(child) || (lastKey && *key <= *lastKey)) return std::nullopt;
+        out << child;
+        lastKey = key;
+    }
+    const qint64 right = be32(p, h + 8);
+    if (!valid(right)) return std::nullopt;
+    out << right;
+    return out;
+}
+
+// The pages of the freelist (trunks and leaves), as far as its trunks can be read.
+QSet<qint64> freePages(Pages& pages, const QByteArray& first) {
+    QSet<qint64> out;
+    const qint64 total = be32(first, 36);
+    for (qint64 trunk = be32(first, 32); trunk >= 2 && trunk <= pages.count() && !out.contains(trunk) && out.size() <= total;) {
+        out << trunk;
+        const std::optional<QByteArray> p = pages.page(trunk);
+        if (!p) break;
+        const qint64 leaves = be32(*p, 4);
+        if (leaves > pages.usable() / 4 - 2) break;
+        for (qint64 i = 0; i < leaves; ++i) out << qint64(be32(*p, 8 + 4 * i));
+        trunk = be32(*p, 0);
+    }
+    return out;
+}
+
+// One row of a page: its rowid and the values of its record's fields, as SQLite holds them.
+struct Row {
+    qint64 rowid = 0;
+    std::vector<sqlite3_value*> values;
+    Row() = default;
+    Row(Row&& o) noexcept : rowid(o.rowid), values(std::move(o.values)) {}
+    Row& operator=(Row&&) = delete;
+    ~Row() {
+        for (sqlite3_value* v : values) sqlite3_value_free(v);
+    }
+};
+
+// The value that a column of the one-page table reads as where the record has no such field:
+// what tells a record's number of fields.
+const QByteArray kNoField = QByteArray::fromHex("00517569006c6c616e650000ff");
+
+// A copy of the damaged file's pages from the second on, under a first page and schema of its
+// own (same key, same salt), whose table 頁 is pointed at the page to read: SQLite then reads
+// that page, and only that one, as a one-page table. The pointing is written by one connection
+// and read anew by the other.
+class Scratch {
+public:
+    Scratch(const QString& path, const QString& sourcePath, const QString& key, Pages& source, int columns)
+        : path_(path) {
+        QStringList names;
+        for (int i = 0; i < columns; ++i) names << QString("c%1 DEFAULT x'%2'").arg(i).arg(QString(kNoField.toHex()));
+        remove();
+        try {
+            {
+                Connection c(path, key, Connection::Mode::Create, key.isEmpty() ? QString() : sourcePath);
+                if (key.isEmpty()) c.script(QString("PRAGMA page_size = %1").arg(source.size()));
+                c.script("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; CREATE TABLE 填充 (x);");
+                // As many pages as the source, so that SQLite reads each of its pages; the table 頁
+                // (and the schema's own pages, where it needs more than the first) lies behind them.
+                for (qint64 have; (have = c.scalar("PRAGMA page_count").toLongLong()) < source.count();)
+                    c.exec("INSERT INTO 填充 VALUES (zeroblob(?1))",
+                           {std::min<qint64>((source.count() - have) * (source.usable() - 8), 256 << 20)});
+                c.script("CREATE TABLE 頁 (" + names.join(", ") + ")");
+            }
+            QFile f(path);
+            if (!f.open(QIODevice::ReadWrite) || !f.seek(source.size()))
+                throw Error::ioFailure(QString("unable to write %1: %2").arg(path, f.errorString()));
+            constexpr qint64 kPagesAtOnce = 1024;
+            for (qint64 n = 2; n <= source.count(); n += kPagesAtOnce) {
+                const QByteArray bytes = source.raw(n, std::min(kPagesAtOnce, source.count() - n + 1));
+                if (f.write(bytes) != bytes.size())
+                    throw Error::ioFailure(QString("unable to write %1: %2").arg(path, f.errorString()));
+            }
+            if (!f.flush() || !f.resize(std::max(f.size(), source.count() * source.size())))
+                throw Error::ioFailure(QString("unable to write %1: %2").arg(path, f.errorString()));
+            f.close();
+            writer_ = std::make_unique<Connection>(path, key);
+            writer_->script("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA writable_schema = ON;");
+            cookie_ = writer_->scalar("PRAGMA schema_version").toLongLong();
+            reader_ = std::make_unique<Connection>(path, key);
+            reader_->script("PRAGMA cell_size_check = ON");
+            point_.emplace(*writer_, "UPDATE sqlite_master SET rootpage = ?1 WHERE name = '頁'");
+            all_.emplace(*reader_, "SELECT rowid, * FROM 頁");
+            ids_.emplace(*reader_, "SELECT rowid FROM 頁");
+            one_.emplace(*reader_, "SELECT rowid, * FROM 頁 WHERE rowid = ?1");
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+    ~Scratch() { close(); }
+
+    // The rows of page n in its order, each read where it can be (a row whose overflow pages
+    // are damaged is counted in failed); none where the page itself cannot be read.
+    std::optional<std::vector<Row>> rows(qint64 n, qint64& failed) {
+        sqlite3_bind_int64(point_->st, 1, n);
+        const int rc = sqlite3_step(point_->st);
+        sqlite3_reset(point_->st);
+        if (rc != SQLITE_DONE) writer_->fail(rc);
+        writer_->script(QString("PRAGMA schema_version = %1").arg(++cookie_));
+        std::vector<Row> out;
+        if (readAll(*all_, out)) return out;
+        out.clear();
+        std::vector<Row> ids;
+        if (!readAll(*ids_, ids)) return std::nullopt;
+        for (const Row& id : ids) {
+            sqlite3_bind_int64(one_->st, 1, id.rowid);
+            if (!readAll(*one_, out)) ++failed;
+        }
+        return out;
+    }
+
+private:
+    bool readAll(RawStatement& s, std::vector<Row>& out) {
+        const size_t before = out.size();
+        int rc;
+        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+            Row r;
+            r.rowid = sqlite3_column_int64(s.st, 0);
+            for (int i = 1; i < sqlite3_column_count(s.st); ++i) {
+                sqlite3_value* v = sqlite3_column_value(s.st, i);
+                if (sqlite3_value_type(v) == SQLITE_BLOB && sqlite3_value_bytes(v) == kNoField.size() &&
+                    memcmp(sqlite3_value_blob(v), kNoField.constData(), size_t(kNoField.size())) == 0)
+                    break;
+                r.values.push_back(sqlite3_value_dup(v));
+            }
+            out.push_back(std::move(r));
+        }
+        sqlite3_reset(s.st);
+        if (rc == SQLITE_DONE) return true;
+        if (isBusy(rc)) s.c->fail(rc);
+        out.resize(before);
+        return false;
+    }
+    void remove() {
+        QFile::remove(path_);
+        QFile::remove(path_ + "-journal");
+    }
+    void close() {
+        point_.reset();
+        all_.reset();
+        ids_.reset();
+        one_.reset();
+        writer_.reset();
+        reader_.reset();
+        remove();
+    }
+
+    QString path_;
+    std::unique_ptr<Connection> writer_, reader_;
+    std::optional<RawStatement> point_, all_, ids_, one_;
+    qint64 cookie_ = 0;
+};
+
+// A table of the copy: its columns' affinities (t: text, n: a number, b: any) and what it got.
+struct Table {
+    QString name;
+    QString affinities;
+    qint64 root = 0;
+    bool filled = true;
+    bool damaged = false;  // a page of its tree could not be read
+    qint64 counted = -1;   // its rows as an index of the damaged file counts them
+    qint64 refused = 0;
+    SalvagedTable out;
+    std::unique_ptr<RawStatement> insert;
+};
+
+QChar affinity(const QString& declared) {
+    const QString t = declared.toUpper();
+    if (t.contains("INT")) return 'n';
+    if (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT")) return 't';
+    if (t.isEmpty() || t.contains("BLOB")) return 'b';
+    return 'n';
+}
+
+// Whether a row's record fits the table's columns: no more fields than columns (fewer are
+// those of a row written before columns were added), and no number in a text column (which
+// would have stored it as text).
+bool fits(const Row& r, const Table& t) {
+    if (r.values.size() > size_t(t.affinities.size())) return false;
+    for (size_t i = 0; i < r.values.size(); ++i) {
+        const int type = sqlite3_value_type(r.values[i]);
+        if (t.affinities[qsizetype(i)] == 't' && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) return false;
+    }
+    return true;
+}
+
+struct Entry {
+    QString type, name, sql;
+    qint64 root;
+};
+
+// The schema entries of a database in their order.
+QVector<Entry> entries(Connection& c) {
+    QVector<Entry> out;
+    for (const auto& r : c.query("SELECT type, name, sql, rootpage FROM main.sqlite_master WHERE sql IS NOT NULL AND "
+                                 "substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid")
+                             .rows)
+        out << Entry{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toLongLong()};
+    return out;
+}
+
+// How many rows the table holds as the first of its indexes that can be read in full counts
+// them; -1 when none can.
+qint64 countThroughIndexes(Connection& source, const QString& table) {
+    const Rows indexes = source.query(
+        "SELECT name FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ?1 "
+        "AND (sql IS NULL OR sql NOT LIKE '% WHERE %')",
+        {table});
+    for (const auto& index : indexes.rows) {
+        RawStatement count(source, QString("SELECT count(*) FROM main.%1 INDEXED BY %2 WHERE rowid + 0 IS NOT NULL")
+                                       .arg(quoted(table), quoted(index[0].toString())));
+        const int rc = sqlite3_step(count.st);
+        if (rc == SQLITE_ROW) return sqlite3_column_int64(count.st, 0);
+        if (isBusy(rc)) source.fail(rc);
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::optional<QByteArray> readPage(const QString& path, const QString& key, qint64 n) {
+    return Pages(path, key).page(n);
+}
+
+Salvage salvageFile(const QString& sourcePath, const QString& key, const QString& targetPath,
+                    const QString& scratchPath, const QString& schema, int version,
+                    const std::function<bool(Connection& target, const QString& table)>& leaveEmpty) {
+    if (QFile::exists(targetPath))
+        throw Error(QString("file already exists: %1").arg(targetPath), SQLITE_CANTOPEN, SQLITE_CANTOPEN);
+    Salvage result;
+    // The file's own schema, and what its indexes count, where it can be read; else the given one.
+    QVector<Entry> built;
+    QHash<QString, qint64> counted;
+    qint64 cookie = 0;
+    try {
+        Connection source(sourcePath, key, Connection::Mode::ReadOnly);
+        built = entries(source);
+        version = source.scalar("PRAGMA main.user_version").toInt();
+        cookie = source.scalar("PRAGMA main.schema_version").toLongLong();
+        for (const Entry& e : built)
+            if (e.type == "table") counted.insert(e.name, countThroughIndexes(source, e.name));
+    } catch (const Error& e) {
+        if (e.busy()) throw;
+        Connection program(":memory:", {}, Connection::Mode::Create);
+        program.script(schema);
+        built = entries(program);
+        for (Entry& e : built) e.root = 0;
+        result.schemaRebuilt = true;
+    }
+
+    Pages pages(sourcePath, key);
+    try {
+        Connection target(targetPath, key, Connection::Mode::Create, key.isEmpty() ? QString() : sourcePath);
+        Transaction t(target);
+        std::vector<Table> tables;
+        int columns = 0;
+        for (const Entry& e : built) {
+            if (e.type != "table") continue;
+            target.script(e.sql);
+            Table table;
+            table.name = e.name;
+            table.root = e.root;
+            table.counted = counted.value(e.name, -1);
+            table.out.name = e.name;
+            table.filled = !(leaveEmpty && leaveEmpty(target, e.name));
+            QStringList names, values{"?1"};
+            for (const auto& c : target.query(QString("PRAGMA main.table_info(%1)").arg(quoted(e.name))).rows) {
+                names << quoted(c[1].toString());
+                table.affinities += affinity(c[2].toString());
+                values << QString("?%1").arg(values.size() + 1);
+            }
+            columns = std::max(columns, int(names.size()) + 1);
+            table.insert = std::make_unique<RawStatement>(
+                target, QString("INSERT INTO main.%1 (rowid, %2) VALUES (%3)").arg(quoted(e.name), names.join(", "), values.join(", ")));
+            tables.push_back(std::move(table));
+        }
+
+        // Which table each page belongs to, from the roots down; the schema's own pages and the
+        // free ones belong to none.
+        QHash<qint64, int> owner;
+        QSet<qint64> bad, skip;
+        const std::optional<QByteArray> first = pages.page(1);
+        if (first) skip = freePages(pages, *first);
+        const auto walk = [&](qint64 root, int table) {
+            QVector<qint64> todo{root};
+            while (!todo.isEmpty()) {
+                const qint64 n = todo.takeLast();
+                if (owner.contains(n) || skip.contains(n)) continue;
+                const std::optional<QByteArray> p = pages.page(n);
+                const char type = p ? (*p)[Pages::headerAt(n)] : 0;
+                std::optional<QVector<qint64>> below;
+                if (type == kTableInterior) below = children(*p, n, pages.usable(), pages.count());
+                if (type != kTableLeaf && !below) {
+                    bad << n;
+                    if (table >= 0) tables[size_t(table)].damaged = true;
+                    continue;
+                }
+                if (table < 0) skip << n;
+                else owner.insert(n, table);
+                if (below) todo += *below;
+            }
+        };
+        if (!result.schemaRebuilt) walk(1, -1);
+        for (size_t i = 0; i < tables.size(); ++i)
+            if (tables[i].root > 1) walk(tables[i].root, int(i));
+        // A page that belongs to no tree goes to a table whose tree lost pages (or, without the
+        // file's schema, to any).
+        std::vector<int> orphanTables;
+        for (size_t i = 0; i < tables.size(); ++i)
+            if (tables[i].filled && (result.schemaRebuilt || tables[i].damaged)) orphanTables.push_back(int(i));
+
+        Scratch scratch(scratchPath, sourcePath, key, pages, columns);
+        for (qint64 n = 2; n <= pages.count(); ++n) {
+            if (skip.contains(n)) continue;
+            const std::optional<QByteArray> p = pages.page(n);
+            if (!p) {
+                bad << n;
+                continue;
+            }
+            if ((*p)[0] != kTableLeaf) continue;
+            const auto mine = owner.find(n);
+            std::vector<int> candidates;
+            if (mine != owner.end()) {
+                if (tables[size_t(*mine)].filled) candidates.push_back(*mine);
+            } else {
+                candidates = orphanTables;
+            }
+            if (candidates.empty()) continue;
+            qint64 failed = 0;
+            const std::optional<std::vector<Row>> rows = scratch.rows(n, failed);
+            if (!rows) {
+                bad << n;
+                for (int c : candidates) tables[size_t(c)].damaged = true;
+                continue;
+            }
+            result.rowsFound += qint64(rows->size());
+            // The table that most of the page's rows fit, most of them with a field for each of its
+            // columns; the first of those on a tie.
+            int best = candidates.front();
+            std::pair<qint64, qint64> bestFits{-1, -1};
+            for (int c : candidates) {
+                const Table& table = tables[size_t(c)];
+                std::pair<qint64, qint64> fitting{0, 0};
+                for (const Row& r : *rows) {
+                    if (!fits(r, table)) continue;
+                    ++fitting.first;
+                    if (r.values.size() == size_t(table.affinities.size())) ++fitting.second;
+                }
+                if (fitting > bestFits) {
+                    best = c;
+                    bestFits = fitting;
+                }
+            }
+            Table& table = tables[size_t(best)];
+            if (failed) table.damaged = true;
+            std::optional<qint64> previous;
+            for (const Row& r : *rows) {
+                // Out of the page's order, or not of the table's shape: made of damaged bytes.
+                if ((previous && r.rowid <= *previous) || !fits(r, table)) {
+                    ++table.refused;
+                    continue;
+                }
+                previous = r.rowid;
+                sqlite3_stmt* st = table.insert->st;
+                sqlite3_bind_int64(st, 1, r.rowid);
+                for (int i = 0; i < table.affinities.size(); ++i) {
+                    if (size_t(i) < r.values.size()) sqlite3_bind_value(st, i + 2, r.values[size_t(i)]);
+                    else sqlite3_bind_null(st, i + 2);
+                }
+                const int rc = sqlite3_step(st);
+                sqlite3_reset(st);
+                if (rc == SQLITE_DONE) ++table.out.copied;
+                else if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_ROWID) {
+                    // Found twice: kept once.
+                } else if ((rc & 0xff) == SQLITE_CONSTRAINT) ++table.refused;
+                else target.fail(rc);
+            }
+        }
+        result.unreadablePages = bad.size();
+        if (result.schemaRebuilt && result.rowsFound == 0)
+            throw Error::damaged(QString("no row of %1 can be read").arg(sourcePath));
+
+        for (const char* type : {"index", "view", "trigger"})
+            for (const Entry& e : built)
+                if (e.type == type) target.script(e.sql);
+        target.script(QString("PRAGMA user_version = %1").arg(version));
+        const qlonglong newCookie = std::max(cookie, target.scalar("PRAGMA main.schema_version").toLongLong());
+        target.script(QString("PRAGMA schema_version = %1").arg(newCookie + 1));
+        for (Table& table : tables) {
+            if (!table.filled) continue;
+            if (table.counted >= 0) table.out.unreadable = std::max<qint64>(0, table.counted - table.out.copied);
+            else table.out.unreadable = table.damaged || table.refused ? -1 : 0;
+            result.tables << table.out;
+            table.insert.reset();
+        }
+        tables.clear();
+        t.commit();
+    } catch (...) {
+        QFile::remove(targetPath);
+        QFile::remove(targetPath + "-journal");
+        throw;
+    }
+    return result;
+}
+
+namespace {
+
+void checkFile(int rc, const QString& what) {
+    if (rc != SQLITE_OK) throw Error(what + ": " + QString::fromUtf8(sqlite3_errstr(rc)), rc & 0xff, rc);
+}
+
+// SQLite's file layer writes less than 128 KB a call: more comes back as a short write.
+constexpr qint64 kWriteChunk = 64 << 10;
+
+}  // namespace
+
+RawFile::RawFile(const QString& path) : path_(path), name_(path.toUtf8()) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs) throw Error::openFailure("no file layer");
+    mem_.resize(size_t(vfs->szOsFile));
+    auto* f = reinterpret_cast<sqlite3_file*>(mem_.data());
+    int out = 0;
+    for (const int mode : {SQLITE_OPEN_READWRITE, SQLITE_OPEN_READONLY}) {
+        const int rc = vfs->xOpen(vfs, name_.constData(), f, SQLITE_OPEN_MAIN_DB | mode, &out);
+        if (rc == SQLITE_OK) {
+            file_ = f;
+            readOnly_ = mode == SQLITE_OPEN_READONLY || (out & SQLITE_OPEN_READONLY);
+            return;
+        }
+        if (f->pMethods) f->pMethods->xClose(f);
+        f->pMethods = nullptr;
+    }
+    throw Error::openFailure(QString("unable to open database file %1").arg(path));
+}
+
+RawFile::~RawFile() {
+    if (lock_ != SQLITE_LOCK_NONE) file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
+    file_->pMethods->xClose(file_);
+}
+
+void RawFile::lock(int level) {
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    for (const int step : {SQLITE_LOCK_SHARED, SQLITE_LOCK_RESERVED, SQLITE_LOCK_EXCLUSIVE}) {
+        if (step > level || step <= lock_) continue;
+        for (;;) {
+            const int rc = file_->pMethods->xLock(file_, step);
+            if (rc == SQLITE_OK) break;
+            if (!isBusy(rc) || QDateTime::currentMSecsSinceEpoch() - start > kBusyTimeoutMs)
+                throw Error(QString("database is locked: %1").arg(path_), rc & 0xff, rc);
+            QThread::msleep(10);
+        }
+        lock_ = step;
+    }
+}
+
+void RawFile::lockShared() { lock(SQLITE_LOCK_SHARED); }
+
+void RawFile::lockExclusive() { lock(SQLITE_LOCK_EXCLUSIVE); }
+
+qint64 RawFile::size() {
+    sqlite3_int64 size = 0;
+    checkFile(file_->pMethods->xFileSize(file_, &size), "unable to read " + path_);
+    return size;
+}
+
+QByteArray RawFile::read(qint64 at, qint64 length) {
+    QByteArray out(qsizetype(std::max<qint64>(0, std::min(length, size() - at))), '\0');
+    if (!out.isEmpty()) checkFile(file_->pMethods->xRead(file_, out.data(), int(out.size()), at), "unable to read " + path_);
+    return out;
+}
+
+void RawFile::overwriteWith(const QString& sourcePath) {
+    sqlite3_file* f = file_;
+    QFile in(sourcePath);
+    if (!in.open(QIODevice::ReadOnly)) throw Error::openFailure(QString("unable to open %1").arg(sourcePath));
+    const qint64 size = in.size();
+    const QString writeFailed = "unable to write " + path_;
+    const qint64 oldSize = this->size();
+    static const QByteArray plain("SQLite format 3\0", 16);
+    const QByteArray old = read(0, 100);
+    // A longer content gets its room behind the old one first: a full disk then fails with every
+    // old byte in place.
+    QByteArray chunk;
+    for (qint64 at = oldSize; at < size; at += chunk.size()) {
+        chunk.fill('\0', qsizetype(std::min(kWriteChunk, size - at)));
+        const int rc = f->pMethods->xWrite(f, chunk.constData(), int(chunk.size()), at);
+        if (rc != SQLITE_OK) {
+            f->pMethods->xTruncate(f, oldSize);
+            checkFile(rc, writeFailed);
+        }
+    }
+    for (qint64 at = 0; at < size; at += chunk.size()) {
+        chunk = in.read(std::min(kWriteChunk, size - at));
+        if (chunk.size() != std::min(kWriteChunk, size - at)) throw Error::ioFailure("unable to read " + sourcePath);
+        if (at == 0 && old.startsWith(plain) && old.size() == 100 && chunk.size() >= 100 && chunk.startsWith(plain)) {
+            const quint32 counter = std::max(qFromBigEndian<quint32>(old.constData() + 24),
+                                             qFromBigEndian<quint32>(chunk.constData() + 24)) + 1;
+            qToBigEndian(counter, chunk.data() + 24);
+            qToBigEndian(counter, chunk.data() + 92);  // the counter the header's page count is valid for
+        }
+        // SQLite's file layer writes on after a partial write and fails when the disk takes no more.
+        checkFile(f->pMethods->xWrite(f, chunk.constData(), int(chunk.size()), at), writeFailed);
+        durable::step("write database");
+    }
+    checkFile(f->pMethods->xTruncate(f, size), writeFailed);
+    checkFile(f->pMethods->xSync(f, SQLITE_SYNC_FULL), writeFailed);
+    if (this->size() != size)
+        throw Error::ioFailure(QString("%1: %2 of %3 bytes written").arg(writeFailed).arg(this->size()).arg(size));
+}
+
+}  // namespace sqldb
