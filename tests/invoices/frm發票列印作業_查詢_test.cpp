@@ -266,42 +266,141 @@ TEST_F(發票查詢, AnOrderOrTheVoidBoxRerunsTheSearchAtOnce) {
     EXPECT_EQ(listed(), "54832");
 }
 
-// By number, customer or total, the invoices of a range with few of them are found through it
-// and sorted, those of a range with many read in the order's index: either way the same
-// invoices in the same order, whatever the criterion.
-TEST_F(發票查詢, OtherOrdersListTheSameInvoicesHoweverManyThereAre) {
+// In every order, the invoices of a range with few of them are found through it and sorted,
+// those of a range with many read in the order's index; a range at its limit whose criterion few
+// invoices meet is read whole (the number's index, or the table) and sorted; a customer text is
+// read through its customers, by customer in their order: whichever way, the same invoices in
+// the same order, whatever the criterion.
+TEST_F(發票查詢, EveryOrderListsTheSameInvoicesWhicheverWayIsTaken) {
     open();
     key(Qt::Key_F2);
     const struct {
         int option;
         QString text;
         bool voided;
-        std::string byNumber, byCustomer, byTotal;
+        std::string byNumber, newest, byCustomer, byTotal;
     } cases[] = {
-        {1, "", false, "85432", "43852", "43825"},  // with a customer: not 7
-        {4, "應稅", false, "852", "852", "825"},
-        {0, "", true, "3", "3", "3"},
-        {0, "ab00000004", false, "4", "4", "4"},
-        {0, "0000000", false, "85432", "43852", "43825"},
-        {2, "1234", false, "852", "852", "825"},
-        {3, "1130304", false, "8432", "4382", "4382"},  // a period takes no dates
-        {3, "11305", false, "65", "65", "65"},
-        {1, "甲", false, "852", "852", "825"},
+        {1, "", false, "85432", "54832", "43852", "43825"},  // with a customer: not 7
+        {4, "應稅", false, "852", "582", "852", "825"},
+        {4, "免稅", false, "4", "4", "4", "4"},
+        {0, "", true, "3", "3", "3", "3"},
+        {0, "ab00000004", false, "4", "4", "4", "4"},
+        {0, "0000000", false, "85432", "54832", "43852", "43825"},
+        {2, "1234", false, "852", "582", "852", "825"},
+        {2, "8765", false, "3", "3", "3", "3"},  // one invoice in the range
+        {2, "9999", false, "", "", "", ""},      // only the invoice without a customer
+        {3, "1130304", false, "8432", "4832", "4382", "4382"},  // a period takes no dates
+        {3, "11305", false, "65", "65", "65", "65"},
+        {1, "甲", false, "852", "582", "852", "825"},
+        {1, "c0", false, "85432", "54832", "43852", "43825"},
     };
     for (const 依範圍排序上限& limits : {依範圍排序上限{}, 依範圍排序上限{0, 0}, 依範圍排序上限{0, 0, 0},
-                                         依範圍排序上限{.所列筆數 = 0}, 依範圍排序上限{0, 0, 0, 100, 1}}) {
+                                         依範圍排序上限{.所列筆數 = 0}, 依範圍排序上限{0, 0, 0, 100, 1},
+                                         依範圍排序上限{.範圍筆數 = 1, .少數筆數 = 0, .頁筆數 = 1, .所列筆數 = 0}}) {
         w->查詢排序上限 = limits;
         for (const auto& c : cases) {
-            for (const auto& [order, expected] : {std::pair{0, c.byNumber}, {2, c.byCustomer}, {3, c.byTotal}}) {
+            for (const auto& [order, expected] :
+                 {std::pair{0, c.byNumber}, {1, c.newest}, {2, c.byCustomer}, {3, c.byTotal}}) {
                 w->opt排序[order]->setChecked(true);
                 w->chk作廢->setChecked(c.voided);
                 search(c.option, c.text);
                 EXPECT_EQ(listed(), expected) << limits.範圍筆數 << " " << limits.所列筆數 << " " << c.option << " "
-                                              << c.text.toStdString() << " " << order;
+                                              << c.text.toStdString() << " " << order << "\n"
+                                              << w->查詢語法.sql.toStdString();
             }
         }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// The count of a long result comes in the status bar and equals its rows, whichever way the
+// rows are found, for every criterion and in every order: 300 zero-rated invoices, the newest
+// of 400, over all dates.
+TEST_F(發票查詢, TheCountOfALongResultComesAndEqualsItsRowsInEveryWay) {
+    {
+        auto c = db.open();
+        sqldb::Transaction t(*c);
+        for (int i = 0; i < 400; ++i)
+            c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 統一編號, 課稅別, 作廢,"
+                    " 總計) VALUES (printf('AC%08d', ?1), printf('112-%02d-%02d', 1 + ?1 / 40, 1 + ?1 % 28), '09:00',"
+                    " '1120102', CASE WHEN ?1 % 2 THEN 'C001' ELSE 'C002' END, '12345678',"
+                    " CASE WHEN ?1 < 100 THEN '應稅' ELSE '零稅率' END, CASE WHEN ?1 % 3 THEN 'N' ELSE 'Y' END, ?1 % 13)",
+                    {i});
+        t.commit();
+    }
+    open();
+    key(Qt::Key_F2);
+    const struct {
+        int option;
+        QString text;
+        bool voided;
+    } cases[] = {{0, "AC", false}, {0, "", true},  {1, "", false},       {1, "公司", false}, {1, "C00", false},
+                 {2, "1234", false}, {3, "1120102", false}, {3, "11201", false}, {4, "零稅率", false}};
+    for (const 依範圍排序上限& limits :
+         {依範圍排序上限{}, 依範圍排序上限{.範圍筆數 = 100}, 依範圍排序上限{0, 0, 0}, 依範圍排序上限{.少數筆數 = 0, .所列筆數 = 0}}) {
+        w->查詢排序上限 = limits;
+        for (const auto& c : cases) {
+            for (int order = 0; order < 4; ++order) {
+                SCOPED_TRACE(QString("limit %1, few %2, %3 %4, order %5")
+                                 .arg(limits.範圍筆數)
+                                 .arg(limits.少數筆數)
+                                 .arg(c.option)
+                                 .arg(c.text)
+                                 .arg(order)
+                                 .toStdString());
+                w->opt排序[order]->setChecked(true);
+                w->chk作廢->setChecked(c.voided);
+                clickOption(w->scmd查詢條件);
+                clickOption(w->sopt查詢條件[c.option]);
+                retype(box(2), "100-01-01");
+                retype(box(3), "199-12-31");
+                if (c.option == 4) w->cbo查詢_課稅別->setCurrentIndex(w->cbo查詢_課稅別->findText(c.text));
+                else retype(box(0), c.text);
+                clickOption(w->scmd確定);
+                SCOPED_TRACE(w->查詢語法.sql.toStdString());
+                ASSERT_TRUE(grid()->hasMoreRows());
+                const int rows = db.open()->scalar("SELECT count(*) FROM (" + w->查詢語法.sql + ")", w->查詢語法.參數).toInt();
+                QTRY_COMPARE_WITH_TIMEOUT(w->狀態欄(2)->text(), QString::number(rows), 10000);
+            }
+        }
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// A count that fails is told in the status bar, its error beside it; the rows found stay.
+TEST_F(發票查詢, ACountThatFailsIsToldInTheStatusBar) {
+    {
+        auto c = db.open();
+        sqldb::Transaction t(*c);
+        for (int i = 0; i < 150; ++i)
+            c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 客戶代號, 課稅別) VALUES (printf('AC%08d', ?1),"
+                    " '113-04-01', 'C001', '應稅')",
+                    {i});
+        t.commit();
+    }
+    open();
+    key(Qt::Key_F2);
+    // The count's statement finds the file damaged.
+    struct Damaged {
+        Damaged() {
+            sqldb::setStatementObserver([](const QString& sql) {
+                if (sql.startsWith("SELECT count(*)")) throw sqldb::Error("database disk image is malformed", 11, 11);
+            });
+        }
+        ~Damaged() { sqldb::setStatementObserver({}); }
+    };
+    {
+        Damaged damaged;
+        clickOption(w->opt排序[0]);
+        QTRY_COMPARE(w->狀態欄(2)->text(), QString("計數錯誤"));
+    }
+    EXPECT_TRUE(w->狀態欄(2)->toolTip().contains("database disk image is malformed")) << w->狀態欄(2)->toolTip().toStdString();
+    EXPECT_EQ(grid()->rows(), 101);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+    // The next search counts again.
+    clickOption(w->opt排序[1]);
+    QTRY_COMPARE(w->狀態欄(2)->text(), QString("155"));
+    EXPECT_TRUE(w->狀態欄(2)->toolTip().isEmpty());
 }
 
 TEST_F(發票查詢, ChoosingACriterionSetsLabelsAndBoxesAndRestoresTheDates) {
