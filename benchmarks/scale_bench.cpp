@@ -313,12 +313,15 @@ void SearchFirstScreenBeside(benchmark::State& state) {
                 },
                 &deadline);
             try {
-                const sqldb::Rows rows = c->query(plans[i].sql + " LIMIT 100", params);
+                const QString& sql = plans[i].sql;
+                const int bound = sql.contains("?4") ? 4 : sql.contains("?3") ? 3 : 1;
+                const sqldb::Rows rows = c->query(sql + " LIMIT 100", params.mid(0, bound));
                 took[i].push_back(p.nsecsElapsed() / 1e6);
                 QStringList listed;
                 for (const QVariantList& r : rows.rows) listed << r[9].toString();
                 if (listed != shown) state.SkipWithError(("other rows: " + plans[i].name).toStdString().c_str());
-            } catch (const sqldb::Error&) {
+            } catch (const sqldb::Error& e) {
+                if (e.code() != SQLITE_INTERRUPT) state.SkipWithError((plans[i].name + ": " + e.text()).toStdString().c_str());
                 stopped[i] = true;
                 took[i].clear();
             }
