@@ -240,8 +240,10 @@ QVector<Plan> otherPlans(const Search& s, const QString& columns) {
         plan("walk the order's index", invoicesFirst.arg(orderIndex[s.order]), term, s.order == 1, order),
         plan("read the table and sort", "發票列印作業 NOT INDEXED CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號",
              term, false, "+" + order),
-        plan("read the number's index and sort", invoicesFirst.arg("發票列印作業_號碼順序"), term, false, "+" + order),
     };
+    // By number, the number's index read whole is the walk.
+    if (s.order != 0)
+        plans << plan("read the number's index and sort", invoicesFirst.arg("發票列印作業_號碼順序"), term, false, "+" + order);
     if (s.criterion != 3)
         plans << plan("read the range and sort", invoicesFirst.arg("發票列印作業_建檔順序"), term, true, "+" + order);
     if (s.criterion == 1 && !s.text.isEmpty()) {
@@ -290,7 +292,8 @@ void SearchFirstScreenBeside(benchmark::State& state) {
         window.push_back(ms);
         state.SetIterationTime(ms / 1000);
         QStringList shown;
-        for (int r = 1; r < w.MSHFlexGrid1->rows(); ++r) shown << w.MSHFlexGrid1->textMatrix(r, 9);
+        for (int r = 1; r < w.MSHFlexGrid1->rows(); ++r)
+            if (!w.MSHFlexGrid1->textMatrix(r, 9).isEmpty()) shown << w.MSHFlexGrid1->textMatrix(r, 9);
         // After the first turn, a plan three times slower than the quickest is not the best.
         double quickest = std::numeric_limits<double>::infinity();
         for (int i = 0; i < plans.size(); ++i)
