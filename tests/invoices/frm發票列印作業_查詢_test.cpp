@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +67,13 @@ protected:
                     {v.no, v.date, v.time, v.period, v.customer, v.vat, v.kind, v.voided, v.total});
     }
     FlexGrid* grid() { return w->MSHFlexGrid1; }
+    // n invoices more: the statement run for each i from 0 (?1), in one transaction.
+    void addInvoices(int n, const QString& insert) {
+        auto c = db.open();
+        sqldb::Transaction t(*c);
+        for (int i = 0; i < n; ++i) c->exec(insert, {i});
+        t.commit();
+    }
     QLineEdit* box(int i) { return w->txt查詢內容[i]; }
 
     // The criteria panel, an option, the criterion (typed, or the tax kind chosen), 確定.
@@ -317,45 +325,37 @@ TEST_F(發票查詢, EveryOrderListsTheSameInvoicesWhicheverWayIsTaken) {
 // rows are found, for every criterion and in every order: 300 zero-rated invoices, the newest
 // of 400, over all dates.
 TEST_F(發票查詢, TheCountOfALongResultComesAndEqualsItsRowsInEveryWay) {
-    {
-        auto c = db.open();
-        sqldb::Transaction t(*c);
-        for (int i = 0; i < 400; ++i)
-            c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 統一編號, 課稅別, 作廢,"
+    addInvoices(400, "INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 統一編號, 課稅別, 作廢,"
                     " 總計) VALUES (printf('AC%08d', ?1), printf('112-%02d-%02d', 1 + ?1 / 40, 1 + ?1 % 28), '09:00',"
                     " '1120102', CASE WHEN ?1 % 2 THEN 'C001' ELSE 'C002' END, '12345678',"
-                    " CASE WHEN ?1 < 100 THEN '應稅' ELSE '零稅率' END, CASE WHEN ?1 % 3 THEN 'N' ELSE 'Y' END, ?1 % 13)",
-                    {i});
-        t.commit();
-    }
+                    " CASE WHEN ?1 < 100 THEN '應稅' ELSE '零稅率' END, CASE WHEN ?1 % 3 THEN 'N' ELSE 'Y' END, ?1 % 13)");
     open();
     key(Qt::Key_F2);
-    const struct {
-        int option;
-        QString text;
-        bool voided;
-    } cases[] = {{0, "AC", false}, {0, "", true},  {1, "", false},       {1, "公司", false}, {1, "C00", false},
-                 {2, "1234", false}, {3, "1120102", false}, {3, "11201", false}, {4, "零稅率", false}};
+    // The criterion (the option, its text) and the void box.
+    using Criterion = std::tuple<int, QString, bool>;
+    const Criterion cases[] = {{0, "AC", false},     {0, "", true},     {1, "", false},
+                               {1, "公司", false},   {1, "C00", false}, {2, "1234", false},
+                               {3, "1120102", false}, {3, "11201", false}, {4, "零稅率", false}};
     for (const 依範圍排序上限& limits :
          {依範圍排序上限{}, 依範圍排序上限{.範圍筆數 = 100}, 依範圍排序上限{0, 0, 0}, 依範圍排序上限{.少數筆數 = 0, .所列筆數 = 0}}) {
         w->查詢排序上限 = limits;
-        for (const auto& c : cases) {
+        for (const auto& [option, text, voided] : cases) {
             for (int order = 0; order < 4; ++order) {
                 SCOPED_TRACE(QString("limit %1, few %2, %3 %4, order %5")
                                  .arg(limits.範圍筆數)
                                  .arg(limits.少數筆數)
-                                 .arg(c.option)
-                                 .arg(c.text)
+                                 .arg(option)
+                                 .arg(text)
                                  .arg(order)
                                  .toStdString());
                 w->opt排序[order]->setChecked(true);
-                w->chk作廢->setChecked(c.voided);
+                w->chk作廢->setChecked(voided);
                 clickOption(w->scmd查詢條件);
-                clickOption(w->sopt查詢條件[c.option]);
+                clickOption(w->sopt查詢條件[option]);
                 retype(box(2), "100-01-01");
                 retype(box(3), "199-12-31");
-                if (c.option == 4) w->cbo查詢_課稅別->setCurrentIndex(w->cbo查詢_課稅別->findText(c.text));
-                else retype(box(0), c.text);
+                if (option == 4) w->cbo查詢_課稅別->setCurrentIndex(w->cbo查詢_課稅別->findText(text));
+                else retype(box(0), text);
                 clickOption(w->scmd確定);
                 SCOPED_TRACE(w->查詢語法.sql.toStdString());
                 ASSERT_TRUE(grid()->hasMoreRows());
@@ -369,15 +369,8 @@ TEST_F(發票查詢, TheCountOfALongResultComesAndEqualsItsRowsInEveryWay) {
 
 // A count that fails is told in the status bar, its error beside it; the rows found stay.
 TEST_F(發票查詢, ACountThatFailsIsToldInTheStatusBar) {
-    {
-        auto c = db.open();
-        sqldb::Transaction t(*c);
-        for (int i = 0; i < 150; ++i)
-            c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 客戶代號, 課稅別) VALUES (printf('AC%08d', ?1),"
-                    " '113-04-01', 'C001', '應稅')",
-                    {i});
-        t.commit();
-    }
+    addInvoices(150, "INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 客戶代號, 課稅別) VALUES (printf('AC%08d', ?1),"
+                    " '113-04-01', 'C001', '應稅')");
     open();
     key(Qt::Key_F2);
     // The count's statement finds the file damaged.
@@ -636,17 +629,10 @@ TEST_F(發票查詢, AFailedSearchShowsAnError) {
 // scrolls, the rows and their order as the whole query gives them in every sort order; the
 // count of all of them comes meanwhile; a row read later opens as any other.
 TEST_F(發票查詢, ALongResultShowsItsFirstPageAndReadsTheRestOnScrolling) {
-    {
-        auto c = db.open();
-        sqldb::Transaction t(*c);
-        for (int i = 0; i < 260; ++i)
-            c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 課稅別, 作廢, 總計)"
+    addInvoices(260, "INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 課稅別, 作廢, 總計)"
                     " VALUES (printf('AC%08d', ?1), printf('113-04-%02d', 1 + ?1 % 20), printf('%02d:00', ?1 % 3),"
                     " '1130304', CASE ?1 % 3 WHEN 0 THEN 'C001' WHEN 1 THEN 'c002' ELSE 'C010' END,"
-                    " '應稅', 'N', CASE WHEN ?1 % 7 = 0 THEN NULL ELSE ?1 % 11 END)",
-                    {i});
-        t.commit();
-    }
+                    " '應稅', 'N', CASE WHEN ?1 % 7 = 0 THEN NULL ELSE ?1 % 11 END)");
     open();
     key(Qt::Key_F2);
     // By number, customer and total, the invoices found through the range and sorted, then
