@@ -67,6 +67,11 @@ protected:
                     {v.no, v.date, v.time, v.period, v.customer, v.vat, v.kind, v.voided, v.total});
     }
     FlexGrid* grid() { return w->MSHFlexGrid1; }
+    // Whether the status bar shows the count given within ten seconds (the count comes from
+    // another thread).
+    bool countShown(const QString& count) {
+        return QTest::qWaitFor([&] { return w->狀態欄(2)->text() == count; }, 10000);
+    }
     // n invoices more: the statement run for each i from 0 (?1), in one transaction.
     void addInvoices(int n, const QString& insert) {
         auto c = db.open();
@@ -360,7 +365,7 @@ TEST_F(發票查詢, TheCountOfALongResultComesAndEqualsItsRowsInEveryWay) {
                 SCOPED_TRACE(w->查詢語法.sql.toStdString());
                 ASSERT_TRUE(grid()->hasMoreRows());
                 const int rows = db.open()->scalar("SELECT count(*) FROM (" + w->查詢語法.sql + ")", w->查詢語法.參數).toInt();
-                QTRY_COMPARE_WITH_TIMEOUT(w->狀態欄(2)->text(), QString::number(rows), 10000);
+                EXPECT_TRUE(countShown(QString::number(rows))) << w->狀態欄(2)->text().toStdString();
             }
         }
     }
@@ -373,11 +378,12 @@ TEST_F(發票查詢, ACountThatFailsIsToldInTheStatusBar) {
                     " '113-04-01', 'C001', '應稅')");
     open();
     key(Qt::Key_F2);
-    // The count's statement finds the file damaged.
+    // The count's statement (none of those that choose the way) finds the file damaged.
     struct Damaged {
         Damaged() {
             sqldb::setStatementObserver([](const QString& sql) {
-                if (sql.startsWith("SELECT count(*)")) throw sqldb::Error("database disk image is malformed", 11, 11);
+                if (sql.startsWith("SELECT count(*) FROM 發票列印作業 INNER JOIN"))
+                    throw sqldb::Error("database disk image is malformed", 11, 11);
             });
         }
         ~Damaged() { sqldb::setStatementObserver({}); }
@@ -385,14 +391,14 @@ TEST_F(發票查詢, ACountThatFailsIsToldInTheStatusBar) {
     {
         Damaged damaged;
         clickOption(w->opt排序[0]);
-        QTRY_COMPARE(w->狀態欄(2)->text(), QString("計數錯誤"));
+        EXPECT_TRUE(countShown("計數錯誤")) << w->狀態欄(2)->text().toStdString();
     }
     EXPECT_TRUE(w->狀態欄(2)->toolTip().contains("database disk image is malformed")) << w->狀態欄(2)->toolTip().toStdString();
     EXPECT_EQ(grid()->rows(), 101);
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
     // The next search counts again.
     clickOption(w->opt排序[1]);
-    QTRY_COMPARE(w->狀態欄(2)->text(), QString("155"));
+    EXPECT_TRUE(countShown("155")) << w->狀態欄(2)->text().toStdString();
     EXPECT_TRUE(w->狀態欄(2)->toolTip().isEmpty());
 }
 
@@ -646,7 +652,7 @@ TEST_F(發票查詢, ALongResultShowsItsFirstPageAndReadsTheRestOnScrolling) {
             ASSERT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
             EXPECT_EQ(grid()->rows(), 101);
             EXPECT_TRUE(grid()->hasMoreRows());
-            QTRY_COMPARE(w->狀態欄(2)->text(), QString("265"));
+            EXPECT_TRUE(countShown("265")) << w->狀態欄(2)->text().toStdString();
 
             for (int guard = 0; grid()->hasMoreRows() && guard < 10; ++guard) {
                 grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->maximum());
