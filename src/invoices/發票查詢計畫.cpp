@@ -10,6 +10,13 @@
 
 namespace {
 
+constexpr double k讀表倍數 = 8;
+// An entry of an index that grows everywhere (by customer, by total) is read a scattered page at
+// a time; the number's index grows at its end and lies together in the file.
+constexpr double k散佈倍數 = 2;
+// An invoice of the table read in the order of its rows, beside an entry of an index.
+constexpr double k表列倍數 = 2;
+
 const QString k發票與客戶 = "發票列印作業 INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
 // The same join read in a fixed order.
 const QString k發票先於客戶 = "發票列印作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
@@ -202,6 +209,24 @@ public:
         }
     }
     int 頁筆數() const { return 上限_.頁筆數; }
+    // Whether a walk from the newest invoice, reading the table in the order of its rows (by
+    // number, or newest first), finds a page of those that meet 篩選 within 範圍 before it has
+    // read the table's worth of an index and the table: as the newest 近期筆數 invoices show.
+    // Failed: no.
+    bool 近期夠多(const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值) {
+        try {
+            const 查詢語句 s = 具名繫結(QString("SELECT count(*), (SELECT max(rowid) FROM 發票列印作業) FROM 發票列印作業"
+                                                " WHERE rowid > (SELECT max(rowid) FROM 發票列印作業) - %1 AND +%2 AND %3")
+                                            .arg(上限_.近期筆數)
+                                            .arg(範圍, 篩選),
+                                        值);
+            const QVariantList r = 連線_().query(s.sql, s.參數).rows.at(0);
+            const double 近期 = std::min(上限_.近期筆數, r[1].toInt()), 符合 = r[0].toDouble();
+            return 符合 > 0 && 上限_.頁筆數 * 近期 / 符合 * k表列倍數 < r[1].toDouble();
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
 
 private:
     // Whether the range is none, or the pane's dates and those hold the earliest and the latest
@@ -330,7 +355,11 @@ struct 計畫 {
     if (最新在前) {
         if (只比對發票 && !日期索引內 && !p.範圍.isEmpty()) {
             const auto 估計 = 計數器.估計(p.範圍, 篩選, p.值);
-            if (估計 && 掃描後排序較快(*估計, 計數器.頁筆數())) p.全部讀取後排序(排序索引內);
+            // The table follows the order of dates: walking from the newest reads it in the order
+            // of its rows, which costs no more than reading it whole where matches are not rarer
+            // than the newest invoices show.
+            if (估計 && 掃描後排序較快(*估計, 計數器.頁筆數()) && (排序索引內 || !計數器.近期夠多(p.範圍, 篩選, p.值)))
+                p.全部讀取後排序(排序索引內);
         }
         return p;
     }
@@ -341,9 +370,11 @@ struct 計畫 {
         // customer: the walk reads the table for each entry only for an invoice's column that
         // the order's index lacks.
         const bool 逐筆讀表 = 另有比對 && 條件.篩選 && !條件.排序索引內;
-        // By number with the criteria in its index, the walk reads that same index.
-        if (估計 && 只比對發票 && !(排序索引內 && 查詢.排序 == 發票查詢排序::發票號碼) &&
-            全部讀取較快(*估計, 計數器.頁筆數(), 逐筆讀表, 查詢.排序 != 發票查詢排序::發票號碼)) {
+        // By number, the walk reads that same index with the criteria in it, else the table in the
+        // order of its rows, as the newest invoices show.
+        const bool 依號碼 = 查詢.排序 == 發票查詢排序::發票號碼;
+        if (估計 && 只比對發票 && !(排序索引內 && 依號碼) && 全部讀取較快(*估計, 計數器.頁筆數(), 逐筆讀表, !依號碼) &&
+            !(依號碼 && 計數器.近期夠多(p.範圍, 篩選, p.值))) {
             p.全部讀取後排序(排序索引內);
             return p;
         }
@@ -409,14 +440,6 @@ const QVector<發票查詢條件規格>& 發票查詢條件表() {
             具名繫結("SELECT count(*) FROM " + k發票與客戶 + " WHERE " + 計數where.join(" AND "), p.值)};
 }
 
-namespace {
-constexpr double k讀表倍數 = 8;
-// An entry of an index that grows everywhere (by customer, by total) is read a scattered page at
-// a time; the number's index grows at its end and lies together in the file.
-constexpr double k散佈倍數 = 2;
-// An invoice of the table read in the order of its rows, beside an entry of an index.
-constexpr double k表列倍數 = 2;
-}
 
 範圍估計 估計範圍(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值,
                   const 依範圍排序上限& 上限, bool 全部) {

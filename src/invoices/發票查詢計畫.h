@@ -66,6 +66,9 @@ struct 依範圍排序上限 {
     int 少數筆數 = -1;
     // The rows of the first screen, which the pane reads at once.
     int 頁筆數 = 100;
+    // A criterion that none of the sample meets is looked for again among this many of the newest
+    // invoices, where a walk from the newest starts.
+    int 近期筆數 = 20000;
     // The customers (or periods) that match a typed text are listed once, up to this many, and
     // every later step finds them by their keys. More: their invoices are taken to be many.
     int 所列筆數 = 500;

@@ -275,6 +275,29 @@ TEST_F(發票查詢計畫, OtherOrdersReadEveryInvoiceForFewerThanAPageOfAllInvo
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
 
+// By number and newest first, a business number that none of the sample holds is looked for among
+// the newest invoices, where those walks start: held there often enough, the walk (which reads
+// the table in the order of its rows) is taken; else the table is read whole and sorted.
+TEST_F(發票查詢計畫, ARareBusinessNumberThatTheNewestInvoicesHoldIsWalkedByNumberAndNewestFirst) {
+    db.open()->exec("UPDATE 發票列印作業 SET 統一編號 = '12345678' WHERE 發票號碼 = 'AB00000003'");
+    const QString table = "SCAN TABLE 發票列印作業";
+    // The range at its limit from its first invoice (which holds no business number); the newest
+    // invoice alone looked at again.
+    for (int order : {0, 1}) {
+        for (bool newestHold : {true, false}) {
+            SCOPED_TRACE(QString("order %1, the newest hold it: %2").arg(order).arg(newestHold).toStdString());
+            w->查詢排序上限 = 依範圍排序上限{.範圍筆數 = 1, .頁筆數 = 1, .近期筆數 = 1};
+            w->opt排序[order]->setChecked(true);
+            search(2, newestHold ? "1234" : "9999");
+            const QStringList steps = plans({w->查詢語法.sql});
+            SCOPED_TRACE(steps.join("\n").toStdString());
+            EXPECT_EQ(steps.contains(table), !newestHold);
+            EXPECT_EQ(steps.join("\n").contains("TEMP B-TREE"), !newestHold);
+        }
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
 // By customer, a typed customer text whose invoices are not few reads the customers in the order
 // of their codes (those listed by key, or every one tested where too many match), each with its
 // invoices in the order's index, the range tested there: the first rows come without sorting,
