@@ -377,7 +377,7 @@ void allArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(SearchWindowAll)->Apply(allArgs);
 BENCHMARK_CAPTURE(SearchSql, all, "all")->Apply(allArgs);
 
-// The count as the window makes it, with the longest of its statements (the longest
+// The count as the window makes it, in slices, with the longest of its statements (the longest
 // it holds the read lock) and the longest wait of a save on another workstation meanwhile: a
 // connection that takes the write lock and lets it go again (nothing written), every 20 ms
 // while the count runs.
@@ -392,6 +392,13 @@ struct CountWatch {
         return 0;
     }
 };
+
+// The count as the window makes it.
+sqldb::PagedQuery countOf(const Window& w) {
+    sqldb::PagedQuery q(w.查詢語法.sql, w.查詢語法.參數);
+    if (!w.查詢語法.計數sql.isEmpty()) q.setWholeCount(w.查詢語法.計數sql, w.查詢語法.計數參數);
+    return q;
+}
 
 void SearchCountLocks(benchmark::State& state) {
     Searching s(state);
@@ -417,7 +424,7 @@ void SearchCountLocks(benchmark::State& state) {
                 sqlite3_trace_v2(c->handle(), SQLITE_TRACE_PROFILE, &CountWatch::traced, &watch);
                 return c;
             },
-            s.w.查詢語法.計數sql, s.w.查詢語法.計數參數, &s.w,
+            countOf(s.w), &s.w,
             [&](int n) {
                 rows = n;
                 counted = true;

@@ -25,30 +25,8 @@ int nextSlice(int rows, std::chrono::microseconds took) {
 }  // namespace
 
 BackgroundCount::BackgroundCount(Opener open, PagedQuery query, QObject* context, Done done, Failed failed)
-    : BackgroundCount(
-          std::move(open),
-          [query = std::move(query)](Connection& c, const std::atomic<bool>& stopped) mutable {
-              int counted = 0;
-              for (int slice = kFirstSlice; !query.atEnd() && !stopped;) {
-                  const auto start = std::chrono::steady_clock::now();
-                  counted += query.countNext(c, slice);
-                  slice = nextSlice(slice, std::chrono::duration_cast<std::chrono::microseconds>(
-                                               std::chrono::steady_clock::now() - start));
-              }
-              return counted;
-          },
-          context, std::move(done), std::move(failed)) {}
-
-BackgroundCount::BackgroundCount(Opener open, const QString& countSql, const QVariantList& params, QObject* context,
-                                 Done done, Failed failed)
-    : BackgroundCount(
-          std::move(open),
-          [countSql, params](Connection& c, const std::atomic<bool>&) { return c.scalar(countSql, params).toInt(); },
-          context, std::move(done), std::move(failed)) {}
-
-BackgroundCount::BackgroundCount(Opener open, Count count, QObject* context, Done done, Failed failed)
     : stopped_(std::make_shared<std::atomic<bool>>(false)) {
-    thread_ = std::thread([stopped = stopped_, open = std::move(open), count = std::move(count), context,
+    thread_ = std::thread([stopped = stopped_, open = std::move(open), query = std::move(query), context,
                            done = std::move(done), failed = std::move(failed)]() mutable {
         // Handed over before the connection closes, so that the figure is on its way once the
         // connection is seen closed.
@@ -65,7 +43,13 @@ BackgroundCount::BackgroundCount(Opener open, Count count, QObject* context, Don
             sqlite3_progress_handler(
                 c->handle(), 1000, [](void* s) { return int(static_cast<std::atomic<bool>*>(s)->load()); },
                 stopped.get());
-            const int counted = count(*c, *stopped);
+            int counted = 0;
+            for (int slice = kFirstSlice; !query.atEnd() && !*stopped;) {
+                const auto start = std::chrono::steady_clock::now();
+                counted += query.countNext(*c, slice);
+                slice = nextSlice(slice, std::chrono::duration_cast<std::chrono::microseconds>(
+                                             std::chrono::steady_clock::now() - start));
+            }
             if (*stopped) return;
             handOver([done, counted] { done(counted); });
         } catch (const std::exception&) {

@@ -3,11 +3,10 @@
 // figure that may take longer than the clerk should wait (the count of a long result): the
 // window goes on meanwhile.
 //
-// The rows are counted with one statement of their count, planned as SQLite finds best, or a
-// slice at a time in the query's order, each slice a statement of its own that holds the read
-// lock for a fraction of a second, so that a save on another workstation never waits long for
-// the count. A row saved between two slices is counted or not by where it falls, as in a count
-// taken a moment later.
+// The rows are counted a slice at a time in the query's order, each slice a statement of its own
+// that holds the read lock for a fraction of a second, so that a save on another workstation
+// never waits long for the count (see PagedQuery::countNext). A row saved between two slices is
+// counted or not by where it falls, as in a count taken a moment later.
 //
 // The number is handed to `done` on the thread of `context`, unless the count was stopped first;
 // a failure hands its error to `failed` there. Stopping (destroying the object) interrupts the
@@ -27,19 +26,12 @@ public:
     using Opener = std::function<std::unique_ptr<Connection>()>;
     using Done = std::function<void(int)>;
     using Failed = std::function<void(const std::exception&)>;
-    // The rows of `query`, a slice at a time.
     BackgroundCount(Opener open, PagedQuery query, QObject* context, Done done, Failed failed);
-    // The number that `countSql` ("SELECT count(*) …") selects.
-    BackgroundCount(Opener open, const QString& countSql, const QVariantList& params, QObject* context, Done done,
-                    Failed failed);
     ~BackgroundCount();
     BackgroundCount(const BackgroundCount&) = delete;
     BackgroundCount& operator=(const BackgroundCount&) = delete;
 
 private:
-    using Count = std::function<int(Connection&, const std::atomic<bool>& stopped)>;
-    BackgroundCount(Opener open, Count count, QObject* context, Done done, Failed failed);
-
     std::shared_ptr<std::atomic<bool>> stopped_;
     std::thread thread_;
 };

@@ -1028,12 +1028,9 @@ void 資料維護視窗::開始查詢() {
                 筆數->setText("計數錯誤");
                 筆數->setToolTip(錯誤說明(e));
             };
-            const auto 開啟 = [] { return 開啟資料庫(); };
-            查詢計數_ = 查詢語法.計數sql.isEmpty()
-                            ? std::make_unique<sqldb::BackgroundCount>(開啟, sqldb::PagedQuery(查詢語法.sql, 查詢語法.參數),
-                                                                      筆數, 已計, 失敗)
-                            : std::make_unique<sqldb::BackgroundCount>(開啟, 查詢語法.計數sql, 查詢語法.計數參數, 筆數,
-                                                                      已計, 失敗);
+            sqldb::PagedQuery 計數(查詢語法.sql, 查詢語法.參數);
+            if (!查詢語法.計數sql.isEmpty()) 計數.setWholeCount(查詢語法.計數sql, 查詢語法.計數參數);
+            查詢計數_ = std::make_unique<sqldb::BackgroundCount>([] { return 開啟資料庫(); }, std::move(計數), 筆數, 已計, 失敗);
             more = [讀取] {
                 QVector<QVariantList> rows;
                 資料庫動作("開始查詢錯誤", [&](sqldb::Connection& db) { rows = 讀取(db).rows; });

@@ -106,8 +106,8 @@ public:
     struct 查詢 {
         QString sql;
         QVariantList 參數;
-        // The count of its rows, a statement of its own; empty: counted a slice at a time in the
-        // query's order.
+        // The count of all its rows at once, where they are not counted a slice at a time in the
+        // query's order (PagedQuery::setWholeCount); empty: the query itself counted.
         QString 計數sql;
         QVariantList 計數參數;
     } 查詢語法;

@@ -107,20 +107,27 @@ TEST(BackgroundCount, ARowSavedAheadOfTheCountIsInTheFigure) {
     EXPECT_EQ(counted, kRows + 1);
 }
 
-// A count by one statement of its own: the number it selects.
-TEST(BackgroundCount, ACountStatementIsRunAsItIs) {
-    TestDb db;
-    Watched watched(db);
-    QObject context;
-    int counted = -1;
-    BackgroundCount count(watched.opener(), "SELECT count(*) FROM s WHERE day BETWEEN ?1 AND ?2", {"0001", "0002"},
-                          &context, [&](int n) { counted = n; }, [](const std::exception&) {});
-    ASSERT_TRUE(watched.closed());
-    EXPECT_EQ(counted, 14);
+// Rows sorted after they are found are counted at once, by the statement of their whole count
+// where one is given: its number, whatever the query names.
+TEST(BackgroundCount, RowsSortedAfterwardsAreCountedAtOnceByTheWholeCount) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole);
+        TestDb db;
+        Watched watched(db);
+        QObject context;
+        int counted = -1;
+        sqldb::PagedQuery query("SELECT id, day FROM s WHERE day BETWEEN ?1 AND ?2 ORDER BY +day DESC, id DESC",
+                                {"0001", "0002"});
+        if (whole) query.setWholeCount("SELECT count(*) FROM s WHERE day BETWEEN ?1 AND ?2", {"0001", "0002"});
+        BackgroundCount count(watched.opener(), std::move(query), &context, [&](int n) { counted = n; },
+                              [](const std::exception&) {});
+        ASSERT_TRUE(watched.closed());
+        EXPECT_EQ(counted, 14);
+    }
 }
 
 // A count that fails hands its error over (the clerk is told); one that is stopped (another
-// search, the window closed) hands nothing over. Either way: slices, or one statement.
+// search, the window closed) hands nothing over. Either way: slices, or the whole count at once.
 TEST(BackgroundCount, AFailedCountHandsItsErrorOverAndAStoppedOneNothing) {
     for (bool oneStatement : {false, true}) {
         for (bool stop : {false, true}) {
@@ -142,18 +149,19 @@ TEST(BackgroundCount, AFailedCountHandsItsErrorOverAndAStoppedOneNothing) {
             QString error;
             const auto done = [&](int) { handed = true; };
             const auto failed = [&](const std::exception& e) { error = QString::fromUtf8(e.what()); };
-            // One statement: the first statement of the connection is its own first slice; the
-            // count's statement runs after it.
-            auto count = oneStatement ? std::make_unique<BackgroundCount>(
-                                            [&, open = watched.opener()] {
-                                                auto c = open();
-                                                c->scalar("SELECT 1");
-                                                return c;
-                                            },
-                                            "SELECT count(*) FROM s", QVariantList{}, &context, done, failed)
-                                      : std::make_unique<BackgroundCount>(
-                                            watched.opener(), sqldb::PagedQuery(kQuery, {"0000", "9999"}), &context, done,
-                                            failed);
+            // The connection's first statement stands for a first slice; the count runs after it.
+            sqldb::PagedQuery query(kQuery, {"0000", "9999"});
+            if (oneStatement) {
+                query = sqldb::PagedQuery("SELECT id FROM s ORDER BY +day", {});
+                query.setWholeCount("SELECT count(*) FROM s", {});
+            }
+            auto count = std::make_unique<BackgroundCount>(
+                [&, open = watched.opener()] {
+                    auto c = open();
+                    c->scalar("SELECT 1");
+                    return c;
+                },
+                std::move(query), &context, done, failed);
             if (stop) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return stopNow.load(); }, 30000));
                 stopping = true;
