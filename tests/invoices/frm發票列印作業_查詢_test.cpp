@@ -378,11 +378,13 @@ TEST_F(發票查詢, ACountThatFailsIsToldInTheStatusBar) {
                     " '113-04-01', 'C001', '應稅')");
     open();
     key(Qt::Key_F2);
-    // The count's statement (none of those that choose the way) finds the file damaged.
+    // The count's statements (none of those that choose the way or read the page) find the file
+    // damaged.
     struct Damaged {
         Damaged() {
             sqldb::setStatementObserver([](const QString& sql) {
-                if (sql.startsWith("SELECT count(*) FROM 發票列印作業 INNER JOIN"))
+                // A slice of the count, or the whole count at once.
+                if (sql.startsWith("SELECT page_key") || sql.startsWith("SELECT count(*) FROM 發票列印作業 INNER JOIN"))
                     throw sqldb::Error("database disk image is malformed", 11, 11);
             });
         }
