@@ -38,6 +38,7 @@ struct Window : 量測視窗<frm發票列印作業> {
     using 資料維護視窗::開始查詢;
     using frm發票列印作業::移動資料;
     using frm發票列印作業::組合查詢語法;
+    using frm發票列印作業::設定;
 };
 
 sqldb::Connection& kept() {
@@ -90,6 +91,12 @@ const Search kSearches[] = {
     {"vat common", 2, "100"},                          {"vat common, by number", 2, "100", 0, false},
     {"vat common, by customer", 2, "100", 2, false},   {"vat common, by total", 2, "100", 3, false},
     {"customer of old, by customer", 1, "老客戶", 2, false}, {"customer of old, by total", 1, "老客戶", 3, false},
+    // A business number of twenty invoices, and a text that ten thousand customers' codes hold
+    // (a tenth of the invoices), in every order.
+    {"vat rare", 2, "1069993"},                        {"vat rare, by number", 2, "1069993", 0, false},
+    {"vat rare, by customer", 2, "1069993", 2, false}, {"vat rare, by total", 2, "1069993", 3, false},
+    {"customers shared", 1, "C01"},                    {"customers shared, by number", 1, "C01", 0, false},
+    {"customers shared, by customer", 1, "C01", 2, false}, {"customers shared, by total", 1, "C01", 3, false},
 };
 
 // Today: the last day of the invoices (a month end, the range of the default dates two months
@@ -112,10 +119,10 @@ void setSearch(Window& w, const Search& s, bool allDates) {
     }
 }
 
-void searchLabel(benchmark::State& state) {
+void searchLabel(benchmark::State& state, const std::string& end = {}) {
     const Search& s = kSearches[state.range(0)];
     state.SetLabel(std::string(s.name) + (s.criterion != 3 && state.range(1) ? ", all dates" : "") +
-                   (state.range(2) ? ", mid-month" : ""));
+                   (state.range(2) ? ", mid-month" : "") + end);
 }
 
 int wholeCount(Window& w) {
@@ -129,11 +136,12 @@ struct Searching {
         clock_::fix(kToday[s.range(2)]);
         setSearch(w, kSearches[s.range(0)], s.range(1));
     }
-    ~Searching() { searchLabel(state); }
+    ~Searching() { searchLabel(state, labelEnd); }
     bool database = (largedb::use(), true);
     DialogRecorder rec;
     Window w;
     benchmark::State& state;
+    std::string labelEnd;
 };
 
 void SearchWindowFirstScreen(benchmark::State& state) {
@@ -192,6 +200,145 @@ void SearchSql(benchmark::State& state, const char* what) {
     state.counters["rows"] = rows;
 }
 
+// ---- The same rows by every other plan ----------------------------------------------------
+// Each plan is written out as plain SQL: the criterion's term, the range of dates and the order,
+// with the way forced by the join's order, the index named and "+" on what must lead no plan.
+
+struct Plan {
+    QString name, sql;
+};
+
+// The plans that can find the rows of a search (?1 the text as a contains-pattern, ?2 and ?3 the
+// dates, ?4 the text itself), selecting `columns`.
+QVector<Plan> otherPlans(const Search& s, const QString& columns) {
+    const QString invoicesFirst = "發票列印作業 INDEXED BY %1 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
+    const QString customersFirst = "客戶資料 CROSS JOIN 發票列印作業 INDEXED BY %1 ON 發票列印作業.客戶代號 = 客戶資料.客戶代號";
+    const QString customerTerm = "(客戶資料.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1)";
+    const bool whole = (s.criterion == 0 && s.text.size() == 10) || (s.criterion == 3 && s.text.size() == 7);
+    QString term;
+    switch (s.criterion) {
+    case 0: term = whole ? "發票列印作業.發票號碼 = ?4" : "發票列印作業.發票號碼 LIKE ?1"; break;
+    case 1: term = "(發票列印作業.客戶代號 LIKE ?1 OR 客戶資料.客戶簡稱 LIKE ?1)"; break;
+    case 2: term = "發票列印作業.統一編號 LIKE ?1"; break;
+    case 3: term = whole ? "發票列印作業.發票月份 = ?4" : "發票列印作業.發票月份 LIKE ?1"; break;
+    case 4: term = "發票列印作業.課稅別 LIKE ?1"; break;
+    case 5: term = "發票列印作業.發票號碼 LIKE ?1 AND 發票列印作業.作廢 = 'Y'"; break;
+    }
+    const QString range = s.criterion == 3 ? "1" : "發票列印作業.建檔日期 BETWEEN ?2 AND ?3";
+    const QString orders[] = {"發票列印作業.發票號碼 DESC",
+                              "發票列印作業.建檔日期 DESC, 發票列印作業.建檔時間 DESC, 發票列印作業.發票號碼 DESC",
+                              "發票列印作業.客戶代號 DESC, 發票列印作業.發票號碼 DESC",
+                              "發票列印作業.總計, 發票列印作業.發票號碼 DESC"};
+    const QString order = orders[s.order];
+    const QString orderIndex[] = {"發票列印作業_號碼順序", "發票列印作業_建檔順序", "發票列印作業_客戶順序", "發票列印作業_總計順序"};
+    const auto plan = [&](const QString& name, const QString& from, const QString& where, bool rangeLeads,
+                          const QString& orderBy) {
+        return Plan{name, "SELECT " + columns + " FROM " + from + " WHERE " + where + " AND " + (rangeLeads ? "" : "+") +
+                              range + " ORDER BY " + orderBy};
+    };
+    QVector<Plan> plans = {
+        plan("walk the order's index", invoicesFirst.arg(orderIndex[s.order]), term, s.order == 1, order),
+        plan("read the table and sort", "發票列印作業 NOT INDEXED CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號",
+             term, false, "+" + order),
+    };
+    // By number, the number's index read whole is the walk.
+    if (s.order != 0)
+        plans << plan("read the number's index and sort", invoicesFirst.arg("發票列印作業_號碼順序"), term, false, "+" + order);
+    if (s.criterion != 3)
+        plans << plan("read the range and sort", invoicesFirst.arg("發票列印作業_建檔順序"), term, true, "+" + order);
+    if (s.criterion == 1 && !s.text.isEmpty()) {
+        plans << plan("the customers, their invoices by key, sorted", customersFirst.arg("發票列印作業_客戶代號"), customerTerm,
+                      true, "+" + order);
+        if (s.order == 2)
+            plans << plan("the customers in order, each with its invoices in order", customersFirst.arg("發票列印作業_客戶順序"),
+                          customerTerm, false, "客戶資料.客戶代號 DESC, 發票列印作業.發票號碼 DESC");
+    }
+    if (whole && s.criterion == 0)
+        plans << plan("the key", invoicesFirst.arg("sqlite_autoindex_發票列印作業_1"), term, false, "+" + order);
+    if (whole && s.criterion == 3) {
+        plans << plan("the period's index and sort", invoicesFirst.arg("發票列印作業_發票月份"), term, false, "+" + order);
+        if (s.order == 1) plans << plan("walk the period's index", invoicesFirst.arg("發票列印作業_期別建檔順序"), term, false, order);
+    }
+    return plans;
+}
+
+// The first screen of the window beside the first page of each other plan on a connection of its
+// own (as the window opens one), in turns, so that the machine's load weighs on all alike. The
+// time is the window's (median); "best_ms" that of the quickest other plan (median), "ratio" the
+// window's over it. A plan that takes more than three times the window, and a second, is stopped
+// and left out; one three times slower than the quickest is run once. Every plan must give the
+// window's first page, row for row.
+void SearchFirstScreenBeside(benchmark::State& state) {
+    Searching s(state);
+    Window& w = s.w;
+    const Search& search = kSearches[state.range(0)];
+    w.組合查詢語法();
+    const QVariantList params = {比對樣式(search.text, 比對方式::包含), w.txt查詢內容[2]->text().trimmed(),
+                                 w.txt查詢內容[3]->text().trimmed(), search.text};
+    const QVector<Plan> plans = otherPlans(search, w.設定.查詢欄位);
+    std::vector<std::vector<double>> took(plans.size());
+    std::vector<double> window;
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? std::numeric_limits<double>::infinity() : v[v.size() / 2];
+    };
+    std::vector<bool> stopped(plans.size(), false);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        w.開始查詢();
+        w.MSHFlexGrid1->repaint();
+        const double ms = t.nsecsElapsed() / 1e6;
+        window.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        QStringList shown;
+        for (int r = 1; r < w.MSHFlexGrid1->rows(); ++r)
+            if (!w.MSHFlexGrid1->textMatrix(r, 9).isEmpty()) shown << w.MSHFlexGrid1->textMatrix(r, 9);
+        // After the first turn, a plan three times slower than the quickest is not the best.
+        double quickest = std::numeric_limits<double>::infinity();
+        for (int i = 0; i < plans.size(); ++i)
+            if (!stopped[i]) quickest = std::min(quickest, median(took[i]));
+        for (int i = 0; i < plans.size(); ++i) {
+            if (stopped[i] || median(took[i]) > 3 * quickest) continue;
+            QElapsedTimer p;
+            p.start();
+            const auto c = 開啟資料庫();
+            const double limitMs = std::max(1000.0, 3 * ms);
+            struct Deadline {
+                QElapsedTimer* timer;
+                double ms;
+            } deadline{&p, limitMs};
+            sqlite3_progress_handler(
+                c->handle(), 10000,
+                [](void* d) {
+                    auto* x = static_cast<Deadline*>(d);
+                    return int(x->timer->nsecsElapsed() / 1e6 > x->ms);
+                },
+                &deadline);
+            try {
+                const QString& sql = plans[i].sql;
+                const int bound = sql.contains("?4") ? 4 : sql.contains("?3") ? 3 : 1;
+                const sqldb::Rows rows = c->query(sql + " LIMIT 100", params.mid(0, bound));
+                took[i].push_back(p.nsecsElapsed() / 1e6);
+                QStringList listed;
+                for (const QVariantList& r : rows.rows) listed << r[9].toString();
+                if (listed != shown) state.SkipWithError(("other rows: " + plans[i].name).toStdString().c_str());
+            } catch (const sqldb::Error& e) {
+                if (e.code() != SQLITE_INTERRUPT) state.SkipWithError((plans[i].name + ": " + e.text()).toStdString().c_str());
+                stopped[i] = true;
+                took[i].clear();
+            }
+        }
+    }
+    int best = -1;
+    for (int i = 0; i < plans.size(); ++i)
+        if (!stopped[i] && (best < 0 || median(took[i]) < median(took[best]))) best = i;
+    state.counters["window_ms"] = median(window);
+    state.counters["best_ms"] = best < 0 ? 0 : median(took[best]);
+    state.counters["ratio"] = best < 0 ? 0 : median(window) / median(took[best]);
+    s.labelEnd = " | best: " + (best < 0 ? std::string("none") : plans[best].name.toStdString());
+}
+
 // Each search over the default dates of both days (a period takes no dates: only the first),
 // and over all dates.
 void addSearches(benchmark::internal::Benchmark* b, bool countedOnly) {
@@ -205,6 +352,7 @@ void addSearches(benchmark::internal::Benchmark* b, bool countedOnly) {
 void searchArgs(benchmark::internal::Benchmark* b) { addSearches(b, false); }
 void countArgs(benchmark::internal::Benchmark* b) { addSearches(b, true); }
 BENCHMARK(SearchWindowFirstScreen)->Apply(searchArgs);
+BENCHMARK(SearchFirstScreenBeside)->Apply(searchArgs)->UseManualTime()->Iterations(3);
 BENCHMARK_CAPTURE(SearchSql, first, "first")->Apply(searchArgs);
 BENCHMARK_CAPTURE(SearchSql, fresh, "fresh")->Apply(searchArgs);
 // The searches of a typed customer text.
@@ -245,6 +393,13 @@ struct CountWatch {
     }
 };
 
+// The count as the window makes it.
+sqldb::PagedQuery countOf(const Window& w) {
+    sqldb::PagedQuery q(w.查詢語法.sql, w.查詢語法.參數);
+    if (!w.查詢語法.計數sql.isEmpty()) q.setWholeCount(w.查詢語法.計數sql, w.查詢語法.計數參數);
+    return q;
+}
+
 void SearchCountLocks(benchmark::State& state) {
     Searching s(state);
     s.w.組合查詢語法();
@@ -269,14 +424,17 @@ void SearchCountLocks(benchmark::State& state) {
                 sqlite3_trace_v2(c->handle(), SQLITE_TRACE_PROFILE, &CountWatch::traced, &watch);
                 return c;
             },
-            sqldb::PagedQuery(s.w.查詢語法.sql, s.w.查詢語法.參數), &s.w, [&](int n) {
+            countOf(s.w), &s.w,
+            [&](int n) {
                 rows = n;
                 counted = true;
-            });
+            },
+            [&](const std::exception&) { counted = true; });
         if (!QTest::qWaitFor([&] { return counted.load(); }, 300000)) state.SkipWithError("no count");
         counted = true;
         saver.join();
     }
+    if (rows < 0) state.SkipWithError("the count failed");
     state.counters["rows"] = rows;
     state.counters["statements"] = watch.statements.load();
     state.counters["longest_lock_ms"] = double(watch.longestNs) / 1e6;

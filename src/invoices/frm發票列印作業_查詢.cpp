@@ -159,14 +159,14 @@ void frm發票列印作業::組合查詢語法() {
     // the search itself while it shares one (開始查詢), so that the pages they read are still at
     // hand for its first page.
     std::optional<動作連線> 計畫連線;
-    const 查詢語句 語句 = 發票查詢語法(
+    const 發票查詢語句 語句 = 發票查詢語法(
         查詢, 設定.查詢欄位,
         [&計畫連線]() -> sqldb::Connection& {
             if (!計畫連線) 計畫連線.emplace();
             return **計畫連線;
         },
         查詢排序上限);
-    查詢語法 = {語句.sql, 語句.參數};
+    查詢語法 = {語句.列.sql, 語句.列.參數, 語句.筆數.sql, 語句.筆數.參數};
     查詢欄寬 = 設定.查詢欄寬;
 }
 

@@ -10,10 +10,22 @@
 
 namespace {
 
+constexpr double k讀表倍數 = 8;
+// An entry of an index that grows everywhere (by customer, by total) is read a scattered page at
+// a time; the number's index grows at its end and lies together in the file.
+constexpr double k散佈倍數 = 2;
+// An invoice of the table read in the order of its rows, beside an entry of an index.
+constexpr double k表列倍數 = 2;
+
 const QString k發票與客戶 = "發票列印作業 INNER JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
 // The same join read in a fixed order.
 const QString k發票先於客戶 = "發票列印作業 CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
 const QString k客戶先於發票 = "客戶資料 CROSS JOIN 發票列印作業 ON 發票列印作業.客戶代號 = 客戶資料.客戶代號";
+// The customers in the order of their codes, each with its invoices in the order of their numbers.
+const QString k客戶依序先於發票 = "客戶資料 CROSS JOIN 發票列印作業 INDEXED BY 發票列印作業_客戶順序"
+                                  " ON 發票列印作業.客戶代號 = 客戶資料.客戶代號";
+// The whole table read in the order of its rows, each invoice before its customer.
+const QString k全表先於客戶 = "發票列印作業 NOT INDEXED CROSS JOIN 客戶資料 ON 客戶資料.客戶代號 = 發票列印作業.客戶代號";
 
 const QString k日期範圍 = "發票列印作業.建檔日期 BETWEEN :起始日期 AND :結束日期";
 const QString k所列日期範圍 = "發票列印作業.建檔日期 BETWEEN :所列起始日期 AND :所列結束日期";
@@ -70,6 +82,12 @@ struct 經由所列 {
     // The invoices of one value lie together in the order of dates (a period's): within the
     // dates of the values, a walk meets them as densely as they are, however few.
     bool 日期相連 = false;
+    // The order that the values give when they are read in the order of their key, each with its
+    // invoices in 依序from's index (the customer's): its rows come without sorting, the range
+    // tested in that index. 依序順序 is that order then; 未列比對 the criterion's term where the
+    // values are too many to be listed.
+    std::optional<發票查詢排序> 依序排序;
+    QString 依序from, 依序順序, 未列比對;
 };
 
 // What one criterion asks of the search. Its values are ":樣式" (the text as a contains-pattern)
@@ -99,10 +117,18 @@ struct 條件項 {
         // so the customer's own code stands for the invoice's when the customers come first.
         // Nothing typed matches every customer.
         條件項 c{.比對 = "(" + 包含 + " OR 客戶資料.客戶簡稱 LIKE :樣式)", .篩選 = false};
-        if (!查詢.內容.isEmpty())
-            c.所列 = 經由所列{"客戶代號", "(SELECT 客戶代號 AS 值 FROM 客戶資料 WHERE 客戶代號 LIKE :樣式 OR 客戶簡稱 LIKE :樣式)",
+        if (!查詢.內容.isEmpty()) {
+            const QString 客戶比對 = "(客戶資料.客戶代號 LIKE :樣式 OR 客戶資料.客戶簡稱 LIKE :樣式)";
+            c.所列 = 經由所列{"客戶代號",
+                              "(SELECT 客戶代號 AS 值 FROM 客戶資料 WHERE 客戶代號 LIKE :樣式 OR 客戶簡稱 LIKE :樣式)",
                               k客戶先於發票,
-                              "客戶資料.客戶代號 IN %1 AND (客戶資料.客戶代號 LIKE :樣式 OR 客戶資料.客戶簡稱 LIKE :樣式)"};
+                              "客戶資料.客戶代號 IN %1 AND " + 客戶比對,
+                              false,
+                              發票查詢排序::客戶,
+                              k客戶依序先於發票,
+                              "客戶資料.客戶代號 DESC, 發票列印作業.發票號碼 DESC",
+                              客戶比對};
+        }
         return c;
     }
     case 發票查詢條件::統一編號: return {.比對 = 包含, .排序索引內 = false};
@@ -183,6 +209,24 @@ public:
         }
     }
     int 頁筆數() const { return 上限_.頁筆數; }
+    // Whether a walk from the newest invoice, reading the table in the order of its rows (by
+    // number, or newest first), finds a page of those that meet 篩選 within 範圍 before it has
+    // read the table's worth of an index and the table: as the newest 近期筆數 invoices show.
+    // Failed: no.
+    bool 近期夠多(const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值) {
+        try {
+            const 查詢語句 s = 具名繫結(QString("SELECT count(*), (SELECT max(rowid) FROM 發票列印作業) FROM 發票列印作業"
+                                                " WHERE rowid > (SELECT max(rowid) FROM 發票列印作業) - %1 AND +%2 AND %3")
+                                            .arg(上限_.近期筆數)
+                                            .arg(範圍, 篩選),
+                                        值);
+            const QVariantList r = 連線_().query(s.sql, s.參數).rows.at(0);
+            const double 近期 = std::min(上限_.近期筆數, r[1].toInt()), 符合 = r[0].toDouble();
+            return 符合 > 0 && 上限_.頁筆數 * 近期 / 符合 * k表列倍數 < r[1].toDouble();
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
 
 private:
     // Whether the range is none, or the pane's dates and those hold the earliest and the latest
@@ -207,6 +251,19 @@ struct 計畫 {
     QStringList 篩選;  // the terms on the invoice's own columns besides the range
     QString 順序;
     QHash<QString, QVariant> 值;
+
+    // "+" on the range: it leads no plan; on the order: the rows are sorted after they are found.
+    void 範圍不引導() {
+        if (!範圍.isEmpty()) 範圍 = "+" + 範圍;
+    }
+    void 找出後排序() { 順序 = "+" + 順序; }
+    // Every invoice read, in the number's index where it holds the criteria's columns, else in
+    // the table, the range tested on each, and what meets the criteria sorted.
+    void 全部讀取後排序(bool 號碼索引內) {
+        from = 號碼索引內 ? 依索引先於客戶(發票查詢排序::發票號碼) : k全表先於客戶;
+        範圍不引導();
+        找出後排序();
+    }
 };
 
 // The one place where the way is chosen.
@@ -214,21 +271,25 @@ struct 計畫 {
 //  - A text that customers (or periods) match: those are listed once (every customer tested
 //    once, or each period one step of its index) and bound as values, so that no later step
 //    tests them again. Where their invoices are few, those are found through them by key, then
-//    sorted. Many, or periods (whose invoices lie together in the order of dates): each invoice
-//    tested, read before its customer; where the rows come newest first, or the criterion has
-//    no range of its own, within the dates of those invoices, so that the walk starts at the
-//    newest of them however old (and ends at the oldest). More customers than 所列筆數 hold
-//    many invoices: those are walked without the dates, which would cost steps of the index for
-//    each of them.
+//    sorted. By customer, the customers (listed, or tested each where too many) are read in the
+//    order of their codes, each with its invoices in the order's index: the rows come in the
+//    order without sorting. Otherwise many, or periods (whose invoices lie together in the order
+//    of dates): each invoice tested, read before its customer; where the rows come newest first,
+//    or the criterion has no range of its own, within the dates of those invoices, so that the
+//    walk starts at the newest of them however old (and ends at the oldest). More customers
+//    than 所列筆數 hold many invoices: those are walked without the dates, which would cost
+//    steps of the index for each of them.
 //  - Newest first is the order of the range's own index, and by number within a whole period
 //    that of the period's; but where each invoice would be read from the table to test the
-//    criteria, and few of a large range meet them, a whole order's index (which holds their
-//    columns) is read instead and what meets them sorted (掃描後排序較快).
+//    criteria, and few of a large range meet them, every invoice is read instead (an order's
+//    index where it holds the criteria's columns, else the table) and what meets them sorted
+//    (掃描後排序較快).
 //  - Any other order: the invoices of the range found through it and sorted ("+" on the order:
 //    no index walks every invoice for it), or read in the order's index instead, each tested
 //    against the range ("+" on the range: it leads no plan), the invoice before its customer,
-//    whichever costs less (依排序索引較快); but where that walk would read the whole index for
-//    fewer than a page, the number's index is read instead (號碼索引較快).
+//    whichever costs less (依排序索引較快); but a range at its limit whose criteria few of all
+//    invoices meet, so that the walk would read much of the order's index for them, is read
+//    whole and sorted (全部讀取較快).
 計畫 選擇讀取方式(const 發票查詢要求& 查詢, const 條件項& 條件, 計數& 計數器) {
     計畫 p;
     p.比對 = 條件.比對;
@@ -247,49 +308,58 @@ struct 計畫 {
         const 經由所列& 所列 = *條件.所列;
         p.from = k發票先於客戶;
         const std::optional<QVariantList> 值們 = 計數器.列出(所列.所列, p.值);
+        QStringList 名稱;
+        QString 清單;
         if (值們) {
-            QStringList 名稱;
             for (int i = 0; i < 值們->size(); ++i) {
                 名稱 << QString(":所列%1").arg(i);
                 p.值["所列" + QString::number(i)] = (*值們)[i];
             }
-            const QString 清單 = "(" + 名稱.join(", ") + ")";
+            清單 = "(" + 名稱.join(", ") + ")";
             const QString 所列發票 = "發票列印作業 WHERE 發票列印作業." + 所列.欄 + " IN " + 清單 +
                                      (p.範圍.isEmpty() ? "" : " AND " + p.範圍);
             if ((值們->isEmpty() || !所列.日期相連) && 計數器.少(所列發票, p.範圍, p.值)) {
                 p.from = 所列.from;
                 p.比對 = 所列.比對.arg(清單);
-                p.順序 = "+" + p.順序;
+                p.找出後排序();
                 return p;
             }
-            // None listed: no invoice to narrow the dates to.
-            if ((最新在前 || p.範圍.isEmpty()) && !值們->isEmpty()) {
-                const bool 有範圍 = !p.範圍.isEmpty();
-                const QVariantList 日期 =
-                    計數器.日期範圍(所列.欄, "(WITH 清單(值) AS (VALUES (" + 名稱.join("), (") + ")) SELECT 值 FROM 清單)", p.值,
-                                    有範圍 ? p.值["起始日期"] : QVariant(), 有範圍 ? p.值["結束日期"] : QVariant());
-                if (!日期.isEmpty()) {
-                    p.範圍 = k所列日期範圍;
-                    p.值["所列起始日期"] = 日期[0];
-                    p.值["所列結束日期"] = 日期[1];
-                }
+        }
+        if (所列.依序排序 == 查詢.排序) {
+            p.from = 所列.依序from;
+            p.比對 = 值們 ? 所列.比對.arg(清單) : 所列.未列比對;
+            p.範圍不引導();
+            p.順序 = 所列.依序順序;
+            return p;
+        }
+        // None listed: no invoice to narrow the dates to.
+        if (值們 && (最新在前 || p.範圍.isEmpty()) && !值們->isEmpty()) {
+            const bool 有範圍 = !p.範圍.isEmpty();
+            const QVariantList 日期 =
+                計數器.日期範圍(所列.欄, "(WITH 清單(值) AS (VALUES (" + 名稱.join("), (") + ")) SELECT 值 FROM 清單)", p.值,
+                                有範圍 ? p.值["起始日期"] : QVariant(), 有範圍 ? p.值["結束日期"] : QVariant());
+            if (!日期.isEmpty()) {
+                p.範圍 = k所列日期範圍;
+                p.值["所列起始日期"] = 日期[0];
+                p.值["所列結束日期"] = 日期[1];
             }
         }
     }
-    // Whether the criteria besides the range are all tested in an order's index, or in the
-    // range's.
+    // Whether the criteria besides the range are all tested on the invoice's own columns; in an
+    // order's index; in the range's.
     const bool 另有比對 = !p.比對.isEmpty();
+    const bool 只比對發票 = !另有比對 || 條件.篩選;
     const bool 排序索引內 = !另有比對 || (條件.篩選 && 條件.排序索引內);
     const bool 日期索引內 = p.篩選.isEmpty() || (條件.日期索引內 && !查詢.只列作廢);
     const QString 篩選 = p.篩選.join(" AND ");
     if (最新在前) {
-        if (排序索引內 && !日期索引內 && !p.範圍.isEmpty()) {
+        if (只比對發票 && !日期索引內 && !p.範圍.isEmpty()) {
             const auto 估計 = 計數器.估計(p.範圍, 篩選, p.值);
-            if (估計 && 掃描後排序較快(*估計, 計數器.頁筆數())) {
-                p.from = 依索引先於客戶(發票查詢排序::發票號碼);
-                p.範圍 = "+" + p.範圍;
-                p.順序 = "+" + p.順序;
-            }
+            // The table follows the order of dates: walking from the newest reads it in the order
+            // of its rows, which costs no more than reading it whole where matches are not rarer
+            // than the newest invoices show.
+            if (估計 && 掃描後排序較快(*估計, 計數器.頁筆數()) && (排序索引內 || !計數器.近期夠多(p.範圍, 篩選, p.值)))
+                p.全部讀取後排序(排序索引內);
         }
         return p;
     }
@@ -300,19 +370,21 @@ struct 計畫 {
         // customer: the walk reads the table for each entry only for an invoice's column that
         // the order's index lacks.
         const bool 逐筆讀表 = 另有比對 && 條件.篩選 && !條件.排序索引內;
-        找出後排序 = !估計 || !依排序索引較快(*估計, 計數器.頁筆數(), 逐筆讀表);
-        if (!找出後排序 && 排序索引內 && 查詢.排序 != 發票查詢排序::發票號碼 && 號碼索引較快(*估計, 計數器.頁筆數())) {
-            p.from = 依索引先於客戶(發票查詢排序::發票號碼);
-            p.範圍 = "+" + p.範圍;
-            p.順序 = "+" + p.順序;
+        // By number, the walk reads that same index with the criteria in it, else the table in the
+        // order of its rows, as the newest invoices show.
+        const bool 依號碼 = 查詢.排序 == 發票查詢排序::發票號碼;
+        if (估計 && 只比對發票 && !(排序索引內 && 依號碼) && 全部讀取較快(*估計, 計數器.頁筆數(), 逐筆讀表, !依號碼) &&
+            !(依號碼 && 計數器.近期夠多(p.範圍, 篩選, p.值))) {
+            p.全部讀取後排序(排序索引內);
             return p;
         }
+        找出後排序 = !估計 || !依排序索引較快(*估計, 計數器.頁筆數(), 逐筆讀表);
     }
     if (找出後排序) {
-        p.順序 = "+" + p.順序;
+        p.找出後排序();
     } else {
         p.from = 依索引先於客戶(查詢.排序);
-        if (!p.範圍.isEmpty()) p.範圍 = "+" + p.範圍;
+        p.範圍不引導();
     }
     return p;
 }
@@ -352,19 +424,22 @@ const QVector<發票查詢條件規格>& 發票查詢條件表() {
     return out;
 }
 
-查詢語句 發票查詢語法(const 發票查詢要求& 查詢, const QString& 欄位, const std::function<sqldb::Connection&()>& 連線,
-                        const 依範圍排序上限& 上限) {
+發票查詢語句 發票查詢語法(const 發票查詢要求& 查詢, const QString& 欄位, const std::function<sqldb::Connection&()>& 連線,
+                            const 依範圍排序上限& 上限) {
     計數 計數器(連線, 上限);
     const 計畫 p = 選擇讀取方式(查詢, 條件項目(查詢), 計數器);
-    QStringList where;
-    for (const QString& term : {p.比對, p.範圍, 查詢.只列作廢 ? k作廢 : QString()})
-        if (!term.isEmpty()) where << term;
-    return 具名繫結("SELECT " + 欄位 + " FROM " + p.from + " WHERE " + where.join(" AND ") + " ORDER BY " + p.順序, p.值);
+    QStringList where, 計數where;
+    for (const QString& term : {p.比對, p.範圍, 查詢.只列作廢 ? k作廢 : QString()}) {
+        if (term.isEmpty()) continue;
+        where << term;
+        計數where << (term.startsWith('+') ? term.mid(1) : term);
+    }
+    // The count takes whatever way SQLite finds for the same rows: it needs no order, and an
+    // index that the page names may serve no count (SQLite then finds no plan at all).
+    return {具名繫結("SELECT " + 欄位 + " FROM " + p.from + " WHERE " + where.join(" AND ") + " ORDER BY " + p.順序, p.值),
+            具名繫結("SELECT count(*) FROM " + k發票與客戶 + " WHERE " + 計數where.join(" AND "), p.值)};
 }
 
-namespace {
-constexpr double k讀表倍數 = 8;
-}
 
 範圍估計 估計範圍(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值,
                   const 依範圍排序上限& 上限, bool 全部) {
@@ -396,8 +471,15 @@ bool 依排序索引較快(const 範圍估計& e, int 頁筆數, bool 逐筆讀�
     return 符合 > 0 && 頁筆數 * e.總筆數 * (逐筆讀表 ? k讀表倍數 : 1) < k讀表倍數 * e.範圍筆數 * 符合;
 }
 
-bool 號碼索引較快(const 範圍估計& e, int 頁筆數) {
-    return e.達上限 && e.總筆數 > 頁筆數 && e.符合比例 * e.總筆數 < 頁筆數;
+bool 全部讀取較快(const 範圍估計& e, int 頁筆數, bool 逐筆讀表, bool 散佈) {
+    if (!e.達上限 || e.總筆數 <= 頁筆數) return false;
+    // None of the sample: few of all invoices, however few.
+    if (e.符合比例 <= 0) return true;
+    // The range may hold every invoice: the share of the range stands for the share of all.
+    const double 符合 = e.符合比例 * e.總筆數;
+    const double 走訪 = std::min(e.總筆數, 頁筆數 / e.符合比例) * (逐筆讀表 ? k讀表倍數 : 1) * (散佈 ? k散佈倍數 : 1);
+    const double 全部 = e.總筆數 * (逐筆讀表 ? k表列倍數 : 1) + 符合 * k讀表倍數;
+    return 全部 < 走訪;
 }
 
 bool 掃描後排序較快(const 範圍估計& e, int 頁筆數) {

@@ -1,9 +1,9 @@
 #pragma once
 // How the invoice search pane finds its rows. A search is a criterion with its text, a range of
 // invoice dates, optionally voided invoices only, and an order; 發票查詢語法 turns it into one
-// statement. Each criterion is described once (條件項 in the .cpp): its term, whether that term
-// tests the invoice's own columns, the range that an index answers, and the customers or periods
-// through which few invoices can be found. The way the rows are found is chosen in one function
+// statement, and one of its count. Each criterion is described once (條件項 in the .cpp): its
+// term, whether that term tests the invoice's own columns, the range that an index answers, and
+// the customers or periods through which few invoices can be found. The way the rows are found is chosen in one function
 // (選擇讀取方式), by counting what the range and the criterion hold: SQLite keeps no statistics
 // to choose between reading the range and sorting, and reading in the order's own index.
 //
@@ -66,16 +66,24 @@ struct 依範圍排序上限 {
     int 少數筆數 = -1;
     // The rows of the first screen, which the pane reads at once.
     int 頁筆數 = 100;
+    // A criterion that none of the sample meets is looked for again among this many of the newest
+    // invoices, where a walk from the newest starts.
+    int 近期筆數 = 20000;
     // The customers (or periods) that match a typed text are listed once, up to this many, and
     // every later step finds them by their keys. More: their invoices are taken to be many.
     int 所列筆數 = 500;
 };
 
-// The statement of a search, selecting 欄位 (columns of 發票列印作業 and 客戶資料). 連線 gives
-// the connection of the counts that choose the way, opened at the first count that is needed;
-// a count that fails only changes the way, never what is found.
-查詢語句 發票查詢語法(const 發票查詢要求& 查詢, const QString& 欄位, const std::function<sqldb::Connection&()>& 連線,
-                        const 依範圍排序上限& 上限 = {});
+// The statements of a search: its rows, selecting 欄位 (columns of 發票列印作業 and 客戶資料) in
+// its order, and their count.
+struct 發票查詢語句 {
+    查詢語句 列;
+    查詢語句 筆數;
+};
+// 連線 gives the connection of the counts that choose the way, opened at the first count that is
+// needed; a count that fails only changes the way, never what is found.
+發票查詢語句 發票查詢語法(const 發票查詢要求& 查詢, const QString& 欄位, const std::function<sqldb::Connection&()>& 連線,
+                            const 依範圍排序上限& 上限 = {});
 
 // What the range of a search holds: its invoices (up to the limit), the share of them that
 // meets the other criteria, and the invoices of the table.
@@ -101,15 +109,17 @@ struct 範圍估計 {
 // a criterion's column is not in that index) costs less than reading the invoices of the range
 // and sorting those that meet the criteria. A range at its limit is read in the order.
 bool 依排序索引較快(const 範圍估計& 估計, int 頁筆數 = 100, bool 逐筆讀表 = false);
-// Any other order, in whose index the criteria are tested, over a range at its limit: whether
-// fewer than a page of all the invoices meet them, so that a walk of the order's index would
-// read all of it. The number's index is read instead and those few sorted: invoices are numbered
-// as they are made, so that index grows at its end and lies together in the file, where the
-// others grow everywhere and are read a scattered page at a time.
-bool 號碼索引較快(const 範圍估計& 估計, int 頁筆數 = 100);
-// Newest first: whether reading a whole index that holds the criteria's columns (an order's),
-// then sorting what meets them, costs less than walking the range's own index newest first
-// until a page is full, each invoice read from the table to test the criteria. Only a range at
+// Any other order over a range at its limit (which may hold every invoice): whether reading
+// every invoice (the number's index where it holds the criteria's columns, else the table, 逐筆讀表)
+// and sorting those that meet the criteria costs less than walking the order's index until a page
+// is full. A criterion that none of the sample meets is rare, however rare: read whole. Invoices
+// are numbered as they are made, so the number's index (and the table) grow at their end and lie
+// together in the file, where the others (散佈: the walk's) grow everywhere and are read a
+// scattered page at a time.
+bool 全部讀取較快(const 範圍估計& 估計, int 頁筆數 = 100, bool 逐筆讀表 = false, bool 散佈 = true);
+// Newest first: whether reading every invoice (an order's index where it holds the criteria's
+// columns, else the table), then sorting what meets them, costs less than walking the range's own
+// index newest first until a page is full, each invoice read from the table to test the criteria. Only a range at
 // its limit may be read so: a range under it costs no more than its invoices.
 bool 掃描後排序較快(const 範圍估計& 估計, int 頁筆數 = 100);
 

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <sqlcipher/sqlite3.h>
 
 namespace sqldb {
@@ -23,17 +24,26 @@ int nextSlice(int rows, std::chrono::microseconds took) {
 
 }  // namespace
 
-BackgroundCount::BackgroundCount(Opener open, PagedQuery query, QObject* context, std::function<void(int)> done)
+BackgroundCount::BackgroundCount(Opener open, PagedQuery query, QObject* context, Done done, Failed failed)
     : stopped_(std::make_shared<std::atomic<bool>>(false)) {
     thread_ = std::thread([stopped = stopped_, open = std::move(open), query = std::move(query), context,
-                           done = std::move(done)]() mutable {
-        int counted = 0;
+                           done = std::move(done), failed = std::move(failed)]() mutable {
+        // Handed over before the connection closes, so that the figure is on its way once the
+        // connection is seen closed.
+        const auto handOver = [&](std::function<void()> f) {
+            QMetaObject::invokeMethod(
+                context, [stopped, f = std::move(f)] {
+                    if (!*stopped) f();
+                },
+                Qt::QueuedConnection);
+        };
         try {
             const std::unique_ptr<Connection> c = open();
             // Stopping interrupts the statement that runs, or the next one.
             sqlite3_progress_handler(
                 c->handle(), 1000, [](void* s) { return int(static_cast<std::atomic<bool>*>(s)->load()); },
                 stopped.get());
+            int counted = 0;
             for (int slice = kFirstSlice; !query.atEnd() && !*stopped;) {
                 const auto start = std::chrono::steady_clock::now();
                 counted += query.countNext(*c, slice);
@@ -41,14 +51,16 @@ BackgroundCount::BackgroundCount(Opener open, PagedQuery query, QObject* context
                                              std::chrono::steady_clock::now() - start));
             }
             if (*stopped) return;
-            // Handed over before the connection closes, so that the figure is on its way once
-            // the connection is seen closed.
-            QMetaObject::invokeMethod(
-                context, [stopped, done, counted] {
-                    if (!*stopped) done(counted);
-                },
-                Qt::QueuedConnection);
+            handOver([done, counted] { done(counted); });
         } catch (const std::exception&) {
+            if (*stopped) return;
+            handOver([failed, error = std::current_exception()] {
+                try {
+                    std::rethrow_exception(error);
+                } catch (const std::exception& e) {
+                    failed(e);
+                }
+            });
         }
     });
 }

@@ -5,12 +5,12 @@
 //
 // The rows are counted a slice at a time in the query's order, each slice a statement of its own
 // that holds the read lock for a fraction of a second, so that a save on another workstation
-// never waits long for the count. A row saved between two slices is counted or not by where it
-// falls, as in a count taken a moment later.
+// never waits long for the count (see PagedQuery::countNext). A row saved between two slices is
+// counted or not by where it falls, as in a count taken a moment later.
 //
 // The number is handed to `done` on the thread of `context`, unless the count was stopped first;
-// a failure hands over nothing. Stopping (destroying the object) interrupts the statement and
-// waits for the thread.
+// a failure hands its error to `failed` there. Stopping (destroying the object) interrupts the
+// statement and waits for the thread.
 #include "platform/pagedquery.h"
 
 #include <QObject>
@@ -24,7 +24,9 @@ namespace sqldb {
 class BackgroundCount {
 public:
     using Opener = std::function<std::unique_ptr<Connection>()>;
-    BackgroundCount(Opener open, PagedQuery query, QObject* context, std::function<void(int)> done);
+    using Done = std::function<void(int)>;
+    using Failed = std::function<void(const std::exception&)>;
+    BackgroundCount(Opener open, PagedQuery query, QObject* context, Done done, Failed failed);
     ~BackgroundCount();
     BackgroundCount(const BackgroundCount&) = delete;
     BackgroundCount& operator=(const BackgroundCount&) = delete;

@@ -122,6 +122,7 @@ int PagedQuery::countNext(Connection& c, int n) {
     if (atEnd_) return 0;
     if (keys_.isEmpty() || keys_[0].sortedAfter) {
         atEnd_ = true;
+        if (!countSql_.isEmpty() && last_.isEmpty()) return c.scalar(countSql_, countParams_).toInt();
         return c.scalar(restSql("count(*)", false), params_ + last_).toInt();
     }
     return read(c, keyNames(int(keys_.size())), n).count();

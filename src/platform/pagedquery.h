@@ -25,6 +25,13 @@ public:
     int countNext(Connection& c, int n);
     // Whether every row has been read.
     bool atEnd() const { return atEnd_; }
+    // The statement ("SELECT count(*) …") that counts every row at once where countNext() counts
+    // them so: one that SQLite may plan as it finds best, since a count needs no order and an
+    // index that the query names may serve no count. By default the query itself is counted.
+    void setWholeCount(const QString& sql, const QVariantList& params) {
+        countSql_ = sql;
+        countParams_ = params;
+    }
 
 private:
     struct Key {
@@ -40,6 +47,8 @@ private:
     QVector<Key> keys_;
     QVariantList params_;
     QVariantList last_;  // the keys of the last row read; empty before the first page
+    QString countSql_;
+    QVariantList countParams_;
     bool atEnd_ = false;
 };
 

@@ -1037,6 +1037,7 @@ void 資料維護視窗::開始查詢() {
         if (結果->查詢.atEnd()) {
             查詢計數_.reset();
             筆數->setText(QString::number(結果->已讀));
+            筆數->setToolTip({});
         }
         return page;
     };
@@ -1045,9 +1046,16 @@ void 資料維護視窗::開始查詢() {
         FlexGrid::MoreRows more;
         if (!結果->查詢.atEnd()) {
             筆數->clear();
-            查詢計數_ = std::make_unique<sqldb::BackgroundCount>(
-                [] { return 開啟資料庫(); }, sqldb::PagedQuery(查詢語法.sql, 查詢語法.參數), 筆數,
-                [筆數](int n) { 筆數->setText(QString::number(n)); });
+            筆數->setToolTip({});
+            // A count that fails says so, its error beside it.
+            const auto 已計 = [筆數](int n) { 筆數->setText(QString::number(n)); };
+            const auto 失敗 = [筆數](const std::exception& e) {
+                筆數->setText("計數錯誤");
+                筆數->setToolTip(錯誤說明(e));
+            };
+            sqldb::PagedQuery 計數(查詢語法.sql, 查詢語法.參數);
+            if (!查詢語法.計數sql.isEmpty()) 計數.setWholeCount(查詢語法.計數sql, 查詢語法.計數參數);
+            查詢計數_ = std::make_unique<sqldb::BackgroundCount>([] { return 開啟資料庫(); }, std::move(計數), 筆數, 已計, 失敗);
             more = [讀取] {
                 QVector<QVariantList> rows;
                 資料庫動作("開始查詢錯誤", [&](sqldb::Connection& db) { rows = 讀取(db).rows; });

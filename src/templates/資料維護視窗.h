@@ -106,6 +106,10 @@ public:
     struct 查詢 {
         QString sql;
         QVariantList 參數;
+        // The count of all its rows at once, where they are not counted a slice at a time in the
+        // query's order (PagedQuery::setWholeCount); empty: the query itself counted.
+        QString 計數sql;
+        QVariantList 計數參數;
     } 查詢語法;
     QVector<int> 查詢欄寬;
     KeyList 代號清單;  // 清單式瀏覽 only

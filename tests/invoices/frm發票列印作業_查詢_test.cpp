@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +67,18 @@ protected:
                     {v.no, v.date, v.time, v.period, v.customer, v.vat, v.kind, v.voided, v.total});
     }
     FlexGrid* grid() { return w->MSHFlexGrid1; }
+    // Whether the status bar shows the count given within ten seconds (the count comes from
+    // another thread).
+    bool countShown(const QString& count) {
+        return QTest::qWaitFor([&] { return w->狀態欄(2)->text() == count; }, 10000);
+    }
+    // n invoices more: the statement run for each i from 0 (?1), in one transaction.
+    void addInvoices(int n, const QString& insert) {
+        auto c = db.open();
+        sqldb::Transaction t(*c);
+        for (int i = 0; i < n; ++i) c->exec(insert, {i});
+        t.commit();
+    }
     QLineEdit* box(int i) { return w->txt查詢內容[i]; }
 
     // The criteria panel, an option, the criterion (typed, or the tax kind chosen), 確定.
@@ -266,42 +279,129 @@ TEST_F(發票查詢, AnOrderOrTheVoidBoxRerunsTheSearchAtOnce) {
     EXPECT_EQ(listed(), "54832");
 }
 
-// By number, customer or total, the invoices of a range with few of them are found through it
-// and sorted, those of a range with many read in the order's index: either way the same
-// invoices in the same order, whatever the criterion.
-TEST_F(發票查詢, OtherOrdersListTheSameInvoicesHoweverManyThereAre) {
+// In every order, the invoices of a range with few of them are found through it and sorted,
+// those of a range with many read in the order's index; a range at its limit whose criterion few
+// invoices meet is read whole (the number's index, or the table) and sorted; a customer text is
+// read through its customers, by customer in their order: whichever way, the same invoices in
+// the same order, whatever the criterion.
+TEST_F(發票查詢, EveryOrderListsTheSameInvoicesWhicheverWayIsTaken) {
     open();
     key(Qt::Key_F2);
     const struct {
         int option;
         QString text;
         bool voided;
-        std::string byNumber, byCustomer, byTotal;
+        std::string byNumber, newest, byCustomer, byTotal;
     } cases[] = {
-        {1, "", false, "85432", "43852", "43825"},  // with a customer: not 7
-        {4, "應稅", false, "852", "852", "825"},
-        {0, "", true, "3", "3", "3"},
-        {0, "ab00000004", false, "4", "4", "4"},
-        {0, "0000000", false, "85432", "43852", "43825"},
-        {2, "1234", false, "852", "852", "825"},
-        {3, "1130304", false, "8432", "4382", "4382"},  // a period takes no dates
-        {3, "11305", false, "65", "65", "65"},
-        {1, "甲", false, "852", "852", "825"},
+        {1, "", false, "85432", "54832", "43852", "43825"},  // with a customer: not 7
+        {4, "應稅", false, "852", "582", "852", "825"},
+        {4, "免稅", false, "4", "4", "4", "4"},
+        {0, "", true, "3", "3", "3", "3"},
+        {0, "ab00000004", false, "4", "4", "4", "4"},
+        {0, "0000000", false, "85432", "54832", "43852", "43825"},
+        {2, "1234", false, "852", "582", "852", "825"},
+        {2, "8765", false, "3", "3", "3", "3"},  // one invoice in the range
+        {2, "9999", false, "", "", "", ""},      // only the invoice without a customer
+        {3, "1130304", false, "8432", "4832", "4382", "4382"},  // a period takes no dates
+        {3, "11305", false, "65", "65", "65", "65"},
+        {1, "甲", false, "852", "582", "852", "825"},
+        {1, "c0", false, "85432", "54832", "43852", "43825"},
     };
     for (const 依範圍排序上限& limits : {依範圍排序上限{}, 依範圍排序上限{0, 0}, 依範圍排序上限{0, 0, 0},
-                                         依範圍排序上限{.所列筆數 = 0}, 依範圍排序上限{0, 0, 0, 100, 1}}) {
+                                         依範圍排序上限{.所列筆數 = 0}, 依範圍排序上限{0, 0, 0, 100, 1},
+                                         依範圍排序上限{.範圍筆數 = 1, .少數筆數 = 0, .頁筆數 = 1, .所列筆數 = 0}}) {
         w->查詢排序上限 = limits;
         for (const auto& c : cases) {
-            for (const auto& [order, expected] : {std::pair{0, c.byNumber}, {2, c.byCustomer}, {3, c.byTotal}}) {
+            for (const auto& [order, expected] :
+                 {std::pair{0, c.byNumber}, {1, c.newest}, {2, c.byCustomer}, {3, c.byTotal}}) {
                 w->opt排序[order]->setChecked(true);
                 w->chk作廢->setChecked(c.voided);
                 search(c.option, c.text);
                 EXPECT_EQ(listed(), expected) << limits.範圍筆數 << " " << limits.所列筆數 << " " << c.option << " "
-                                              << c.text.toStdString() << " " << order;
+                                              << c.text.toStdString() << " " << order << "\n"
+                                              << w->查詢語法.sql.toStdString();
             }
         }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// The count of a long result comes in the status bar and equals its rows, whichever way the
+// rows are found, for every criterion and in every order: 300 zero-rated invoices, the newest
+// of 400, over all dates.
+TEST_F(發票查詢, TheCountOfALongResultComesAndEqualsItsRowsInEveryWay) {
+    addInvoices(400, "INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 統一編號, 課稅別, 作廢,"
+                    " 總計) VALUES (printf('AC%08d', ?1), printf('112-%02d-%02d', 1 + ?1 / 40, 1 + ?1 % 28), '09:00',"
+                    " '1120102', CASE WHEN ?1 % 2 THEN 'C001' ELSE 'C002' END, '12345678',"
+                    " CASE WHEN ?1 < 100 THEN '應稅' ELSE '零稅率' END, CASE WHEN ?1 % 3 THEN 'N' ELSE 'Y' END, ?1 % 13)");
+    open();
+    key(Qt::Key_F2);
+    // The criterion (the option, its text) and the void box.
+    using Criterion = std::tuple<int, QString, bool>;
+    const Criterion cases[] = {{0, "AC", false},     {0, "", true},     {1, "", false},
+                               {1, "公司", false},   {1, "C00", false}, {2, "1234", false},
+                               {3, "1120102", false}, {3, "11201", false}, {4, "零稅率", false}};
+    for (const 依範圍排序上限& limits :
+         {依範圍排序上限{}, 依範圍排序上限{.範圍筆數 = 100}, 依範圍排序上限{0, 0, 0}, 依範圍排序上限{.少數筆數 = 0, .所列筆數 = 0}}) {
+        w->查詢排序上限 = limits;
+        for (const auto& [option, text, voided] : cases) {
+            for (int order = 0; order < 4; ++order) {
+                SCOPED_TRACE(QString("limit %1, few %2, %3 %4, order %5")
+                                 .arg(limits.範圍筆數)
+                                 .arg(limits.少數筆數)
+                                 .arg(option)
+                                 .arg(text)
+                                 .arg(order)
+                                 .toStdString());
+                w->opt排序[order]->setChecked(true);
+                w->chk作廢->setChecked(voided);
+                clickOption(w->scmd查詢條件);
+                clickOption(w->sopt查詢條件[option]);
+                retype(box(2), "100-01-01");
+                retype(box(3), "199-12-31");
+                if (option == 4) w->cbo查詢_課稅別->setCurrentIndex(w->cbo查詢_課稅別->findText(text));
+                else retype(box(0), text);
+                clickOption(w->scmd確定);
+                SCOPED_TRACE(w->查詢語法.sql.toStdString());
+                ASSERT_TRUE(grid()->hasMoreRows());
+                const int rows = db.open()->scalar("SELECT count(*) FROM (" + w->查詢語法.sql + ")", w->查詢語法.參數).toInt();
+                EXPECT_TRUE(countShown(QString::number(rows))) << w->狀態欄(2)->text().toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// A count that fails is told in the status bar, its error beside it; the rows found stay.
+TEST_F(發票查詢, ACountThatFailsIsToldInTheStatusBar) {
+    addInvoices(150, "INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 客戶代號, 課稅別) VALUES (printf('AC%08d', ?1),"
+                    " '113-04-01', 'C001', '應稅')");
+    open();
+    key(Qt::Key_F2);
+    // The count's statements (none of those that choose the way or read the page) find the file
+    // damaged.
+    struct Damaged {
+        Damaged() {
+            sqldb::setStatementObserver([](const QString& sql) {
+                // A slice of the count, or the whole count at once.
+                if (sql.startsWith("SELECT page_key") || sql.startsWith("SELECT count(*) FROM 發票列印作業 INNER JOIN"))
+                    throw sqldb::Error("database disk image is malformed", 11, 11);
+            });
+        }
+        ~Damaged() { sqldb::setStatementObserver({}); }
+    };
+    {
+        Damaged damaged;
+        clickOption(w->opt排序[0]);
+        EXPECT_TRUE(countShown("計數錯誤")) << w->狀態欄(2)->text().toStdString();
+    }
+    EXPECT_TRUE(w->狀態欄(2)->toolTip().contains("database disk image is malformed")) << w->狀態欄(2)->toolTip().toStdString();
+    EXPECT_EQ(grid()->rows(), 101);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+    // The next search counts again.
+    clickOption(w->opt排序[1]);
+    EXPECT_TRUE(countShown("155")) << w->狀態欄(2)->text().toStdString();
+    EXPECT_TRUE(w->狀態欄(2)->toolTip().isEmpty());
 }
 
 TEST_F(發票查詢, ChoosingACriterionSetsLabelsAndBoxesAndRestoresTheDates) {
@@ -537,17 +637,10 @@ TEST_F(發票查詢, AFailedSearchShowsAnError) {
 // scrolls, the rows and their order as the whole query gives them in every sort order; the
 // count of all of them comes meanwhile; a row read later opens as any other.
 TEST_F(發票查詢, ALongResultShowsItsFirstPageAndReadsTheRestOnScrolling) {
-    {
-        auto c = db.open();
-        sqldb::Transaction t(*c);
-        for (int i = 0; i < 260; ++i)
-            c->exec("INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 課稅別, 作廢, 總計)"
+    addInvoices(260, "INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 課稅別, 作廢, 總計)"
                     " VALUES (printf('AC%08d', ?1), printf('113-04-%02d', 1 + ?1 % 20), printf('%02d:00', ?1 % 3),"
                     " '1130304', CASE ?1 % 3 WHEN 0 THEN 'C001' WHEN 1 THEN 'c002' ELSE 'C010' END,"
-                    " '應稅', 'N', CASE WHEN ?1 % 7 = 0 THEN NULL ELSE ?1 % 11 END)",
-                    {i});
-        t.commit();
-    }
+                    " '應稅', 'N', CASE WHEN ?1 % 7 = 0 THEN NULL ELSE ?1 % 11 END)");
     open();
     key(Qt::Key_F2);
     // By number, customer and total, the invoices found through the range and sorted, then
@@ -561,7 +654,7 @@ TEST_F(發票查詢, ALongResultShowsItsFirstPageAndReadsTheRestOnScrolling) {
             ASSERT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
             EXPECT_EQ(grid()->rows(), 101);
             EXPECT_TRUE(grid()->hasMoreRows());
-            QTRY_COMPARE(w->狀態欄(2)->text(), QString("265"));
+            EXPECT_TRUE(countShown("265")) << w->狀態欄(2)->text().toStdString();
 
             for (int guard = 0; grid()->hasMoreRows() && guard < 10; ++guard) {
                 grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->maximum());

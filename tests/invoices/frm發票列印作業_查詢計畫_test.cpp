@@ -166,7 +166,8 @@ TEST_F(發票查詢計畫, EachSearchCriterionGoesThroughAnIndex) {
 
 // The customers that a typed text matches are read once, in the short names' index (which holds
 // the codes): whichever way the search then goes, and in every order, no later statement tests
-// them again. More of them than are listed: none is read by key.
+// them again. More of them than are listed: none is read by key; by customer, they are read once
+// more, in the order of their codes.
 TEST_F(發票查詢計畫, ATypedCustomerTextReadsTheCustomersOnce) {
     const QString listed = "SCAN TABLE 客戶資料 USING COVERING INDEX 客戶資料_客戶簡稱";
     for (const 依範圍排序上限& limits : {依範圍排序上限{}, 依範圍排序上限{.少數筆數 = 0}, 依範圍排序上限{.所列筆數 = 0}}) {
@@ -179,7 +180,9 @@ TEST_F(發票查詢計畫, ATypedCustomerTextReadsTheCustomersOnce) {
             QStringList steps;
             for (const QString& sql : asked([&] { search(1, "甲"); })) steps << queryPlan(*c, sql);
             SCOPED_TRACE(steps.join("\n").toStdString());
-            EXPECT_EQ(steps.filter("客戶資料").filter("SCAN").size(), 1);
+            const bool inTheirOrder = order == 2 && limits.所列筆數 == 0;
+            EXPECT_EQ(steps.filter("客戶資料").filter("SCAN").size(), inTheirOrder ? 2 : 1);
+            EXPECT_EQ(steps.contains("SCAN TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1"), inTheirOrder);
             EXPECT_EQ(steps.count(listed), 1);
             EXPECT_EQ(w->MSHFlexGrid1->rows() - 1, 3);
         }
@@ -206,55 +209,119 @@ TEST_F(發票查詢計畫, ASearchChoosesItsWayAndReadsItsFirstPageOnOneOpenOfTh
 }
 
 // Newest first over a large range: where each invoice of the range's index would be read to
-// test the criterion (the tax kind, voided) and few meet it, the number's index, which holds
-// those columns, is read whole and what meets them sorted. A part of the number is tested in
-// the range's own index.
-TEST_F(發票查詢計畫, NewestFirstOverALargeRangeWithFewMatchesReadsTheNumberIndexWholeAndSorts) {
-    const QString scanned = "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序";
+// test the criterion (the tax kind, voided, the business number) and few meet it, every invoice is
+// read instead, in the number's index where it holds those columns, else in the table, and what
+// meets them sorted. A part of the number is tested in the range's own index.
+TEST_F(發票查詢計畫, NewestFirstOverALargeRangeWithFewMatchesReadsEveryInvoiceAndSorts) {
+    const QString numberIndex = "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序";
     const struct {
         int option;
         QString text;
-        bool scan;
-    } cases[] = {{4, "免稅", true}, {0, "0002", false}, {2, "1234", false}, {1, "", false}};
+        QString read;  // empty: the range's own index
+    } cases[] = {{4, "免稅", numberIndex}, {0, "0002", {}}, {2, "1234", "SCAN TABLE 發票列印作業"}, {1, "", {}}};
     for (bool large : {true, false}) {
         w->查詢排序上限 = large ? 依範圍排序上限{0} : 依範圍排序上限{};
         for (const auto& c : cases) {
             SCOPED_TRACE(QString("%1 %2 %3").arg(c.option).arg(c.text).arg(large).toStdString());
             search(c.option, c.text);
-            const QString steps = plans({w->查詢語法.sql}).join("\n");
-            SCOPED_TRACE(steps.toStdString());
-            const bool scan = large && c.scan;
-            EXPECT_EQ(steps.contains(scanned), scan);
-            EXPECT_EQ(steps.contains(byDates), !scan);
-            EXPECT_EQ(steps.contains("TEMP B-TREE"), scan);
+            const QStringList steps = plans({w->查詢語法.sql});
+            SCOPED_TRACE(steps.join("\n").toStdString());
+            const bool whole = large && !c.read.isEmpty();
+            EXPECT_EQ(steps.contains(c.read), whole);
+            EXPECT_EQ(steps.contains(byDates), !whole);
+            EXPECT_EQ(steps.join("\n").contains("TEMP B-TREE"), whole);
         }
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
 
-// By customer or by total over a range at its limit: where fewer than a page of all invoices meet
-// the tax kind, the order's index would be walked whole for them; the number's index is read
-// instead and those few sorted. Where many meet it, the order's own index is walked.
-TEST_F(發票查詢計畫, OtherOrdersReadTheNumberIndexWholeForFewerThanAPageOfAllInvoices) {
-    const QString scanned = "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序";
-    const QString walked[] = {{}, {}, "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_客戶順序",
+// In every order but newest first over a range at its limit: where fewer than a page of all
+// invoices meet the tax kind (or the business number), the order's index would be walked whole for
+// them; the number's index (the table, for a business number, which no index holds) is read
+// instead and those few sorted. Where many meet the tax kind, the order's own index is walked;
+// by number, whose index is the number's, that one.
+TEST_F(發票查詢計畫, OtherOrdersReadEveryInvoiceForFewerThanAPageOfAllInvoices) {
+    const QString numberIndex = "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_號碼順序";
+    const QString table = "SCAN TABLE 發票列印作業";
+    const QString walked[] = {numberIndex, {}, "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_客戶順序",
                               "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_總計順序"};
     // A range at its limit from its first invoice, whose tax kind is the share's sample; pages of
     // one row, which the three invoices of the table exceed.
     w->查詢排序上限 = 依範圍排序上限{.範圍筆數 = 1, .頁筆數 = 1};
-    for (int order : {2, 3}) {
-        for (const QString kind : {"免稅", "應稅"}) {
-            SCOPED_TRACE(QString("order %1, %2").arg(order).arg(kind).toStdString());
+    const struct {
+        int option;
+        QString text;
+        bool few;
+        QString read;
+    } cases[] = {{4, "免稅", true, numberIndex}, {4, "應稅", false, {}}, {2, "1234", true, table}};
+    for (int order : {0, 2, 3}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QString("order %1, %2").arg(order).arg(c.text).toStdString());
             w->opt排序[order]->setChecked(true);
-            search(4, kind);
-            const QString steps = plans({w->查詢語法.sql}).join("\n");
-            SCOPED_TRACE(steps.toStdString());
-            const bool few = kind == "免稅";
-            EXPECT_EQ(steps.contains(scanned), few);
-            EXPECT_EQ(steps.contains(walked[order]), !few);
-            EXPECT_EQ(steps.contains("TEMP B-TREE"), few);
-            EXPECT_EQ(w->scmd看此資料->isEnabled(), !few);
+            search(c.option, c.text);
+            const QStringList steps = plans({w->查詢語法.sql});
+            SCOPED_TRACE(steps.join("\n").toStdString());
+            const bool walk = !c.few || (order == 0 && c.option == 4);
+            if (walk) {
+                expectPlan(steps, {walked[order]}, {"發票列印作業"});
+                EXPECT_FALSE(steps.join("\n").contains("TEMP B-TREE"));
+            } else {
+                EXPECT_TRUE(steps.contains(c.read));
+                EXPECT_TRUE(steps.join("\n").contains("TEMP B-TREE"));
+            }
+            EXPECT_EQ(w->scmd看此資料->isEnabled(), !c.few);
         }
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// By number and newest first, a business number that none of the sample holds is looked for among
+// the newest invoices, where those walks start: held there often enough, the walk (which reads
+// the table in the order of its rows) is taken; else the table is read whole and sorted.
+TEST_F(發票查詢計畫, ARareBusinessNumberThatTheNewestInvoicesHoldIsWalkedByNumberAndNewestFirst) {
+    db.open()->exec("UPDATE 發票列印作業 SET 統一編號 = '12345678' WHERE 發票號碼 = 'AB00000003'");
+    const QString table = "SCAN TABLE 發票列印作業";
+    // The range at its limit from its first invoice (which holds no business number); the newest
+    // invoice alone looked at again.
+    for (int order : {0, 1}) {
+        for (bool newestHold : {true, false}) {
+            SCOPED_TRACE(QString("order %1, the newest hold it: %2").arg(order).arg(newestHold).toStdString());
+            w->查詢排序上限 = 依範圍排序上限{.範圍筆數 = 1, .頁筆數 = 1, .近期筆數 = 1};
+            w->opt排序[order]->setChecked(true);
+            search(2, newestHold ? "1234" : "9999");
+            const QStringList steps = plans({w->查詢語法.sql});
+            SCOPED_TRACE(steps.join("\n").toStdString());
+            EXPECT_EQ(steps.contains(table), !newestHold);
+            EXPECT_EQ(steps.join("\n").contains("TEMP B-TREE"), !newestHold);
+        }
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// By customer, a typed customer text whose invoices are not few reads the customers in the order
+// of their codes (those listed by key, or every one tested where too many match), each with its
+// invoices in the order's index, the range tested there: the first rows come without sorting,
+// and each later page starts at the customer where the last one ended.
+TEST_F(發票查詢計畫, ByCustomerATypedCustomerTextReadsTheCustomersInTheirOrder) {
+    const QString invoices = "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶順序 (客戶代號=?)";
+    w->opt排序[2]->setChecked(true);
+    for (int listed : {500, 0}) {
+        SCOPED_TRACE(listed);
+        w->查詢排序上限 = 依範圍排序上限{.少數筆數 = 0, .所列筆數 = listed};
+        search(1, "甲");
+        const QString customers = listed ? "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號=?)"
+                                         : "SCAN TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1";
+        sqldb::PagedQuery pages(w->查詢語法.sql, w->查詢語法.參數);
+        auto conn = db.open();
+        const QStringList first = plans(asked([&] { EXPECT_EQ(pages.next(*conn, 1).count(), 1); }));
+        const QStringList next = plans(asked([&] { EXPECT_EQ(pages.next(*conn, 1).count(), 1); }));
+        SCOPED_TRACE((first + next).join("\n").toStdString());
+        // Too many to list: every customer is tested, in the order of their codes.
+        const QStringList scans = listed ? QStringList{} : QStringList{"客戶資料"};
+        expectPlan(first, {invoices, customers}, scans);
+        expectPlan(next, {invoices, "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號"}, scans);
+        EXPECT_FALSE((first + next).join("\n").contains("TEMP B-TREE"));
+        EXPECT_EQ(w->MSHFlexGrid1->rows() - 1, 3);
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }

@@ -11,7 +11,7 @@ TEST(依排序索引較快, TheWaysAreWeighedByTheRangeAndTheShareThatMatches) {
     const struct {
         const char* name;
         範圍估計 range;
-        bool notInIndex, inOrder, scanThenSort, byNumberIndex;
+        bool notInIndex, inOrder, scanThenSort, readWhole;
     } cases[] = {
         {"none match: a walk would read every entry", {12600, 0, all}, false, false, false, false},
         {"voided, one in fifty", {12600, 0.02, all}, false, false, false, false},
@@ -22,10 +22,15 @@ TEST(依排序索引較快, TheWaysAreWeighedByTheRangeAndTheShareThatMatches) {
         {"one in seven, each read from the table to be tested", {12600, 0.14, all}, true, false, false, false},
         {"one in seven, tested in the index", {12600, 0.14, all}, false, true, false, false},
         {"every date, none match", {100000, 0, all, true}, false, true, true, true},
-        {"every date, one in ten thousand", {100000, 0.0001, all, true}, false, true, true, false},
+        {"every date, none match, each read from the table", {100000, 0, all, true}, true, true, true, true},
+        {"every date, one in ten thousand", {100000, 0.0001, all, true}, false, true, true, true},
         {"every date, one in a million", {100000, 0.000001, all, true}, false, true, true, true},
         {"every date, one in a thousand", {100000, 0.001, all, true}, false, true, false, false},
         {"every date, one in fifty", {100000, 0.02, all, true}, false, true, false, false},
+        {"every date, one in two thousand, each read from the table", {100000, 0.0005, all, true}, true, true, true,
+         true},
+        {"every date, one in two hundred, each read from the table", {100000, 0.005, all, true}, true, true, false,
+         false},
         {"a small table, none match", {20, 0, 20}, false, false, false, false},
         {"a table of less than a page, all at the limit", {20, 1, 20, true}, false, true, true, false},
     };
@@ -33,7 +38,7 @@ TEST(依排序索引較快, TheWaysAreWeighedByTheRangeAndTheShareThatMatches) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(依排序索引較快(t.range, 100, t.notInIndex), t.inOrder);
         EXPECT_EQ(掃描後排序較快(t.range, 100), t.scanThenSort);
-        EXPECT_EQ(號碼索引較快(t.range, 100), t.byNumberIndex);
+        EXPECT_EQ(全部讀取較快(t.range, 100, t.notInIndex), t.readWhole);
     }
 }
 

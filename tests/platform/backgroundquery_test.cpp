@@ -82,7 +82,7 @@ TEST(BackgroundCount, AnotherWorkstationSavesBetweenSlices) {
     };
     int counted = -1;
     BackgroundCount count(watched.opener(), sqldb::PagedQuery(kQuery, {"0000", "9999"}), &context,
-                          [&](int n) { counted = n; });
+                          [&](int n) { counted = n; }, [](const std::exception&) {});
     ASSERT_TRUE(watched.closed());
     EXPECT_EQ(counted, kRows);
     // A slice starts at a page's size and grows at most eightfold a time: 100, 800, then the rest.
@@ -102,38 +102,75 @@ TEST(BackgroundCount, ARowSavedAheadOfTheCountIsInTheFigure) {
     };
     int counted = -1;
     BackgroundCount count(watched.opener(), sqldb::PagedQuery(kQuery, {"0000", "9999"}), &context,
-                          [&](int n) { counted = n; });
+                          [&](int n) { counted = n; }, [](const std::exception&) {});
     ASSERT_TRUE(watched.closed());
     EXPECT_EQ(counted, kRows + 1);
 }
 
-// A count that fails, or is stopped (another search, the window closed), hands nothing over:
-// the clerk sees no figure and no error, the search having succeeded.
-TEST(BackgroundCount, AFailedOrStoppedCountHandsNothingOver) {
-    for (bool stop : {false, true}) {
-        SCOPED_TRACE(stop ? "stopped" : "failed");
+// Rows sorted after they are found are counted at once, by the statement of their whole count
+// where one is given: its number, whatever the query names.
+TEST(BackgroundCount, RowsSortedAfterwardsAreCountedAtOnceByTheWholeCount) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole);
         TestDb db;
         Watched watched(db);
         QObject context;
-        std::atomic<bool> stopNow = false, stopping = false;
-        watched.between = [&](int slice) {
-            if (slice != 1) return;
-            if (!stop) {
-                db.open()->exec("DROP TABLE s");
-                return;
-            }
-            stopNow = true;  // and the count waits until it is being stopped
-            while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        };
-        bool handed = false;
-        auto count = std::make_unique<BackgroundCount>(watched.opener(), sqldb::PagedQuery(kQuery, {"0000", "9999"}),
-                                                       &context, [&](int) { handed = true; });
-        if (stop) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return stopNow.load(); }, 30000));
-            stopping = true;
-            count.reset();
-        }
+        int counted = -1;
+        sqldb::PagedQuery query("SELECT id, day FROM s WHERE day BETWEEN ?1 AND ?2 ORDER BY +day DESC, id DESC",
+                                {"0001", "0002"});
+        if (whole) query.setWholeCount("SELECT count(*) FROM s WHERE day BETWEEN ?1 AND ?2", {"0001", "0002"});
+        BackgroundCount count(watched.opener(), std::move(query), &context, [&](int n) { counted = n; },
+                              [](const std::exception&) {});
         ASSERT_TRUE(watched.closed());
-        EXPECT_FALSE(handed);
+        EXPECT_EQ(counted, 14);
+    }
+}
+
+// A count that fails hands its error over (the clerk is told); one that is stopped (another
+// search, the window closed) hands nothing over. Either way: slices, or the whole count at once.
+TEST(BackgroundCount, AFailedCountHandsItsErrorOverAndAStoppedOneNothing) {
+    for (bool oneStatement : {false, true}) {
+        for (bool stop : {false, true}) {
+            SCOPED_TRACE(QString("%1, %2").arg(oneStatement ? "one statement" : "slices", stop ? "stopped" : "failed").toStdString());
+            TestDb db;
+            Watched watched(db);
+            QObject context;
+            std::atomic<bool> stopNow = false, stopping = false;
+            watched.between = [&](int slice) {
+                if (slice != 1) return;
+                if (!stop) {
+                    db.open()->exec("DROP TABLE s");
+                    return;
+                }
+                stopNow = true;  // and the count waits until it is being stopped
+                while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            };
+            bool handed = false;
+            QString error;
+            const auto done = [&](int) { handed = true; };
+            const auto failed = [&](const std::exception& e) { error = QString::fromUtf8(e.what()); };
+            // The connection's first statement stands for a first slice; the count runs after it.
+            sqldb::PagedQuery query(kQuery, {"0000", "9999"});
+            if (oneStatement) {
+                query = sqldb::PagedQuery("SELECT id FROM s ORDER BY +day", {});
+                query.setWholeCount("SELECT count(*) FROM s", {});
+            }
+            auto count = std::make_unique<BackgroundCount>(
+                [&, open = watched.opener()] {
+                    auto c = open();
+                    c->scalar("SELECT 1");
+                    return c;
+                },
+                std::move(query), &context, done, failed);
+            if (stop) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return stopNow.load(); }, 30000));
+                stopping = true;
+                count.reset();
+            }
+            ASSERT_TRUE(watched.closed());
+            EXPECT_FALSE(handed);
+            if (stop) EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            else EXPECT_TRUE(error.contains("no such table: s")) << error.toStdString();
+        }
     }
 }
