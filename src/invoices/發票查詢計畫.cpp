@@ -88,6 +88,8 @@ struct 經由所列 {
     // values are too many to be listed.
     std::optional<發票查詢排序> 依序排序;
     QString 依序from, 依序順序, 未列比對;
+    // 未列比對 on an invoice alone, its customer looked up: the share of a sample that meets it.
+    QString 未列篩選;
 };
 
 // What one criterion asks of the search. Its values are ":樣式" (the text as a contains-pattern)
@@ -127,7 +129,9 @@ struct 條件項 {
                               發票查詢排序::客戶,
                               k客戶依序先於發票,
                               "客戶資料.客戶代號 DESC, 發票列印作業.發票號碼 DESC",
-                              客戶比對};
+                              客戶比對,
+                              "EXISTS (SELECT 1 FROM 客戶資料 WHERE 客戶資料.客戶代號 = 發票列印作業.客戶代號 AND " +
+                                  客戶比對 + ")"};
         }
         return c;
     }
@@ -201,14 +205,25 @@ public:
         }
     }
     // 估計範圍; failed: none.
-    std::optional<範圍估計> 估計(const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值) {
+    std::optional<範圍估計> 估計(const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值,
+                                 bool 經由客戶 = false) {
         try {
-            return 估計範圍(連線_(), 範圍, 篩選, 值, 上限_, 全部(範圍, 值));
+            依範圍排序上限 上限 = 上限_;
+            if (經由客戶) 上限.樣本筆數 = 上限.客戶樣本筆數;
+            return 估計範圍(連線_(), 範圍, 篩選, 值, 上限, 全部(範圍, 值));
         } catch (const std::exception&) {
             return std::nullopt;
         }
     }
     int 頁筆數() const { return 上限_.頁筆數; }
+    // The customers (the highest rowid stands for them); failed: none.
+    std::optional<double> 客戶筆數() {
+        try {
+            return 連線_().scalar("SELECT max(rowid) FROM 客戶資料").toDouble();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
     // Whether a walk from the newest invoice, reading the table in the order of its rows (by
     // number, or newest first), finds a page of those that meet 篩選 within 範圍 before it has
     // read the table's worth of an index and the table: as the newest 近期筆數 invoices show.
@@ -279,6 +294,8 @@ struct 計畫 {
 //    walk starts at the newest of them however old (and ends at the oldest). More customers
 //    than 所列筆數 hold many invoices: those are walked without the dates, which would cost
 //    steps of the index for each of them.
+//    By total, too many customers to list are each tested, with their invoices of the range by
+//    key, then sorted, where that costs less than the walk (經由客戶較快).
 //  - Newest first is the order of the range's own index, and by number within a whole period
 //    that of the period's; but where each invoice would be read from the table to test the
 //    criteria, and few of a large range meet them, every invoice is read instead (an order's
@@ -331,6 +348,19 @@ struct 計畫 {
             p.範圍不引導();
             p.順序 = 所列.依序順序;
             return p;
+        }
+        // Too many to list, in an order whose index grows everywhere (by total): the customers,
+        // each tested once, with their invoices of the range by key, then sorted, where that costs
+        // less than the walk or the range, each invoice of which has its customer looked up.
+        if (!值們 && 所列.依序排序 && 查詢.排序 == 發票查詢排序::總計 && !p.範圍.isEmpty()) {
+            const auto 估計 = 計數器.估計(p.範圍, (p.篩選 + QStringList{所列.未列篩選}).join(" AND "), p.值, true);
+            const auto 客戶 = 計數器.客戶筆數();
+            if (估計 && 客戶 && 經由客戶較快(*估計, *客戶, 計數器.頁筆數())) {
+                p.from = 所列.from;
+                p.比對 = 所列.未列比對;
+                p.找出後排序();
+                return p;
+            }
         }
         // None listed: no invoice to narrow the dates to.
         if (值們 && (最新在前 || p.範圍.isEmpty()) && !值們->isEmpty()) {
@@ -480,6 +510,21 @@ bool 全部讀取較快(const 範圍估計& e, int 頁筆數, bool 逐筆讀表,
     const double 走訪 = std::min(e.總筆數, 頁筆數 / e.符合比例) * (逐筆讀表 ? k讀表倍數 : 1) * (散佈 ? k散佈倍數 : 1);
     const double 全部 = e.總筆數 * (逐筆讀表 ? k表列倍數 : 1) + 符合 * k讀表倍數;
     return 全部 < 走訪;
+}
+
+bool 經由客戶較快(const 範圍估計& e, double 客戶筆數, int 頁筆數) {
+    // The range may hold every invoice: the share of the range stands for the share of all.
+    const double 符合 = e.符合比例 * (e.達上限 ? e.總筆數 : e.範圍筆數);
+    const double 範圍比例 = e.達上限 ? 1 : e.範圍筆數 / std::max(1.0, e.總筆數);
+    const double 走訪筆數 = 符合 > 0 ? std::min(e.總筆數, 頁筆數 * e.總筆數 / 符合) : e.總筆數;
+    // Each entry of the walk a scattered one; each of the range read from the table for its
+    // customer's code, and that customer looked up.
+    const double 走訪 = 走訪筆數 * (k散佈倍數 + 範圍比例 * k讀表倍數);
+    const double 讀範圍 = e.範圍筆數 * 2 * k讀表倍數;
+    // Every customer read and tested, one step of the index for each that meets the criterion
+    // (as many of the customers as of the invoices), and their invoices of the range read.
+    const double 經由客戶 = 客戶筆數 * (1 + e.符合比例) + 符合 * k讀表倍數;
+    return 經由客戶 < std::min(走訪, 讀範圍);
 }
 
 bool 掃描後排序較快(const 範圍估計& e, int 頁筆數) {

@@ -72,6 +72,9 @@ struct 依範圍排序上限 {
     // The customers (or periods) that match a typed text are listed once, up to this many, and
     // every later step finds them by their keys. More: their invoices are taken to be many.
     int 所列筆數 = 500;
+    // The share that a criterion on the customer takes from the sample, each invoice's customer
+    // looked up: from this many of the range's invoices.
+    int 客戶樣本筆數 = 200;
 };
 
 // The statements of a search: its rows, selecting 欄位 (columns of 發票列印作業 and 客戶資料) in
@@ -117,6 +120,13 @@ bool 依排序索引較快(const 範圍估計& 估計, int 頁筆數 = 100, bool
 // together in the file, where the others (散佈: the walk's) grow everywhere and are read a
 // scattered page at a time.
 bool 全部讀取較快(const 範圍估計& 估計, int 頁筆數 = 100, bool 逐筆讀表 = false, bool 散佈 = true);
+// By total, a customer criterion that too many customers meet to be listed (符合比例 the share
+// of the range whose customer meets it): whether reading the 客戶筆數 customers, each tested, then
+// the invoices of the range of those that meet it, each found by key, read from the table and
+// sorted, costs less than walking the order's index until a page is full (each invoice of the
+// range read from the table and its customer looked up) or reading the range and sorting it (each
+// invoice read and its customer looked up). A customer looked up costs as much as a table read.
+bool 經由客戶較快(const 範圍估計& 估計, double 客戶筆數, int 頁筆數 = 100);
 // Newest first: whether reading every invoice (an order's index where it holds the criteria's
 // columns, else the table), then sorting what meets them, costs less than walking the range's own
 // index newest first until a page is full, each invoice read from the table to test the criteria. Only a range at

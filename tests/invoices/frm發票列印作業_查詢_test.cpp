@@ -282,7 +282,8 @@ TEST_F(發票查詢, AnOrderOrTheVoidBoxRerunsTheSearchAtOnce) {
 // In every order, the invoices of a range with few of them are found through it and sorted,
 // those of a range with many read in the order's index; a range at its limit whose criterion few
 // invoices meet is read whole (the number's index, or the table) and sorted; a customer text is
-// read through its customers, by customer in their order: whichever way, the same invoices in
+// read through its customers, by customer in their order, by total through too many to list or
+// in the order's index: whichever way, the same invoices in
 // the same order, whatever the criterion.
 TEST_F(發票查詢, EveryOrderListsTheSameInvoicesWhicheverWayIsTaken) {
     open();

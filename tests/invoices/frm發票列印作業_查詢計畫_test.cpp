@@ -180,10 +180,13 @@ TEST_F(發票查詢計畫, ATypedCustomerTextReadsTheCustomersOnce) {
             QStringList steps;
             for (const QString& sql : asked([&] { search(1, "甲"); })) steps << queryPlan(*c, sql);
             SCOPED_TRACE(steps.join("\n").toStdString());
+            // Too many to list: by customer, read again in their order; by total, tested again as
+            // the page goes through them.
             const bool inTheirOrder = order == 2 && limits.所列筆數 == 0;
-            EXPECT_EQ(steps.filter("客戶資料").filter("SCAN").size(), inTheirOrder ? 2 : 1);
+            const bool throughThem = order == 3 && limits.所列筆數 == 0;
+            EXPECT_EQ(steps.filter("客戶資料").filter("SCAN").size(), inTheirOrder || throughThem ? 2 : 1);
             EXPECT_EQ(steps.contains("SCAN TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1"), inTheirOrder);
-            EXPECT_EQ(steps.count(listed), 1);
+            EXPECT_EQ(steps.count(listed), throughThem ? 2 : 1);
             EXPECT_EQ(w->MSHFlexGrid1->rows() - 1, 3);
         }
     }
@@ -321,6 +324,30 @@ TEST_F(發票查詢計畫, ByCustomerATypedCustomerTextReadsTheCustomersInTheirO
         expectPlan(first, {invoices, customers}, scans);
         expectPlan(next, {invoices, "SEARCH TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1 (客戶代號"}, scans);
         EXPECT_FALSE((first + next).join("\n").contains("TEMP B-TREE"));
+        EXPECT_EQ(w->MSHFlexGrid1->rows() - 1, 3);
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+// By total, a customer text that too many customers contain to be listed: the customers, each
+// tested, with their invoices of the range by key, then sorted, where the walk of the total's
+// index would read more (here a page of three invoices, every one of them the customer's); the
+// walk where it finds its page at once (a page of one row, the range at its limit).
+TEST_F(發票查詢計畫, ByTotalACustomerTextOfTooManyCustomersGoesThroughThemWhereTheWalkReadsMore) {
+    const QString customers = "SCAN TABLE 客戶資料 USING COVERING INDEX 客戶資料_客戶簡稱";
+    const QString byKey = "SEARCH TABLE 發票列印作業 USING INDEX 發票列印作業_客戶代號 (客戶代號=? AND 建檔日期>? AND 建檔日期<?)";
+    const QString walk = "SCAN TABLE 發票列印作業 USING INDEX 發票列印作業_總計順序";
+    w->opt排序[3]->setChecked(true);
+    for (bool walked : {false, true}) {
+        SCOPED_TRACE(walked);
+        w->查詢排序上限 = walked ? 依範圍排序上限{.範圍筆數 = 1, .少數筆數 = 0, .頁筆數 = 1, .所列筆數 = 0}
+                                 : 依範圍排序上限{.少數筆數 = 0, .所列筆數 = 0};
+        search(1, "甲");
+        const QStringList steps = plans({w->查詢語法.sql});
+        SCOPED_TRACE(steps.join("\n").toStdString());
+        EXPECT_EQ(steps.contains(customers) && steps.contains(byKey) && steps.contains("USE TEMP B-TREE FOR ORDER BY"),
+                  !walked);
+        EXPECT_EQ(steps.contains(walk), walked);
         EXPECT_EQ(w->MSHFlexGrid1->rows() - 1, 3);
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();

@@ -42,6 +42,30 @@ TEST(依排序索引較快, TheWaysAreWeighedByTheRangeAndTheShareThatMatches) {
     }
 }
 
+// By total, a customer text that too many customers contain to be listed (a hundred thousand,
+// or a thousand), on the same figures: through the customers where a tenth of the range is
+// theirs, or none of the sample; the walk over every date, or where most invoices are theirs.
+TEST(經由客戶較快, TheCustomersAreReadWhereTheWalkOrTheRangeWouldReadMore) {
+    const double all = 1000000;
+    const struct {
+        const char* name;
+        範圍估計 range;
+        double customers;
+        bool throughThem;
+    } cases[] = {
+        {"a tenth, month end", {8357, 0.1, all}, 100000, true},
+        {"a tenth, mid-month", {12600, 0.1, all}, 100000, true},
+        {"none of the sample", {8357, 0, all}, 100000, true},
+        {"a tenth of a thousand customers", {12600, 0.1, all}, 1000, true},
+        {"nine in ten", {8357, 0.9, all}, 100000, false},
+        {"every date, a tenth", {100000, 0.1, all, true}, 100000, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(經由客戶較快(t.range, t.customers, 100), t.throughThem);
+    }
+}
+
 // The range is counted up to its limit, and the share that meets the other criteria is taken
 // from the range's first invoices.
 TEST(估計範圍, TheRangeIsCountedUpToALimitAndTheShareTakenFromItsFirstRows) {
