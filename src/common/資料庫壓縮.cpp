@@ -14,8 +14,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <grp.h>
 #include <memory>
@@ -137,12 +135,11 @@ bool 寫入重建檔(sqldb::RawFile& 檔, const QString& 資料庫) {
         檔.lockExclusive();
         檔.overwriteWith(重建檔);
     } else {
-        if (std::rename(QFile::encodeName(重建檔).constData(), QFile::encodeName(實際).constData()) != 0) {
-            const int err = errno;
-            throw sqldb::Error::ioFailure(QString("無法以 %1 取代 %2: %3")
-                                              .arg(顯示名稱(重建檔), 顯示名稱(實際), QString::fromLocal8Bit(std::strerror(err))));
+        try {
+            wholefile::putInPlace(重建檔, 實際);
+        } catch (const wholefile::Failure& e) {
+            throw sqldb::Error::ioFailure(QString::fromStdString(e.what()));
         }
-        durable::syncFolder(實際);
         已取代 = true;
     }
     // A journal of the old content must never be rolled back into the new.

@@ -470,7 +470,6 @@ const QVector<發票查詢條件規格>& 發票查詢條件表() {
             具名繫結("SELECT count(*) FROM " + k發票與客戶 + " WHERE " + 計數where.join(" AND "), p.值)};
 }
 
-
 範圍估計 估計範圍(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值,
                   const 依範圍排序上限& 上限, bool 全部) {
     範圍估計 e;
