@@ -19,12 +19,12 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
-#include <climits>
 #include <grp.h>
+#include <limits>
 #include <memory>
 #include <pwd.h>
 #include <stdexcept>
@@ -164,7 +164,7 @@ QByteArray 標記內容(const QString& 重建檔, qint64 上限 = std::numeric_l
 constexpr qint64 k標記上限 = 19 + 1 + 64 + 1;
 
 // Whether the marker checks out: a regular file of a marker's size in its format, naming a
-// regular rebuilt file beside it of the length and checksum that it gives.
+// regular rebuilt file beside it of the length (never none) and checksum that it gives.
 bool 標記相符(const QString& 標記, const QString& 重建檔) {
     QFile f;
     const int fd = 開啟一般檔(標記, k標記上限);
@@ -177,7 +177,7 @@ bool 標記相符(const QString& 標記, const QString& 重建檔) {
     const QRegularExpressionMatch m = 格式.match(QString::fromLatin1(內容));
     bool 數字 = false;
     const qint64 長度 = m.hasMatch() ? m.captured(1).toLongLong(&數字) : -1;
-    return 數字 && 標記內容(重建檔, 長度) == 內容;
+    return 數字 && 長度 > 0 && 標記內容(重建檔, 長度) == 內容;
 }
 
 // Whether a name is there, as anything (a dangling link too).
