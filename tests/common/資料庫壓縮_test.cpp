@@ -227,6 +227,24 @@ TEST_P(Compaction, ARepairStoppedAtAnyStepLeavesTheFileDamagedOrRebuilt) {
     }
 }
 
+// A repair killed before its marker was written leaves its rebuilt file (or the scratch files)
+// without a marker: the next opener that has the file alone removes them, and one that does not
+// (a repair may be at work) leaves them; the database stays as it was.
+TEST_P(Compaction, ARebuiltFileLeftWithoutItsMarkerIsRemovedByTheNextOpenerThatHasTheFileAlone) {
+    const QStringList 殘留{重建檔路徑(live), 重建檔路徑(live) + ".part", 重建標記路徑(live) + ".part"};
+    for (const QString& f : 殘留) write(f, "left over");
+    const QByteArray before = contents(live);
+    {
+        Workstation other;
+        ASSERT_EQ(startProgram(other, live), "ok");
+        完成中斷的重建(live);
+        for (const QString& f : 殘留) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+    }
+    完成中斷的重建(live);
+    for (const QString& f : 殘留) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    EXPECT_EQ(contents(live), before);
+}
+
 // The rebuilt file and its marker are written whole and synced before the database changes: a
 // write of theirs that fails leaves the database as it was, and nothing of theirs behind.
 TEST_P(Compaction, ARebuildWhoseOwnWritesFailLeavesTheDatabaseAsItWas) {
