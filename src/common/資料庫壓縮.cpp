@@ -3,19 +3,28 @@
 #include "common/createdb.h"
 #include "common/database.h"
 #include "common/mod一般.h"
+#include "common/寫入目標.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/durablefile.h"
 #include "platform/fileusers.h"
 #include "platform/wholefile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
+#include <limits>
 #include <memory>
 #include <pwd.h>
 #include <stdexcept>
@@ -55,6 +64,18 @@ QString 權限(mode_t mode) {
     for (int shift = 6; shift >= 0; shift -= 3)
         out += QString(mode >> shift & 4 ? "r" : "-") + (mode >> shift & 2 ? "w" : "-") + (mode >> shift & 1 ? "x" : "-");
     return out;
+}
+
+// Whether this account could read (需要 4) or write (2) a file of that owner, group and mode.
+bool 可以存取(uid_t 擁有者, gid_t 群組, mode_t 權限, int 需要) {
+    const uid_t 帳號 = ::geteuid();
+    if (帳號 == 0) return true;
+    if (帳號 == 擁有者) return (權限 >> 6 & 需要) != 0;
+    gid_t 群組們[NGROUPS_MAX];
+    const int 數 = ::getgroups(NGROUPS_MAX, 群組們);
+    if (::getegid() == 群組 || std::find(群組們, 群組們 + std::max(數, 0), 群組) != 群組們 + std::max(數, 0))
+        return (權限 >> 3 & 需要) != 0;
+    return (權限 & 需要) != 0;
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -115,11 +136,54 @@ void 補入由觸發維護的資料(sqldb::Connection& 副本) {
             副本.exec(QString("INSERT INTO \"%1\" SELECT * FROM \"%1來源\"").arg(r[0].toString()));
 }
 
-QByteArray 標記內容(const QString& 重建檔) {
-    QFile f(重建檔);
+// Opens a regular file for reading, never a link, a FIFO or a device (nothing waits for a
+// writer, nothing reads without end), no larger than 上限 bytes. -1 where it is anything else.
+int 開啟一般檔(const QString& 路徑, qint64 上限) {
+    const int fd = ::open(QFile::encodeName(路徑).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= 上限) return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
+// The marker of a rebuilt file: its length and SHA-256, "<length> <64 hex digits>\n". Empty
+// where it is not a regular file or cannot be read.
+QByteArray 標記內容(const QString& 重建檔, qint64 上限 = std::numeric_limits<qint64>::max()) {
+    QFile f;
+    const int fd = 開啟一般檔(重建檔, 上限);
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
     QCryptographicHash 雜湊(QCryptographicHash::Sha256);
-    if (!f.open(QIODevice::ReadOnly) || !雜湊.addData(&f)) return {};
+    if (!雜湊.addData(&f)) return {};
     return QByteArray::number(f.size()) + ' ' + 雜湊.result().toHex() + '\n';
+}
+
+// The longest marker: a length of 19 digits, the checksum and the line's end.
+constexpr qint64 k標記上限 = 19 + 1 + 64 + 1;
+
+// Whether the marker checks out: a regular file of a marker's size in its format, naming a
+// regular rebuilt file beside it of the length (never none) and checksum that it gives.
+bool 標記相符(const QString& 標記, const QString& 重建檔) {
+    QFile f;
+    const int fd = 開啟一般檔(標記, k標記上限);
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    const QByteArray 內容 = f.read(k標記上限 + 1);
+    static const QRegularExpression 格式("^([0-9]{1,19}) [0-9a-f]{64}\n$");
+    const QRegularExpressionMatch m = 格式.match(QString::fromLatin1(內容));
+    bool 數字 = false;
+    const qint64 長度 = m.hasMatch() ? m.captured(1).toLongLong(&數字) : -1;
+    return 數字 && 長度 > 0 && 標記內容(重建檔, 長度) == 內容;
+}
+
+// Whether a name is there, as anything (a dangling link too).
+bool 存在(const QString& 路徑) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(路徑).constData(), &st) == 0;
 }
 
 // Writes the rebuilt file, which its marker names, into the database (or, where the file cannot
@@ -127,8 +191,7 @@ QByteArray 標記內容(const QString& 重建檔) {
 // Returns whether the file was replaced.
 bool 寫入重建檔(sqldb::RawFile& 檔, const QString& 資料庫) {
     const QString 實際 = 實際路徑(資料庫), 重建檔 = 重建檔路徑(資料庫), 標記 = 重建標記路徑(資料庫);
-    QFile 標記檔(標記);
-    if (!標記檔.open(QIODevice::ReadOnly) || 標記檔.readAll() != 標記內容(重建檔))
+    if (!標記相符(標記, 重建檔))
         throw sqldb::Error::damaged(QString("重建的檔案 %1 與它的標記 %2 不符").arg(顯示名稱(重建檔), 顯示名稱(標記)));
     bool 已取代 = false;
     if (!檔.readOnly()) {
@@ -213,8 +276,13 @@ QString 鎖定檔說明(const QString& 資料庫, int 錯誤碼, bool 獨佔) {
     } else {
         說明 += QString("\n鎖定檔的擁有者是 %1，群組 %2，權限 %3")
                     .arg(帳號名稱(鎖.st_uid), 群組名稱(鎖.st_gid), 權限(鎖.st_mode & 0777));
-        if (::stat(QFile::encodeName(資料庫).constData(), &庫) == 0 &&
-            (鎖.st_gid != 庫.st_gid || (鎖.st_mode & 0777) != (庫.st_mode & 0666)))
+        const bool 有庫 = ::stat(QFile::encodeName(資料庫).constData(), &庫) == 0;
+        const int 需要 = 獨佔 ? 2 : 4;
+        if (有庫 && 鎖.st_uid != 庫.st_uid && !可以存取(鎖.st_uid, 庫.st_gid, 庫.st_mode, 需要) &&
+            可以存取(庫.st_uid, 庫.st_gid, 庫.st_mode, 需要))
+            說明 += QString("，這個帳號 (%1) 不能%2它；只有 %3 或系統管理員能修正：請刪除鎖定檔，或把它的擁有者改成資料庫檔案的擁有者 %4。")
+                        .arg(帳號名稱(::geteuid()), 獨佔 ? "寫入" : "開啟", 帳號名稱(鎖.st_uid), 帳號名稱(庫.st_uid));
+        else if (有庫 && (鎖.st_gid != 庫.st_gid || (鎖.st_mode & 0777) != (庫.st_mode & 0666)))
             說明 += QString("，與資料庫檔案 (群組 %1，權限 %2) 不同，請 %3 或系統管理員把鎖定檔的群組與權限改成和資料庫檔案相同。")
                         .arg(群組名稱(庫.st_gid), 權限(庫.st_mode & 0666), 帳號名稱(鎖.st_uid));
         else
@@ -233,11 +301,54 @@ QString 重建檔路徑(const QString& 資料庫) { return 實際路徑(資料�
 
 QString 重建標記路徑(const QString& 資料庫) { return 實際路徑(資料庫) + "-rebuilt.marker"; }
 
+namespace {
+
+// Sets aside a marker that does not check out (renamed with the time, never removed) and tells
+// the clerk, while no other program has the file alone (a repair that is writing its marker).
+void 擱置標記(const QString& 資料庫) {
+    const QString 標記 = 重建標記路徑(資料庫);
+    fileusers::Shared 共用(資料庫);
+    if (共用.state() == fileusers::Hold::InUse) throw inUse(資料庫);
+    if (!存在(標記) || 標記相符(標記, 重建檔路徑(資料庫))) return;
+    const QString 戳記 = 取得民國日期() + "-" + clock_::now().toString("HHmmss");
+    QString 改名;
+    for (int n = 1; 改名.isEmpty() || 存在(改名); ++n) 改名 = 標記 + "-" + 戳記 + (n == 1 ? QString() : QString("-%1").arg(n));
+    QString 句;
+    if (std::rename(QFile::encodeName(標記).constData(), QFile::encodeName(改名).constData()) == 0) {
+        wholefile::syncFolder(標記);
+        句 = QString("資料重整的標記檔 %1 不是本系統寫的或與重建的檔案不符，已改名為 %2，資料庫照原樣使用。")
+                 .arg(顯示名稱(標記), 顯示名稱(改名));
+    } else {
+        句 = QString("資料重整的標記檔 %1 不是本系統寫的或與重建的檔案不符，資料庫照原樣使用；請系統管理員移除或改名這個檔案。\n(%2)")
+                 .arg(顯示名稱(標記), QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) dialogs::warning(句, "訊息");
+}
+
+// Removes what a repair killed before its marker left (the rebuilt file and the scratch files of
+// both), where this program may have the file alone: a repair at work holds it so.
+void 移除無標記的重建檔(const QString& 資料庫) {
+    const fileusers::Exclusive 獨佔(資料庫);
+    if (獨佔.state() != fileusers::Hold::Held || 存在(重建標記路徑(資料庫))) return;
+    for (const QString& 殘留 : {重建檔路徑(資料庫), 重建檔路徑(資料庫) + ".part", 重建標記路徑(資料庫) + ".part"})
+        if (存在(殘留)) durable::remove(殘留);
+}
+
+}  // namespace
+
 void 完成中斷的重建(const QString& 資料庫) {
-    if (!QFile::exists(重建標記路徑(資料庫))) return;
+    const QString 標記 = 重建標記路徑(資料庫);
+    if (!存在(標記)) {
+        if (存在(重建檔路徑(資料庫))) 移除無標記的重建檔(資料庫);
+        return;
+    }
+    if (!標記相符(標記, 重建檔路徑(資料庫))) {
+        擱置標記(資料庫);
+        return;
+    }
     獨佔使用 獨佔(資料庫);
     // Another program may have finished it meanwhile.
-    if (!QFile::exists(重建標記路徑(資料庫))) return;
+    if (!存在(標記)) return;
     sqldb::RawFile 檔(實際路徑(資料庫));
     寫入重建檔(檔, 資料庫);
 }
@@ -322,58 +433,13 @@ QString 重建錯誤說明(const std::exception& e, const QString& 資料庫) {
     return 說明 + "\n(" + d->summary() + ")";
 }
 
-namespace {
-
-// The files that a backup must never take the place of, each with what the clerk reads of it:
-// the database, the files that the programs keep beside it, and the scratch file of compaction.
-// A journal is named after the path SQLite opens: the database's link or the file it leads to.
-struct 不可作為備份的檔案 {
-    QString (*路徑)(const QString& 資料庫);
-    const char* 名稱;
-};
-const 不可作為備份的檔案 k不可作為備份[] = {
-    {[](const QString& 資料庫) { return 資料庫; }, "資料庫檔案"},
-    {[](const QString& 資料庫) { return 資料庫 + "-journal"; }, "資料庫的日誌檔"},
-    {[](const QString& 資料庫) { return 實際路徑(資料庫) + "-journal"; }, "資料庫的日誌檔"},
-    {fileusers::lockFile, "資料庫的鎖定檔"},
-    {升級標記路徑, "資料結構升級的標記檔"},
-    {[](const QString&) { return 暫存資料庫路徑(); }, "資料重整的暫存檔"},
-    {[](const QString&) { return 暫存資料庫路徑() + "-journal"; }, "資料重整暫存檔的日誌檔"},
-    {重建檔路徑, "資料重整的重建檔"},
-    {[](const QString& 資料庫) { return 重建檔路徑(資料庫) + ".part"; }, "資料重整的重建檔"},
-    {重建標記路徑, "資料重整的標記檔"},
-    {[](const QString& 資料庫) { return 重建標記路徑(資料庫) + ".part"; }, "資料重整的標記檔"},
-};
-
-// Refuses a backup into a folder or into one of those files: the same name, a symbolic link to
-// one, or another name of the same file (a hard link).
-void 確認備份檔(const QString& 資料庫, const QString& 目標) {
-    const QString 檔名 = 顯示名稱(目標);
-    if (QFileInfo(目標).isDir())
-        throw std::runtime_error(QString("備份檔 %1 是資料夾，請在資料夾之後加上備份檔的檔名。").arg(檔名).toStdString());
-    const QString 實際 = 實際路徑(目標);
-    for (const auto& 檔 : k不可作為備份) {
-        const QString 路徑 = 檔.路徑(資料庫);
-        const bool 同名 = 實際 == 實際路徑(路徑);
-        if (!同名 && !sameFile(目標, 路徑)) continue;
-        const QString 是 = QFileInfo(目標).isSymLink() ? QString("指向%1的連結").arg(檔.名稱)
-                           : 同名                      ? QString("%1本身").arg(檔.名稱)
-                                                       : QString("%1的另一個名稱 (硬連結)").arg(檔.名稱);
-        throw std::runtime_error(
-            QString("備份檔 %1 是%2，不可作為備份檔，請另選檔名。").arg(檔名, 是).toStdString());
-    }
-}
-
-}  // namespace
-
 void 備份資料庫(const QString& 資料庫, const QString& 目標, const QString& 密碼) {
-    確認備份檔(資料庫, 目標);
+    確認寫入目標(資料庫, 目標, "備份檔");
     // A link to an older backup leads to the place of the new one.
     const QString 實際目標 = 實際路徑(目標);
-    const QString 暫存 = 實際目標 + ".part";
     sqldb::Connection 來源(資料庫, 密碼);
     獨佔使用 獨佔(資料庫);
-    移除暫存檔(暫存);
+    const QString 暫存 = wholefile::newScratch(實際目標);
     try {
         {
             sqldb::Connection 副本(暫存, 密碼, sqldb::Connection::Mode::Create);

@@ -60,10 +60,14 @@ QString 重建檔路徑(const QString& 資料庫);
 QString 重建標記路徑(const QString& 資料庫);
 
 // Finishes the copy of a rebuilt file into the database that a kill or a power cut stopped,
-// where its marker says so: with the file to itself (獨佔使用), writes the rebuilt file into the
-// database, then removes the marker and the rebuilt file. Nothing to do without a marker (one
-// look at the folder). Throws sqldb::Error: busy while another program runs on the file,
-// damaged when the rebuilt file no longer matches its marker.
+// where its marker says so and checks out (a regular file of a marker's size and format, naming
+// the regular rebuilt file beside it by its length and checksum; no FIFO, link or device is
+// read): with the file to itself (獨佔使用), writes the rebuilt file into the database, then
+// removes the marker and the rebuilt file. A marker that does not check out is renamed aside with
+// the time and the clerk told, and the database is used as it is; a rebuilt file left without a
+// marker (or their scratch files) is removed where this program may have the file alone. Nothing
+// to do without either (two looks at the folder). Throws sqldb::Error: busy while another
+// program runs on the file (or, for a marker that does not check out, has it alone).
 void 完成中斷的重建(const QString& 資料庫);
 
 // Compacts the database in place (VACUUM); a leftover scratch file 暫存檔 and its journal are
@@ -105,10 +109,9 @@ QString 重建錯誤說明(const std::exception& e, const QString& 資料庫);
 
 // Writes a compacted copy of the database, with the same key, to 目標 (the file that a link of
 // that name leads to): the pages are copied under a read lock only (other workstations' saves
-// wait for it, within the busy timeout) into 目標 + ".part", which is compacted and takes the
-// name 目標 only when complete (wholefile::putInPlace). Leftovers of a killed run (the ".part"
-// file and its journal) are removed first. A folder, the database and the files beside it that
-// the programs keep (by name, through a link or as another name of the same file) are refused
-// before anything is read, with a std::runtime_error that says which. Throws sqldb::Error,
-// wholefile::Failure or std::runtime_error; on failure an older 目標 stays as it was.
+// wait for it, within the busy timeout) into a scratch file of its own beside it
+// (wholefile::newScratch), which is compacted and takes the name 目標 only when complete
+// (wholefile::putInPlace). A target that 確認寫入目標 refuses is refused before anything is read.
+// Throws sqldb::Error, wholefile::Failure (naming 目標 and the cause) or std::runtime_error; on
+// failure an older 目標 stays as it was.
 void 備份資料庫(const QString& 資料庫, const QString& 目標, const QString& 密碼);

@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/mod一般.h"
+#include "common/寫入目標.h"
 #include "conversion/客戶文字檔.h"
 #include "conversion/轉檔訊息.h"
 #include "platform/busycursor.h"
@@ -93,6 +94,7 @@ void frm資料匯出::匯出資料() {
     prg進度->setValue(0);
     匯出問題 問題;
     try {
+        確認寫入目標(資料庫連線字串, 路徑, "匯出檔");
         auto 連線 = 開啟資料庫();
         問題 = 匯出客戶文字檔(*連線, 路徑, [this](int 已寫, int 總數) {
             prg進度->setRange(0, qMax(總數, 1));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,21 +49,32 @@ QString linkedFile(const QString& path) {
     return info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
 }
 
+// Makes a new, empty scratch file beside path under a name of its own, which no file there had:
+// nothing of that name (nor a journal of it) is ever replaced or removed. Returns its open
+// descriptor; throws Failure.
+int makeScratch(const QString& path, QString& scratch) {
+    for (;;) {
+        if (const int err = injected(Step::Create)) throw Failure(path, err);
+        scratch = path + ".part-" + QString::number(QRandomGenerator::global()->generate64(), 36);
+        const QByteArray name = QFile::encodeName(scratch);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) throw Failure(path, errno);
+        struct stat st;
+        if (::lstat(QFile::encodeName(scratch + "-journal").constData(), &st) != 0) return fd;
+        ::close(fd);
+        ::unlink(name.constData());
+    }
+}
+
 }  // namespace
 
 Failure::Failure(const QString& path, int error) : std::runtime_error(說明(path, error).toStdString()), error_(error) {}
 
-Writer::Writer(const QString& path, const QString& like) : path_(linkedFile(path)), scratch_(path_ + ".part") {
+Writer::Writer(const QString& path, const QString& like) : path_(linkedFile(path)) {
     // A folder in the file's place is told as a folder, not as the scratch file's failure.
     if (QFileInfo(path).isDir()) throw Failure(path, EISDIR);
-    // A leftover of a killed run, or anything else of that name, gives way.
-    ::unlink(QFile::encodeName(scratch_).constData());
-    int err = injected(Step::Create);
-    if (!err) {
-        fd_ = ::open(QFile::encodeName(scratch_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0) err = errno;
-    }
-    if (err) throw Failure(path_, err);
+    fd_ = makeScratch(path_, scratch_);
     struct stat st;
     if (!like.isEmpty()) {
         if (::stat(QFile::encodeName(like).constData(), &st) != 0) throw Failure(like, errno);
@@ -78,7 +90,7 @@ Writer::Writer(const QString& path, const QString& like) : path_(linkedFile(path
 
 Writer::~Writer() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(QFile::encodeName(scratch_).constData());
+    if (!committed_ && !scratch_.isEmpty()) ::unlink(QFile::encodeName(scratch_).constData());
 }
 
 void Writer::write(const QByteArray& bytes) {
@@ -107,6 +119,13 @@ void Writer::commit(const std::function<void()>& synced) {
     if (synced) synced();
     putInPlace(scratch_, path_);
     committed_ = true;
+}
+
+QString newScratch(const QString& path) {
+    if (QFileInfo(path).isDir()) throw Failure(path, EISDIR);
+    QString scratch;
+    ::close(makeScratch(path, scratch));
+    return scratch;
 }
 
 void putInPlace(const QString& scratch, const QString& path) {

@@ -2,7 +2,9 @@
 // Files that the program writes for the clerk (an export, a backup) are put in place whole or
 // not at all: they are written into a scratch file beside their place, every write, the flush
 // and the sync checked, and take their name only when complete (the folder synced after), so
-// that a failure leaves a file that stood at that name before as it was.
+// that a failure leaves a file that stood at that name before as it was. The scratch file has a
+// name of its own, made unique when it is created ("<name>.part-<random>"), so that no file that
+// stood beside the place is ever replaced or removed.
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -49,6 +51,11 @@ private:
     bool committed_ = false;
     QByteArray buffer_;
 };
+
+// A new, empty scratch file beside path (the file path names, in its folder), for another writer
+// (such as SQLite) to fill and putInPlace to name; neither it nor its journal existed before.
+// Throws Failure, telling path (a folder in its place as a folder).
+QString newScratch(const QString& path);
 
 // Gives the complete file scratch (written by another, such as SQLite) the name path, in the
 // same folder, and syncs the folder. Throws Failure; the scratch file is left to the caller.

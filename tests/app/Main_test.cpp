@@ -273,7 +273,8 @@ TEST_F(TwoClerks, AnExclusiveActionThatCannotOpenTheLockFileForWritingSaysWhy) {
     EXPECT_EQ(first.run(compact()), "error 無法開啟資料庫的鎖定檔 " + fileusers::lockFile(db.path()) +
                                              "，無法確認沒有其他程式正在使用資料庫，所以不能執行這項作業。 / "
                                              "鎖定檔的擁有者是 54402，群組 54400，權限 rw-r--r--，這個帳號 (54401) "
-                                             "不能寫入它，請 54402 或系統管理員讓這個帳號可以寫入鎖定檔。 / "
+                                             "不能寫入它；只有 54402 或系統管理員能修正：請刪除鎖定檔，或把它的擁有者改成"
+                                             "資料庫檔案的擁有者 54401。 / "
                                              "(Permission denied)");
     EXPECT_EQ(contents(), before);
 }

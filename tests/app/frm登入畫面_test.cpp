@@ -188,6 +188,25 @@ TEST_F(Login, DamagedDatabaseIsRepairedAtTheFirstPressAndTheLoginGoesOn) {
     EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
 }
 
+// A file beside the database under the repair's marker name that is no marker of the program's
+// (here an export given that name) keeps no one out: the login goes on with the whole database,
+// the file set aside and the clerk told.
+TEST_F(Login, AMarkerThatDoesNotCheckOutIsSetAsideAndTheLoginGoesOn) {
+    const QString 標記 = 重建標記路徑(db.path());
+    {
+        QFile f(標記);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("A1,大同,大同股份有限公司,1130507\r\n");
+    }
+    press("");
+    EXPECT_TRUE(登入成功);
+    ASSERT_EQ(rec.messages.size(), 1) << rec.texts().join('\n').toStdString();
+    EXPECT_TRUE(rec.last().text.startsWith("資料重整的標記檔 " + 標記 + " 不是本系統寫的")) << rec.last().text.toStdString();
+    EXPECT_FALSE(QFile::exists(標記));
+    EXPECT_EQ(QDir(db.folder()).entryList({"Quillane.db-rebuilt.marker-*"}).size(), 1);
+    EXPECT_EQ(檢查使用者密碼("demo", ""), 密碼檢查::相符);
+}
+
 TEST_F(Login, FailedCheckAfterARepairEndsWithTheOtherThirdMessage) {
     setPassword(密碼雜湊("right", 1000));
     press("wrong");

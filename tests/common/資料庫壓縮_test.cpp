@@ -76,16 +76,12 @@ protected:
 TEST_P(Compaction, BackupIsACompactedKeyedCopyAndTheSourceStaysAsItWas) {
     const QString copy = dir.filePath("backup.db");
     write(copy, "an older backup");
-    // Leftovers of a killed backup.
-    write(copy + ".part", "half a copy");
-    write(copy + ".part-journal", "its journal");
     const QByteArray before = contents(live);
     備份資料庫(live, copy, key);
     EXPECT_EQ(contents(live), before);
     EXPECT_LT(QFileInfo(copy).size(), QFileInfo(live).size() / 10);
     EXPECT_EQ(rows(copy), kept);
-    EXPECT_FALSE(QFile::exists(copy + ".part"));
-    EXPECT_FALSE(QFile::exists(copy + ".part-journal"));
+    EXPECT_TRUE(dir.entryList({"backup.db.part*"}).isEmpty()) << "no scratch file left";
     if (!key.isEmpty()) {
         EXPECT_THROW(sqldb::Connection(copy, "other"), sqldb::Error);
     }
@@ -220,15 +216,33 @@ TEST_P(Compaction, ARepairStoppedAtAnyStepLeavesTheFileDamagedOrRebuilt) {
             EXPECT_EQ(integrity(live, key), "ok");
         }
         EXPECT_EQ(rows(live), kept);
-        // A rebuilt file whose marker is gone is left over, for the next repair to remove.
-        for (const QString& gone : {重建標記路徑(live), tmp, live + "-journal"})
+        // A rebuilt file whose marker is gone, or was never written, has gone with it.
+        for (const QString& gone : {重建標記路徑(live), 重建檔路徑(live), 重建檔路徑(live) + ".part",
+                                    重建標記路徑(live) + ".part", tmp, live + "-journal"})
             EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
-        QFile::remove(重建檔路徑(live));
         for (const QString& copy : dir.entryList({"Quillane-損壞-*.db"})) {
             EXPECT_EQ(contents(dir.filePath(copy)), damaged);
             QFile::remove(dir.filePath(copy));
         }
     }
+}
+
+// A repair killed before its marker was written leaves its rebuilt file (or the scratch files)
+// without a marker: the next opener that has the file alone removes them, and one that does not
+// (a repair may be at work) leaves them; the database stays as it was.
+TEST_P(Compaction, ARebuiltFileLeftWithoutItsMarkerIsRemovedByTheNextOpenerThatHasTheFileAlone) {
+    const QStringList 殘留{重建檔路徑(live), 重建檔路徑(live) + ".part", 重建標記路徑(live) + ".part"};
+    for (const QString& f : 殘留) write(f, "left over");
+    const QByteArray before = contents(live);
+    {
+        Workstation other;
+        ASSERT_EQ(startProgram(other, live), "ok");
+        完成中斷的重建(live);
+        for (const QString& f : 殘留) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+    }
+    完成中斷的重建(live);
+    for (const QString& f : 殘留) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    EXPECT_EQ(contents(live), before);
 }
 
 // The rebuilt file and its marker are written whole and synced before the database changes: a

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -266,18 +267,26 @@ TEST_F(資料轉檔, AFailureLeavesTheCurrentDataAsItWas) {
     }
 }
 
-// Another program running on the database, logged in or not, of this account or another:
-// nothing is converted while it runs; once it has ended, even killed, the conversion runs.
+// Another program running on the database, logged in or not, of this account or another, by its
+// name or as another name of the file in another folder (a hard link): nothing is converted
+// while it runs; once it has ended, even killed, the conversion runs.
 TEST_F(資料轉檔, NothingIsConvertedWhileAnotherProgramRuns) {
     const QStringList 之前 = 全部資料();
-    Workstation 其他;
-    ASSERT_EQ(startProgram(其他, db.path()), "ok");
-    轉檔();
-    ASSERT_EQ(rec.texts(), QStringList{"執行轉檔前請先確認其他電腦已經退出軟體!"});
-    EXPECT_EQ(rec.last().title, "資料庫轉檔錯誤");
-    EXPECT_EQ(全部資料(), 之前);
-    EXPECT_TRUE(家目錄檔案().isEmpty());
-    其他.kill();
+    QTemporaryDir 別處;
+    const QString 硬連結 = 別處.filePath("Quillane.db");
+    ASSERT_EQ(::link(QFile::encodeName(db.path()).constData(), QFile::encodeName(硬連結).constData()), 0);
+    for (const QString& 名稱 : {硬連結, db.path()}) {
+        SCOPED_TRACE(名稱.toStdString());
+        Workstation 其他;
+        ASSERT_EQ(startProgram(其他, 名稱), "ok");
+        rec.messages.clear();
+        轉檔();
+        ASSERT_EQ(rec.texts(), QStringList{"執行轉檔前請先確認其他電腦已經退出軟體!"});
+        EXPECT_EQ(rec.last().title, "資料庫轉檔錯誤");
+        EXPECT_EQ(全部資料(), 之前);
+        EXPECT_TRUE(家目錄檔案().isEmpty());
+        其他.kill();
+    }
     rec.messages.clear();
     轉檔();
     EXPECT_TRUE(rec.last().text.startsWith("資料轉檔完畢！")) << qPrintable(rec.last().text);

@@ -1,7 +1,9 @@
 #include "maintenance/frm系統維護作業.h"
 
 #include "app/frm登入畫面.h"
+#include "common/database.h"
 #include "common/mod一般.h"
+#include "common/資料庫壓縮.h"
 #include "common/密碼雜湊.h"
 #include "platform/clock.h"
 #include "platform/fileusers.h"
@@ -22,8 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -228,24 +232,30 @@ TEST_F(有刪除資料, CompactingGoesOnAfterAFailedDataCheck) {
     EXPECT_EQ(使用者欄("重整時間").toString(), 戳記);
 }
 
-// Compaction and backup need the file alone: while another program runs on it, both refuse with
-// the error under "錯誤" and write nothing, no stamp either.
+// Compaction and backup need the file alone: while another program runs on it, by this name or
+// as another name of the file in another folder (a hard link), both refuse with the error under
+// "錯誤" and write nothing, no stamp either.
 TEST_F(有刪除資料, CompactingAndBackupAreRefusedWhileAnotherProgramRuns) {
     const QString backup = QDir(db.folder()).filePath("備份.db");
     db.open()->exec("DELETE FROM 發票列印作業 WHERE 發票號碼 = 'AB1#'");
+    QTemporaryDir 別處;
+    const QString 硬連結 = 別處.filePath("Quillane.db");
+    ASSERT_EQ(::link(QFile::encodeName(db.path()).constData(), QFile::encodeName(硬連結).constData()), 0);
     const QByteArray before = contents(db.path());
     auto* w = open();
     box(w, "txt資料備份目錄名稱")->setText(backup);
-    Workstation other;
-    ASSERT_EQ(startProgram(other, db.path()), "ok");
-    for (const char* button : {"cmd資料重整", "cmd資料備份"}) {
-        SCOPED_TRACE(button);
-        rec.messages.clear();
-        click(w, button);
-        ASSERT_EQ(rec.messages.size(), 1);
-        EXPECT_EQ(rec.last().title, "錯誤");
-        EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
-        EXPECT_TRUE(rec.last().text.contains("使用中")) << qPrintable(rec.last().text);
+    for (const QString& 名稱 : {db.path(), 硬連結}) {
+        Workstation other;
+        ASSERT_EQ(startProgram(other, 名稱), "ok");
+        for (const char* button : {"cmd資料重整", "cmd資料備份"}) {
+            SCOPED_TRACE(名稱.toStdString() + " " + button);
+            rec.messages.clear();
+            click(w, button);
+            ASSERT_EQ(rec.messages.size(), 1);
+            EXPECT_EQ(rec.last().title, "錯誤");
+            EXPECT_EQ(rec.last().icon, dialogs::Icon::Critical);
+            EXPECT_TRUE(rec.last().text.contains("使用中")) << qPrintable(rec.last().text);
+        }
     }
     EXPECT_EQ(contents(db.path()), before);
     EXPECT_FALSE(QFile::exists(QDir(db.folder()).filePath("Tmp.db")));
@@ -595,4 +605,107 @@ TEST_F(損壞的資料庫, AnUnrebuildableFileIsReportedAndLeftAsItWas) {
     EXPECT_EQ(contents(db.path()), before);
     EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
     EXPECT_EQ(label(w, "lbl重整時間"), "");
+}
+
+// A marker of the repair's that does not check out (not the program's, or naming no rebuilt file
+// of its length and checksum) never keeps the clerks from a whole database: the login and
+// 資料重整 go on, the marker is renamed aside with the time, whatever it is (a FIFO or a device is
+// never read), and the clerk is told once.
+TEST_F(系統維護作業, AMarkerThatDoesNotCheckOutIsSetAsideAndTheDatabaseUsedAsItIs) {
+    const QString 標記 = 重建標記路徑(db.path()), 重建檔 = 重建檔路徑(db.path());
+    const QString 改名 = 標記 + "-" + 取得民國日期() + "-150405";
+    const QByteArray 雜湊 = QByteArray(64, 'a');
+    auto 寫 = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto fifo = [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); };
+    struct 例 {
+        const char* 名稱;
+        std::function<void()> 放置;
+    };
+    const 例 例們[] = {
+        {"garbage", [&] { 寫(標記, "garbage"); }},
+        {"a text export", [&] { 寫(標記, "A1,大同,大同股份有限公司,1130507\r\nA2,;,;\r\n"); }},
+        {"a missing rebuilt file", [&] { 寫(標記, "4096 " + 雜湊 + "\n"); }},
+        {"another rebuilt file", [&] {
+             寫(重建檔, QByteArray(4096, 'x'));
+             寫(標記, "4096 " + 雜湊 + "\n");
+         }},
+        {"a large file", [&] { 寫(標記, QByteArray(1 << 20, '7')); }},
+        {"a FIFO", [&] { fifo(標記); }},
+        {"a link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", 標記)); }},
+        {"an empty marker of a FIFO", [&] {
+             寫(標記, "");
+             fifo(重建檔);
+         }},
+    };
+    for (const 例& e : 例們) {
+        for (const bool 重整 : {false, true}) {
+            SCOPED_TRACE(std::string(e.名稱) + (重整 ? ", 資料重整" : ", login"));
+            const QByteArray live = contents(db.path());
+            e.放置();
+            const qint64 原本大小 = QFileInfo(標記).size();
+            const bool 原本連結 = QFileInfo(標記).isSymLink();
+            DialogRecorder r;
+            if (重整) {
+                auto* w = open();
+                click(w, "cmd資料重整");
+                EXPECT_EQ(r.texts().last(), "資料庫已重整成功!");
+                delete w;
+            } else {
+                EXPECT_EQ(開啟資料庫()->scalar("SELECT count(*) FROM 使用者資料").toInt(), 1);  // the login's read
+                EXPECT_EQ(contents(db.path()), live);
+            }
+            ASSERT_GE(r.messages.size(), 1);
+            EXPECT_EQ(r.messages[0].text, "資料重整的標記檔 " + 標記 + " 不是本系統寫的或與重建的檔案不符，已改名為 " + 改名 +
+                                              "，資料庫照原樣使用。");
+            EXPECT_EQ(r.messages[0].icon, dialogs::Icon::Warning);
+            EXPECT_FALSE(QFileInfo::exists(標記) || QFileInfo(標記).isSymLink());
+            const QFileInfo 擱置(改名);
+            EXPECT_TRUE(擱置.exists() || 擱置.isSymLink());
+            EXPECT_EQ(擱置.size(), 原本大小);
+            EXPECT_EQ(擱置.isSymLink(), 原本連結);
+            // Told once: the next opener finds nothing to set aside, and the rebuilt file that no
+            // marker names has gone.
+            DialogRecorder again;
+            開啟資料庫();
+            EXPECT_TRUE(again.messages.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(重建檔) || QFileInfo(重建檔).isSymLink());
+            QFile::remove(改名);
+        }
+    }
+}
+
+// A backup that cannot be written names its target and the cause, not the shared database; the
+// database stays as it was and no time is recorded.
+TEST_F(系統維護作業, AFailedBackupNamesItsTargetAndTheCause) {
+    SmallDisk 唯讀(64);
+    if (唯讀.mounted()) {
+        ASSERT_EQ(::mount(nullptr, QFile::encodeName(唯讀.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    }
+    const QString 沒有 = db.folder() + "/沒有/備份.db", 唯讀檔 = 唯讀.filePath("備份.db");
+    struct 例 {
+        QString 檔名;
+        QString 訊息;
+    };
+    QList<例> 例們{{沒有, "找不到檔案 " + 沒有 + " 所在的資料夾，無法寫入。\n(No such file or directory)"},
+                   {"", "沒有輸入備份檔的檔名，請輸入備份檔的檔名。"},
+                   {"   ", "沒有輸入備份檔的檔名，請輸入備份檔的檔名。"}};
+    if (唯讀.mounted()) 例們 << 例{唯讀檔, "檔案 " + 唯讀檔 + " 位於唯讀的磁碟，無法寫入。\n(Read-only file system)"};
+    const QByteArray live = contents(db.path());
+    for (const 例& e : 例們) {
+        SCOPED_TRACE(e.檔名.toStdString());
+        DialogRecorder r;
+        auto* w = open();
+        box(w, "txt資料備份目錄名稱")->setText(e.檔名);
+        click(w, "cmd資料備份");
+        EXPECT_EQ(r.texts(), QStringList{e.訊息});
+        EXPECT_EQ(r.last().title, "錯誤");
+        EXPECT_EQ(contents(db.path()), live);
+        EXPECT_EQ(label(w, "lbl備份時間"), "");
+        delete w;
+    }
+    EXPECT_FALSE(使用者欄("備份時間").isValid());
 }

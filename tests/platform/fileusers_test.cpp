@@ -1,4 +1,5 @@
 #include "platform/fileusers.h"
+#include "support/otherpath.h"
 #include "support/workstation.h"
 
 #include <QFile>
@@ -81,6 +82,34 @@ TEST(FileUsers, ALinkLeadsToTheLockOfTheRealFile) {
     ASSERT_EQ(startProgram(other, link), "ok");
     EXPECT_EQ(alone(path), Hold::InUse);
     EXPECT_EQ(alone(makeFile(dir, "other.db")), Hold::Held);
+}
+
+// The lock belongs to the file, not to its name: a program that runs through one name of the file
+// (a hard link in another folder, the file through another path to its folder) keeps this one
+// from the file by every other, and one that has the file alone by one name keeps programs from
+// starting by another.
+TEST(FileUsers, EveryNameOfTheFileMeetsTheSameLock) {
+    QTemporaryDir dir, elsewhere;
+    const QString path = makeFile(dir, "Quillane.db"), hardLink = elsewhere.filePath("Quillane.db");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const OtherPath other(dir.path());
+    const QString names[] = {path, hardLink, other.filePath("Quillane.db")};
+    for (const QString& running : names) {
+        for (const QString& byName : names) {
+            if (byName == running) continue;
+            SCOPED_TRACE((running + " / " + byName).toStdString());
+            {
+                Workstation w;
+                ASSERT_EQ(startProgram(w, running), "ok");
+                EXPECT_EQ(alone(byName), Hold::InUse);
+            }
+            fileusers::Exclusive mine(byName);
+            ASSERT_EQ(mine.state(), Hold::Held);
+            Workstation late;
+            EXPECT_EQ(startProgram(late, running), "error in use");
+        }
+    }
+    EXPECT_EQ(alone(hardLink), Hold::Held) << "once every program has ended";
 }
 
 // The side file belongs to the database's users: made with the database's group and read and
