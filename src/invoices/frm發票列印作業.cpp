@@ -439,7 +439,7 @@ QString frm發票列印作業::取得代號流水號() {
     }
 }
 
-讀取結果 frm發票列印作業::依代號顯示資料(const QString& 代號) {
+讀取結果 frm發票列印作業::顯示資料(const QString& 代號) {
     BusyCursor busy;
     const QString 號碼 = vb::trim(代號);
     清除畫面();
