@@ -467,7 +467,7 @@ QString frm報價作業系統::取得代號流水號(const QString& 類別) {
     代號修改旗標 = false;
     BusyCursor busy;
     try {
-        auto db = 開啟資料庫();
+        動作連線 db;
         const auto 客戶 = 取得單據客戶(*db, "報價作業", "報價單號", 號碼);
         if (!客戶) {
             txt客戶代號->clear();

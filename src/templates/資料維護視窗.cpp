@@ -624,9 +624,10 @@ void 資料維護視窗::回前畫面() {
 void 資料維護視窗::清除畫面() { 清除畫面欄位(this); }
 
 // The record's identity is read before it is shown: a record replaced in between is then taken
-// for a stranger, never the new one for the record on screen.
+// for a stranger, never the new one for the record on screen. Both reads open the database once.
 讀取結果 資料維護視窗::依代號顯示資料(const QString& 代號) {
     所示記錄_.reset();
+    共用連線 一次開啟;
     std::optional<所示記錄> 識別;
     try {
         識別 = 讀取所示記錄(*動作連線(), vb::trim(代號));
@@ -681,7 +682,7 @@ void 資料維護視窗::顯示異動後資料() {
     設定唯讀欄位(設定.代號欄);
     代號修改旗標 = false;
     try {
-        auto db = 開啟資料庫();
+        動作連線 db;
         const sqldb::Rows r = db->query(
             QString("SELECT * FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {vb::trim(代號)});
         if (r.empty()) return 讀取結果::失敗;

@@ -108,12 +108,17 @@ const char* 名稱(動作 x) {
     return n[int(x)];
 }
 
-// Everything stored under a code, table by table.
-QList<QVector<QVariantList>> 存放(sqldb::Connection& c, const 視窗& v, const QString& 代號) {
-    QList<QVector<QVariantList>> out;
+// Everything stored under a code, a line per row, each row's table first; empty: nothing.
+std::string 存放(sqldb::Connection& c, const 視窗& v, const QString& 代號) {
+    QStringList out;
     for (const QString& t : v.各表)
-        out << c.query(QString("SELECT * FROM %1 WHERE %2 = ?1 ORDER BY rowid").arg(t, v.代號欄名), {代號}).rows;
-    return out;
+        for (const QVariantList& r :
+             c.query(QString("SELECT * FROM %1 WHERE %2 = ?1 ORDER BY rowid").arg(t, v.代號欄名), {代號}).rows) {
+            QStringList values{t};
+            for (const QVariant& x : r) values << x.toString();
+            out << values.join("|");
+        }
+    return out.join("\n").toStdString();
 }
 
 QString 欄值(sqldb::Connection& c, const 視窗& v, const QString& 代號) {
@@ -182,12 +187,13 @@ TEST(RecordChangedElsewhere, EveryRecordWindowActsOnlyOnTheRecordItShows) {
                     switch (作) {
                     case 動作::刪除:
                         EXPECT_TRUE(訊息.contains("資料刪除完畢!")) << 訊息.join(" | ").toStdString();
-                        for (const auto& rows : 存放(*c, v, v.所示)) EXPECT_TRUE(rows.isEmpty());
+                        EXPECT_EQ(存放(*c, v, v.所示), "");
                         break;
                     case 動作::改代號:
                         EXPECT_TRUE(訊息.contains("資料更新完畢!")) << 訊息.join(" | ").toStdString();
-                        for (const auto& rows : 存放(*c, v, v.所示)) EXPECT_TRUE(rows.isEmpty());
-                        for (const auto& rows : 存放(*c, v, v.新代號)) EXPECT_EQ(rows.size(), 1);
+                        EXPECT_EQ(存放(*c, v, v.所示), "");
+                        // Header and lines under the new number, the header as the screen had it.
+                        EXPECT_EQ(QString::fromStdString(存放(*c, v, v.新代號)).count('\n'), v.各表.size() - 1);
                         EXPECT_EQ(欄值(*c, v, v.新代號), "原來");
                         break;
                     case 動作::儲存:
@@ -202,7 +208,7 @@ TEST(RecordChangedElsewhere, EveryRecordWindowActsOnlyOnTheRecordItShows) {
                     EXPECT_FALSE(訊息.contains("資料刪除完畢!"));
                     EXPECT_FALSE(訊息.contains("資料更新完畢!"));
                     EXPECT_EQ(存放(*c, v, v.所示), 所示前);
-                    for (const auto& rows : 存放(*c, v, v.新代號)) EXPECT_TRUE(rows.isEmpty());
+                    EXPECT_EQ(存放(*c, v, v.新代號), "");
                     // The record now stored under the number, or the nearest one.
                     const bool 另存 = 別處 == 他處::刪除後另存;
                     EXPECT_EQ(w->畫面模式, 畫面模式::修改);
