@@ -260,3 +260,38 @@ TEST(RecordChangedElsewhere, TwoProgramsOnTheNewestRecord) {
     EXPECT_EQ(c->query("SELECT 代號 FROM 報價資料 ORDER BY rowid").rows,
               (QVector<QVariantList>{{"A1"}, {"A2"}, {"A3"}}));
 }
+
+namespace {
+class CompactedRecord : public RecordWindowTest<frm品名基本資料> {};
+}  // namespace
+
+// Compaction may give the rows other rowids: the record on screen is then told by the values it
+// had. Unchanged, it is saved over; changed elsewhere as well, it can no longer be told from a
+// record saved anew under its code, and is left as it is stored.
+TEST_F(CompactedRecord, IsToldByItsValues) {
+    const struct {
+        const char* name;
+        QString elsewhere;  // the invoice name the other workstation saved; empty: none
+        QString stored, message;
+    } cases[] = {
+        {"unchanged", "", "本機改", "資料更新完畢!"},
+        {"changed too", "他處改", "他處改", "此筆資料已在其他工作站刪除並以相同代號存入另一筆資料, 無法更新!"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto c = db.open();
+        c->exec("DELETE FROM 品名資料");
+        c->exec("INSERT INTO 品名資料 (品名代號, 發票品名) VALUES ('P001', '紙'), ('P002', '筆')");
+        delete w.data();
+        open();
+        ASSERT_EQ(w->txt品名代號->text(), "P002");
+        c->exec("UPDATE 品名資料 SET rowid = rowid + 100");
+        if (!k.elsewhere.isEmpty()) c->exec("UPDATE 品名資料 SET 發票品名 = ?1 WHERE 品名代號 = 'P002'", {k.elsewhere});
+        w->txt發票品名->setText("本機改");
+        rec.messages.clear();
+        key(Qt::Key_F8);
+        EXPECT_EQ(rec.last().text, k.message);
+        EXPECT_EQ(c->scalar("SELECT 發票品名 FROM 品名資料 WHERE 品名代號 = 'P002'").toString(), k.stored);
+        EXPECT_EQ(w->txt發票品名->text(), k.stored);
+    }
+}
