@@ -219,14 +219,16 @@ TEST(RecordChangedElsewhere, EveryRecordWindowActsOnlyOnTheRecordItShows) {
             }
 }
 
-// The number of the newest record, deleted through the window and saved again elsewhere, does not
-// take the deleted record's place for a second program that still shows it; and a record written
-// afresh by its save (the catalogue deletes and inserts) stays the same record for that program.
-TEST(RecordChangedElsewhere, TwoProgramsOnTheNewestRecord) {
+// A record written afresh by its save (the catalogue deletes and inserts) stays the same record
+// for a second program that shows it; and a number deleted through the window and saved again
+// elsewhere does not take the deleted record's place for that program, also where the deleted
+// record held the highest rowid (which a new row would be given again).
+TEST(RecordChangedElsewhere, TwoProgramsOnOneFile) {
     TestDb db;
     DialogRecorder rec;
     auto c = db.open();
-    for (const char* code : {"A1", "A2", "A3"})
+    // A3 first: its save as a fresh row would move it to the end.
+    for (const char* code : {"A3", "A1", "A2"})
         c->exec("INSERT INTO 報價資料 (代號, 報價內容) VALUES (?1, '原來')", {code});
     std::unique_ptr<frm報價基本資料> a(new frm報價基本資料), b(new frm報價基本資料);
     for (auto* x : {a.get(), b.get()}) {
@@ -248,17 +250,24 @@ TEST(RecordChangedElsewhere, TwoProgramsOnTheNewestRecord) {
     EXPECT_EQ(rec.texts(), QStringList({"確定更新此筆資料?", "資料更新完畢!"}));
     EXPECT_EQ(報價內容("A3"), "乙改");
 
-    // A deletes A3, and A3 is saved again elsewhere; B's delete leaves it.
+    // Both step back to A2, the row written last. A deletes it, and A2 is saved again elsewhere;
+    // B's delete leaves the new one.
+    for (auto* x : {a.get(), b.get()}) {
+        pressKey(x, Qt::Key_PageUp);
+        ASSERT_EQ(x->txt代號->text(), "A2");
+    }
     pressKey(a.get(), Qt::Key_F3);
-    c->exec("INSERT INTO 報價資料 (代號, 報價內容) VALUES ('A3', '新的')");
+    c->exec("INSERT INTO 報價資料 (代號, 報價內容) VALUES ('A2', '新的')");
     rec.messages.clear();
     pressKey(b.get(), Qt::Key_F3);
     EXPECT_EQ(rec.texts(), QStringList({"確定要刪除此筆資料?",
                                         "此筆資料已在其他工作站刪除並以相同代號存入另一筆資料, 無法刪除!"}));
-    EXPECT_EQ(報價內容("A3"), "新的");
+    EXPECT_EQ(報價內容("A2"), "新的");
     EXPECT_EQ(b->txt報價內容->text(), "新的");
-    EXPECT_EQ(c->query("SELECT 代號 FROM 報價資料 ORDER BY rowid").rows,
-              (QVector<QVariantList>{{"A1"}, {"A2"}, {"A3"}}));
+    // The rows keep the order they were written in.
+    QStringList order;
+    for (const QVariantList& r : c->query("SELECT 代號 FROM 報價資料 ORDER BY rowid").rows) order << r[0].toString();
+    EXPECT_EQ(order, (QStringList{"A3", "A1", "A2"}));
 }
 
 namespace {
