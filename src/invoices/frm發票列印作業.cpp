@@ -439,7 +439,7 @@ QString frm發票列印作業::取得代號流水號() {
     }
 }
 
-讀取結果 frm發票列印作業::依代號顯示資料(const QString& 代號) {
+讀取結果 frm發票列印作業::顯示資料(const QString& 代號) {
     BusyCursor busy;
     const QString 號碼 = vb::trim(代號);
     清除畫面();
@@ -448,7 +448,7 @@ QString frm發票列印作業::取得代號流水號() {
     代號修改旗標 = false;
     填入選項();
     try {
-        auto db = 開啟資料庫();
+        動作連線 db;
         const auto 客戶 = 取得單據客戶(*db, "發票列印作業", "發票號碼", 號碼);
         if (!客戶) {
             txt客戶代號->clear();

@@ -72,7 +72,7 @@ protected:
     void 清除畫面() override;
     void 新增預設值() override;
     QString 取得代號流水號() override;
-    讀取結果 依代號顯示資料(const QString& 代號) override;
+    讀取結果 顯示資料(const QString& 代號) override;
     void 儲存前準備() override;
     bool 檢查必填欄位() override;
     bool 檢查欄位() override;

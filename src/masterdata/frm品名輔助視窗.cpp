@@ -5,6 +5,7 @@
 #include "common/代號規則.h"
 #include "platform/flexgrid.h"
 #include "platform/keypreview.h"
+#include "platform/lineedit.h"
 #include "platform/twips.h"
 
 #include <QEvent>
@@ -33,6 +34,8 @@ frm品名輔助視窗::frm品名輔助視窗(QWidget* parent)
     txt篩選 = new QLineEdit(this);
     txt篩選->setObjectName("txt篩選");
     txt篩選->setGeometry(twips::rectPx(2220, 0, 4815, 375));
+    // As long as the wider of the two columns it looks into, the invoice name.
+    lineedit::setMaxLength(txt篩選, 50);
     lbl篩選->setBuddy(txt篩選);
     scmd確定 = new QPushButton("確定", this);
     scmd確定->setObjectName("scmd確定");
@@ -50,7 +53,7 @@ frm品名輔助視窗::frm品名輔助視窗(QWidget* parent)
 
 QString frm品名輔助視窗::首次篩選條件() {
     txt篩選->setText(輔助視窗篩選);
-    return 輔助視窗篩選;
+    return txt篩選->text();
 }
 
 sqldb::Rows frm品名輔助視窗::查詢資料(sqldb::Connection& 連線, const QString& 篩選) {

@@ -175,9 +175,9 @@ void frm客戶管理系統::新增預設值() {
     chk內稅->setChecked(false);
 }
 
-讀取結果 frm客戶管理系統::依代號顯示資料(const QString& 代號) {
+讀取結果 frm客戶管理系統::顯示資料(const QString& 代號) {
     chk內稅->setChecked(false);
-    return 資料維護視窗::依代號顯示資料(代號);
+    return 資料維護視窗::顯示資料(代號);
 }
 
 void frm客戶管理系統::填入畫面(const sqldb::Rows& 記錄) {

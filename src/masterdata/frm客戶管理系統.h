@@ -42,7 +42,7 @@ protected:
     void 載入時() override;
     void 首次啟動() override;
     void 新增預設值() override;
-    讀取結果 依代號顯示資料(const QString& 代號) override;
+    讀取結果 顯示資料(const QString& 代號) override;
     void 填入畫面(const sqldb::Rows& 記錄) override;
     QVector<QPair<QString, QVariant>> 欄位值() const override;
     void 寫入記錄(sqldb::Connection& 連線) override;

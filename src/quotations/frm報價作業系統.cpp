@@ -455,7 +455,7 @@ QString frm報價作業系統::取得代號流水號(const QString& 類別) {
     return 結果;
 }
 
-讀取結果 frm報價作業系統::依代號顯示資料(const QString& 代號) {
+讀取結果 frm報價作業系統::顯示資料(const QString& 代號) {
     const QString 號碼 = vb::trim(代號);
     客戶發票稅率 = 0;
     清除畫面();
@@ -467,7 +467,7 @@ QString frm報價作業系統::取得代號流水號(const QString& 類別) {
     代號修改旗標 = false;
     BusyCursor busy;
     try {
-        auto db = 開啟資料庫();
+        動作連線 db;
         const auto 客戶 = 取得單據客戶(*db, "報價作業", "報價單號", 號碼);
         if (!客戶) {
             txt客戶代號->clear();
@@ -617,14 +617,15 @@ void frm報價作業系統::儲存後(bool 新增) {
     開啟此筆資料(號碼);
 }
 
+// A copy adds a quotation; the one on screen stays as it is stored.
+bool frm報價作業系統::儲存改寫所示記錄() const { return !複製中 && 資料維護視窗::儲存改寫所示記錄(); }
+
 QString frm報價作業系統::刪除詢問() const {
     return vb::trim(txt成交->text()) == "Y" ? "此筆報價單已成交,確定要刪除?" : 資料維護視窗::刪除詢問();
 }
 
-// A quotation that another workstation has deleted meanwhile is no success to report.
 void frm報價作業系統::刪除記錄(sqldb::Connection& 連線, const QString& 代號) {
-    if (連線.exec("DELETE FROM 報價作業 WHERE 報價單號 = ?1", {代號}) == 0)
-        throw std::runtime_error("此筆資料已不存在, 無法刪除!");
+    連線.exec("DELETE FROM 報價作業 WHERE 報價單號 = ?1", {代號});
     for (const char* 表 : {"報價明細", "報價明細報表"})
         連線.exec(QString("DELETE FROM %1 WHERE 報價單號 = ?1").arg(表), {代號});
 }
@@ -642,10 +643,11 @@ void frm報價作業系統::成交按鈕() {
 void frm報價作業系統::設定成交狀態(bool 成交) {
     const QString 旗標 = 成交 ? "Y" : "N";
     const bool 成功 = 資料庫交易("成交錯誤", [&](sqldb::Connection& db) {
-        if (db.exec("UPDATE 報價作業 SET 成交 = ?1 WHERE 報價單號 = ?2", {旗標, 目前代號}) == 0)
-            throw std::runtime_error("此筆資料已不存在, 無法更新!");
+        確認所示記錄(db, 目前代號, "無法更新!");
+        db.exec("UPDATE 報價作業 SET 成交 = ?1 WHERE 報價單號 = ?2", {旗標, 目前代號});
     });
     if (成功) txt成交->setText(旗標);
+    else 顯示異動後資料();
 }
 
 void frm報價作業系統::複製此筆資料() {

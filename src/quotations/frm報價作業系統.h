@@ -87,7 +87,7 @@ protected:
     void 清除畫面() override;
     void 新增預設值() override;
     QString 取得代號流水號() override;
-    讀取結果 依代號顯示資料(const QString& 代號) override;
+    讀取結果 顯示資料(const QString& 代號) override;
     void 儲存前準備() override;
     bool 檢查必填欄位() override;
     bool 檢查欄位() override;
@@ -97,6 +97,7 @@ protected:
     void 儲存後(bool 新增) override;
     QString 刪除詢問() const override;
     void 刪除記錄(sqldb::Connection& 連線, const QString& 代號) override;
+    bool 儲存改寫所示記錄() const override;
     bool 預覽按鍵(QKeyEvent* 事件) override;
     void 設定查詢名稱(int 條件) override;
     void 組合查詢語法() override;

@@ -33,6 +33,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -542,6 +543,7 @@ void 資料維護視窗::設定畫面模式(::畫面模式 模式) {
 
 void 資料維護視窗::進入新增模式() {
     畫面模式 = 畫面模式::新增;
+    所示記錄_.reset();
     if (設定.新增修改重設查詢條件) 查詢條件重設旗標 = true;
     設定畫面模式(畫面模式::新增);
     設定記錄按鈕(false);
@@ -621,13 +623,66 @@ void 資料維護視窗::回前畫面() {
 
 void 資料維護視窗::清除畫面() { 清除畫面欄位(this); }
 
+// The record's identity is read before it is shown: a record replaced in between is then taken
+// for a stranger, never the new one for the record on screen. Both reads open the database once.
 讀取結果 資料維護視窗::依代號顯示資料(const QString& 代號) {
+    所示記錄_.reset();
+    共用連線 一次開啟;
+    std::optional<所示記錄> 識別;
+    try {
+        識別 = 讀取所示記錄(*動作連線(), vb::trim(代號));
+    } catch (const std::exception&) {
+        // The display that follows fails as well, and says so.
+    }
+    const 讀取結果 結果 = 顯示資料(代號);
+    if (結果 == 讀取結果::成功) 所示記錄_ = 識別;
+    return 結果;
+}
+
+std::optional<資料維護視窗::所示記錄> 資料維護視窗::讀取所示記錄(sqldb::Connection& 連線, const QString& 代號) const {
+    sqldb::Rows r = 連線.query(QString("SELECT rowid, * FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {代號});
+    if (r.empty()) return std::nullopt;
+    QVariantList 值 = r.rows[0];
+    const QVariant rowid = 值.takeFirst();
+    return 所示記錄{代號, rowid, 值};
+}
+
+QVariant 資料維護視窗::確認所示記錄(sqldb::Connection& 連線, const QString& 代號, const QString& 無法) {
+    記錄異動_ = 記錄異動::無;
+    const QString 碼 = vb::trim(代號);
+    const std::optional<所示記錄> 現存 = 讀取所示記錄(連線, 碼);
+    if (!現存) {
+        記錄異動_ = 記錄異動::已刪除;
+        throw std::runtime_error(("此筆資料已不存在, " + 無法).toStdString());
+    }
+    // Compaction renumbers rows but leaves their values; a record saved anew under the code has
+    // a rowid of its own, since a delete never lets the highest rowid fall back.
+    const bool 識別 = 所示記錄_ && 所示記錄_->代號.compare(碼, Qt::CaseInsensitive) == 0;
+    if (識別 && 現存->rowid != 所示記錄_->rowid && 現存->值 != 所示記錄_->值) {
+        記錄異動_ = 記錄異動::已取代;
+        throw std::runtime_error(("此筆資料已在其他工作站刪除並以相同代號存入另一筆資料, " + 無法).toStdString());
+    }
+    return 現存->rowid;
+}
+
+void 資料維護視窗::顯示異動後資料() {
+    switch (std::exchange(記錄異動_, 記錄異動::無)) {
+    case 記錄異動::無: return;
+    case 記錄異動::已刪除: 顯示鄰近資料(); return;
+    case 記錄異動::已取代:
+        if (設定.相鄰移動前解鎖) 解鎖畫面欄位(this);
+        if (依代號顯示資料(目前代號) == 讀取結果::失敗) 顯示失敗();
+        else 顯示目前筆數(畫面模式);
+    }
+}
+
+讀取結果 資料維護視窗::顯示資料(const QString& 代號) {
     BusyCursor busy;
     清除畫面();
     設定唯讀欄位(設定.代號欄);
     代號修改旗標 = false;
     try {
-        auto db = 開啟資料庫();
+        動作連線 db;
         const sqldb::Rows r = db->query(
             QString("SELECT * FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {vb::trim(代號)});
         if (r.empty()) return 讀取結果::失敗;
@@ -705,10 +760,12 @@ void 資料維護視窗::儲存此筆資料() {
     // stands when the work gives up.
     QString 標題 = 修改 ? "更新錯誤" : "儲存錯誤";
     bool 本次編號 = false;
+    std::optional<所示記錄> 存後;
     // The save and what follows it (the list of codes, the next new record) open the database
     // once.
     共用連線 連線;
     const bool 成功 = 資料庫交易(標題, [&](sqldb::Connection& db) {
+        if (儲存改寫所示記錄()) 確認所示記錄(db, 目前代號, "無法更新!");
         if (!修改 && 設定.儲存時編號 && vb::trim(設定.代號欄->text()).isEmpty()) {
             try {
                 設定.代號欄->setText(下一代號(db));
@@ -725,12 +782,15 @@ void 資料維護視窗::儲存此筆資料() {
             if (e.duplicateKey()) throw std::runtime_error(設定.代號重複訊息.toStdString());
             throw;
         }
+        if (修改) 存後 = 讀取所示記錄(db, vb::trim(設定.代號欄->text()));
     });
     if (!成功) {
         // A code that this save drew is drawn afresh by the next one.
         if (本次編號) 設定.代號欄->clear();
+        顯示異動後資料();
         return;
     }
+    if (修改) 所示記錄_ = 存後;
     儲存後(!修改);
 }
 
@@ -769,38 +829,53 @@ struct 欄位參數 {
 
 }  // namespace
 
+// In 修改 mode the record under 目前代號 is the one on screen (確認所示記錄 has seen to it).
 void 資料維護視窗::寫入記錄(sqldb::Connection& 連線) {
-    if (畫面模式 == 畫面模式::修改 && 設定.儲存 == 儲存方式::更新原記錄) {
+    if (畫面模式 != 畫面模式::修改) {
+        新增記錄(連線);
+        return;
+    }
+    if (設定.儲存 == 儲存方式::更新原記錄) {
         auto [columns, marks, params] = 分列欄位(欄位值());
         QStringList sets;
         for (int i = 0; i < columns.size(); ++i) sets << columns[i] + " = " + marks[i];
         params << 目前代號;
-        const int changed = 連線.exec(QString("UPDATE %1 SET %2 WHERE %3 = ?%4")
-                                          .arg(設定.資料表, sets.join(", "), 設定.代號欄名)
-                                          .arg(params.size()),
-                                      params);
-        // Deleted meanwhile on another workstation.
-        if (changed == 0) throw std::runtime_error("此筆資料已不存在, 無法更新!");
+        連線.exec(QString("UPDATE %1 SET %2 WHERE %3 = ?%4").arg(設定.資料表, sets.join(", "), 設定.代號欄名).arg(params.size()),
+                  params);
         return;
     }
-    // Deleted meanwhile on another workstation: not brought back.
-    if (畫面模式 == 畫面模式::修改 &&
-        連線.exec(QString("DELETE FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {目前代號}) == 0)
-        throw std::runtime_error("此筆資料已不存在, 無法更新!");
-    新增記錄(連線);
+    // Written afresh in the row it had, so that it stays the same record for other screens.
+    const QString 條件 = QString(" FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名);
+    const QVariant rowid = 連線.scalar("SELECT rowid" + 條件, {目前代號});
+    連線.exec("DELETE" + 條件, {目前代號});
+    新增記錄(連線, rowid);
 }
 
-void 資料維護視窗::新增記錄(sqldb::Connection& 連線) {
-    const auto [columns, marks, params] = 分列欄位(欄位值());
+void 資料維護視窗::新增記錄(sqldb::Connection& 連線, const QVariant& rowid) {
+    auto [columns, marks, params] = 分列欄位(欄位值());
+    if (rowid.isValid()) {
+        params << rowid;
+        columns << "rowid";
+        marks << QString("?%1").arg(params.size());
+    }
     連線.exec(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(設定.資料表, columns.join(", "), marks.join(", ")),
               params);
 }
 
 void 資料維護視窗::刪除此筆資料(const QString& 代號) {
     if (!dialogs::askYesNo(刪除詢問(), "刪除詢問")) return;
-    if (!資料庫交易("刪除錯誤", [&](sqldb::Connection& db) { 刪除記錄(db, 代號); })) {
-        // Refused since another workstation deleted the record meanwhile: the window moves on.
-        if (!記錄仍在(代號)) 顯示鄰近資料();
+    const bool 成功 = 資料庫交易("刪除錯誤", [&](sqldb::Connection& db) {
+        const QVariant rowid = 確認所示記錄(db, 代號, "無法刪除!");
+        刪除記錄(db, 代號);
+        // A number deleted and saved again would take the rowid of the record deleted where that
+        // was the highest, and pass for it on the screens that still show it: the last row moves
+        // up into it instead (its order kept), so that the highest rowid never falls back.
+        db.exec(QString("UPDATE %1 SET rowid = ?1 WHERE rowid = (SELECT max(rowid) FROM %1) AND rowid < ?1")
+                    .arg(設定.資料表),
+                {rowid});
+    });
+    if (!成功) {
+        顯示異動後資料();
         return;
     }
     dialogs::info("資料刪除完畢!", "資料刪除");

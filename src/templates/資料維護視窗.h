@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FlexGrid;
 class QAction;
@@ -223,6 +224,9 @@ protected:
     virtual QString 刪除詢問() const { return "確定要刪除此筆資料?"; }
     // Delete inside the open transaction; throws to refuse.
     virtual void 刪除記錄(sqldb::Connection& 連線, const QString& 代號);
+    // Whether the save writes over the record on screen (default: in 修改 mode); a save that only
+    // adds a record from it (a copy) need not find that record still stored.
+    virtual bool 儲存改寫所示記錄() const { return 畫面模式 == ::畫面模式::修改; }
     // Navigation: 目前代號 to the newest code (無資料: an empty table); 目前代號 to the code in
     // a direction (無資料: none that way); the status position.
     virtual 讀取結果 取得所有代號();
@@ -248,11 +252,15 @@ protected:
     virtual bool 列印範圍有資料(sqldb::Connection& 連線);
     virtual std::unique_ptr<Report> 建立報表();
 
+    // Shows the record of the code in the boxes (the default reads its row and 填入畫面).
+    virtual 讀取結果 顯示資料(const QString& 代號);
+
     // ---- Roles.
     void 進入新增模式();
     void 進入修改模式();
     void 開啟此筆資料(const QString& 代號);
-    virtual 讀取結果 依代號顯示資料(const QString& 代號);
+    // Shows the record of the code (顯示資料), which the window then knows as the one on screen.
+    讀取結果 依代號顯示資料(const QString& 代號);
     void 儲存此筆資料();
     void 刪除此筆資料(const QString& 代號);
     void 移至第一筆();
@@ -286,8 +294,19 @@ protected:
     // "sopt選擇報表(i)" per caption, the first chosen; the chosen one's caption blue.
     QVector<QRadioButton*> 加入報表選擇(const QStringList& 報表);
 
-    // Inserts the record of 欄位值() as a new row, inside the open transaction.
-    void 新增記錄(sqldb::Connection& 連線);
+    // Inserts the record of 欄位值() as a new row, inside the open transaction; with a rowid, the
+    // row takes it (a record written afresh keeps its place).
+    void 新增記錄(sqldb::Connection& 連線, const QVariant& rowid = {});
+
+    // Inside the transaction of a delete or a change of the record on screen, before anything is
+    // written: throws, with one sentence that ends in 無法 ("無法刪除!", "無法更新!"), where no
+    // record is stored under the code any more, or where another one is (deleted and saved
+    // again on another workstation); the record itself changed elsewhere passes. Returns the
+    // rowid of the record stored.
+    QVariant 確認所示記錄(sqldb::Connection& 連線, const QString& 代號, const QString& 無法);
+    // After a transaction that 確認所示記錄 refused: the window shows the record now stored under
+    // the code, or the nearest one where none is. Nothing otherwise.
+    void 顯示異動後資料();
 
     // The buttons that act on the record on screen: 還原, 刪除, 儲存 and the four moves.
     void 設定記錄按鈕(bool 可用);
@@ -335,4 +354,16 @@ private:
     std::unique_ptr<sqldb::BackgroundCount> 查詢計數_;  // the count of the rows of the last query
     bool 已載入 = false;
     bool 轉送中 = false;
+
+    // What identifies the record on screen: the code it was read under, its rowid, and the
+    // values stored then, which tell it again where compaction has renumbered the rows.
+    struct 所示記錄 {
+        QString 代號;
+        QVariant rowid;
+        QVariantList 值;
+    };
+    std::optional<所示記錄> 所示記錄_;
+    std::optional<所示記錄> 讀取所示記錄(sqldb::Connection& 連線, const QString& 代號) const;
+    // What the last 確認所示記錄 found.
+    enum class 記錄異動 { 無, 已刪除, 已取代 } 記錄異動_ = 記錄異動::無;
 };

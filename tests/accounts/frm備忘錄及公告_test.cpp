@@ -310,7 +310,9 @@ TEST_F(MemoWindow, AnEditOfAMemoDeletedElsewhereIsNotBroughtBack) {
     EXPECT_EQ(rec.last().text, "此筆資料已不存在, 無法更新!");
     EXPECT_EQ(rec.last().title, "更新錯誤");
     EXPECT_EQ(codes(), QStringList{"113050701"});
-    EXPECT_EQ(w->txt對象->text(), "changed");
+    // The window goes on to the nearest memo left.
+    EXPECT_EQ(w->目前代號, "113050701");
+    EXPECT_EQ(w->txt代號->text(), "113050701");
 }
 
 TEST_F(MemoWindow, DeleteAsksDeletesAndShowsTheNewestLeft) {

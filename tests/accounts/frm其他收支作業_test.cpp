@@ -277,7 +277,9 @@ TEST_F(OtherEntryWindow, EditAsksThenRewritesTheEntry) {
     EXPECT_EQ(rec.last().title, "更新錯誤");
     EXPECT_EQ(rec.last().icon, Icon::Critical);
     EXPECT_EQ(numbers(), QStringList{"1130515002"});
-    EXPECT_EQ(w->txt內容->text(), "新");
+    // The window goes on to the nearest entry left.
+    EXPECT_EQ(w->目前代號, "1130515002");
+    EXPECT_EQ(w->txt內容->text(), row("1130515002")[2]);
 }
 
 TEST_F(OtherEntryWindow, ANumberIsChangedOnlyAfterTheClerkConfirms) {

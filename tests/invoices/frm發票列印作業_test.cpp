@@ -937,14 +937,15 @@ TEST_F(發票列印作業, AFailedSaveLeavesNoHalfInvoice) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][2], 1.0);
 
-    // Deleted meanwhile on another workstation: the update fails and the rows it had already
-    // removed come back.
+    // Deleted meanwhile on another workstation: the update writes nothing, its rows stay, and
+    // the window moves on (here to the empty table).
     db.open()->script("DROP TRIGGER 第二列失敗");
     db.open()->exec("DELETE FROM 發票列印作業 WHERE 發票號碼 = 'AA00000001'");
     rec.messages.clear();
     key(Qt::Key_F8);
-    ASSERT_EQ(rec.messages.size(), 2);
-    EXPECT_EQ(rec.last().title, "更新錯誤");
+    ASSERT_EQ(rec.texts(), QStringList({"確定更新此筆資料?", "此筆資料已不存在, 無法更新!",
+                                        "資料庫無任何資料, 請先新增資料!"}));
+    EXPECT_EQ(rec.messages[1].title, "更新錯誤");
     EXPECT_EQ(lines("AA00000001").size(), 2);
     EXPECT_EQ(count("發票列印作業"), 0);
 }

@@ -645,6 +645,26 @@ TEST_F(報價作業系統, TheDealFlagChangesOnlyAStoredQuotationOnScreen) {
     EXPECT_EQ(w->txt成交->text(), "N");
 }
 
+// Another workstation deleted the quotation on screen and saved another under its number: the
+// deal flag leaves the new one as it is, and the window shows it.
+TEST_F(報價作業系統, TheDealFlagOfAQuotationReplacedElsewhereLeavesTheNewOne) {
+    quotation({"114040002"});
+    quotation({"114040001"});
+    open();
+    tool(工具列鍵::edit);
+    ASSERT_EQ(w->txt報價單號->text(), "114040002");
+    db.open()->exec("DELETE FROM 報價作業 WHERE 報價單號 = '114040002'");
+    quotation({"114040002", "1140415", "N", "C002"});
+    rec.messages.clear();
+    tool2("成交")->trigger();
+    EXPECT_EQ(rec.texts(), QStringList({"確定此筆報價單已成交?",
+                                        "此筆資料已在其他工作站刪除並以相同代號存入另一筆資料, 無法更新!"}));
+    EXPECT_EQ(rec.last().title, "成交錯誤");
+    EXPECT_EQ(header("114040002").value(2), "N");
+    EXPECT_EQ(w->txt客戶代號->text(), "C002");
+    EXPECT_EQ(w->txt成交->text(), "N");
+}
+
 TEST_F(報價作業系統, DeletingAQuotationDeletesItsLinesAndPrintRows) {
     quotation({"114040001", "1140401", "Y", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});
     quotation({"114040002", "1140401", "N", "C001", 100, 5, 105, {{"A1", "一", "", 1, "令", 100, 100}}});

@@ -204,23 +204,16 @@ TEST_F(ListNavigation, PrintRangeEndsAtTheListsLastCodeWithItsBoxesLocked) {
 
 namespace {
 
-// A window whose delete refuses a record that another workstation has deleted meanwhile, in
-// either navigation.
+// The plain delete of the template, in either navigation.
 class 拒刪視窗 : public 清單視窗 {
 public:
     explicit 拒刪視窗(瀏覽方式 瀏覽) { 設定.瀏覽 = 瀏覽; }
-
-protected:
-    void 刪除記錄(sqldb::Connection& 連線, const QString& 代號) override {
-        if (連線.exec("DELETE FROM 品名資料 WHERE 品名代號 = ?1", {代號}) == 0)
-            throw std::runtime_error("此筆資料已不存在, 無法刪除!");
-    }
 };
 
 }  // namespace
 
-// A delete refused because another workstation deleted the record on screen meanwhile moves the
-// window on to the record after it, else the one before it; with none left, the empty table is
+// A delete refused because another workstation deleted the record on screen meanwhile says so
+// and moves the window on to the record after it, else the one before it; with none left, the empty table is
 // said. So in either navigation.
 TEST(VanishedRecord, ARefusedDeleteShowsTheNearestRecordLeft) {
     const QString 已不存在 = "此筆資料已不存在, 無法刪除!";

@@ -338,6 +338,22 @@ TEST_F(ProductPickList, FiltersAgainFromItsBoxKeepingTheCurrentRowWhileItExists)
     EXPECT_EQ(輔助視窗篩選, "");
 }
 
+// The filter box takes no more than the invoice name holds: a long pasted text is cut there,
+// and filters like any other, handed in or typed.
+TEST_F(ProductPickList, TheFilterBoxTakesNoMoreThanAnInvoiceNameHolds) {
+    const QString pasted = "筆" + QString(60000, 'x');
+    show<frm品名輔助視窗>(pasted, [&](frm品名輔助視窗& w) {
+        EXPECT_EQ(w.txt篩選->text(), pasted.left(50));
+        w.txt篩選->clear();
+        w.txt篩選->insert(pasted);
+        EXPECT_EQ(w.txt篩選->text(), pasted.left(50));
+        QTest::keyClick(w.txt篩選, Qt::Key_Return);
+        // Nothing holds the text: every product, as for any filter that finds none.
+        EXPECT_EQ(column(*w.MSHFlexGrid1, 0), (QStringList{"P01", "P02", "P03", "Q01", "Q02"}));
+    });
+    EXPECT_EQ(rec.texts(), QStringList{});
+}
+
 TEST_F(ProductPickList, AFailedFillShowsTheProductTitle) {
     c->exec("DROP TABLE 品名資料");
     const int r = show<frm品名輔助視窗>("P", [](frm品名輔助視窗& w) {
