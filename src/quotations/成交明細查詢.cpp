@@ -9,6 +9,7 @@ QString 成交值(成交別 別) { return 別 == 成交別::已成交 ? "Y" : "N
     加入範圍(where, params, "客戶代號", 條件.客戶代號);
     where << "成交 = ?";
     params << 成交值(別);
-    const QString order = 別 == 成交別::未成交 ? "報價日期, 報價單號" : "報價單號";
-    return {"SELECT * FROM 報價明細表 WHERE " + where.join(" AND ") + " ORDER BY " + order, params};
+    QStringList order = {"報價單號"};
+    if (別 == 成交別::未成交) order.prepend("報價日期");
+    return {"SELECT * FROM 報價明細表 WHERE " + where.join(" AND "), params, order};
 }
