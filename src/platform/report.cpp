@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextLayout>
+#include <algorithm>
 #include <malloc.h>
 #include <optional>
 #include <stdexcept>
@@ -252,24 +253,26 @@ namespace {
 
 // The condition "this row comes after the row whose keys hold `last`" over the result columns
 // `keys`, in ORDER BY's order (NULL first, each column's own collation), with its values in the
-// order of its placeholders. Without a NULL it is one row-value comparison, which SQLite starts
-// in an index; with one, the columns are compared one by one, NULL as the lowest, led by the
-// comparison of the keys before the first NULL where there are such.
+// order of its placeholders. Without a NULL it is one row-value comparison; with one, the
+// columns are compared one by one, NULL as the lowest. Either is led by the first key's own
+// bound where it has one: SQLite starts an index whose first column is that key there even
+// when the index's other columns are not the other keys.
 std::pair<QString, QVariantList> afterCondition(const QStringList& keys, const QVariantList& last) {
     const int n = int(keys.size());
     QStringList columns;
     for (const QString& k : keys) columns << '"' + k + '"';
-    int known = 0;
-    while (known < n && !last[known].isNull()) ++known;
     QVariantList params;
-    auto rowValue = [&](int count, const char* op) {
-        params << last.mid(0, count);
-        return QString("(%1) %2 (%3)").arg(columns.mid(0, count).join(", "), op,
-                                           QStringList(count, "?").join(", "));
-    };
-    if (known == n) return {rowValue(n, ">"), params};
-    QString sql = (known > 0 ? rowValue(known, ">=") + " AND " : QString()) + "(";
+    QString sql;
+    if (!last[0].isNull() && n > 1) {
+        sql = columns[0] + " >= ? AND ";
+        params << last[0];
+    }
+    if (std::none_of(last.begin(), last.end(), [](const QVariant& v) { return v.isNull(); })) {
+        params << last;
+        return {sql + QString("(%1) > (%2)").arg(columns.join(", "), QStringList(n, "?").join(", ")), params};
+    }
     // After on key k: greater on k, or equal on k and after on the keys that follow.
+    sql += "(";
     QString closing = ")";
     for (int k = 0; k < n; ++k) {
         const bool null = last[k].isNull();

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <poll.h>
-#include <string>
 #include <unistd.h>
+#include <string>
 
 SavingWorkstation::SavingWorkstation(const QString& database, const QString& key, int everyMs) {
     other_.start({"saving", database, key, QString::number(everyMs)});
@@ -24,10 +24,14 @@ SavingWorkstation::Saves SavingWorkstation::stop() {
 
 namespace {
 
-// One invoice with one detail row, in a transaction, as the invoice window saves it.
-void saveInvoice(sqldb::Connection& c, int n) {
-    const QString number = QString("W%1%2").arg(::getpid() % 1000, 3, 10, QChar('0')).arg(n, 6, 10, QChar('0'));
+// One invoice with one detail row, in a transaction, as the invoice window saves it; its number
+// is the next of the "W" numbers that savers before it wrote.
+void saveInvoice(sqldb::Connection& c) {
     sqldb::Transaction t(c);
+    const int last = c.scalar("SELECT max(CAST(substr(發票號碼, 2) AS INTEGER)) FROM 發票列印作業"
+                              " WHERE 發票號碼 BETWEEN 'W000000000' AND 'W999999999'")
+                         .toInt();
+    const QString number = QString("W%1").arg(last + 1, 9, 10, QChar('0'));
     c.exec("INSERT INTO 發票列印作業 (發票號碼, 發票月份, 客戶代號, 合計, 稅額, 總計) VALUES (?1, '1130102', 'C1', 100, 5, 105)",
            {number});
     c.exec("INSERT INTO 發票明細 (發票號碼, 序, 發票品名, 數量, 單價, 金額) VALUES (?1, 1, '品名', 1, 100, 100)", {number});
@@ -40,12 +44,12 @@ QString keepSaving(const QString& database, const QString& key, int everyMs) {
     int saved = 0, failed = 0;
     qint64 longest = 0;
     QString first;
-    for (int n = 1;; ++n) {
+    for (;;) {
         QElapsedTimer took;
         took.start();
         try {
             sqldb::Connection c(database, key);
-            saveInvoice(c, n);
+            saveInvoice(c);
             ++saved;
         } catch (const sqldb::Error& e) {
             if (failed++ == 0) first = e.text();
