@@ -7,8 +7,8 @@
 // a new page when a band does not fit or after a band that asks for a page break. Each page
 // goes to its output (a preview, a printer, a PDF file or, for tests, a record of what was
 // drawn) as soon as it is laid out and is then forgotten; the rows of a query are read one at
-// a time. Memory thus stays the same however many rows a report prints. Every output runs
-// the report anew, hooks included.
+// a time, those of a keyed query a slice at a time. Memory thus stays the same however many rows
+// a report prints. Every output runs the report anew, hooks included.
 //
 // Order of a run: onReportStart; the data are read (the caller's row source, or the rows
 // handed over); then bands. Before each band its bound fields take the current
