@@ -1,7 +1,8 @@
-// The invoice listings in customer and in number order printed to PDF: 10,000 and 100,000
-// invoices of 500 customers, all in one range, read by the report as it prints, a page at a
-// time; beside them the listing's query stepped through alone, every value read, nothing
-// printed.
+// The invoice listings in customer and in number order printed to PDF: 10,000, 100,000 and
+// 200,000 invoices of 500 customers, all in one range, read by the report in slices by key as it
+// prints; beside them the listing's query stepped through alone in one statement, every value
+// read, nothing printed. lock_ms is the longest that the run kept another connection from the
+// file's exclusive lock (LockProbe): about the longest a save on another workstation waits.
 //
 // The deal listing (未成交明細表) of 100,000 open quotations and the other income listing of
 // 100,000 entries, each read by its report as it prints. For every listing peak_MB, the
@@ -14,6 +15,8 @@
 #include "listings/發票清單查詢.h"
 #include "platform/clock.h"
 #include "accounts/rpt其他收支明細表.h"
+#include "largedb.h"
+#include "lockprobe.h"
 #include "peakmemory.h"
 #include "quotations/rpt未成交明細表.h"
 #include "quotations/成交明細查詢.h"
@@ -63,8 +66,9 @@ const TestDb& invoices(int count) {
     return *db;
 }
 
-void reportMemory(benchmark::State& state, double base, int pages) {
+void reportMemory(benchmark::State& state, double base, int pages, qint64 lockMs = 0) {
     state.counters["pages"] = pages;
+    state.counters["lock_ms"] = double(lockMs);
     state.counters["base_MB"] = base;
     state.counters["peak_MB"] = peakMegabytes();
 }
@@ -82,6 +86,7 @@ void InvoiceListingToPdf(benchmark::State& state, 發票清單排序 order) {
     報表條件三起 = "113-05-01";
     報表條件三迄 = "113-05-31";
     int pages = 0;
+    LockProbe probe(db.path(), db.password());
     for (auto _ : state) {
         std::unique_ptr<Report> r;
         if (order == 發票清單排序::依客戶) r = std::make_unique<rpt依客戶排發票明細>(invoiceQuery(order));
@@ -91,12 +96,12 @@ void InvoiceListingToPdf(benchmark::State& state, 發票清單排序 order) {
         pages = r->pageCount();
         state.ResumeTiming();
     }
-    reportMemory(state, base, pages);
+    reportMemory(state, base, pages, probe.stop());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK_CAPTURE(InvoiceListingToPdf, byCustomer, 發票清單排序::依客戶)->Arg(10000)->Arg(100000)
+BENCHMARK_CAPTURE(InvoiceListingToPdf, byCustomer, 發票清單排序::依客戶)->Arg(10000)->Arg(100000)->Arg(200000)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(InvoiceListingToPdf, byNumber, 發票清單排序::依單號)->Arg(10000)->Arg(100000)
+BENCHMARK_CAPTURE(InvoiceListingToPdf, byNumber, 發票清單排序::依單號)->Arg(10000)->Arg(100000)->Arg(200000)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void InvoiceQueryLoop(benchmark::State& state, 發票清單排序 order) {
@@ -105,7 +110,7 @@ void InvoiceQueryLoop(benchmark::State& state, 發票清單排序 order) {
     for (auto _ : state) {
         const 報表查詢 q = invoiceQuery(order);
         auto c = db.open();
-        sqldb::Statement s(*c, q.sql);
+        sqldb::Statement s(*c, q.語法());
         s.bindAll(q.params);
         QVariantList row;
         while (s.next(row)) benchmark::DoNotOptimize(row);
@@ -113,9 +118,9 @@ void InvoiceQueryLoop(benchmark::State& state, 發票清單排序 order) {
     reportMemory(state, base, 0);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK_CAPTURE(InvoiceQueryLoop, byCustomer, 發票清單排序::依客戶)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK_CAPTURE(InvoiceQueryLoop, byCustomer, 發票清單排序::依客戶)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(InvoiceQueryLoop, byNumber, 發票清單排序::依單號)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK_CAPTURE(InvoiceQueryLoop, byNumber, 發票清單排序::依單號)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
 constexpr int kListed = 100000;
@@ -151,6 +156,7 @@ void DealListingToPdf(benchmark::State& state) {
     const double base = peakMegabytes();
     QTemporaryDir out;
     int pages = 0;
+    LockProbe probe(dealsAndEntries().path(), dealsAndEntries().password());
     for (auto _ : state) {
         報表條件三起 = "1130301";
         報表條件三迄 = "1130331";
@@ -160,7 +166,7 @@ void DealListingToPdf(benchmark::State& state) {
         pages = r.pageCount();
         state.ResumeTiming();
     }
-    reportMemory(state, base, pages);
+    reportMemory(state, base, pages, probe.stop());
 }
 BENCHMARK(DealListingToPdf)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -169,6 +175,7 @@ void OtherIncomeListingToPdf(benchmark::State& state) {
     const double base = peakMegabytes();
     QTemporaryDir out;
     int pages = 0;
+    LockProbe probe(dealsAndEntries().path(), dealsAndEntries().password());
     for (auto _ : state) {
         報表條件一起 = 全部列印碼;
         rpt其他收支明細表 r;
@@ -177,8 +184,37 @@ void OtherIncomeListingToPdf(benchmark::State& state) {
         pages = r.pageCount();
         state.ResumeTiming();
     }
-    reportMemory(state, base, pages);
+    reportMemory(state, base, pages, probe.stop());
 }
 BENCHMARK(OtherIncomeListingToPdf)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// On the 1,000,000-invoice database: the listing by number of its first 150,000 numbers, date
+// boxes empty, and the listing by customer of the 150,000 invoices of three years, all
+// customers; each recorded as the report draws it, while LockProbe takes the file's exclusive
+// lock every 10 ms. lock_ms is the longest it waited.
+void LargeInvoiceListing(benchmark::State& state, 發票清單排序 order) {
+    const QString path = largedb::use();
+    const double base = peakMegabytes();
+    int texts = 0;
+    LockProbe probe(path, largedb::kPassword);
+    for (auto _ : state) {
+        std::unique_ptr<Report> r;
+        if (order == 發票清單排序::依客戶)
+            r = std::make_unique<rpt依客戶排發票明細>(
+                發票清單查詢({{"093-01-01", "095-12-31"}, {}, {"", ""}, true}, order));
+        else
+            r = std::make_unique<rpt依單號排發票明細>(
+                發票清單查詢({{"", ""}, 範圍{"AB00000000", "AB00149999"}, {"", ""}, true}, order));
+        texts = int(r->record().size());
+    }
+    reportMemory(state, base, 0, probe.stop());
+    state.counters["texts"] = texts;
+}
+BENCHMARK_CAPTURE(LargeInvoiceListing, byCustomer, 發票清單排序::依客戶)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(LargeInvoiceListing, byNumber, 發票清單排序::依單號)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -2,12 +2,14 @@
 // the printed quotation written page by page, for 100, 1,000 and 6,667 quotations of five lines
 // each (one page of 15 printed rows each; 6,667 make 100,005 rows), so that the growth with the
 // number of quotations shows. base_MB is the process's peak before the first run, peak_MB after
-// the runs: run one size per process to read its peak alone, e.g.
+// the runs; lock_ms the longest that a run kept another connection from the file's exclusive
+// lock (LockProbe). Run one size per process to read its peak alone, e.g.
 //   quillane_bench --benchmark_filter='QuotationPrintAllToPdf/6667'
 #include "common/mod一般.h"
 #include "platform/settings.h"
 #include "quotations/報價列印.h"
 #include "support/dialogrecorder.h"
+#include "lockprobe.h"
 #include "peakmemory.h"
 #include "support/testdb.h"
 
@@ -59,6 +61,7 @@ void QuotationPrintAllToPdf(benchmark::State& state) {
     const TestDb& db = quotations(count);
     const double base = peakMegabytes();
     DialogRecorder rec;
+    LockProbe probe(db.path(), db.password());
     for (auto _ : state) {
         列印報價單({true, {}, {}}, false);
         state.PauseTiming();
@@ -71,6 +74,7 @@ void QuotationPrintAllToPdf(benchmark::State& state) {
     state.counters["rows"] = count * 15;
     state.counters["base_MB"] = base;
     state.counters["peak_MB"] = peakMegabytes();
+    state.counters["lock_ms"] = double(probe.stop());
 }
 BENCHMARK(QuotationPrintAllToPdf)->Arg(100)->Arg(1000)->Arg(6667)->Unit(benchmark::kMillisecond);
 

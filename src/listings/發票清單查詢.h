@@ -28,7 +28,8 @@ enum class 發票清單排序 {
 };
 
 // The invoices with their customer's short name: 發票號碼, 建檔日期, 發票月份, 客戶簡稱, 合計,
-// 稅額, 總計, 課稅別, 作廢. An invoice whose customer has no row in 客戶資料 is never listed.
+// 稅額, 總計, 課稅別, 作廢, 客戶代號, listed in the order's keys (the number last, which tells
+// them apart). An invoice whose customer has no row in 客戶資料 is never listed.
 報表查詢 發票清單查詢(const 發票清單條件& 條件, 發票清單排序 排序);
 
 // Per period of the range, the sums of 合計, 稅額 and 總計 of its non-void invoices, in period

@@ -7,8 +7,8 @@
 // a new page when a band does not fit or after a band that asks for a page break. Each page
 // goes to its output (a preview, a printer, a PDF file or, for tests, a record of what was
 // drawn) as soon as it is laid out and is then forgotten; the rows of a query are read one at
-// a time. Memory thus stays the same however many rows a report prints. Every output runs
-// the report anew, hooks included.
+// a time, those of a keyed query a slice at a time. Memory thus stays the same however many rows
+// a report prints. Every output runs the report anew, hooks included.
 //
 // Order of a run: onReportStart; the data are read (the caller's row source, or the rows
 // handed over); then bands. Before each band its bound fields take the current
@@ -189,8 +189,19 @@ public:
     // when the report runs, after onReportStart; values are bound.
     void setQuery(std::function<std::unique_ptr<sqldb::Connection>()> open, const QString& sql,
                   const QVariantList& params = {});
+    // A query read in slices by key, so that no statement holds the file's shared lock for long
+    // and a save on another workstation waits for a slice at most: sql (without ORDER BY) is
+    // read in the order of its result columns `keys`, which together tell every row apart; each
+    // slice is a statement of its own that reads the next sliceRows() rows after the last key
+    // read and is finished before the report prints them. The rows print as one statement
+    // ordered by the keys would give them.
+    void setKeyedQuery(std::function<std::unique_ptr<sqldb::Connection>()> open, const QString& sql,
+                       const QVariantList& params, const QStringList& keys);
     // Rows handed over: one detail band per row, in order. Columns may be unnamed.
     void setRows(sqldb::Rows rows);
+    // The rows a slice of a keyed query reads: the process's setting (tests make it small).
+    static int sliceRows();
+    static void setSliceRows(int rows);
 
     std::function<void()> onReportStart;
 
@@ -260,6 +271,7 @@ private:
     QString sql_;
     mutable std::optional<QSizeF> defaultPaper_;  // the default printer's paper, in twips
     QVariantList params_;
+    QStringList keys_;  // empty: the query is one statement
     sqldb::Rows handedOver_;
 
     // The state of a run.

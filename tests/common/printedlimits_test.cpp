@@ -112,7 +112,7 @@ protected:
         for (const char* 號碼 : {"AB12345678", "AB12345679"}) 發票(號碼);
         客戶();
         const 報表查詢 q = 發票清單查詢({{"113-01-01", "113-12-31"}, {}, {"", ""}, true}, 排序);
-        return c->query(q.sql, q.params);
+        return c->query(q.語法(), q.params);
     }
 
     // A form of the invoice: four rows, each at its limits.

@@ -10,7 +10,7 @@ class ListingQueries : public ListingData {
 protected:
     QStringList column(const 報表查詢& q, int c = 0) {
         QStringList out;
-        for (const auto& r : db.open()->query(q.sql, q.params).rows) out << r[c].toString();
+        for (const auto& r : db.open()->query(q.語法(), q.params).rows) out << r[c].toString();
         return out;
     }
 };
@@ -58,7 +58,7 @@ TEST_F(ListingQueries, InvoicesInEitherOrderWithinTheRanges) {
 TEST_F(ListingQueries, ColumnsOfTheListing) {
     const 報表查詢 q = 發票清單查詢({{"113-05-07", "113-05-07"}, {}, {"", ""}, false}, 發票清單排序::依客戶);
     const auto r = db.open()->query(q.sql, q.params);
-    EXPECT_EQ(r.columns, (QStringList{"發票號碼", "建檔日期", "發票月份", "客戶簡稱", "合計", "稅額", "總計", "課稅別", "作廢"}));
+    EXPECT_EQ(r.columns, (QStringList{"發票號碼", "建檔日期", "發票月份", "客戶簡稱", "合計", "稅額", "總計", "課稅別", "作廢", "客戶代號"}));
     ASSERT_EQ(r.count(), 1);
     EXPECT_EQ(r.rows[0][3], "乙公司");
 }

@@ -239,6 +239,50 @@ TEST(Report, QueryIsSteppedWhenTheReportRunsAfterItsStartWithBoundValues) {
     EXPECT_THROW(bad.record(), sqldb::Error);
 }
 
+// A keyed query prints its rows in the order one statement ordered by its keys gives, whatever
+// the slice: ties on the first keys, Null in any key (first in the order), codes in either
+// letter case (the key's own collation). While a row prints no statement is open: another
+// connection takes the file's exclusive lock without waiting.
+TEST(Report, KeyedQueryPrintsInSlicesWhatOneStatementPrints) {
+    TestDb db;
+    auto c = db.open();
+    const QVariant periods[] = {QVariant(), "1130102", "1130304"}, dates[] = {QVariant(), "113-01-05", "113-02-01"};
+    int n = 0;
+    for (const QVariant& period : periods)
+        for (const QVariant& date : dates)
+            for (const char* prefix : {"AB", "ab", "Ac"})
+                c->exec("INSERT INTO 發票列印作業 (發票號碼, 發票月份, 建檔日期) VALUES (?1, ?2, ?3)",
+                        {QString("%1%2").arg(prefix).arg(n++ * 7 % 30, 8, 10, QChar('0')), period, date});
+    const QString sql = "SELECT 發票號碼, 建檔日期, 發票月份 FROM 發票列印作業 WHERE 發票號碼 <> ?";
+    const QStringList keys = {"發票月份", "建檔日期", "發票號碼"};
+    QStringList expected;
+    for (const auto& row : c->query(sql + " ORDER BY 發票月份, 建檔日期, 發票號碼", {"AB00000001"}).rows)
+        expected << row[0].toString();
+    ASSERT_EQ(expected.size(), 26);
+
+    auto other = db.open();
+    other->query("PRAGMA busy_timeout = 0");
+    const int was = Report::sliceRows();
+    for (int slice : {1, 2, 3, 5, 26, 1000}) {
+        Report::setSliceRows(slice);
+        Report r("keyed");
+        r.setPaper(Report::A4);
+        r.detail().height = 300;
+        r.detail().field("number", "發票號碼", 0, 0, 2000, 250);
+        int locked = 0;
+        r.detail().onFormat = [&] {
+            other->script("BEGIN EXCLUSIVE; ROLLBACK;");
+            ++locked;
+        };
+        r.setKeyedQuery([&] { return db.open(); }, sql, {"AB00000001"}, keys);
+        QStringList printed;
+        EXPECT_NO_THROW(for (const auto& t : named(r.record(), "number")) printed << t.text) << slice;
+        EXPECT_EQ(printed, expected) << slice;
+        EXPECT_EQ(locked, 26) << slice;
+    }
+    Report::setSliceRows(was);
+}
+
 TEST(Report, PdfHoldsTheTextsOnTheChosenPaper) {
     QTemporaryDir dir;
     SmallReport r(6);

@@ -28,7 +28,9 @@ protected:
         q.sql = QString("WITH RECURSIVE 次(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM 次 WHERE i < %1) "
                         "SELECT 列.* FROM 次, (%2 LIMIT 1) AS 列")
                     .arg(n)
-                    .arg(q.sql);
+                    .arg(q.語法());
+        // Rows alike are one statement's: no key tells them apart.
+        q.排序.clear();
         return q;
     }
 };

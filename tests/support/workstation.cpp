@@ -13,6 +13,7 @@
 #include "platform/sqldb.h"
 #include "platform/windowregistry.h"
 #include "support/dialogrecorder.h"
+#include "support/savingworkstation.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -178,6 +179,8 @@ QString answerFor(const QStringList& f, std::unique_ptr<sqldb::Connection>& kept
             QThread::msleep(f[4].toULong());
         }
         return QString("ok %1 %2 %3").arg(saved).arg(failed).arg(first);
+    } else if (what == "saving" && f.size() == 4) {
+        return keepSaving(f[1], f[2], f[3].toInt());
     } else if (what == "upgrade" && f.size() == 5) {
         // The first login's upgrade of an older file, as the login runs it: the marker held, the
         // program's connection.

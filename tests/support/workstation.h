@@ -19,6 +19,8 @@
 //   save                 saves one invoice on the kept connection, in a transaction
 //   saves PATH KEY N MS  saves N invoices, one every MS milliseconds, each on a connection of
 //                        its own as the windows do; answers "ok SAVED FAILED FIRST-ERROR"
+//   saving PATH KEY MS   saves an invoice every MS milliseconds, each on a connection of its own,
+//                        until the next line arrives (SavingWorkstation)
 //   upgrade DB KEY TEXT MS  the first login's upgrade of an older database file, marker and all;
 //                        before the first statement whose text holds TEXT it prints "paused" on
 //                        a line of its own and waits MS milliseconds
