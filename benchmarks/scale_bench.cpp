@@ -395,9 +395,8 @@ struct CountWatch {
 
 // The count as the window makes it.
 sqldb::PagedQuery countOf(const Window& w) {
-    sqldb::PagedQuery q(w.查詢語法.sql, w.查詢語法.參數);
-    if (!w.查詢語法.計數sql.isEmpty()) q.setWholeCount(w.查詢語法.計數sql, w.查詢語法.計數參數);
-    return q;
+    const bool own = !w.查詢語法.計數sql.isEmpty();
+    return sqldb::PagedQuery(own ? w.查詢語法.計數sql : w.查詢語法.sql, own ? w.查詢語法.計數參數 : w.查詢語法.參數);
 }
 
 void SearchCountLocks(benchmark::State& state) {
