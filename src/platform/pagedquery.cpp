@@ -192,6 +192,29 @@ QString PagedQuery::restSql(const QString& columns, Part part, bool walked) cons
            ")";
 }
 
+// Whether SQLite sorts the rows of the statement after finding them (it keeps no statistics, and
+// may find reading a table whole and sorting cheaper than the walk of an index that lacks a
+// column): it then reads them all before the first, and its walk is no order to go on from.
+// Asked once for each form of the statement.
+bool PagedQuery::sorts(Connection& c, const QString& sql, Part part) {
+    const int form = int(part) * 2 + int(last_.isEmpty());
+    if (!sorted_.contains(form)) {
+        // Asked of SQLite directly: the plan is no statement of the program's.
+        const QByteArray text = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v2(c.handle(), text.constData(), int(text.size()), &st, nullptr);
+        if (rc != SQLITE_OK) c.fail(rc);
+        bool sorted = false;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString step = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+            sorted = sorted || (step.contains("TEMP B-TREE FOR") && step.contains("ORDER BY"));
+        }
+        sqlite3_finalize(st);
+        sorted_[form] = sorted;
+    }
+    return sorted_[form];
+}
+
 // The next rows, at most n of them, in the query's order, within one slice: of the columns asked
 // for (from the keys on), the keys are kept as the last row walked and left out.
 PagedQuery::Slice PagedQuery::fetch(Connection& c, const QString& columns, int n, Part part) {
@@ -203,7 +226,7 @@ PagedQuery::Slice PagedQuery::fetch(Connection& c, const QString& columns, int n
     Slice s;
     Walk walk;
     {
-        const Walking walking(walked_ ? &walk : nullptr);
+        const Walking walking(walked_ && !sorts(c, sql, part) ? &walk : nullptr);
         Statement st(c, sql);
         st.bindAll(part == Part::NullTail ? params_ : params_ + last_);
         for (int i = 0; i < st.columnCount(); ++i) s.rows.columns << st.columnName(i);

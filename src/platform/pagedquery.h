@@ -15,6 +15,7 @@
 // without ORDER BY is read whole as its first page.
 #include "platform/sqldb.h"
 
+#include <QHash>
 #include <chrono>
 
 namespace sqldb {
@@ -54,6 +55,7 @@ private:
     // first key, or (once those are read) those without one.
     enum class Part { Rest, Bounded, NullTail };
     QString restSql(const QString& columns, Part part, bool walked) const;
+    bool sorts(Connection& c, const QString& sql, Part part);
     Slice fetch(Connection& c, const QString& columns, int n, Part part);
     Slice read(Connection& c, const QString& columns, int n);
 
@@ -65,6 +67,7 @@ private:
     QVariantList params_;
     QVariantList last_;  // the keys of the last row walked; empty before the first page
     bool walked_ = false;  // the rows come in the order of the walk that finds them
+    QHash<int, bool> sorted_;  // whether each form of the statement sorts its rows (sorts())
     bool atEnd_ = false;
 };
 
