@@ -262,7 +262,9 @@ private:
 // How the count reads the rows of a search, a slice at a time where the rows come in the order
 // of a walk: as the page reads them (同頁); every invoice in the order of the table's rows (全表)
 // or of the number's index (號碼索引), the range tested on each; the range through its own index
-// (範圍); or through what the page finds them by, all at once, where those are few (一次).
+// (範圍); or through what the page finds them by, all at once, where those are few (一次). A
+// typed customer text is counted through the customers, each with its invoices in the customers'
+// index (依客戶), unless the page finds its invoices through few of them.
 enum class 計數方式 { 同頁, 全表, 號碼索引, 範圍, 一次 };
 
 // The order of the index of a range: the period's where the range is a whole period, else that of
@@ -278,6 +280,9 @@ struct 計畫 {
     QHash<QString, QVariant> 值;
     計數方式 計數 = 計數方式::同頁;
     QString 範圍順序 = k日期順序;
+    // A customer text: the customers in the order of their codes with their invoices, the term
+    // on them, that order. Empty: no customer text.
+    QString 依客戶from, 依客戶比對, 依客戶順序;
 
     // "+" on the range: it leads no plan; on the order: the rows are sorted after they are found.
     void 範圍不引導() {
@@ -361,6 +366,11 @@ struct 計畫 {
             清單 = "(" + 名稱.join(", ") + ")";
             const QString 所列發票 = "發票列印作業 WHERE 發票列印作業." + 所列.欄 + " IN " + 清單 +
                                      (p.範圍.isEmpty() ? "" : " AND " + p.範圍);
+            if (所列.依序排序) {
+                p.依客戶from = 所列.依序from;
+                p.依客戶比對 = 所列.比對.arg(清單);
+                p.依客戶順序 = 所列.依序順序;
+            }
             if ((值們->isEmpty() || !所列.日期相連) && 計數器.少(所列發票, p.範圍, p.值)) {
                 p.from = 所列.from;
                 p.比對 = 所列.比對.arg(清單);
@@ -368,6 +378,11 @@ struct 計畫 {
                 p.計數 = 計數方式::一次;
                 return p;
             }
+        }
+        if (!值們 && 所列.依序排序) {
+            p.依客戶from = 所列.依序from;
+            p.依客戶比對 = 所列.未列比對;
+            p.依客戶順序 = 所列.依序順序;
         }
         if (所列.依序排序 == 查詢.排序) {
             p.from = 所列.依序from;
@@ -386,7 +401,6 @@ struct 計畫 {
                 p.from = 所列.from;
                 p.比對 = 所列.未列比對;
                 p.找出後排序();
-                p.計數 = 計數方式::一次;
                 return p;
             }
         }
@@ -501,7 +515,13 @@ const QVector<發票查詢條件規格>& 發票查詢條件表() {
                (順序.isEmpty() ? "" : " ORDER BY " + 順序);
     };
     QString 計數sql;
-    switch (p.計數) {
+    if (!p.依客戶from.isEmpty() && p.計數 != 計數方式::一次) {
+        計數where.clear();
+        for (const QString& term : {p.依客戶比對, p.範圍.isEmpty() || p.範圍.startsWith('+') ? p.範圍 : "+" + p.範圍,
+                                    查詢.只列作廢 ? k作廢 : QString()})
+            if (!term.isEmpty()) 計數where << term;
+        計數sql = 計數(p.依客戶from, p.依客戶順序);
+    } else switch (p.計數) {
     case 計數方式::同頁: break;
     case 計數方式::全表: 計數sql = 計數(k全表先於客戶, "發票列印作業.rowid"); break;
     case 計數方式::號碼索引: 計數sql = 計數(依索引先於客戶(發票查詢排序::發票號碼), "發票列印作業.發票號碼"); break;
