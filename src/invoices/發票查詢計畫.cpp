@@ -337,6 +337,7 @@ struct 計畫 {
 //    whichever costs less (依排序索引較快); but a range at its limit whose criteria few of all
 //    invoices meet, so that the walk would read much of the order's index for them, is read
 //    whole and sorted (全部讀取較快).
+//  The count takes its own way beside (計數方式): the walk reads every invoice for it.
 計畫 選擇讀取方式(const 發票查詢要求& 查詢, const 條件項& 條件, 計數& 計數器) {
     計畫 p;
     p.比對 = 條件.比對;
@@ -521,12 +522,14 @@ const QVector<發票查詢條件規格>& 發票查詢條件表() {
                                     查詢.只列作廢 ? k作廢 : QString()})
             if (!term.isEmpty()) 計數where << term;
         計數sql = 計數(p.依客戶from, p.依客戶順序);
-    } else switch (p.計數) {
-    case 計數方式::同頁: break;
-    case 計數方式::全表: 計數sql = 計數(k全表先於客戶, "發票列印作業.rowid"); break;
-    case 計數方式::號碼索引: 計數sql = 計數(依索引先於客戶(發票查詢排序::發票號碼), "發票列印作業.發票號碼"); break;
-    case 計數方式::範圍: 計數sql = 計數(k發票先於客戶, p.範圍順序); break;
-    case 計數方式::一次: 計數sql = 計數(p.from, {}); break;
+    } else {
+        switch (p.計數) {
+        case 計數方式::同頁: break;
+        case 計數方式::全表: 計數sql = 計數(k全表先於客戶, "發票列印作業.rowid"); break;
+        case 計數方式::號碼索引: 計數sql = 計數(依索引先於客戶(發票查詢排序::發票號碼), "發票列印作業.發票號碼"); break;
+        case 計數方式::範圍: 計數sql = 計數(k發票先於客戶, p.範圍順序); break;
+        case 計數方式::一次: 計數sql = 計數(p.from, {}); break;
+        }
     }
     const 查詢語句 rows = 具名繫結(列 + " ORDER BY " + p.順序, p.值);
     return {rows, 計數sql.isEmpty() ? rows : 具名繫結(計數sql, p.值)};

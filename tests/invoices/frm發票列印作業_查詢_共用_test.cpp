@@ -63,14 +63,25 @@ protected:
         retype(w->txt查詢內容[3], "199-12-31");
         retype(w->txt查詢內容[0], "100");
         clickOption(w->scmd確定);
+        // Until the number comes the status bar says that it counts, and how far it has come.
+        QLabel* count = w->狀態欄(2);
+        EXPECT_TRUE(count->text().startsWith("計數中…")) << count->text().toStdString();
+        const auto counting = [&] {
+            const QString t = count->text();
+            if (t != "計數中…" && t.startsWith("計數中… ")) counted << t.mid(5).toInt();
+            return t.startsWith("計數中");
+        };
         FlexGrid* g = w->MSHFlexGrid1;
         for (int guard = 0; g->hasMoreRows() && guard < 100; ++guard) {
             g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
             QCoreApplication::processEvents();
+            counting();
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->狀態欄(2)->text().startsWith("計數中"); }, 120000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !counting(); }, 120000));
         return g->rows() - 1;
     }
+    // The figures shown while counting.
+    QVector<int> counted;
 
     FixedClock clock;
     TestDb db;
@@ -94,8 +105,10 @@ TEST_F(共用檔案查詢, ASaveOnAnotherWorkstationNeverFailsWhileTheSearchCoun
     const qint64 took = t.elapsed();
     const SaveLoop::Saves s = saves.stop();
     EXPECT_EQ(w->狀態欄(2)->text(), QString::number(expected));
+    for (int n : counted) EXPECT_LE(n, expected);
     EXPECT_GT(s.saved, 0);
     EXPECT_EQ(s.failed, 0) << s.firstError.toStdString();
-    std::cerr << "search " << took << " ms, saves " << s.saved << ", longest " << s.longestMs << " ms\n";
+    RecordProperty("search_ms", int(took));
+    RecordProperty("longest_save_ms", s.longestMs);
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
