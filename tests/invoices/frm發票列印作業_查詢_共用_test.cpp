@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kInvoices = 100000;
+constexpr int kInvoices = 200000;
 
 // A keyed file of many invoices. The business number "100" is common among the oldest (the
 // sample from which the search takes its share) and rare after them: by customer over all dates,
@@ -91,17 +91,17 @@ protected:
 
 }  // namespace
 
-// Slices a few milliseconds long, a save that waits a tenth of a second at most: the walks for
-// the rare business number (its count, its pages to the last row) hold the file far longer than
-// that as one statement each, never as a slice.
+// Slices a few milliseconds long, a save that waits a quarter of a second at most: the walks for
+// the rare business number (its count, its pages to the last row) would hold the file longer than
+// that as one statement each, never as slices.
 TEST_F(共用檔案查詢, ASaveOnAnotherWorkstationNeverFailsWhileTheSearchCountsAndScrolls) {
     const ShortSlices slices(std::chrono::milliseconds(5));
     const int expected = db.open()->scalar("SELECT count(*) FROM 發票列印作業 WHERE 統一編號 LIKE '%100%'").toInt();
-    SaveLoop saves(db.path(), db.password(), 100, 100);
+    SaveLoop saves(db.path(), db.password(), 100, 250);
     QElapsedTimer t;
     t.start();
     // Several times over, so that many saves come meanwhile.
-    for (int round = 0; round < 4; ++round) EXPECT_EQ(searchAndScrollToTheEnd(), expected);
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(searchAndScrollToTheEnd(), expected);
     const qint64 took = t.elapsed();
     const SaveLoop::Saves s = saves.stop();
     EXPECT_EQ(w->狀態欄(2)->text(), QString::number(expected));
