@@ -159,7 +159,7 @@ void SearchWindowCount(benchmark::State& state) {
     QLabel* count = s.w.狀態欄(2);
     for (auto _ : state) {
         s.w.開始查詢();
-        if (!QTest::qWaitFor([&] { return !count->text().isEmpty(); }, 120000)) state.SkipWithError("no count");
+        if (!QTest::qWaitFor([&] { return !count->text().startsWith("計數中"); }, 600000)) state.SkipWithError("no count");
     }
     state.counters["rows"] = count->text().toInt();
 }
@@ -395,9 +395,8 @@ struct CountWatch {
 
 // The count as the window makes it.
 sqldb::PagedQuery countOf(const Window& w) {
-    sqldb::PagedQuery q(w.查詢語法.sql, w.查詢語法.參數);
-    if (!w.查詢語法.計數sql.isEmpty()) q.setWholeCount(w.查詢語法.計數sql, w.查詢語法.計數參數);
-    return q;
+    const bool own = !w.查詢語法.計數sql.isEmpty();
+    return sqldb::PagedQuery(own ? w.查詢語法.計數sql : w.查詢語法.sql, own ? w.查詢語法.計數參數 : w.查詢語法.參數);
 }
 
 void SearchCountLocks(benchmark::State& state) {
@@ -441,6 +440,41 @@ void SearchCountLocks(benchmark::State& state) {
     state.counters["longest_save_wait_ms"] = double(longestWaitNs) / 1e6;
 }
 BENCHMARK(SearchCountLocks)->Apply(searchArgs)->Iterations(1);
+
+// Scrolling to the last row as the grid reads the rows, a page at a time, each page on a
+// connection of its own: the longest of its statements (the longest it holds the read lock) and
+// the time to the last row.
+void SearchScrollLocks(benchmark::State& state) {
+    Searching s(state);
+    s.w.組合查詢語法();
+    CountWatch watch;
+    int rows = 0;
+    for (auto _ : state) {
+        sqldb::PagedQuery q(s.w.查詢語法.sql, s.w.查詢語法.參數);
+        while (!q.atEnd()) {
+            const auto c = 開啟資料庫();
+            sqlite3_trace_v2(c->handle(), SQLITE_TRACE_PROFILE, &CountWatch::traced, &watch);
+            rows += q.next(*c, 100).count();
+        }
+    }
+    state.counters["rows"] = rows;
+    state.counters["statements"] = watch.statements.load();
+    state.counters["longest_lock_ms"] = double(watch.longestNs) / 1e6;
+}
+// The longest walks over all dates: a business number that the sample holds often and the rest
+// seldom, by customer; a text that ten thousand customers' codes hold, by total; a rare business
+// number by customer; every invoice by customer.
+void lockArgs(benchmark::internal::Benchmark* b) {
+    for (const char* name : {"vat common, by customer", "customers shared, by total", "vat rare, by customer",
+                             "customer empty, by customer"}) {
+        const auto s = std::find_if(std::begin(kSearches), std::end(kSearches),
+                                    [&](const Search& x) { return QString(x.name) == name; });
+        b->Args({int(s - std::begin(kSearches)), 1, 0});
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(SearchScrollLocks)->Apply(lockArgs)->Iterations(1)->UseRealTime();
+BENCHMARK(SearchCountLocks)->Name("SearchCountLocksWorst")->Apply(lockArgs)->Iterations(1)->UseRealTime();
 
 // ---- Previous and next from the middle of the invoices ----------------------------------
 

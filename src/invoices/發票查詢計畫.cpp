@@ -259,6 +259,18 @@ private:
     const 依範圍排序上限& 上限_;
 };
 
+// How the count reads the rows of a search, a slice at a time where the rows come in the order
+// of a walk: as the page reads them (同頁); every invoice in the order of the table's rows (全表)
+// or of the number's index (號碼索引), the range tested on each; the range through its own index
+// (範圍); or through what the page finds them by, all at once, where those are few (一次). A
+// typed customer text is counted through the customers, each with its invoices in the customers'
+// index (依客戶), unless the page finds its invoices through few of them.
+enum class 計數方式 { 同頁, 全表, 號碼索引, 範圍, 一次 };
+
+// The order of the index of a range: the period's where the range is a whole period, else that of
+// the dates.
+const QString k日期順序 = "發票列印作業.建檔日期, 發票列印作業.建檔時間, 發票列印作業.發票號碼";
+
 // How one search finds its rows.
 struct 計畫 {
     QString from = k發票與客戶;
@@ -266,6 +278,11 @@ struct 計畫 {
     QStringList 篩選;  // the terms on the invoice's own columns besides the range
     QString 順序;
     QHash<QString, QVariant> 值;
+    計數方式 計數 = 計數方式::同頁;
+    QString 範圍順序 = k日期順序;
+    // A customer text: the customers in the order of their codes with their invoices, the term
+    // on them, that order. Empty: no customer text.
+    QString 依客戶from, 依客戶比對, 依客戶順序;
 
     // "+" on the range: it leads no plan; on the order: the rows are sorted after they are found.
     void 範圍不引導() {
@@ -278,8 +295,21 @@ struct 計畫 {
         from = 號碼索引內 ? 依索引先於客戶(發票查詢排序::發票號碼) : k全表先於客戶;
         範圍不引導();
         找出後排序();
+        計數 = 號碼索引內 ? 計數方式::號碼索引 : 計數方式::全表;
     }
 };
+
+// The count of a walk in an order's index (範圍 led by nothing): the walk tests every invoice,
+// each read from the table where a criterion's column is not in that index (逐筆讀表). Reading
+// every invoice in the table's order costs two entries each; the range through its own index, a
+// table read for each of its invoices (a range at its limit may hold every invoice).
+計數方式 走訪計數方式(const 範圍估計& e, bool 逐筆讀表) {
+    const double 同頁 = e.總筆數 * (逐筆讀表 ? k讀表倍數 : 1);
+    const double 全表 = e.總筆數 * k表列倍數;
+    const double 範圍 = (e.達上限 ? e.總筆數 : e.範圍筆數) * k讀表倍數;
+    if (同頁 <= std::min(全表, 範圍)) return 計數方式::同頁;
+    return 範圍 < 全表 ? 計數方式::範圍 : 計數方式::全表;
+}
 
 // The one place where the way is chosen.
 //  - The whole key: its own index, then sorted.
@@ -307,11 +337,13 @@ struct 計畫 {
 //    whichever costs less (依排序索引較快); but a range at its limit whose criteria few of all
 //    invoices meet, so that the walk would read much of the order's index for them, is read
 //    whole and sorted (全部讀取較快).
+//  The count takes its own way beside (計數方式): the walk reads every invoice for it.
 計畫 選擇讀取方式(const 發票查詢要求& 查詢, const 條件項& 條件, 計數& 計數器) {
     計畫 p;
     p.比對 = 條件.比對;
     p.範圍 = 條件.範圍;
     p.順序 = 排序語法(查詢.排序);
+    if (條件.整期) p.範圍順序 = "發票列印作業.發票號碼";
     p.值 = {{"樣式", 比對樣式(查詢.內容, 比對方式::包含)},
             {"內容", 查詢.內容},
             {"起始日期", 查詢.起始日期},
@@ -335,12 +367,23 @@ struct 計畫 {
             清單 = "(" + 名稱.join(", ") + ")";
             const QString 所列發票 = "發票列印作業 WHERE 發票列印作業." + 所列.欄 + " IN " + 清單 +
                                      (p.範圍.isEmpty() ? "" : " AND " + p.範圍);
+            if (所列.依序排序) {
+                p.依客戶from = 所列.依序from;
+                p.依客戶比對 = 所列.比對.arg(清單);
+                p.依客戶順序 = 所列.依序順序;
+            }
             if ((值們->isEmpty() || !所列.日期相連) && 計數器.少(所列發票, p.範圍, p.值)) {
                 p.from = 所列.from;
                 p.比對 = 所列.比對.arg(清單);
                 p.找出後排序();
+                p.計數 = 計數方式::一次;
                 return p;
             }
+        }
+        if (!值們 && 所列.依序排序) {
+            p.依客戶from = 所列.依序from;
+            p.依客戶比對 = 所列.未列比對;
+            p.依客戶順序 = 所列.依序順序;
         }
         if (所列.依序排序 == 查詢.排序) {
             p.from = 所列.依序from;
@@ -409,9 +452,11 @@ struct 計畫 {
             return p;
         }
         找出後排序 = !估計 || !依排序索引較快(*估計, 計數器.頁筆數(), 逐筆讀表);
+        if (估計 && !找出後排序) p.計數 = 走訪計數方式(*估計, 逐筆讀表);
     }
     if (找出後排序) {
         p.找出後排序();
+        p.計數 = 條件.鍵值 ? 計數方式::一次 : 計數方式::範圍;
     } else {
         p.from = 依索引先於客戶(查詢.排序);
         p.範圍不引導();
@@ -458,16 +503,36 @@ const QVector<發票查詢條件規格>& 發票查詢條件表() {
                             const 依範圍排序上限& 上限) {
     計數 計數器(連線, 上限);
     const 計畫 p = 選擇讀取方式(查詢, 條件項目(查詢), 計數器);
+    // The count reads the same rows; through the range, that leads.
     QStringList where, 計數where;
     for (const QString& term : {p.比對, p.範圍, 查詢.只列作廢 ? k作廢 : QString()}) {
         if (term.isEmpty()) continue;
         where << term;
-        計數where << (term.startsWith('+') ? term.mid(1) : term);
+        計數where << (p.計數 == 計數方式::範圍 && term == p.範圍 && term.startsWith('+') ? term.mid(1) : term);
     }
-    // The count takes whatever way SQLite finds for the same rows: it needs no order, and an
-    // index that the page names may serve no count (SQLite then finds no plan at all).
-    return {具名繫結("SELECT " + 欄位 + " FROM " + p.from + " WHERE " + where.join(" AND ") + " ORDER BY " + p.順序, p.值),
-            具名繫結("SELECT count(*) FROM " + k發票與客戶 + " WHERE " + 計數where.join(" AND "), p.值)};
+    const QString 列 = "SELECT " + 欄位 + " FROM " + p.from + " WHERE " + where.join(" AND ");
+    const auto 計數 = [&](const QString& from, const QString& 順序) {
+        return "SELECT 發票列印作業.發票號碼 FROM " + from + " WHERE " + 計數where.join(" AND ") +
+               (順序.isEmpty() ? "" : " ORDER BY " + 順序);
+    };
+    QString 計數sql;
+    if (!p.依客戶from.isEmpty() && p.計數 != 計數方式::一次) {
+        計數where.clear();
+        for (const QString& term : {p.依客戶比對, p.範圍.isEmpty() || p.範圍.startsWith('+') ? p.範圍 : "+" + p.範圍,
+                                    查詢.只列作廢 ? k作廢 : QString()})
+            if (!term.isEmpty()) 計數where << term;
+        計數sql = 計數(p.依客戶from, p.依客戶順序);
+    } else {
+        switch (p.計數) {
+        case 計數方式::同頁: break;
+        case 計數方式::全表: 計數sql = 計數(k全表先於客戶, "發票列印作業.rowid"); break;
+        case 計數方式::號碼索引: 計數sql = 計數(依索引先於客戶(發票查詢排序::發票號碼), "發票列印作業.發票號碼"); break;
+        case 計數方式::範圍: 計數sql = 計數(k發票先於客戶, p.範圍順序); break;
+        case 計數方式::一次: 計數sql = 計數(p.from, {}); break;
+        }
+    }
+    const 查詢語句 rows = 具名繫結(列 + " ORDER BY " + p.順序, p.值);
+    return {rows, 計數sql.isEmpty() ? rows : 具名繫結(計數sql, p.值)};
 }
 
 範圍估計 估計範圍(sqldb::Connection& 連線, const QString& 範圍, const QString& 篩選, const QHash<QString, QVariant>& 值,

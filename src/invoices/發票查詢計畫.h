@@ -3,9 +3,10 @@
 // invoice dates, optionally voided invoices only, and an order; 發票查詢語法 turns it into one
 // statement, and one of its count. Each criterion is described once (條件項 in the .cpp): its
 // term, whether that term tests the invoice's own columns, the range that an index answers, and
-// the customers or periods through which few invoices can be found. The way the rows are found is chosen in one function
-// (選擇讀取方式), by counting what the range and the criterion hold: SQLite keeps no statistics
-// to choose between reading the range and sorting, and reading in the order's own index.
+// the customers or periods through which few invoices can be found. The way the rows are found,
+// and the way of their count, are chosen in one function (選擇讀取方式), by counting what the
+// range and the criterion hold: SQLite keeps no statistics to choose between reading the range
+// and sorting, and reading in the order's own index.
 //
 // The statements name their values (":樣式"); 具名繫結 numbers them, so that no value ever
 // changes meaning between the ways.
@@ -78,7 +79,9 @@ struct 依範圍排序上限 {
 };
 
 // The statements of a search: its rows, selecting 欄位 (columns of 發票列印作業 and 客戶資料) in
-// its order, and their count.
+// its order, and the same rows as the count reads them the cheapest way the plan knows: in the
+// order of the walk that finds them, so that they are counted a slice at a time, or without order
+// (counted at once) where they are found through few customers or periods or by their key.
 struct 發票查詢語句 {
     查詢語句 列;
     查詢語句 筆數;

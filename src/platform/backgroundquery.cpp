@@ -14,6 +14,7 @@ namespace {
 // rows lie far apart in the index, holds the lock for a page's time at most.
 constexpr int kFirstSlice = 100;
 constexpr std::chrono::microseconds kSliceTime = std::chrono::milliseconds(50);
+constexpr std::chrono::milliseconds kCountingEvery(500);
 
 // The next slice's rows, so that it takes about kSliceTime as the last one went; it grows by at
 // most eight times, as one quick slice may be luck.
@@ -24,10 +25,11 @@ int nextSlice(int rows, std::chrono::microseconds took) {
 
 }  // namespace
 
-BackgroundCount::BackgroundCount(Opener open, PagedQuery query, QObject* context, Done done, Failed failed)
+BackgroundCount::BackgroundCount(Opener open, PagedQuery query, QObject* context, Done done, Failed failed,
+                                 Counting counting)
     : stopped_(std::make_shared<std::atomic<bool>>(false)) {
     thread_ = std::thread([stopped = stopped_, open = std::move(open), query = std::move(query), context,
-                           done = std::move(done), failed = std::move(failed)]() mutable {
+                           done = std::move(done), failed = std::move(failed), counting = std::move(counting)]() mutable {
         // Handed over before the connection closes, so that the figure is on its way once the
         // connection is seen closed.
         const auto handOver = [&](std::function<void()> f) {
@@ -44,11 +46,16 @@ BackgroundCount::BackgroundCount(Opener open, PagedQuery query, QObject* context
                 c->handle(), 1000, [](void* s) { return int(static_cast<std::atomic<bool>*>(s)->load()); },
                 stopped.get());
             int counted = 0;
+            auto told = std::chrono::steady_clock::now();
             for (int slice = kFirstSlice; !query.atEnd() && !*stopped;) {
                 const auto start = std::chrono::steady_clock::now();
                 counted += query.countNext(*c, slice);
-                slice = nextSlice(slice, std::chrono::duration_cast<std::chrono::microseconds>(
-                                             std::chrono::steady_clock::now() - start));
+                const auto end = std::chrono::steady_clock::now();
+                slice = nextSlice(slice, std::chrono::duration_cast<std::chrono::microseconds>(end - start));
+                if (counting && end - told >= kCountingEvery && !query.atEnd()) {
+                    told = end;
+                    handOver([counting, counted] { counting(counted); });
+                }
             }
             if (*stopped) return;
             handOver([done, counted] { done(counted); });

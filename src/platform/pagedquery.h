@@ -4,10 +4,19 @@
 // pages, so no lock is held while the rows are looked at, and a row written meanwhile by another
 // workstation neither repeats nor shifts a row already read.
 //
-// The query is "SELECT … ORDER BY key [ASC|DESC], …" with plain keys (no comma inside a key)
-// whose last one is unique; a key may start with "+" (the rows are found through another index
-// and sorted). A query without ORDER BY is read whole as its first page.
+// No statement holds the file longer than a slice (sliceTime()): where the rows come in the order
+// of the walk that finds them, a statement that has walked that long stops at the row it has
+// reached, read or not, and the next one goes on after it. A long walk for few rows (a rare
+// criterion) thus never keeps a save on another workstation waiting for more than a slice.
+//
+// The query is "SELECT … FROM … [WHERE …] ORDER BY key [ASC|DESC], …" with plain keys (no comma
+// inside a key) whose last one is unique; a key may start with "+" (the rows are found through
+// another index and sorted: such a statement runs whole, as its sort needs every row). A query
+// without ORDER BY is read whole as its first page.
 #include "platform/sqldb.h"
+
+#include <QHash>
+#include <chrono>
 
 namespace sqldb {
 
@@ -16,22 +25,20 @@ public:
     PagedQuery(const QString& sql, const QVariantList& params);
 
     // The next rows, at most n of them, in the query's order after those read so far; the
-    // query's own columns only.
+    // query's own columns only. Fewer only at the end. A page that walks long is read in slices.
     Rows next(Connection& c, int n);
-    // Counts the next rows, at most n of them, as next() would read them, by their keys only;
-    // a slice of the count of a long result. An order whose first key is sorted after finding
-    // the rows ("+"), and a query without order, have every row counted at once: each slice
-    // would sort all the rows after it again.
+    // Counts the next rows, at most n of them, as next() would read them, by their keys only, in
+    // one slice; a slice of the count of a long result, which may end short of n while rows
+    // follow. An order sorted after finding the rows ("+"), and a query without order, have every
+    // row counted at once: each slice would sort all the rows after it again.
     int countNext(Connection& c, int n);
     // Whether every row has been read.
     bool atEnd() const { return atEnd_; }
-    // The statement ("SELECT count(*) …") that counts every row at once where countNext() counts
-    // them so: one that SQLite may plan as it finds best, since a count needs no order and an
-    // index that the query names may serve no count. By default the query itself is counted.
-    void setWholeCount(const QString& sql, const QVariantList& params) {
-        countSql_ = sql;
-        countParams_ = params;
-    }
+
+    // The longest a statement walks before it stops at the row it has reached (at least one row).
+    static std::chrono::milliseconds sliceTime();
+    // Tests make slices short, so that a small file reads in many.
+    static void setSliceTime(std::chrono::milliseconds t);
 
 private:
     struct Key {
@@ -39,17 +46,32 @@ private:
         bool descending = false;
         bool sortedAfter = false;  // "+": not read in this order from an index
     };
-    QString restSql(const QString& columns, bool bounded) const;
-    Rows fetch(Connection& c, const QString& columns, int n, bool bounded);
-    Rows read(Connection& c, const QString& columns, int n);
+    // What one statement read, and whether its slice ran out before its walk ended.
+    struct Slice {
+        Rows rows;
+        bool cut = false;
+    };
+    // Which of the rows after the last one walked: all of them; in descending order those with a
+    // first key, or (once those are read) those without one.
+    enum class Part { Rest, Bounded, NullTail };
+    QString restSql(const QString& columns, Part part, bool walked) const;
+    bool sorts(Connection& c, const QString& sql, Part part);
+    Slice fetch(Connection& c, const QString& columns, int n, Part part);
+    Slice read(Connection& c, const QString& columns, int n);
 
-    QString from_;  // the query without ORDER BY, its keys as the first columns (when it pages)
+    QString whole_;   // the query as given (read whole where it has no order)
+    QString select_;  // "SELECT" with the keys as the first columns, then the query's own
+    QString from_;    // " FROM …" without its WHERE
+    QString where_;   // the query's condition; may be empty
     QVector<Key> keys_;
     QVariantList params_;
-    QVariantList last_;  // the keys of the last row read; empty before the first page
-    QString countSql_;
-    QVariantList countParams_;
+    QVariantList last_;  // the keys of the last row walked; empty before the first page
+    bool walked_ = false;  // the rows come in the order of the walk that finds them
+    QHash<int, bool> sorted_;  // whether each form of the statement sorts its rows (sorts())
     bool atEnd_ = false;
 };
+
+// Gives a new connection the SQL function with which a paged statement follows its walk.
+void addWalkFunction(sqlite3* db);
 
 }  // namespace sqldb

@@ -1,4 +1,5 @@
 #include "platform/sqldb.h"
+#include "platform/pagedquery.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -128,6 +129,7 @@ Connection::Connection(const QString& path, const QString& key, Mode mode, const
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    addWalkFunction(db_);
     try {
         if (!key.isEmpty()) {
             const bool create = mode == Mode::Create;

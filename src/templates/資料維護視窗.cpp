@@ -1120,7 +1120,8 @@ void 資料維護視窗::開始查詢() {
         const sqldb::Rows result = 讀取(db);
         FlexGrid::MoreRows more;
         if (!結果->查詢.atEnd()) {
-            筆數->clear();
+            // Until the number arrives the panel says that it counts, and how far it has come.
+            筆數->setText("計數中…");
             筆數->setToolTip({});
             // A count that fails says so, its error beside it.
             const auto 已計 = [筆數](int n) { 筆數->setText(QString::number(n)); };
@@ -1128,9 +1129,11 @@ void 資料維護視窗::開始查詢() {
                 筆數->setText("計數錯誤");
                 筆數->setToolTip(錯誤說明(e));
             };
-            sqldb::PagedQuery 計數(查詢語法.sql, 查詢語法.參數);
-            if (!查詢語法.計數sql.isEmpty()) 計數.setWholeCount(查詢語法.計數sql, 查詢語法.計數參數);
-            查詢計數_ = std::make_unique<sqldb::BackgroundCount>([] { return 開啟資料庫(); }, std::move(計數), 筆數, 已計, 失敗);
+            const auto 計數中 = [筆數](int n) { 筆數->setText(QString("計數中… %1").arg(n)); };
+            const bool 另計 = !查詢語法.計數sql.isEmpty();
+            sqldb::PagedQuery 計數(另計 ? 查詢語法.計數sql : 查詢語法.sql, 另計 ? 查詢語法.計數參數 : 查詢語法.參數);
+            查詢計數_ = std::make_unique<sqldb::BackgroundCount>([] { return 開啟資料庫(); }, std::move(計數), 筆數, 已計,
+                                                                 失敗, 計數中);
             more = [讀取] {
                 QVector<QVariantList> rows;
                 資料庫動作("開始查詢錯誤", [&](sqldb::Connection& db) { rows = 讀取(db).rows; });

@@ -107,8 +107,9 @@ public:
     struct 查詢 {
         QString sql;
         QVariantList 參數;
-        // The count of all its rows at once, where they are not counted a slice at a time in the
-        // query's order (PagedQuery::setWholeCount); empty: the query itself counted.
+        // A query of the same rows, found the way that counts them the cheapest, counted a slice
+        // at a time where it has an order that a walk gives (PagedQuery::countNext); empty: the
+        // query itself counted.
         QString 計數sql;
         QVariantList 計數參數;
     } 查詢語法;

@@ -10,7 +10,7 @@
 #include "quotations/rpt未成交明細表.h"
 #include "quotations/成交明細查詢.h"
 #include "support/listingtest.h"
-#include "support/savingworkstation.h"
+#include "support/saveloop.h"
 #include "support/statementlog.h"
 
 #include <functional>
@@ -157,9 +157,9 @@ TEST_F(LongListings, AnotherWorkstationSavesWhileTheListingsPrint) {
             if (format) format();
             ::usleep(useconds_t(pause));
         };
-        SavingWorkstation other(db.path(), db.password());
+        SaveLoop other(db.path(), db.password());
         const QStringList printed = pagesOf(*r);
-        const SavingWorkstation::Saves saves = other.stop();
+        const SaveLoop::Saves saves = other.stop();
         EXPECT_GT(saves.saved, 30);
         EXPECT_EQ(saves.failed, 0) << saves.firstError.toStdString();
         EXPECT_EQ(printed, whole);

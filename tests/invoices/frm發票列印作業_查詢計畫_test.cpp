@@ -502,3 +502,39 @@ TEST_F(發票查詢計畫, StepsAndJumpsSeekOnTheCreationOrderIndex) {
     }
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }
+
+// The count reads the same rows the cheapest way, in an order that a walk gives (no sorting), so
+// that it goes a slice at a time: a business number that many invoices hold, walked by customer
+// (each entry read from the table), is counted through the table in the order of its rows; a
+// customer text of too many customers to list, by total (walked or found through the customers),
+// through the customers in the order of their codes with their invoices in the customers' index.
+TEST_F(發票查詢計畫, TheCountReadsTheCheapestWayInTheOrderOfAWalk) {
+    db.open()->exec("UPDATE 發票列印作業 SET 統一編號 = '12345678'");
+    const struct {
+        int option;
+        QString text;
+        int order;
+        依範圍排序上限 limits;
+        QStringList required;
+    } cases[] = {
+        {2, "1234", 2, {.範圍筆數 = 1, .頁筆數 = 1}, {"SCAN TABLE 發票列印作業"}},
+        {1, "甲", 3, {.範圍筆數 = 1, .少數筆數 = 0, .頁筆數 = 1, .所列筆數 = 0},
+         {"SCAN TABLE 客戶資料", "SEARCH TABLE 發票列印作業 USING COVERING INDEX 發票列印作業_客戶順序 (客戶代號=?)"}},
+        {1, "甲", 3, {.少數筆數 = 0, .所列筆數 = 0},
+         {"SCAN TABLE 客戶資料", "SEARCH TABLE 發票列印作業 USING COVERING INDEX 發票列印作業_客戶順序 (客戶代號=?)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 order %3").arg(c.option).arg(c.text).arg(c.order).toStdString());
+        w->查詢排序上限 = c.limits;
+        w->opt排序[c.order]->setChecked(true);
+        search(c.option, c.text);
+        ASSERT_FALSE(w->查詢語法.計數sql.isEmpty());
+        const QString steps = queryPlan(*db.open(), w->查詢語法.計數sql, w->查詢語法.計數參數).join("\n");
+        SCOPED_TRACE(steps.toStdString());
+        for (const QString& r : c.required) EXPECT_TRUE(steps.contains(r)) << r.toStdString();
+        EXPECT_FALSE(steps.contains("TEMP B-TREE"));
+        EXPECT_FALSE(steps.contains("發票列印作業_總計順序"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->狀態欄(2)->text() == "3"; }, 10000)) << w->狀態欄(2)->text().toStdString();
+    }
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
+}

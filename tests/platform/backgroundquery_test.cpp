@@ -107,18 +107,15 @@ TEST(BackgroundCount, ARowSavedAheadOfTheCountIsInTheFigure) {
     EXPECT_EQ(counted, kRows + 1);
 }
 
-// Rows sorted after they are found are counted at once, by the statement of their whole count
-// where one is given: its number, whatever the query names.
-TEST(BackgroundCount, RowsSortedAfterwardsAreCountedAtOnceByTheWholeCount) {
-    for (bool whole : {false, true}) {
-        SCOPED_TRACE(whole);
+// Rows sorted after they are found, and rows without order, are counted at once.
+TEST(BackgroundCount, RowsSortedAfterwardsOrWithoutOrderAreCountedAtOnce) {
+    for (const char* order : {" ORDER BY +day DESC, id DESC", ""}) {
+        SCOPED_TRACE(order);
         TestDb db;
         Watched watched(db);
         QObject context;
         int counted = -1;
-        sqldb::PagedQuery query("SELECT id, day FROM s WHERE day BETWEEN ?1 AND ?2 ORDER BY +day DESC, id DESC",
-                                {"0001", "0002"});
-        if (whole) query.setWholeCount("SELECT count(*) FROM s WHERE day BETWEEN ?1 AND ?2", {"0001", "0002"});
+        sqldb::PagedQuery query(QString("SELECT id, day FROM s WHERE day BETWEEN ?1 AND ?2") + order, {"0001", "0002"});
         BackgroundCount count(watched.opener(), std::move(query), &context, [&](int n) { counted = n; },
                               [](const std::exception&) {});
         ASSERT_TRUE(watched.closed());
@@ -151,10 +148,7 @@ TEST(BackgroundCount, AFailedCountHandsItsErrorOverAndAStoppedOneNothing) {
             const auto failed = [&](const std::exception& e) { error = QString::fromUtf8(e.what()); };
             // The connection's first statement stands for a first slice; the count runs after it.
             sqldb::PagedQuery query(kQuery, {"0000", "9999"});
-            if (oneStatement) {
-                query = sqldb::PagedQuery("SELECT id FROM s ORDER BY +day", {});
-                query.setWholeCount("SELECT count(*) FROM s", {});
-            }
+            if (oneStatement) query = sqldb::PagedQuery("SELECT id FROM s ORDER BY +day", {});
             auto count = std::make_unique<BackgroundCount>(
                 [&, open = watched.opener()] {
                     auto c = open();

@@ -1,6 +1,8 @@
 #include "platform/pagedquery.h"
+#include "support/guards.h"
 #include "support/testdb.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -78,12 +80,15 @@ TEST(PagedQuery, PagesTogetherAreTheWholeResultInItsOrder) {
         "+total, day DESC, id DESC",
         "total DESC, code, id DESC",
     };
+    // Also with every statement cut after the first row it walks: each goes on from there.
+    for (const auto slice : {PagedQuery::sliceTime(), std::chrono::milliseconds(0)}) {
+    const ShortSlices slices(slice);
     for (const char* order : orders) {
         const QString sql = QString("SELECT id, note FROM t WHERE note LIKE ?1 ORDER BY %1").arg(order);
         for (const QString& note : {QString("%"), QString("x")}) {
             const QStringList whole = ids(c->query(sql, {note}).rows);
             for (int n : {1, 2, 3, 50}) {
-                SCOPED_TRACE(QString("%1 / %2 / %3").arg(order, note).arg(n).toStdString());
+                SCOPED_TRACE(QString("%1 / %2 / %3 / %4 ms").arg(order, note).arg(n).arg(slice.count()).toStdString());
                 PagedQuery q(sql, {note});
                 EXPECT_EQ(readInPages(*c, q, n), whole);
                 // Counted in slices of the same size, the rows are as many.
@@ -93,6 +98,7 @@ TEST(PagedQuery, PagesTogetherAreTheWholeResultInItsOrder) {
                 EXPECT_EQ(rows, whole.size());
             }
         }
+    }
     }
 }
 
@@ -162,5 +168,63 @@ TEST(PagedQuery, DeepPagesOfASparseResultDoNotWalkTheRowsBeforeThem) {
         // 60 rows: the twelfth page is the last full one.
         ASSERT_GE(steps.perStatement.size(), 12);
         EXPECT_LT(steps.perStatement[11], 2 * steps.perStatement[1]) << steps.perStatement[1];
+    }
+}
+
+// A long walk for few rows (a rare value, in either direction, some rows without the first key)
+// is cut into statements that each walk a slice only, never the index whole, the last one
+// included: it starts at the last row walked, not at the end of the index.
+TEST(PagedQuery, EveryStatementWalksASliceOnlyAndTheNextGoesOnFromItsLastRow) {
+    TestDb db;
+    auto c = db.open();
+    c->script("CREATE TABLE s (id TEXT NOT NULL PRIMARY KEY, day TEXT, hit TEXT);"
+              "CREATE INDEX s_day ON s (day, id);"
+              "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 5999)"
+              " INSERT INTO s SELECT printf('n%04d', i), CASE WHEN i % 500 <> 3 THEN printf('%04d', i / 3) END,"
+              " CASE WHEN i % 1000 IN (3, 7) THEN 'y' END FROM n;");
+    for (const char* order : {"day DESC, id DESC", "day, id"}) {
+        SCOPED_TRACE(order);
+        // Read in the index's order (SQLite would rather read the table and sort it: it keeps
+        // no statistics).
+        const QString sql = QString("SELECT id FROM s INDEXED BY s_day WHERE hit = ?1 ORDER BY %1").arg(order);
+        const QStringList whole = ids(c->query(sql, {"y"}).rows);
+        ASSERT_EQ(whole.size(), 12);
+        const ShortSlices slices(std::chrono::milliseconds(0));
+        PagedQuery q(sql, {"y"});
+        QStringList read;
+        VmSteps steps(*c);
+        while (!q.atEnd()) read << ids(q.next(*c, 5).rows);
+        EXPECT_EQ(read, whole);
+        PagedQuery counted(sql, {"y"});
+        int rows = 0;
+        while (!counted.atEnd()) rows += counted.countNext(*c, 5);
+        EXPECT_EQ(rows, 12);
+        // Two statements for each row at least (the pages and the count); a whole walk of the
+        // index takes tens of thousands of steps.
+        EXPECT_GT(steps.perStatement.size(), 2 * 6000);
+        EXPECT_LT(*std::max_element(steps.perStatement.begin(), steps.perStatement.end()), 200);
+    }
+}
+
+// Without cuts, in descending order the last slice of a count, and the last page, start where the
+// one before ended and go on to the rows without the first key: none walks the whole index.
+TEST(PagedQuery, TheLastSliceKeepsItsStartingBound) {
+    TestDb db;
+    auto c = db.open();
+    c->script("CREATE TABLE s (id TEXT NOT NULL PRIMARY KEY, day TEXT);"
+              "CREATE INDEX s_day ON s (day, id);"
+              "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 5999)"
+              " INSERT INTO s SELECT printf('n%04d', i), CASE WHEN i % 1000 <> 3 THEN printf('%04d', i / 3) END FROM n;");
+    const QString sql = "SELECT id FROM s ORDER BY day DESC, id DESC";
+    for (bool count : {false, true}) {
+        SCOPED_TRACE(count ? "count" : "pages");
+        PagedQuery q(sql, {});
+        VmSteps steps(*c);
+        int rows = 0;
+        while (!q.atEnd()) rows += count ? q.countNext(*c, 400) : q.next(*c, 400).count();
+        EXPECT_EQ(rows, 6000);
+        ASSERT_GE(steps.perStatement.size(), 3);
+        const int middle = steps.perStatement[1];
+        for (int i = 2; i < steps.perStatement.size(); ++i) EXPECT_LT(steps.perStatement[i], 2 * middle) << i;
     }
 }

@@ -3,6 +3,7 @@
 // the environment): what a test changes comes back when its guard goes, however the test ends.
 #include "common/mod一般.h"
 #include "platform/clock.h"
+#include "platform/pagedquery.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -62,4 +63,16 @@ private:
     const char* name_;
     bool had_;
     QByteArray old_;
+};
+
+// Paged reads cut their statements after t (0: after the first row each walks) until the guard goes.
+class ShortSlices {
+public:
+    explicit ShortSlices(std::chrono::milliseconds t) { sqldb::PagedQuery::setSliceTime(t); }
+    ~ShortSlices() { sqldb::PagedQuery::setSliceTime(saved_); }
+    ShortSlices(const ShortSlices&) = delete;
+    ShortSlices& operator=(const ShortSlices&) = delete;
+
+private:
+    std::chrono::milliseconds saved_ = sqldb::PagedQuery::sliceTime();
 };

@@ -13,7 +13,7 @@
 #include "platform/sqldb.h"
 #include "platform/windowregistry.h"
 #include "support/dialogrecorder.h"
-#include "support/savingworkstation.h"
+#include "support/saveloop.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -50,6 +50,11 @@ QString Workstation::line(int timeoutMs) {
         const QString l = QString::fromUtf8(process_.readLine()).trimmed();
         if (!l.startsWith('[') && !l.isEmpty() && !l.startsWith("Note:")) return l;
     }
+}
+
+void Workstation::tell(const QString& line) {
+    process_.write((line + '\n').toUtf8());
+    process_.waitForBytesWritten(10000);
 }
 
 void Workstation::start(const QStringList& command) {
@@ -96,7 +101,8 @@ void shareWithEveryAccount(const QString& database) {
 
 namespace {
 
-// One invoice with one detail row, in a transaction, as the invoice window saves it.
+}  // namespace
+
 void saveInvoice(sqldb::Connection& c) {
     static int next = 0;
     const QString number = QString("S%1%2").arg(::getpid() % 1000, 3, 10, QChar('0')).arg(++next, 6, 10, QChar('0'));
@@ -106,6 +112,8 @@ void saveInvoice(sqldb::Connection& c) {
     c.exec("INSERT INTO 發票明細 (發票號碼, 序, 發票品名, 數量, 單價, 金額) VALUES (?1, 1, '品名', 1, 100, 100)", {number});
     t.commit();
 }
+
+namespace {
 
 // The program as the clerk starts it, its dialogs answered here. It stays at its login window,
 // or logs in and works on, until the process is killed.
@@ -179,8 +187,8 @@ QString answerFor(const QStringList& f, std::unique_ptr<sqldb::Connection>& kept
             QThread::msleep(f[4].toULong());
         }
         return QString("ok %1 %2 %3").arg(saved).arg(failed).arg(first);
-    } else if (what == "saving" && f.size() == 4) {
-        return keepSaving(f[1], f[2], f[3].toInt());
+    } else if (what == "saving" && f.size() == 5) {
+        return saveUntilTold(f[1], f[2], f[3].toInt(), f[4].toInt());
     } else if (what == "upgrade" && f.size() == 5) {
         // The first login's upgrade of an older file, as the login runs it: the marker held, the
         // program's connection.

@@ -19,8 +19,8 @@
 //   save                 saves one invoice on the kept connection, in a transaction
 //   saves PATH KEY N MS  saves N invoices, one every MS milliseconds, each on a connection of
 //                        its own as the windows do; answers "ok SAVED FAILED FIRST-ERROR"
-//   saving PATH KEY MS   saves an invoice every MS milliseconds, each on a connection of its own,
-//                        until the next line arrives (SavingWorkstation)
+//   saving PATH KEY MS PATIENCE  saves one every MS milliseconds, each waiting PATIENCE
+//                        milliseconds at most for the lock, until a line comes (SaveLoop)
 //   upgrade DB KEY TEXT MS  the first login's upgrade of an older database file, marker and all;
 //                        before the first statement whose text holds TEXT it prints "paused" on
 //                        a line of its own and waits MS milliseconds
@@ -46,6 +46,8 @@ public:
     QString run(const QStringList& command, int timeoutMs = 60000);
     // Sends the command and waits only until it has started.
     void start(const QStringList& command);
+    // Writes a line to the command that runs, one that reads its input.
+    void tell(const QString& line);
     // The answer of a started command.
     QString answer(int timeoutMs = 60000);
     // Ends the process at once (SIGKILL), wherever its work is.
@@ -58,6 +60,12 @@ private:
     QString line(int timeoutMs);
     QProcess process_;
 };
+
+namespace sqldb {
+class Connection;
+}
+// One invoice with one detail row, in a transaction, as the invoice window saves it.
+void saveInvoice(sqldb::Connection& c);
 
 // An account number that no one uses, for a program of "another account".
 inline constexpr unsigned kOtherAccount = 54321;
