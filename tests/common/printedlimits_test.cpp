@@ -144,7 +144,7 @@ struct Case {
 constexpr double kSlack = 20;
 
 // The item that printed a word: on the word's page, the one whose text holds the word and whose
-// box it starts in; or, where a reader joins the texts of neighbouring items on one line into
+// box holds its middle; or, where a reader joins the texts of neighbouring items on one line into
 // one word (a caption ending in "：" and its value), those items: their boxes together and no
 // single item. An empty box: none.
 struct Owner {
@@ -153,8 +153,9 @@ struct Owner {
 };
 Owner ownerOf(const PrintedWord& w, const QVector<DrawnText>& drawn) {
     const QString word = asPrinted(w.text);
+    // The reader's box spans the face's whole line: its middle lies within the em box.
     auto inRow = [&](const DrawnText& t) {
-        return t.page == w.page && w.rect.top() >= t.rect.top() - kSlack && w.rect.top() < t.rect.bottom() - kSlack;
+        return t.page == w.page && w.rect.center().y() >= t.rect.top() && w.rect.center().y() < t.rect.bottom();
     };
     auto plain = [](const QString& text) { return asPrinted(QString(text).remove(QRegularExpression("\\s"))); };
     const DrawnText* best = nullptr;

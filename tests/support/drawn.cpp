@@ -120,7 +120,7 @@ PrintedSetting settingOf(const PrintedWord& w, const QString& family, bool bold)
         const QRectF ink = face.boundingRect(c);
         top = qMin(top, ink.top()), bottom = qMax(bottom, ink.bottom());
     }
-    return {em * 1000 / 20, w.rect.width() / (face.horizontalAdvance(w.text) * em), baseline + top * em,
+    return {em * 1000 / 20, w.rect.width() / (face.horizontalAdvance(w.text) * em), baseline, baseline + top * em,
             baseline + bottom * em};
 }
 

@@ -28,9 +28,9 @@ struct PrintedPdf {
 PrintedPdf readPdf(const QString& path);
 // A printed word as the face of `family` prints it at the size that the reader's box shows (the
 // face's whole line high): that size in points, the share of its own width it is printed in,
-// and its ink's top and bottom in twips from the paper's edge.
+// and its baseline and its ink's top and bottom in twips from the paper's edge.
 struct PrintedSetting {
-    double points, share, inkTop, inkBottom;
+    double points, share, baseline, inkTop, inkBottom;
 };
 PrintedSetting settingOf(const PrintedWord& w, const QString& family, bool bold);
 // The words of `page` whose tops lie within 80 twips of `top`, left to right, joined.
