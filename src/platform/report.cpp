@@ -805,7 +805,7 @@ QVector<DrawnText> Report::record() {
             if ((i.kind == ReportItem::Kind::Label || i.kind == ReportItem::Kind::Field) &&
                 !i.text.isEmpty())
                 out.append({i.name, i.text, QRectF(i.left, i.top, i.width, i.height), op.page, i.fontFamily,
-                            i.fontSize, i.bold});
+                            i.fontSize, i.bold, i.alignment, i.multiLine});
         }
     });
     return out;

@@ -122,7 +122,8 @@ private:
     std::deque<ReportItem> items_;  // stable addresses: hooks keep references
 };
 
-// A text as drawn: rectangle in twips from the paper's edge, page from 1, and its item's font.
+// A text as drawn: rectangle in twips from the paper's edge, page from 1, and its item's font,
+// alignment and wrapping.
 struct DrawnText {
     QString name;
     QString text;
@@ -131,6 +132,8 @@ struct DrawnText {
     QString fontFamily;
     double fontSize = 0;
     bool bold = false;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool multiLine = false;
 };
 
 // A line (rect from its first to its second point) or a box as drawn.
