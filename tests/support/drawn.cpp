@@ -124,10 +124,20 @@ PrintedSetting settingOf(const PrintedWord& w, const QString& family, bool bold)
             baseline + bottom * em};
 }
 
+double emTop(const PrintedWord& w) {
+    static const double share = [] {
+        QFont font = fonts::printed("新細明體", 12, false);
+        font.setPixelSize(1000);
+        const QFontMetricsF face(font);
+        return (face.ascent() - fonts::emAscent(font) * 1000) / face.height();
+    }();
+    return w.rect.top() + share * w.rect.height();
+}
+
 QString printedLine(const PrintedPdf& pdf, double top, int page) {
     QVector<PrintedWord> line;
     for (const auto& w : pdf.words)
-        if (w.page == page && qAbs(w.rect.top() - top) <= 80) line << w;
+        if (w.page == page && qAbs(emTop(w) - top) <= 80) line << w;
     std::sort(line.begin(), line.end(),
               [](const PrintedWord& a, const PrintedWord& b) { return a.rect.left() < b.rect.left(); });
     QString out;

@@ -33,7 +33,10 @@ struct PrintedSetting {
     double points, share, baseline, inkTop, inkBottom;
 };
 PrintedSetting settingOf(const PrintedWord& w, const QString& family, bool bold);
-// The words of `page` whose tops lie within 80 twips of `top`, left to right, joined.
+// Where the em box of a word printed in the Ming face has its top: where its item's box has its
+// top unless the word was raised or set smaller (the reader's box spans the face's whole line).
+double emTop(const PrintedWord& w);
+// The words of `page` whose em boxes' tops lie within 80 twips of `top`, left to right, joined.
 QString printedLine(const PrintedPdf& pdf, double top, int page = 1);
 // The characters (blanks aside) drawn on `page` that the reader does not find there.
 QString missingCharacters(const QVector<DrawnText>& drawn, const PrintedPdf& pdf, int page = 1);
