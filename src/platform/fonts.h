@@ -21,6 +21,11 @@ QString family(const QString& oldName);
 // so that a reader of a printed file finds every character it shows.
 QFont printed(const QString& oldName, double points, bool bold);
 
+// How far a face's baseline lies below the top of its em box, as a share of the em: where a
+// line of its text stands when its characters' full height, one em, starts at a box's top. For a
+// CJK face that is its ideographic em box (0.88 for the Ming face), not its taller line ascent.
+double emAscent(const QFont& font);
+
 // 新細明體 12 pt, the windows' usual font.
 QFont application();
 // Makes it the font of every window and message box that names no other.

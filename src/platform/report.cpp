@@ -540,6 +540,12 @@ namespace {
 
 constexpr double kSizeStep = 0.25;  // points: how much smaller a text is set at each try
 
+// A text's ink upright, from its baseline: the top of its highest character (above, negative)
+// and the foot of its lowest (a slash's or a comma's tail, an ideograph's foot).
+struct Ink {
+    double top = 0, bottom = 0;
+};
+
 // The fonts of one drawing, each made once, with the one-line texts drawn in each, each laid
 // out once: a report has few styles and many texts, and a listing prints the same names,
 // dates and amounts over and over. Laying a text out costs more than drawing it.
@@ -550,8 +556,9 @@ public:
         double size = 0;
         bool bold = false;
         QFont font;
+        double emAscent = 0;  // fonts::emAscent of the face
         QCache<QString, QTextLayout> layouts{5000};  // the most recently drawn, by text
-        QHash<QChar, double> depths;  // of the characters drawn: from a line's top to their ink's foot
+        QHash<char32_t, Ink> inks;                   // of the characters drawn, in device units
     };
 
     // The style, made the painter's font (a font made for its device).
@@ -565,6 +572,7 @@ public:
             style->size = size;
             style->bold = bold;
             style->font = fonts::printed(family, size, bold);
+            style->emAscent = fonts::emAscent(style->font);
         }
         if (style != current_) p.setFont(style->font);
         current_ = style;
@@ -579,20 +587,31 @@ private:
 // Device units per point of type size.
 double perPoint(const QPainter& p) { return p.device()->logicalDpiY() / 72.0; }
 
-// How deep a line of text in the painter's font, the style's, reaches below its top: to the
-// bottom of its lowest character's ink (a slash's or a comma's tail, an ideograph's foot).
-double lineDepth(const QPainter& p, Styles::Style& style, const QString& text) {
-    double depth = 0;
-    for (const QChar c : text) {
-        auto known = style.depths.constFind(c);
-        if (known == style.depths.cend()) {
-            const QFontMetricsF metrics(p.font(), p.device());
-            known = style.depths.insert(c, metrics.ascent() + (c.isSurrogate() ? metrics.descent()
-                                                                                  : metrics.boundingRect(c).bottom()));
+// The ink of a text in the painter's font, the style's, in device units.
+Ink inkOf(const QPainter& p, Styles::Style& style, const QString& text) {
+    Ink ink;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at].isSpace()) continue;  // blanks and line breaks have none
+        char32_t c = text[at].unicode();
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(text[at], text[at + 1]), ++at;
+        auto known = style.inks.constFind(c);
+        if (known == style.inks.cend()) {
+            const QRectF r = QFontMetricsF(p.font(), p.device()).tightBoundingRect(QString::fromUcs4(&c, 1));
+            known = style.inks.insert(c, {r.top(), r.bottom()});
         }
-        depth = qMax(depth, *known);
+        ink.top = qMin(ink.top, known->top);
+        ink.bottom = qMax(ink.bottom, known->bottom);
     }
-    return depth;
+    return ink;
+}
+
+// Where the first of `lines` lines of a text stands in box `r`, lines `em` apart: its baseline,
+// with the face's em box (`ascent` from its top to the baseline) at the box's top, as the
+// layouts were drawn; raised as far as the last line's ink needs to end inside the box, but no
+// further than its first line's ink reaching the box's top.
+double baselineIn(const QRectF& r, double ascent, Ink ink, double em, int lines) {
+    return r.y() + qMax(-ink.top, qMin(ascent, r.height() - ink.bottom - (lines - 1) * em));
 }
 
 // The one line of a text in the painter's font, the style's, laid out once per style and text;
@@ -618,29 +637,32 @@ QTextLine oneLine(const QPainter& p, Styles::Style& style, QString text) {
     return layout->lineAt(0);
 }
 
-// Draws a one-line text in the painter's font, the style's, exactly where QPainter::drawText(r,
-// alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text) draws it; a text wider
-// than its box is condensed into it, at the same height and baseline, ending a quarter em short
-// of the box's end so that it does not run into a neighbour.
-void drawOneLine(QPainter& p, Styles::Style& style, const QRectF& r, Qt::Alignment alignment, const QString& text) {
+// Draws a one-line text in the painter's font, the style's, on `baseline`, across where
+// QPainter::drawText(r, alignment | Qt::TextSingleLine | Qt::TextDontClip, text) draws it; a
+// text wider than its box is condensed into it, at the same height and baseline, ending a
+// quarter em short of the box's end so that it does not run into a neighbour.
+void drawOneLine(QPainter& p, Styles::Style& style, const QRectF& r, double baseline, Qt::Alignment alignment,
+                 const QString& text) {
     if (p.layoutDirection() == Qt::RightToLeft || text.isRightToLeft() || text.contains(QChar(0x9c))) {
-        p.drawText(r, int(alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+        const double top = baseline - QFontMetricsF(p.font(), p.device()).ascent();
+        p.drawText(QRectF(r.x(), top, r.width(), r.height()),
+                   int(alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
         return;
     }
     const QTextLine line = oneLine(p, style, text);
-    const double advance = line.horizontalAdvance();
+    const double advance = line.horizontalAdvance(), top = baseline - line.ascent();
     if (advance > r.width() && r.width() > 0) {
         const double room = r.width() - qMin(style.size * perPoint(p) / 4, r.width() / 2);
         const QTransform before = p.transform();
         p.setTransform(QTransform(room / advance, 0, 0, 1, r.x(), 0), true);
-        line.draw(&p, QPointF(0, r.y()));
+        line.draw(&p, QPointF(0, top));
         p.setTransform(before);
         return;
     }
     double x = r.x();
     if (alignment & Qt::AlignRight) x += r.width() - advance;
     else if (alignment & Qt::AlignHCenter) x += (r.width() - advance) / 2;
-    line.draw(&p, QPointF(x, r.y()));
+    line.draw(&p, QPointF(x, top));
 }
 
 // Lays a text out in lines of `width` in `font`, broken between words where it can and
@@ -662,17 +684,35 @@ int wrapLines(QTextLayout& layout, const QFont& font, Qt::Alignment alignment, d
     return lines;
 }
 
-// Draws a text in its box, at the largest size down to the smallest at which it stands inside
-// the box: a one-line text on one line as it is or condensed no narrower than Report::narrowest,
-// else (and a multi-line text always) wrapped in the lines that the box's height holds. At the
-// smallest size the lines are condensed as far as they need; only lines of the text's own
-// breaks that still outnumber the box's are set smaller yet.
+// The first `lines` of a text's own lines, the last of them ending in "…" where more follow.
+QString cutToLines(const QString& text, int lines) {
+    QStringList own = text.split(QChar::LineSeparator);
+    if (own.size() <= lines) return text;
+    own.resize(lines);
+    own.last() += QChar(0x2026);
+    return own.join(QChar::LineSeparator);
+}
+
+// Draws a text in its box at its own size where its ink stands inside the box there: on one
+// line as it is or condensed no narrower than Report::narrowest, or (a multi-line text) wrapped
+// in the lines that the box's height holds. Otherwise at the largest smaller size down to the
+// smallest at which it does. At the smallest size the lines are condensed as far as they need;
+// lines of the text's own breaks that still outnumber the box's are left off, the last line
+// printed ending in "…".
 void drawFitted(QPainter& p, Styles& styles, const ReportItem& i, const QRectF& r) {
     auto at = [&](double size) -> Styles::Style& { return styles.use(p, i.fontFamily, size, i.bold); };
     Styles::Style& own = at(i.fontSize);
-    const double unit = perPoint(p), depth = lineDepth(p, own, i.text) / i.fontSize;
+    const double unit = perPoint(p), ascent = own.emAscent * unit;
+    // Per point of size, as ink and advances scale with it.
+    Ink ink = inkOf(p, own, i.text);
+    ink.top /= i.fontSize, ink.bottom /= i.fontSize;
+    // The lines the box's height holds at `size`; 0 where not even one.
     auto held = [&](double size) {
-        return r.height() < depth * size ? 0 : 1 + int((r.height() - depth * size) / (unit * size));
+        const double tall = (ink.bottom - ink.top) * size;
+        return r.height() < tall ? 0 : 1 + int((r.height() - tall) / (unit * size));
+    };
+    auto baseline = [&](double size, int lines) {
+        return baselineIn(r, ascent * size, {ink.top * size, ink.bottom * size}, unit * size, lines);
     };
     auto gap = [&](double size) { return qMin(unit * size / 4, r.width() / 2); };
     const double advance = i.multiLine ? 0 : oneLine(p, own, i.text).horizontalAdvance() / i.fontSize;
@@ -680,24 +720,29 @@ void drawFitted(QPainter& p, Styles& styles, const ReportItem& i, const QRectF& 
         return advance * size <= r.width() || advance * size * Report::narrowest <= r.width() - gap(size);
     };
     if (!i.multiLine && held(i.fontSize) > 0 && fitsOneLine(i.fontSize))
-        return drawOneLine(p, own, r, i.alignment, i.text);
+        return drawOneLine(p, own, r, baseline(i.fontSize, 1), i.alignment, i.text);
 
     QString text = i.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (QChar& c : text)
         if (c == '\r' || c == '\n') c = i.multiLine ? QChar(QChar::LineSeparator) : QChar(' ');
         else if (c == '\t' && !i.multiLine) c = ' ';
+    // Blank lines at its end print nothing and take no room.
+    while (i.multiLine && !text.isEmpty() && text.back().isSpace()) text.chop(1);
+    if (text.isEmpty()) return;
     QTextLayout layout(text);
     // Lays the text out at `size` in lines of `width`; returns their number.
     auto wrap = [&](double size, double width) {
         at(size);
         return wrapLines(layout, p.font(), i.alignment, width, unit * size);
     };
-    // Draws the lines as last laid out, condensed into the box where they are wider.
-    auto draw = [&](double width) {
+    // Draws the `lines` lines as last laid out at `size`, condensed into the box where they
+    // are wider.
+    auto draw = [&](double size, double width, int lines) {
         const QTransform before = p.transform();
-        const double room = width > r.width() ? r.width() - gap(p.font().pointSizeF()) : width;
-        p.setTransform(QTransform(room / width, 0, 0, 1, r.x(), r.y()), true);
+        const double room = width > r.width() ? r.width() - gap(size) : width;
+        const double top = baseline(size, lines) - layout.lineAt(0).ascent();
+        p.setTransform(QTransform(room / width, 0, 0, 1, r.x(), top), true);
         layout.draw(&p, QPointF(0, 0));
         p.setTransform(before);
     };
@@ -705,18 +750,21 @@ void drawFitted(QPainter& p, Styles& styles, const ReportItem& i, const QRectF& 
     for (double size = i.fontSize;; size = qMax(smallest, size - kSizeStep)) {
         const int lines = held(size);
         if (!i.multiLine && lines == 1 && fitsOneLine(size))
-            return drawOneLine(p, at(size), r, i.alignment, i.text);
-        if (lines >= (i.multiLine ? 1 : 2) && wrap(size, r.width()) <= lines) return draw(r.width());
+            return drawOneLine(p, at(size), r, baseline(size, 1), i.alignment, i.text);
+        if (lines >= (i.multiLine ? 1 : 2))
+            if (const int n = wrap(size, r.width()); n <= lines) return draw(size, r.width(), n);
         if (size <= smallest) break;
     }
-    if (!i.multiLine && held(smallest) <= 1) return drawOneLine(p, at(smallest), r, i.alignment, i.text);
+    if (!i.multiLine && held(smallest) <= 1)
+        return drawOneLine(p, at(smallest), r, baseline(smallest, 1), i.alignment, i.text);
     // At the smallest size, the lines that the box holds, wider than the box and condensed
-    // into it; where the text's own breaks make more lines than that, a smaller size yet.
-    const int lines = qMax(1, held(smallest)), breaks = int(text.count(QChar::LineSeparator)) + 1;
+    // into it; the text's own lines beyond them cut.
+    const int lines = qMax(1, held(smallest));
+    layout.setText(cutToLines(text, lines));
     double width = qMax(r.width(), advance * smallest / lines);
-    while (wrap(smallest, width) > qMax(lines, breaks)) width *= 1.02;
-    for (double size = smallest; wrap(size, width) > held(size) && size > 1;) size = qMax(1.0, size - kSizeStep);
-    draw(width);
+    int n = wrap(smallest, width);
+    for (; n > lines; n = wrap(smallest, width)) width *= 1.02;
+    draw(smallest, width, n);
 }
 
 }  // namespace
@@ -778,7 +826,9 @@ void Report::render(QPagedPaintDevice& device) {
                     break;
                 }
                 Styles::Style& s = styles.use(p, i.fontFamily, i.fontSize, i.bold);
-                drawOneLine(p, s, r, i.alignment, fitted(i.text, p, r.width()));
+                const QString shown = fitted(i.text, p, r.width());
+                const double em = i.fontSize * perPoint(p);
+                drawOneLine(p, s, r, baselineIn(r, s.emAscent * em, inkOf(p, s, shown), em, 1), i.alignment, shown);
                 break;
             }
             case ReportItem::Kind::Line:
@@ -851,7 +901,7 @@ QVector<DrawnText> Report::record() {
             if ((i.kind == ReportItem::Kind::Label || i.kind == ReportItem::Kind::Field) &&
                 !i.text.isEmpty())
                 out.append({i.name, i.text, QRectF(i.left, i.top, i.width, i.height), op.page, i.fontFamily,
-                            i.fontSize, i.bold});
+                            i.fontSize, i.bold, i.alignment, i.multiLine});
         }
     });
     return out;

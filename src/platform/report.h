@@ -17,18 +17,22 @@
 // page break. The page header is formatted when its page begins but drawn with its items'
 // texts as they stand when the page ends, so that the rows of a page may fill it.
 //
-// A text prints on one line unless its item is multi-line, and stands inside its box across
-// and upright: from the box's top down to its lowest ink (a slash's tail, an ideograph's foot).
-// A one-line text wider than its box is never cut: it is condensed horizontally, at its own
-// height and baseline, into the box's width less a quarter em at its end (so that it does not
-// run into a neighbour), but to no less than Report::narrowest of its own width; unless its
-// item is clipped: then it prints as many whole characters as the box's width holds. A text
-// taller than its box, or one that would need condensing further, is set in the largest
-// smaller size at which it stands inside the box: a one-line text on one line, condensed no
-// further, or wrapped in the lines that the box's height holds; a multi-line text wraps within
-// its box. Lines are one em apart. At Report::smallestSize, the smallest, lines that still do
-// not fit are condensed as far as they need (lines of the text's own breaks that are too many
-// are set smaller yet). Nothing is thus drawn over a neighbouring item or past the paper.
+// A text prints on one line unless its item is multi-line. It stands in its box as the layouts
+// were drawn: its face's em box (a CJK face's ideographic one, the characters' full height) at
+// the box's top, so that a 10 pt text stands in a box 11.25 pt high; where a tail below its
+// baseline (a slash's, a comma's) would end below the box, it is raised as far as that needs,
+// its ink kept below the box's top. A text whose ink stands inside its box at its own size
+// prints at that size. A one-line text wider than its box is never cut: it is condensed
+// horizontally, at its own height and baseline, into the box's width less a quarter em at its
+// end (so that it does not run into a neighbour), but to no less than Report::narrowest of its
+// own width; unless its item is clipped: then it prints as many whole characters as the box's
+// width holds. A text whose ink is taller than its box, or one that would need condensing
+// further, is set in the largest smaller size at which it stands inside the box: a one-line
+// text on one line, condensed no further, or wrapped in the lines that the box's height holds;
+// a multi-line text wraps within its box. Lines are one em apart. No text is set smaller than
+// Report::smallestSize: there, lines that still do not fit are condensed as far as they need,
+// and lines of the text's own breaks beyond those the box holds are left off, the last line
+// printed ending in "…". Nothing is thus drawn over a neighbouring item or past the paper.
 //
 // Coordinates on the paper are twips from the paper's edge: margins included.
 #include "platform/sqldb.h"
@@ -118,7 +122,8 @@ private:
     std::deque<ReportItem> items_;  // stable addresses: hooks keep references
 };
 
-// A text as drawn: rectangle in twips from the paper's edge, page from 1, and its item's font.
+// A text as drawn: rectangle in twips from the paper's edge, page from 1, and its item's font,
+// alignment and wrapping.
 struct DrawnText {
     QString name;
     QString text;
@@ -127,6 +132,8 @@ struct DrawnText {
     QString fontFamily;
     double fontSize = 0;
     bool bold = false;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool multiLine = false;
 };
 
 // A line (rect from its first to its second point) or a box as drawn.

@@ -135,7 +135,7 @@ TEST_F(MemoReports, LongTextsStayInTheirBoxes) {
         // The text on the lines that its box holds, in a smaller size.
         QMap<double, QString> lines;
         for (const auto& w : pdf.words)
-            if (w.rect.left() >= 2190 - 20 && w.rect.top() >= top - 20 && w.rect.top() < top + 360) lines[w.rect.top()] += w.text;
+            if (w.rect.left() >= 2190 - 20 && emTop(w) >= top - 20 && emTop(w) < top + 360) lines[w.rect.top()] += w.text;
         EXPECT_EQ(lines.values().join(""), QString(255, QChar(0x9577)));
         EXPECT_GT(lines.size(), 1);
         for (const auto& w : pdf.words) EXPECT_LE(w.rect.right(), right + 20) << w.text.toStdString();

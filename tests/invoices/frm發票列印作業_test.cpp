@@ -1292,7 +1292,8 @@ TEST_F(發票列印作業, TheMarginsAndLayoutSetServeTheNextPrint) {
     auto date = std::find_if(words.begin(), words.end(), [](const auto& w) { return w.first == "113-02-01"; });
     ASSERT_NE(date, words.end());
     EXPECT_NEAR(date->second.left(), (100 + 630) / 20.0, 1.5);
-    EXPECT_NEAR(date->second.top(), (900 + 1365) / 20.0, 1.5);
+    const PrintedWord 日期{date->first, QRectF(date->second.topLeft() * 20, date->second.size() * 20)};
+    EXPECT_NEAR(emTop(日期) / 20, (900 + 1365) / 20.0, 1.5);
 
     // The window shows what it stored.
     rec.onModal([](QDialog& d) {

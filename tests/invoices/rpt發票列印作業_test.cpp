@@ -106,16 +106,27 @@ const 項目 k項目[] = {
     {"Label7", "Label11", 'F', "元", {3240, 2140, 270}, {}, {3240, 1995, 270}, {}, 11, 11, C, L},
 };
 
+// The layout of that type holding one invoice of one item line (影印紙) and three blank rows.
+std::unique_ptr<發票列印版面> 一張發票(const 版面型& 型) {
+    auto 版面 = 型.建立();
+    版面->取得欲列印陣列資料(陣列({列("AB00000001", "影印紙"), 列("AB00000001", {}),
+                                   列("AB00000001", {}), 列("AB00000001", {})}));
+    return 版面;
+}
+
 }  // namespace
 
+// Each item where the form expects it, in its font, printed at its size: the totals at 11 pt,
+// the lines' values and captions at 10 pt.
 TEST(發票列印版面, EveryItemLandsWhereTheFormExpectsIt) {
     設定公司與印表("500", "300");
     for (const 版面型& 型 : k版面) {
         SCOPED_TRACE(型.名稱);
-        auto 版面 = 型.建立();
-        版面->取得欲列印陣列資料(陣列({列("AB00000001", "影印紙"), 列("AB00000001", {}),
-                                       列("AB00000001", {}), 列("AB00000001", {})}));
+        auto 版面 = 一張發票(型);
         const auto drawn = 版面->record();
+        QTemporaryDir dir;
+        版面->exportPdf(dir.filePath("invoice.pdf"));
+        const PrintedPdf pdf = readPdf(dir.filePath("invoice.pdf"));
         EXPECT_EQ(版面->name(), 型.名稱);
         EXPECT_EQ(版面->pageCount(), 1);
         EXPECT_EQ(版面->paperSize(), QSizeF(12240, 7920));
@@ -157,6 +168,18 @@ TEST(發票列印版面, EveryItemLandsWhereTheFormExpectsIt) {
             EXPECT_FALSE(item.bold);
             EXPECT_EQ(item.fontSize, 型.長 ? i.字長 : i.字短);
             EXPECT_EQ(item.alignment, 型.第二代 ? i.對齊二代 : i.對齊一代);
+            // Printed at that size: the words whose middle lies in its box (a reader may join a
+            // value with the "元" beside it, or a header's value with its caption: their sizes
+            // are alike).
+            int 字數 = 0;
+            for (const PrintedWord& w : pdf.words) {
+                if (!印[0].rect.contains(w.rect.center())) continue;
+                ++字數;
+                EXPECT_NEAR(settingOf(w, "新細明體", false).points, item.fontSize, 0.1) << w.text.toStdString();
+            }
+            if (i.區 != 'H' && 名.startsWith("fld")) {
+                EXPECT_GT(字數, 0);
+            }
         }
         // Nothing else prints: no remarks or totals in the ordinary bands, no item captions
         // on the blank rows, no sample texts, no markers.

@@ -276,7 +276,8 @@ TEST(發票列印, PrintRunMarksFirstAndWritesTheFormAsPdf) {
         ASSERT_NE(w, 字們.end()) << html.toStdString();
         const double x = k.邊 == 左 ? w->框.left() : k.邊 == 右 ? w->框.right() : w->框.center().x();
         EXPECT_NEAR(x, (300 + k.x) / 20, 1.5);
-        EXPECT_NEAR(w->框.top(), (600 + k.y) / 20, 1.5);
+        // The top of its em box at its item's top.
+        EXPECT_NEAR(emTop({w->文字, QRectF(w->框.topLeft() * 20, w->框.size() * 20)}) / 20, (600 + k.y) / 20, 1.5);
     }
 }
 

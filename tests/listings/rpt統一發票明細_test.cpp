@@ -210,7 +210,7 @@ TEST_F(統一發票明細表, SpacedCaptionsFitTheirBoxesAndTheDateIsBold) {
         QString text;
         QRectF last;
         for (const PrintedWord& w : pdf.words)
-            if (w.page == 1 && qAbs(w.rect.top() - t.rect.top()) < 20 && w.rect.center().x() > t.rect.left() &&
+            if (w.page == 1 && qAbs(emTop(w) - t.rect.top()) < 20 && w.rect.center().x() > t.rect.left() &&
                 w.rect.center().x() < t.rect.right() && pieces.contains(w.text)) {
                 printed |= w.rect;
                 text += w.text;

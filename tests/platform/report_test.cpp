@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
@@ -440,7 +441,7 @@ TEST(Report, OneLineTextsWiderThanTheirBoxAreCondensedIntoIt) {
 }
 
 // A text that does not fit its box condensed no narrower than half its width, or whose ink
-// reaches below the box, is set smaller until it stands inside the box: on one line where
+// is taller than the box, is set smaller until it stands inside the box: on one line where
 // the box holds one, else wrapped, uncondensed, in the lines that the box's height holds; only
 // at the smallest size are its lines condensed further.
 TEST(Report, TextsTooWideOrTooTallForTheirBoxesAreSetSmallerUntilTheyStandInside) {
@@ -455,10 +456,11 @@ TEST(Report, TextsTooWideOrTooTallForTheirBoxesAreSetSmallerUntilTheyStandInside
         bool condensed;
     } cases[] = {
         {"one line", 字, 10, false, 1200, 300, 1, Case::Smaller, true},
-        {"several lines", 字, 10, false, 900, 600, 3, Case::Smaller, false},
-        {"smallest", 字.repeated(5), 10, false, 900, 300, 2, Case::Smallest, true},
-        {"upright", "113/12/31", 18, true, 1710, 450, 1, Case::Smaller, false},
-        {"fits", "113/12/31", 18, true, 1710, 600, 1, Case::Own, false},
+        {"several lines", 字, 10, false, 900, 500, 3, Case::Smaller, false},
+        {"smallest", 字.repeated(5), 10, false, 900, 300, 3, Case::Smallest, true},
+        // The ink of 18 pt bold "113/12/31" is 17.5 pt high.
+        {"upright", "113/12/31", 18, true, 1710, 330, 1, Case::Smaller, false},
+        {"fits", "113/12/31", 18, true, 1710, 360, 1, Case::Own, false},
     };
     const auto r = squareReport("fit");
     double top = 100;
@@ -473,7 +475,7 @@ TEST(Report, TextsTooWideOrTooTallForTheirBoxesAreSetSmallerUntilTheyStandInside
         const QRectF box(500, top, c.width, c.height);
         QMap<double, QString> lines;
         for (const auto& w : pdf.words) {
-            if (w.rect.top() < top - 100 || w.rect.top() > top + 800) continue;
+            if (w.rect.center().y() < top || w.rect.center().y() > top + 800) continue;
             lines[w.rect.top()] += w.text;
             const PrintedSetting set = settingOf(w, "新細明體", c.bold);
             EXPECT_GE(w.rect.left(), box.left() - 20);
@@ -521,7 +523,7 @@ TEST(Report, AMultiLineTextWrapsWithinItsBoxAndIsSetSmallerWhereItNeedsTo) {
         QMap<double, QString> lines;
         double lineHeight = 0;
         for (const auto& w : pdf.words) {
-            if (w.rect.top() < top - 20 || w.rect.top() > top + 1000) continue;
+            if (w.rect.center().y() < top || w.rect.center().y() > top + 1000) continue;
             lines[w.rect.top()] += w.text;
             lineHeight = w.rect.height();
             EXPECT_GE(w.rect.left(), 500 - 20);
@@ -593,8 +595,9 @@ TEST(Report, AClippedTextPrintsTheWholeCharactersItsBoxHolds) {
 }
 
 // A one-line text is laid out once for its style and drawn again from that layout wherever it
-// recurs: it must still land exactly where QPainter::drawText puts it, whatever its alignment
-// and blanks, and whichever style drew the same text before.
+// recurs: it must still land exactly where QPainter::drawText puts it with the face's em box at
+// the box's top, whatever its alignment and blanks, and whichever style drew the same text
+// before.
 TEST(Report, OneLineTextsPrintExactlyWhereQPainterPutsThem) {
     struct Case {
         QString text;
@@ -629,8 +632,10 @@ TEST(Report, OneLineTextsPrintExactlyWhereQPainterPutsThem) {
     const double f = writer.logicalDpiX() / 1440.0;
     top = 100;
     for (const Case& c : cases) {
-        p.setFont(fonts::printed("新細明體", c.size, c.bold));
-        p.drawText(QRectF(left * f, top * f, width * f, height * f),
+        const QFont font = fonts::printed("新細明體", c.size, c.bold);
+        p.setFont(font);
+        const double lift = QFontMetricsF(font, &writer).ascent() - fonts::emAscent(font) * c.size * 1200 / 72;
+        p.drawText(QRectF(left * f, top * f - lift, width * f, height * f),
                    int(c.alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, c.text);
         top += height;
     }
@@ -641,5 +646,102 @@ TEST(Report, OneLineTextsPrintExactlyWhereQPainterPutsThem) {
     for (qsizetype i = 0; i < printed.words.size(); ++i) {
         EXPECT_EQ(printed.words[i].text, expected.words[i].text);
         EXPECT_EQ(printed.words[i].rect, expected.words[i].rect) << expected.words[i].text.toStdString();
+    }
+}
+
+// A text stands in its box as the layouts were drawn: the face's em box (the full height of
+// its ideographs) at the box's top, so that a 10 pt text prints at 10 pt in a box 11.25 pt
+// high. A tail below the baseline that would end below the box raises the text as far as it
+// needs and no further.
+TEST(Report, TextsStandAtTheirOwnSizeWithTheFacesEmBoxAtTheBoxsTop) {
+    constexpr double ming = 0.88, kai = 900.0 / 1024;  // the faces' em box above the baseline
+    struct Case {
+        QString text, family;
+        double size;
+        bool bold;
+        double height, emAscent;
+        bool raised;  // its comma's tail ends at the box's bottom
+    } cases[] = {
+        {"國泰金融", "新細明體", 10, false, 225, ming, false},
+        {"甲乙丙", "新細明體", 11, true, 225, ming, false},
+        {"(1,050)", "新細明體", 10, false, 225, ming, false},
+        {"$1,000", "新細明體", 11, false, 225, ming, true},
+        {"113/12/31", "新細明體", 9, false, 225, ming, false},
+        {"公告事項", "標楷體", 18, false, 405, kai, false},
+    };
+    const auto r = squareReport("em");
+    double top = 100;
+    for (const Case& c : cases) {
+        r->reportHeader().label({}, c.text, 500, top, 3000, c.height).font(c.family, c.size, c.bold);
+        top += 600;
+    }
+    const PrintedPdf pdf = printed(*r);
+    ASSERT_EQ(pdf.words.size(), std::size(cases));
+    top = 100;
+    for (qsizetype k = 0; k < pdf.words.size(); ++k) {
+        const Case& c = cases[k];
+        const PrintedWord& w = pdf.words[k];
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(w.text, c.text);
+        const PrintedSetting set = settingOf(w, c.family, c.bold);
+        EXPECT_NEAR(set.points, c.size, 0.1);
+        EXPECT_NEAR(w.rect.left(), 500, 1);
+        EXPECT_GE(set.inkTop, top);
+        EXPECT_LE(set.inkBottom, top + c.height + 1);
+        const double emTop = top + c.emAscent * c.size * 20;
+        if (c.raised) {
+            EXPECT_NEAR(set.inkBottom, top + c.height, 1);
+            EXPECT_LT(set.baseline, emTop - 2);
+        } else {
+            EXPECT_NEAR(set.baseline, emTop, 1);
+        }
+        top += 600;
+    }
+}
+
+// No text is set smaller than the smallest size: a multi-line text of more lines than its box
+// holds there prints the lines it holds, the last ending in "…". Blank lines at its end take
+// no room.
+TEST(Report, AtTheSmallestSizeTheLinesBeyondTheBoxAreLeftOffAndTheLastMarked) {
+    auto numbered = [](int n) {
+        QStringList lines;
+        for (int k = 1; k <= n; ++k) lines << QString("第%1行").arg(k);
+        return lines.join("\r\n");
+    };
+    struct Case {
+        QString text;
+        double size;  // as printed
+        bool cut;
+    } cases[] = {
+        {numbered(30), Report::smallestSize, true},
+        {numbered(300), Report::smallestSize, true},
+        {numbered(5) + QString("\r\n").repeated(40), 10, false},
+    };
+    const auto r = squareReport("cut");
+    double top = 100;
+    for (const Case& c : cases) {
+        r->reportHeader().label({}, c.text, 500, top, 1500, 1200).font("新細明體", 10).wrap();
+        top += 1500;
+    }
+    const PrintedPdf pdf = printed(*r);
+    top = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        QMap<double, QString> lines;  // by baseline
+        for (const auto& w : pdf.words) {
+            if (w.rect.center().y() < top || w.rect.center().y() > top + 1200) continue;
+            const PrintedSetting set = settingOf(w, "新細明體", false);
+            EXPECT_NEAR(set.points, c.size, 0.1) << w.text.toStdString();
+            EXPECT_GE(set.inkTop, top);
+            EXPECT_LE(set.inkBottom, top + 1200 + 1);
+            lines[qRound(set.baseline)] += w.text;
+        }
+        const QStringList printedLines = lines.values();
+        ASSERT_FALSE(printedLines.isEmpty());
+        EXPECT_GT(printedLines.size(), c.cut ? 10 : 4);
+        QStringList expected = numbered(int(printedLines.size())).split("\r\n");
+        if (c.cut) expected.last() += "…";
+        EXPECT_EQ(printedLines, expected);
+        top += 1500;
     }
 }

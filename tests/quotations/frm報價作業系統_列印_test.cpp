@@ -161,7 +161,7 @@ TEST_F(報價列印視窗, AFortyLineQuotationPrintsAsAThreePagePdf) {
         if (k.x) {
             EXPECT_NEAR(k.右 ? r.right() : r.left(), k.x, 40);
         }
-        EXPECT_NEAR(r.top(), k.y, 40);
+        EXPECT_NEAR(emTop(found[0]), k.y, 40);  // the top of its em box
     }
     EXPECT_TRUE(pdf.find("接", 3).isEmpty());
     EXPECT_TRUE(pdf.find("***********", 3).isEmpty());

@@ -4,6 +4,8 @@
 #include "support/drawn.h"
 #include "support/drawnat.h"
 
+#include <QMap>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -237,4 +239,36 @@ TEST_F(報價單報表, ARowWithoutValuesPrintsOnlyTheLayout) {
     EXPECT_EQ(報表.pageCount(), 1);
     EXPECT_TRUE(named(drawn, "fld報價單號").isEmpty());
     EXPECT_EQ(drawnItem(drawn, "Label23").rect.top(), 第十五列 + 3240);
+}
+
+// The remark's box holds nine lines at its own 12 pt; the window sets no limit on the remark's
+// length. However many lines it has, no character prints below the smallest size: the lines
+// beyond those the box holds at 5 pt are left off, the last printed ending in "…".
+TEST_F(報價單報表, ARemarkOfManyLinesPrintsNoCharacterBelowTheSmallestSize) {
+    for (int 行數 : {30, 300}) {
+        SCOPED_TRACE(行數);
+        QStringList 行們;
+        for (int k = 1; k <= 行數; ++k) 行們 << QString("第%1行").arg(k);
+        QVector<QVariantList> 列 = 列們({});
+        for (auto& r : 列) r[20] = 行們.join("\r\n");
+        交給(列);
+        QTemporaryDir dir;
+        報表.exportPdf(dir.filePath("quotation.pdf"));
+        const PrintedPdf pdf = readPdf(dir.filePath("quotation.pdf"));
+        const QRectF 備註框 = 框(990, 第十五列 + 540, 9810, 2340);
+        QMap<double, QString> 各行;  // by their tops
+        for (const PrintedWord& w : pdf.words) {
+            if (!備註框.contains(w.rect.center())) continue;
+            const PrintedSetting set = settingOf(w, "新細明體", false);
+            EXPECT_NEAR(set.points, Report::smallestSize, 0.1) << w.text.toStdString();
+            EXPECT_LE(set.inkBottom, 備註框.bottom() + 1) << w.text.toStdString();
+            各行[w.rect.top()] += w.text;
+        }
+        const QStringList 印出 = 各行.values();
+        ASSERT_GT(印出.size(), 9);
+        EXPECT_LT(印出.size(), 行數);
+        QStringList 應印 = 行們.mid(0, 印出.size());
+        應印.last() += "…";
+        EXPECT_EQ(印出, 應印);
+    }
 }

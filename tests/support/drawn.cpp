@@ -120,14 +120,24 @@ PrintedSetting settingOf(const PrintedWord& w, const QString& family, bool bold)
         const QRectF ink = face.boundingRect(c);
         top = qMin(top, ink.top()), bottom = qMax(bottom, ink.bottom());
     }
-    return {em * 1000 / 20, w.rect.width() / (face.horizontalAdvance(w.text) * em), baseline + top * em,
+    return {em * 1000 / 20, w.rect.width() / (face.horizontalAdvance(w.text) * em), baseline, baseline + top * em,
             baseline + bottom * em};
+}
+
+double emTop(const PrintedWord& w) {
+    static const double share = [] {
+        QFont font = fonts::printed("新細明體", 12, false);
+        font.setPixelSize(1000);
+        const QFontMetricsF face(font);
+        return (face.ascent() - fonts::emAscent(font) * 1000) / face.height();
+    }();
+    return w.rect.top() + share * w.rect.height();
 }
 
 QString printedLine(const PrintedPdf& pdf, double top, int page) {
     QVector<PrintedWord> line;
     for (const auto& w : pdf.words)
-        if (w.page == page && qAbs(w.rect.top() - top) <= 80) line << w;
+        if (w.page == page && qAbs(emTop(w) - top) <= 80) line << w;
     std::sort(line.begin(), line.end(),
               [](const PrintedWord& a, const PrintedWord& b) { return a.rect.left() < b.rect.left(); });
     QString out;

@@ -28,12 +28,15 @@ struct PrintedPdf {
 PrintedPdf readPdf(const QString& path);
 // A printed word as the face of `family` prints it at the size that the reader's box shows (the
 // face's whole line high): that size in points, the share of its own width it is printed in,
-// and its ink's top and bottom in twips from the paper's edge.
+// and its baseline and its ink's top and bottom in twips from the paper's edge.
 struct PrintedSetting {
-    double points, share, inkTop, inkBottom;
+    double points, share, baseline, inkTop, inkBottom;
 };
 PrintedSetting settingOf(const PrintedWord& w, const QString& family, bool bold);
-// The words of `page` whose tops lie within 80 twips of `top`, left to right, joined.
+// Where the em box of a word printed in the Ming face has its top: where its item's box has its
+// top unless the word was raised or set smaller (the reader's box spans the face's whole line).
+double emTop(const PrintedWord& w);
+// The words of `page` whose em boxes' tops lie within 80 twips of `top`, left to right, joined.
 QString printedLine(const PrintedPdf& pdf, double top, int page = 1);
 // The characters (blanks aside) drawn on `page` that the reader does not find there.
 QString missingCharacters(const QVector<DrawnText>& drawn, const PrintedPdf& pdf, int page = 1);
