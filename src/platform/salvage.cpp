@@ -292,8 +292,8 @@ public:
         writer_->script(QString("PRAGMA schema_version = %1").arg(++cookie_));
     }
 
-    // The rows of page n in its order, each read where it can be (a row whose overflow pages
-    // are damaged is counted in failed); none where the page itself cannot be read.
+    // The rows of page n in its order, each read where it can be (a row that cannot be read, its
+    // overflow pages damaged say, is counted in failed); none where the page itself cannot be read.
     std::optional<std::vector<Row>> rows(qint64 n, qint64& failed) {
         sqlite3_bind_int64(point_->st, 1, n == 1 ? firstRoot_ : n);
         const int rc = sqlite3_step(point_->st);
@@ -305,9 +305,12 @@ public:
         out.clear();
         std::vector<Row> ids;
         if (!readAll(*ids_, ids)) return std::nullopt;
+        // A row that cannot be read, or that its rowid no longer finds (a damaged cell upsets the
+        // page's order), is counted.
         for (const Row& id : ids) {
             sqlite3_bind_int64(one_->st, 1, id.rowid);
-            if (!readAll(*one_, out)) ++failed;
+            const size_t before = out.size();
+            if (!readAll(*one_, out) || out.size() == before) ++failed;
         }
         return out;
     }
@@ -752,7 +755,7 @@ Salvage salvageFile(const QString& sourcePath, const QString& key, const QString
                     ++table.out.lostPages;
                     continue;
                 }
-                if (failed) ++table.out.lostPages;
+                table.refused += failed;
                 result.rowsFound += qint64(rows->size());
                 copy(table, *rows);
             }
@@ -793,7 +796,7 @@ Salvage salvageFile(const QString& sourcePath, const QString& key, const QString
                 continue;
             }
             result.rowsFound += qint64(rows->size());
-            if (failed) ++tables[size_t(chosen)].out.lostPages;
+            tables[size_t(chosen)].refused += failed;
             copy(tables[size_t(chosen)], *rows);
         }
         result.unreadablePages = unattributed;

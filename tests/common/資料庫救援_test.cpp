@@ -289,7 +289,8 @@ TEST_P(DamagedFile, ASalvageThatDiesOnAPageGoesOnWithoutIt) {
 
 // Files damaged at random, as a failing disk or a cut copy damages them: each is rebuilt or
 // refused as damaged beyond rebuilding, never takes the program down, never counts a press,
-// never gets a row that was not in it, and is said to have all its rows back only where it has.
+// never gets a row that was not in it (nor, keyed, one whose values the damage changed), and is
+// said to have all its rows back only where it has.
 // QUILLANE_RANDOM_DAMAGE_FILES sets how many files (a larger run by hand, under the sanitizers).
 class RandomDamage : public ::testing::TestWithParam<QString> {};
 
@@ -304,7 +305,7 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
                           : 8;
     const int pageSize = key.isEmpty() ? sqldb::Connection(db.path(), key).scalar("PRAGMA page_size").toInt() : 1024;
     const qint64 pages = pristine.size() / pageSize;
-    int rebuilt = 0, beyond = 0, presses = 0, invented = 0, falseAllBack = 0;
+    int rebuilt = 0, beyond = 0, presses = 0, invented = 0, altered = 0, falseAllBack = 0;
     for (int i = 0; i < files; ++i) {
         QRandomGenerator random(quint32(i * 7919 + (key.isEmpty() ? 1 : 2)));
         QByteArray bytes = pristine;
@@ -364,14 +365,27 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
         ++rebuilt;
         EXPECT_EQ(sqldb::Connection(db.path(), key).scalar("PRAGMA integrity_check").toString(), "ok");
         const TableRows now = everyRow(db.path(), key);
-        bool same = true;
+        // A row of a rowid that its table never had is invented; one whose bytes the damage
+        // changed into other values that still fit is altered: a plain page has no check that
+        // could tell (a keyed one has).
+        QStringList missing;
         for (auto t = before.begin(); t != before.end(); ++t) {
             const QMap<qint64, QVariantList> rows = now.value(t.key());
-            for (auto r = rows.begin(); r != rows.end(); ++r)
-                if (r.value() != t.value().value(r.key())) ++invented;
-            same = same && rows == t.value();
+            for (auto r = rows.begin(); r != rows.end(); ++r) {
+                if (!t.value().contains(r.key())) {
+                    ++invented;
+                    ADD_FAILURE() << t.key().toStdString() << " " << r.key() << " was not in the file";
+                } else if (r.value() != t.value().value(r.key())) {
+                    ++altered;
+                }
+            }
+            for (auto r = t.value().begin(); r != t.value().end(); ++r)
+                if (!rows.contains(r.key())) missing << QString("%1 %2").arg(t.key()).arg(r.key());
         }
-        if (result->全部讀回 && !same) ++falseAllBack;
+        if (result->全部讀回 && !missing.isEmpty()) {
+            ++falseAllBack;
+            ADD_FAILURE() << "all back, but missing " << missing.mid(0, 5).join(", ").toStdString();
+        }
 
         DialogRecorder rec;
         登入成功 = false;
@@ -383,11 +397,14 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
         EXPECT_TRUE(登入成功) << rec.texts().join('\n').toStdString();
     }
     std::printf("random damage (%s): %d files, %d rebuilt, %d beyond rebuilding, %d presses counted, %d rows invented, "
-                "%d false \"all back\"\n",
-                key.isEmpty() ? "plain" : "keyed", files, rebuilt, beyond, presses, invented, falseAllBack);
+                "%d rows altered in place, %d false \"all back\"\n",
+                key.isEmpty() ? "plain" : "keyed", files, rebuilt, beyond, presses, invented, altered, falseAllBack);
     EXPECT_EQ(presses, 0);
     EXPECT_EQ(invented, 0);
     EXPECT_EQ(falseAllBack, 0);
+    if (!key.isEmpty()) {
+        EXPECT_EQ(altered, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, RandomDamage, ::testing::Values(QString(), QString("金鑰")),
