@@ -59,6 +59,18 @@ void fillEveryTable(sqldb::Connection& c, int rows) {
     t.commit();
 }
 
+// Presses OK in the login window with an empty password, `presses` times; returns whether the
+// clerk got in.
+bool logIn(frm登入畫面& w, int presses = 1) {
+    登入成功 = false;
+    w.show();
+    for (int i = 0; i < presses && !登入成功; ++i) {
+        w.txt密碼->setText("");
+        QTest::keyClick(w.txt密碼, Qt::Key_Return);
+    }
+    return 登入成功;
+}
+
 using TableRows = QMap<QString, QMap<qint64, QVariantList>>;
 
 // The rows of every table but those that the login and the triggers write anew.
@@ -202,13 +214,9 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
             ASSERT_TRUE(result.has_value());
             told = 重建說明(*result);
         }
-        登入成功 = false;
         {
             frm登入畫面 w;
-            w.show();
-            w.txt密碼->setText("");
-            QTest::keyClick(w.txt密碼, Qt::Key_Return);
-            EXPECT_TRUE(登入成功) << rec.texts().join('\n').toStdString();
+            EXPECT_TRUE(logIn(w)) << rec.texts().join('\n').toStdString();
         }
         if (c.atLogin && !rec.messages.isEmpty()) told = rec.messages[0].text;
         EXPECT_FALSE(rec.texts().join('\n').contains("密碼錯誤")) << rec.texts().join('\n').toStdString();
@@ -249,13 +257,8 @@ TEST_P(DamagedFile, AWrongDatabasePasswordIsToldAsSuchAndCounts) {
     const QString other = key().isEmpty() ? "金鑰" : QString();
     資料庫密碼 = other;
     DialogRecorder rec;
-    登入成功 = false;
     frm登入畫面 w;
-    w.show();
-    for (int i = 0; i < 3; ++i) {
-        w.txt密碼->setText("");
-        QTest::keyClick(w.txt密碼, Qt::Key_Return);
-    }
+    EXPECT_FALSE(logIn(w, 3));
     資料庫密碼 = key();
     ASSERT_GE(rec.messages.size(), 3);
     EXPECT_TRUE(rec.messages[0].text.contains("檔案不是本系統的資料庫，或資料庫密碼不正確。")) << rec.messages[0].text.toStdString();
@@ -388,13 +391,9 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
         }
 
         DialogRecorder rec;
-        登入成功 = false;
         frm登入畫面 w;
-        w.show();
-        w.txt密碼->setText("");
-        QTest::keyClick(w.txt密碼, Qt::Key_Return);
+        EXPECT_TRUE(logIn(w)) << rec.texts().join('\n').toStdString();
         if (rec.texts().join('\n').contains("密碼錯誤")) ++presses;
-        EXPECT_TRUE(登入成功) << rec.texts().join('\n').toStdString();
     }
     std::printf("random damage (%s): %d files, %d rebuilt, %d beyond rebuilding, %d presses counted, %d rows invented, "
                 "%d rows altered in place, %d false \"all back\"\n",
