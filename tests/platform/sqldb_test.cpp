@@ -208,6 +208,29 @@ TEST(Sqldb, OpeningAKeyedConnectionKeepsTheLocksOfOthers) {
     EXPECT_TRUE(out.contains("locked")) << out.toStdString();
 }
 
+// The password is a passphrase byte for byte: one shaped like SQLCipher's raw key keys a file
+// that opens again with it, and bytes that are not UTF-8 are kept, so that two passwords that
+// differ only there key different files.
+TEST(SqldbPassword, AlwaysAPassphraseByteForByte) {
+    for (const QByteArray& bytes : {QByteArray("金鑰"), QByteArray("a\xff"), QByteArray("\xe9t\xe9"), QByteArray("\xed\xa0\x80"),
+                                    QByteArray("\xe6\x97"), QByteArray("x\x80\xc0\xafy")})
+        EXPECT_EQ(sqldb::passwordBytes(sqldb::passwordFromBytes(bytes)), bytes) << bytes.toHex().toStdString();
+    EXPECT_EQ(sqldb::passwordFromBytes("金鑰"), QString("金鑰"));
+
+    QTemporaryDir dir;
+    const QString rawShaped = "x'" + QString(64, QChar('a')) + "'";
+    const QString path = dir.filePath("raw.db");
+    Connection(path, rawShaped, Connection::Mode::Create).script("CREATE TABLE t (v); INSERT INTO t VALUES (1);");
+    EXPECT_EQ(Connection(path, rawShaped).scalar("SELECT v FROM t").toInt(), 1);
+
+    const QString one = sqldb::passwordFromBytes("pw\xff"), other = sqldb::passwordFromBytes("pw\xfe");
+    ASSERT_NE(one, other);
+    const QString keyed = dir.filePath("bytes.db");
+    Connection(keyed, one, Connection::Mode::Create).script("CREATE TABLE t (v)");
+    EXPECT_NO_THROW(Connection(keyed, one));
+    EXPECT_THROW(Connection(keyed, other), sqldb::Error);
+}
+
 namespace {
 
 QByteArray head(const QString& path, int bytes) {
