@@ -160,7 +160,10 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
          true},
         {"a schema overflow page",
          [&] {
+             // The keyed file's pages of 1,024 bytes hold a long entry on overflow pages; the plain
+             // file's of 4,096 bytes need none.
              const qint64 n = schemaOverflowPage(db.path(), key());
+             EXPECT_TRUE(n || key().isEmpty());
              if (n) damagePage(db.path(), key(), n);
              return QSet<qint64>{};
          },
