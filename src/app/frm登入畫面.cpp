@@ -236,7 +236,9 @@ void frm登入畫面::確定() {
     密碼檢查 檢查 = 檢查使用者密碼(name, password);
     if (檢查 == 密碼檢查::不符) return 登入失敗("密碼己錯誤三次, 跳離!");
     if (檢查 == 密碼檢查::無法開啟) {
-        if (修復資料庫() != 處理結果::完成) return 回到密碼欄();
+        // A file that does not open with the database password is told so, and the press counts
+        // as a wrong password would; a repair that failed otherwise says nothing of a password.
+        if (修復資料庫() != 處理結果::完成) return 密碼不符 ? 登入失敗("密碼己錯誤三次, 跳離!", true) : 回到密碼欄();
         檢查 = 檢查使用者密碼(name, password);
         // The login users were lost with the damage: the clerk has just been told who may log in.
         if (檢查 == 密碼檢查::不符 && 使用者已重設) return 回到密碼欄();
@@ -249,13 +251,13 @@ void frm登入畫面::確定() {
     accept();
 }
 
-void frm登入畫面::登入失敗(const QString& 第三次訊息) {
+void frm登入畫面::登入失敗(const QString& 第三次訊息, bool 已告知) {
     if (++登入嘗試次數 == 3) {
         dialogs::info(第三次訊息, kTitle);
         reject();  // the third failure ends the program: Main shows nothing more
         return;
     }
-    dialogs::info("密碼錯誤, 請再試一次!", kTitle);
+    if (!已告知) dialogs::info("密碼錯誤, 請再試一次!", kTitle);
     txt密碼->setFocus();
     全選欄位文字(txt密碼);
 }
@@ -300,6 +302,7 @@ bool frm登入畫面::升級資料結構() {
 
 處理結果 frm登入畫面::修復資料庫() {
     BusyCursor busy;
+    密碼不符 = false;
     try {
         const 重建結果 結果 = 修復資料庫檔案(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
         使用者已重設 = 結果.使用者重設;
@@ -313,6 +316,8 @@ bool frm登入畫面::升級資料結構() {
     } catch (const std::exception& e) {
         busy.release();
         dialogs::critical(重建錯誤說明(e, 資料庫連線字串), "修復資料庫錯誤");
+        const auto* d = dynamic_cast<const sqldb::Error*>(&e);
+        密碼不符 = d && d->kind() == sqldb::Error::Kind::NotADatabase;
         return 處理結果::失敗;
     }
 }

@@ -24,9 +24,11 @@ public:
     frm登入畫面();
 
     // Rebuilds the database through Tmp.db and writes it back into the same file; a failure has
-    // been shown. 使用者已重設 tells whether the login users were lost and the default one added.
+    // been shown. 使用者已重設 tells whether the login users were lost and the default one added;
+    // 密碼不符, whether the file did not open with the database password (or is another program's).
     處理結果 修復資料庫();
     bool 使用者已重設 = false;
+    bool 密碼不符 = false;
 
     QLabel* Picture3;
     QLabel* Label4;
@@ -47,7 +49,8 @@ protected:
 
 private:
     void 確定();
-    void 登入失敗(const QString& 第三次訊息);
+    // Counts a wrong password: the third ends the program; the others are told, unless 已告知.
+    void 登入失敗(const QString& 第三次訊息, bool 已告知 = false);
     void 回到密碼欄();
     bool 升級資料結構();
 

@@ -4,6 +4,7 @@
 #include "common/database.h"
 #include "common/mod一般.h"
 #include "common/寫入目標.h"
+#include "common/資料庫救援.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/durablefile.h"
@@ -27,6 +28,7 @@
 #include <limits>
 #include <memory>
 #include <pwd.h>
+#include <sqlcipher/sqlite3.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -224,11 +226,11 @@ bool 寫入重建檔(sqldb::RawFile& 檔, const QString& 資料庫) {
     結果.原檔副本 = 保留原檔(檔, 實際);
     const QString 頁暫存檔 = 暫存檔 + "-頁";
     try {
-        const sqldb::Salvage 救回 = sqldb::salvageFile(結果.原檔副本, 密碼, 暫存檔, 頁暫存檔, 資料庫結構(), 資料庫結構版本(),
-                                                     [](sqldb::Connection& c, const QString& 表) { return 由觸發維護(c, 表); });
+        const sqldb::Salvage 救回 = 救回資料(結果.原檔副本, 密碼, 暫存檔, 頁暫存檔);
         結果.資料表 = 救回.tables;
         結果.結構重建 = 救回.schemaRebuilt;
         結果.無法讀取頁數 = 救回.unreadablePages;
+        結果.全部讀回 = 救回.complete;
         {
             sqldb::Connection 副本(暫存檔, 密碼);
             sqldb::Transaction t(副本);
@@ -353,53 +355,60 @@ void 完成中斷的重建(const QString& 資料庫) {
     寫入重建檔(檔, 資料庫);
 }
 
+namespace {
+
+// Whether the file is the program's, told aside (資料庫救援.h): a wrong key, or another kind of
+// file, is never taken for damage, and nothing is copied of it.
+void 確認可以重建(const QString& 資料庫, 檔案狀態 狀態) {
+    if (狀態 == 檔案狀態::非本系統)
+        throw sqldb::Error::notADatabase(QString("%1 不是本系統的資料庫，或資料庫密碼不正確").arg(顯示名稱(資料庫)));
+}
+
+}  // namespace
+
 std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
     確認暫存檔(資料庫, 暫存檔);
     完成中斷的重建(資料庫);
+    // Only a file that passes the full check is compacted: VACUUM copies a damaged index as it is.
+    const 檔案狀態 狀態 = 檢查資料庫檔案(資料庫, 密碼, true);
+    確認可以重建(資料庫, 狀態);
     std::optional<獨佔使用> 獨佔;
-    try {
-        // A missing database fails to open before anything is made beside it.
-        sqldb::Connection 連線(資料庫, 密碼);
-        獨佔.emplace(資料庫);
-        移除暫存檔(暫存檔);
-        連線.script("VACUUM");
-        return std::nullopt;
-    } catch (const sqldb::Error& e) {
-        if (e.kind() != sqldb::Error::Kind::Damaged) throw;
+    if (狀態 == 檔案狀態::完好) {
+        try {
+            sqldb::Connection 連線(資料庫, 密碼);
+            獨佔.emplace(資料庫);
+            移除暫存檔(暫存檔);
+            連線.script("VACUUM");
+            return std::nullopt;
+        } catch (const sqldb::Error& e) {
+            // A record too big for SQLite to copy is damage too.
+            if (e.kind() != sqldb::Error::Kind::Damaged && e.code() != SQLITE_TOOBIG) throw;
+        }
     }
     if (!獨佔) 獨佔.emplace(資料庫);
-    return 重建(資料庫, 暫存檔, 密碼);
+    重建結果 結果 = 重建(資料庫, 暫存檔, 密碼);
+    if (檢查資料庫檔案(資料庫, 密碼, true) != 檔案狀態::完好)
+        throw sqldb::Error::damaged(QString("重建的資料庫 %1 仍未通過完整檢查").arg(顯示名稱(資料庫)));
+    return 結果;
 }
 
 重建結果 修復資料庫檔案(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
     確認暫存檔(資料庫, 暫存檔);
     完成中斷的重建(資料庫);
-    bool 可開啟 = false;
-    try {
-        sqldb::Connection 連線(資料庫, 密碼);
-        可開啟 = true;
-        確認本系統資料庫(連線);
-    } catch (const sqldb::Error& e) {
-        // A file that opens but holds no tables of ours is another program's; one that does not
-        // open at all is rebuilt from what its pages hold.
-        if (e.busy() || !QFileInfo::exists(資料庫) || (可開啟 && e.kind() == sqldb::Error::Kind::NotADatabase)) throw;
-    }
+    確認可以重建(資料庫, 檢查資料庫檔案(資料庫, 密碼, false));
     獨佔使用 獨佔(資料庫);
     return 重建(資料庫, 暫存檔, 密碼);
 }
 
 bool 資料庫已損壞(const QString& 資料庫, const QString& 密碼) {
     try {
-        return sqldb::Connection(資料庫, 密碼).scalar("PRAGMA quick_check").toString() != "ok";
-    } catch (const sqldb::Error& e) {
-        return e.kind() == sqldb::Error::Kind::Damaged;
+        return 檢查資料庫檔案(資料庫, 密碼, true) == 檔案狀態::損壞;
+    } catch (const sqldb::Error&) {
+        return false;
     }
 }
 
-bool 重建有損失(const 重建結果& 結果) {
-    return 結果.已取代 || 結果.結構重建 || 結果.使用者重設 ||
-           std::any_of(結果.資料表.begin(), 結果.資料表.end(), [](const auto& t) { return t.unreadable != 0; });
-}
+bool 重建有損失(const 重建結果& 結果) { return !結果.全部讀回 || 結果.已取代 || 結果.結構重建 || 結果.使用者重設; }
 
 QString 重建說明(const 重建結果& 結果) {
     qint64 筆數 = 0;
@@ -407,15 +416,18 @@ QString 重建說明(const 重建結果& 結果) {
     for (const auto& t : 結果.資料表) {
         筆數 += t.copied;
         if (t.unreadable > 0) 遺失 << QString("%1：%2 筆").arg(t.name).arg(t.unreadable);
+        else if (t.unreadable < 0 && t.lostPages > 0) 遺失 << QString("%1：%2 頁，筆數不明").arg(t.name).arg(t.lostPages);
         else if (t.unreadable < 0) 遺失 << QString("%1：部分資料，筆數不明").arg(t.name);
     }
+    if (!結果.全部讀回 && 結果.無法讀取頁數 > 0)
+        遺失 << QString("另有 %1 頁無法讀取，或無法確定屬於哪個資料表").arg(結果.無法讀取頁數);
     QString 說明 = QString("資料庫檔案有損壞，已由讀得到的 %1 筆資料重建 %2 個資料表及所有索引")
                        .arg(QLocale(QLocale::C).toString(筆數))
                        .arg(結果.資料表.size());
-    說明 += 遺失.isEmpty() ? "，所有資料都已讀回。" : "。以下資料無法讀取，已遺失：\n" + 遺失.join("\n");
-    if (結果.結構重建)
-        說明 += QString("\n資料庫的結構無法讀取，已依本系統的結構重建；有 %1 頁無法讀取，其上的資料已遺失。")
-                    .arg(結果.無法讀取頁數);
+    說明 += 結果.全部讀回     ? "，所有資料都已讀回。"
+            : 遺失.isEmpty() ? "，但無法確定所有資料都已讀回。"
+                             : "。以下資料無法讀取，已遺失：\n" + 遺失.join("\n");
+    if (結果.結構重建) 說明 += "\n資料庫的結構有部分無法讀取，已依本系統的結構補回。";
     if (結果.使用者重設)
         說明 += QString("\n登入使用者的資料已遺失，現在請以 %1 登入，不需密碼，再到系統維護作業設定密碼。").arg(k預設使用者);
     說明 += QString("\n損壞的原檔保留為 %1。").arg(顯示名稱(結果.原檔副本));

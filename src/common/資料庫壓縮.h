@@ -44,10 +44,12 @@ struct 重建結果 {
     // The file could not be written: the rebuilt copy took its place under its name, as a new
     // file of this account.
     bool 已取代 = false;
-    // The file's schema could not be read: it was rebuilt on the program's own, and the pages
-    // that could not be read are counted.
+    // Entries of the file's schema could not be read: they were taken from the program's own.
     bool 結構重建 = false;
+    // Lost pages that no table could be told for, where they may have held rows.
     qint64 無法讀取頁數 = 0;
+    // Every leaf page of every table was read and no row refused.
+    bool 全部讀回 = false;
     // No login user was left: the default user of a fresh file was added.
     bool 使用者重設 = false;
 };

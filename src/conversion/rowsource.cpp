@@ -1,12 +1,10 @@
 #include "conversion/rowsource.h"
 
 #include "conversion/accessreader.h"
+#include "platform/helperprogram.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringDecoder>
 #include <cerrno>
 #include <optional>
@@ -97,37 +95,13 @@ private:
         throw SourceError(SourceError::Kind::Damaged, "資料庫檔案 " + 檔名(path_) + " 已損毀，無法讀取。");
     }
     QByteArray run(const QStringList& arguments) {
-        QProcess reader;
-        reader.setProcessChannelMode(QProcess::SeparateChannels);
-        reader.setStandardErrorFile(QProcess::nullDevice());
-        reader.start(QDir(QCoreApplication::applicationDirPath()).filePath(accessreader::kProgram), arguments);
-        if (!reader.waitForStarted())
-            throw std::runtime_error(QString("無法執行讀取程式 %1: %2")
-                                         .arg(accessreader::kProgram, reader.errorString())
-                                         .toStdString());
-        QByteArray out;
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            if (waiting_) waiting_();
-            const bool finished = reader.waitForFinished(50);
-            out += reader.readAllStandardOutput();
-            if (finished) break;
-            if (clock.elapsed() > timeoutMs_) {
-                reader.kill();
-                reader.waitForFinished();
-                throw SourceError(SourceError::Kind::Unreadable,
-                                  "資料庫檔案 " + 檔名(path_) + " 讀取逾時，無法讀取，檔案可能已損毀。");
-            }
-            if (out.size() > kMaxOutput) {
-                reader.kill();
-                reader.waitForFinished();
-                damaged();
-            }
-        }
-        if (reader.exitStatus() != QProcess::NormalExit) damaged();
-        switch (reader.exitCode()) {
-        case accessreader::Done: return out;
+        const HelperRun reader = runHelper(accessreader::kProgram, arguments, {}, timeoutMs_, kMaxOutput, waiting_);
+        if (reader.end == HelperRun::End::TimedOut)
+            throw SourceError(SourceError::Kind::Unreadable,
+                              "資料庫檔案 " + 檔名(path_) + " 讀取逾時，無法讀取，檔案可能已損毀。");
+        if (reader.end != HelperRun::End::Exited) damaged();
+        switch (reader.exitCode) {
+        case accessreader::Done: return reader.output;
         case accessreader::CannotOpen:
             throw SourceError(SourceError::Kind::CannotOpen, "無法開啟資料庫檔案 " + 檔名(path_));
         case accessreader::NoTable:

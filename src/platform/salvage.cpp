@@ -12,6 +12,7 @@
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/rand.h>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
 
@@ -98,6 +99,28 @@ public:
     QByteArray raw(qint64 first, qint64 pages) {
         file_.seek((first - 1) * size_);
         return file_.read(pages * size_);
+    }
+    // The bytes that store `content` as page n: a keyed page encrypted under a fresh IV and signed.
+    QByteArray stored(const QByteArray& content, qint64 n) {
+        if (!keyed_) return content;
+        const int length = size_ - reserve_;
+        QByteArray out(size_, '\0');
+        auto* o = reinterpret_cast<unsigned char*>(out.data());
+        RAND_bytes(o + length, kIv);
+        int done = 0, last = 0;
+        EVP_EncryptInit_ex(cipher_.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key_.constData()),
+                           o + length);
+        EVP_CIPHER_CTX_set_padding(cipher_.get(), 0);
+        EVP_EncryptUpdate(cipher_.get(), o, &done, reinterpret_cast<const unsigned char*>(content.constData()), length);
+        EVP_EncryptFinal_ex(cipher_.get(), o + done, &last);
+        QByteArray signedPart = out.left(length + kIv);
+        unsigned char number[4];
+        qToLittleEndian(quint32(n), number);
+        signedPart.append(reinterpret_cast<const char*>(number), 4);
+        unsigned int macLength = 0;
+        HMAC(EVP_sha1(), mac_.constData(), int(mac_.size()), reinterpret_cast<const unsigned char*>(signedPart.constData()),
+             size_t(signedPart.size()), o + length + kIv, &macLength);
+        return out;
     }
     std::optional<QByteArray> page(qint64 n) {
         if (n < 1 || n > count_) return std::nullopt;
@@ -210,8 +233,6 @@ class Scratch {
 public:
     Scratch(const QString& path, const QString& sourcePath, const QString& key, Pages& source, int columns)
         : path_(path) {
-        QStringList names;
-        for (int i = 0; i < columns; ++i) names << QString("c%1 DEFAULT x'%2'").arg(i).arg(QString(kNoField.toHex()));
         remove();
         try {
             {
@@ -223,7 +244,8 @@ public:
                 for (qint64 have; (have = c.scalar("PRAGMA page_count").toLongLong()) < source.count();)
                     c.exec("INSERT INTO 填充 VALUES (zeroblob(?1))",
                            {std::min<qint64>((source.count() - have) * (source.usable() - 8), 256 << 20)});
-                c.script("CREATE TABLE 頁 (" + names.join(", ") + ")");
+                c.script(definition(columns));
+                firstRoot_ = c.scalar("SELECT rootpage FROM sqlite_master WHERE name = '頁'").toLongLong();
             }
             QFile f(path);
             if (!f.open(QIODevice::ReadWrite) || !f.seek(source.size()))
@@ -236,6 +258,17 @@ public:
             }
             if (!f.flush() || !f.resize(std::max(f.size(), source.count() * source.size())))
                 throw Error::ioFailure(QString("unable to write %1: %2").arg(path, f.errorString()));
+            // The first page, whose tree begins behind the file's header, is read from 頁's own
+            // first root, its tree's header and cell pointers moved to the page's start (the cells
+            // stay where they are: their places count from the page's start).
+            if (const std::optional<QByteArray> first = source.page(1)) {
+                const int moved = ((*first)[100] == kTableInterior ? 12 : 8) + 2 * be16(*first, 103);
+                QByteArray page = *first;
+                if (100 + moved <= source.usable()) page.replace(0, moved, first->mid(100, moved));
+                const QByteArray bytes = source.stored(page, firstRoot_);
+                if (!f.seek((firstRoot_ - 1) * source.size()) || f.write(bytes) != bytes.size())
+                    throw Error::ioFailure(QString("unable to write %1: %2").arg(path, f.errorString()));
+            }
             f.close();
             writer_ = std::make_unique<Connection>(path, key);
             writer_->script("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA writable_schema = ON;");
@@ -253,10 +286,16 @@ public:
     }
     ~Scratch() { close(); }
 
-    // The rows of page n in its order, each read where it can be (a row whose overflow pages
-    // are damaged is counted in failed); none where the page itself cannot be read.
+    // Each page read from now on as a record of up to `columns` - 1 fields.
+    void setColumns(int columns) {
+        writer_->exec("UPDATE sqlite_master SET sql = ?1 WHERE name = '頁'", {definition(columns)});
+        writer_->script(QString("PRAGMA schema_version = %1").arg(++cookie_));
+    }
+
+    // The rows of page n in its order, each read where it can be (a row that cannot be read, its
+    // overflow pages damaged say, is counted in failed); none where the page itself cannot be read.
     std::optional<std::vector<Row>> rows(qint64 n, qint64& failed) {
-        sqlite3_bind_int64(point_->st, 1, n);
+        sqlite3_bind_int64(point_->st, 1, n == 1 ? firstRoot_ : n);
         const int rc = sqlite3_step(point_->st);
         sqlite3_reset(point_->st);
         if (rc != SQLITE_DONE) writer_->fail(rc);
@@ -266,14 +305,22 @@ public:
         out.clear();
         std::vector<Row> ids;
         if (!readAll(*ids_, ids)) return std::nullopt;
+        // A row that cannot be read, or that its rowid no longer finds (a damaged cell upsets the
+        // page's order), is counted.
         for (const Row& id : ids) {
             sqlite3_bind_int64(one_->st, 1, id.rowid);
-            if (!readAll(*one_, out)) ++failed;
+            const size_t before = out.size();
+            if (!readAll(*one_, out) || out.size() == before) ++failed;
         }
         return out;
     }
 
 private:
+    static QString definition(int columns) {
+        QStringList names;
+        for (int i = 0; i < columns; ++i) names << QString("c%1 DEFAULT x'%2'").arg(i).arg(QString(kNoField.toHex()));
+        return "CREATE TABLE 頁 (" + names.join(", ") + ")";
+    }
     bool readAll(RawStatement& s, std::vector<Row>& out) {
         const size_t before = out.size();
         int rc;
@@ -313,19 +360,19 @@ private:
     std::unique_ptr<Connection> writer_, reader_;
     std::optional<RawStatement> point_, all_, ids_, one_;
     qint64 cookie_ = 0;
+    qint64 firstRoot_ = 0;
 };
 
 // A table of the copy: its columns' affinities (t: text, n: a number, b: any) and what it got.
 struct Table {
     QString name;
     QString affinities;
-    qint64 root = 0;
+    qint64 root = 0;  // none: its schema entry was lost
     bool filled = true;
-    bool damaged = false;  // a page of its tree could not be read
-    qint64 counted = -1;   // its rows as an index of the damaged file counts them
+    std::optional<qint64> counted;  // its rows, as the fullest of its indexes that reads whole counts them
     qint64 refused = 0;
     SalvagedTable out;
-    std::unique_ptr<RawStatement> insert;
+    std::unique_ptr<RawStatement> insert, stored;
 };
 
 QChar affinity(const QString& declared) {
@@ -336,48 +383,166 @@ QChar affinity(const QString& declared) {
     return 'n';
 }
 
+// Whether the bytes are UTF-8 as SQLite's own conversions write it.
+bool validUtf8(const unsigned char* s, int n) {
+    for (int i = 0, length; i < n; i += length)
+        if (!(length = utf8SequenceLength(s + i, n - i))) return false;
+    return true;
+}
+
 // Whether a row's record fits the table's columns: no more fields than columns (fewer are
-// those of a row written before columns were added), and no number in a text column (which
-// would have stored it as text).
+// those of a row written before columns were added), each value of a storage class that its
+// column could have stored (no number in a text column, which would have stored it as text),
+// and every text whole UTF-8.
 bool fits(const Row& r, const Table& t) {
     if (r.values.size() > size_t(t.affinities.size())) return false;
     for (size_t i = 0; i < r.values.size(); ++i) {
-        const int type = sqlite3_value_type(r.values[i]);
+        sqlite3_value* v = r.values[i];
+        const int type = sqlite3_value_type(v);
         if (t.affinities[qsizetype(i)] == 't' && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) return false;
+        if (type == SQLITE_TEXT && !validUtf8(sqlite3_value_text(v), sqlite3_value_bytes(v))) return false;
+    }
+    return true;
+}
+
+// Whether the row holds the values of the stored row `st` (its rowid first), field for field.
+bool sameRow(const Row& r, sqlite3_stmt* st) {
+    for (int i = 1; i < sqlite3_column_count(st); ++i) {
+        sqlite3_value* stored = sqlite3_column_value(st, i);
+        const int type = sqlite3_value_type(stored);
+        if (size_t(i - 1) >= r.values.size()) {
+            if (type != SQLITE_NULL) return false;
+            continue;
+        }
+        sqlite3_value* v = r.values[size_t(i - 1)];
+        if (type == SQLITE_NULL || sqlite3_value_type(v) == SQLITE_NULL) {
+            if (type != sqlite3_value_type(v)) return false;
+            continue;
+        }
+        // Compared as the column stored them: a number in a text column as its text.
+        const int bytes = sqlite3_value_bytes(stored);
+        const QByteArray kept(static_cast<const char*>(sqlite3_value_blob(stored)), bytes);
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            if (sqlite3_value_numeric_type(v) != type ||
+                (type == SQLITE_INTEGER ? sqlite3_value_int64(v) != sqlite3_column_int64(st, i)
+                                        : sqlite3_value_double(v) != sqlite3_column_double(st, i)))
+                return false;
+        } else if (sqlite3_value_bytes(v) != bytes || memcmp(sqlite3_value_blob(v), kept.constData(), size_t(bytes)) != 0) {
+            return false;
+        }
     }
     return true;
 }
 
 struct Entry {
-    QString type, name, sql;
-    qint64 root;
+    QString type, name, table, sql;
+    qint64 root = 0;
+    qint64 rowid = 0;
 };
 
-// The schema entries of a database in their order.
-QVector<Entry> entries(Connection& c) {
+// A row of the schema as its entry; none where the row is not shaped as one.
+std::optional<Entry> schemaEntry(const Row& r) {
+    if (r.values.size() != 5) return std::nullopt;
+    const auto text = [&](size_t i) -> std::optional<QString> {
+        sqlite3_value* v = r.values[i];
+        if (sqlite3_value_type(v) != SQLITE_TEXT || !validUtf8(sqlite3_value_text(v), sqlite3_value_bytes(v))) return std::nullopt;
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    };
+    const std::optional<QString> type = text(0), name = text(1), table = text(2), sql = text(4);
+    if (!type || !QStringList{"table", "index", "view", "trigger"}.contains(*type) || !name || !table ||
+        sqlite3_value_type(r.values[3]) != SQLITE_INTEGER || (!sql && sqlite3_value_type(r.values[4]) != SQLITE_NULL))
+        return std::nullopt;
+    return Entry{*type, *name, *table, sql.value_or(QString()), sqlite3_value_int64(r.values[3]), r.rowid};
+}
+
+// The rows of a page, each an entry of the schema: a page of the schema.
+bool schemaRows(const std::vector<Row>& rows) {
+    return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const Row& r) { return schemaEntry(r).has_value(); });
+}
+
+// The entries of the program's schema, in their order.
+QVector<Entry> programEntries(const QString& schema) {
+    Connection program(":memory:", {}, Connection::Mode::Create);
+    program.script(schema);
     QVector<Entry> out;
-    for (const auto& r : c.query("SELECT type, name, sql, rootpage FROM main.sqlite_master WHERE sql IS NOT NULL AND "
-                                 "substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid")
+    for (const auto& r : program.query("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
+                                       "substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid")
                              .rows)
-        out << Entry{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toLongLong()};
+        out << Entry{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString()};
     return out;
 }
 
-// How many rows the table holds as the first of its indexes that can be read in full counts
-// them; -1 when none can.
-qint64 countThroughIndexes(Connection& source, const QString& table) {
-    const Rows indexes = source.query(
-        "SELECT name FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ?1 "
-        "AND (sql IS NULL OR sql NOT LIKE '% WHERE %')",
-        {table});
-    for (const auto& index : indexes.rows) {
-        RawStatement count(source, QString("SELECT count(*) FROM main.%1 INDEXED BY %2 WHERE rowid + 0 IS NOT NULL")
-                                       .arg(quoted(table), quoted(index[0].toString())));
-        const int rc = sqlite3_step(count.st);
-        if (rc == SQLITE_ROW) return sqlite3_column_int64(count.st, 0);
-        if (isBusy(rc)) source.fail(rc);
+enum IndexPage : char { kIndexInterior = 2, kIndexLeaf = 10 };
+
+// The most pages that a file cut short is taken to lack.
+constexpr qint64 kMostPagesCut = qint64(1) << 22;
+
+// Whether a page holds together as a page of a tree: its type, its cells' count and places.
+bool wholeTreePage(const QByteArray& p, qint64 n, int usable) {
+    const int h = Pages::headerAt(n);
+    const char type = p[h];
+    if (type != kIndexInterior && type != kIndexLeaf && type != kTableInterior && type != kTableLeaf) return false;
+    const int array = h + (type == kIndexInterior || type == kTableInterior ? 12 : 8);
+    const int cells = be16(p, h + 3);
+    const int content = be16(p, h + 5) == 0 ? 65536 : be16(p, h + 5);
+    if (array + 2 * cells > usable || content < array + 2 * cells || content > usable) return false;
+    for (int i = 0; i < cells; ++i) {
+        const int at = be16(p, array + 2 * i);
+        if (at < content || at + 4 > usable) return false;
     }
-    return -1;
+    return true;
+}
+
+// The entries of an index, counted on its pages from the root; none where a page of it cannot be
+// read or does not hold together.
+std::optional<qint64> indexEntries(Pages& pages, qint64 root) {
+    qint64 count = 0;
+    QSet<qint64> seen;
+    QVector<qint64> todo{root};
+    while (!todo.isEmpty()) {
+        const qint64 n = todo.takeLast();
+        if (n < 2 || n > pages.count() || seen.contains(n)) return std::nullopt;
+        seen << n;
+        const std::optional<QByteArray> p = pages.page(n);
+        if (!p || ((*p)[0] != kIndexInterior && (*p)[0] != kIndexLeaf) || !wholeTreePage(*p, n, pages.usable()))
+            return std::nullopt;
+        const int cells = be16(*p, 3);
+        if ((*p)[0] == kIndexInterior) {
+            for (int i = 0; i < cells; ++i) todo << be32(*p, be16(*p, 12 + 2 * i));
+            todo << be32(*p, 8);
+        }
+        count += cells;
+    }
+    return count;
+}
+
+// The pages of a table's tree from its root: its leaves in their order, and the pages of it that
+// cannot be read or are no page of a table. Each page is claimed by the first tree that holds it.
+struct Tree {
+    QVector<qint64> leaves;
+    qint64 lost = 0;
+};
+
+Tree walkTree(Pages& pages, qint64 root, qint64 last, QSet<qint64>& claimed) {
+    Tree t;
+    QVector<qint64> todo{root};
+    while (!todo.isEmpty()) {
+        const qint64 n = todo.takeLast();
+        if (claimed.contains(n)) continue;
+        claimed << n;
+        const std::optional<QByteArray> p = pages.page(n);
+        const char type = p ? (*p)[Pages::headerAt(n)] : 0;
+        std::optional<QVector<qint64>> below;
+        if (type == kTableInterior) below = children(*p, n, pages.usable(), last);
+        if (below) {
+            for (auto child = below->rbegin(); child != below->rend(); ++child) todo << *child;
+        } else if (type == kTableLeaf) {
+            t.leaves << n;
+        } else {
+            ++t.lost;
+        }
+    }
+    return t;
 }
 
 }  // namespace
@@ -386,140 +551,170 @@ std::optional<QByteArray> readPage(const QString& path, const QString& key, qint
     return Pages(path, key).page(n);
 }
 
+bool keyOpens(const QString& path, const QString& key) {
+    Pages pages(path, key);
+    const std::optional<QByteArray> first = pages.page(1);
+    if (first && first->startsWith(QByteArray("SQLite format 3\0", 16))) return true;
+    // A keyed page proves the key by its check; a plain one has only its shape to show, which
+    // a page of random bytes has about once in a hundred thousand.
+    qint64 whole = 0;
+    for (qint64 n = 2; n <= pages.count(); ++n) {
+        const std::optional<QByteArray> p = pages.page(n);
+        if (p && (!key.isEmpty() || wholeTreePage(*p, n, pages.usable()))) ++whole;
+        if (!key.isEmpty() && whole) return true;
+    }
+    return whole > 0 && whole * 100 >= pages.count() - 1;
+}
+
 Salvage salvageFile(const QString& sourcePath, const QString& key, const QString& targetPath,
                     const QString& scratchPath, const QString& schema, int version,
-                    const std::function<bool(Connection& target, const QString& table)>& leaveEmpty) {
+                    const std::function<bool(Connection& target, const QString& table)>& leaveEmpty,
+                    const QSet<qint64>& avoid, const std::function<void(qint64 page)>& reading) {
     if (QFile::exists(targetPath))
         throw Error(QString("file already exists: %1").arg(targetPath), SQLITE_CANTOPEN, SQLITE_CANTOPEN);
     Salvage result;
-    // The file's own schema, and what its indexes count, where it can be read; else the given one.
-    QVector<Entry> built;
-    QHash<QString, qint64> counted;
-    qint64 cookie = 0;
-    try {
-        Connection source(sourcePath, key, Connection::Mode::ReadOnly);
-        built = entries(source);
-        version = source.scalar("PRAGMA main.user_version").toInt();
-        cookie = source.scalar("PRAGMA main.schema_version").toLongLong();
-        for (const Entry& e : built)
-            if (e.type == "table") counted.insert(e.name, countThroughIndexes(source, e.name));
-    } catch (const Error& e) {
-        if (e.busy()) throw;
-        Connection program(":memory:", {}, Connection::Mode::Create);
-        program.script(schema);
-        built = entries(program);
-        for (Entry& e : built) e.root = 0;
-        result.schemaRebuilt = true;
-    }
-
+    const int programVersion = version;
     Pages pages(sourcePath, key);
+    // The header: the schema's version and cookie, the free pages, and the pages it counts,
+    // which a file cut short lacks.
+    const std::optional<QByteArray> first = pages.page(1);
+    const bool headerReads = first && first->startsWith(QByteArray("SQLite format 3\0", 16));
+    const bool schemaRootReads = headerReads && ((*first)[100] == kTableLeaf || (*first)[100] == kTableInterior);
+    qint64 cookie = 0, last = pages.count();
+    QSet<qint64> claimed, free;
+    if (headerReads) {
+        version = qint32(be32(*first, 60));
+        cookie = be32(*first, 40);
+        free = freePages(pages, *first);
+        // The count is valid where the header says so; a damaged one may claim anything.
+        if (be32(*first, 24) == be32(*first, 92) && be32(*first, 28) <= pages.count() + kMostPagesCut)
+            last = std::max<qint64>(last, be32(*first, 28));
+    }
+    qint64 unattributed = 0;  // lost pages that no table can be told for
+    bool schemaDamaged = !schemaRootReads;
+
     try {
+        Scratch scratch(scratchPath, sourcePath, key, pages, 6);
+        // Reads a page through SQLite, one leaf alone; none where it cannot be read, or where it
+        // is to be avoided (it took down an earlier attempt).
+        const auto read = [&](qint64 n, qint64& failed) -> std::optional<std::vector<Row>> {
+            if (avoid.contains(n) || !pages.page(n)) return std::nullopt;
+            if (reading) reading(n);
+            return scratch.rows(n, failed);
+        };
+
+        // The schema is a table of its own: its tree from the first page, each leaf's entries
+        // with their root pages.
+        QVector<Entry> found;
+        const auto takeEntries = [&](const std::vector<Row>& rows) {
+            for (const Row& r : rows)
+                if (const std::optional<Entry> e = schemaEntry(r)) found << *e;
+        };
+        if (schemaRootReads) {
+            const Tree tree = walkTree(pages, 1, last, claimed);
+            schemaDamaged = tree.lost > 0;
+            for (const qint64 n : tree.leaves) {
+                qint64 failed = 0;
+                const std::optional<std::vector<Row>> rows = read(n, failed);
+                if (!rows || failed) schemaDamaged = true;
+                if (rows) takeEntries(*rows);
+            }
+        }
+        for (const qint64 n : free) claimed << n;
+        // Where the tree lost pages, its leaves that no longer hang in it are found among the
+        // pages that no table's tree holds.
+        QSet<qint64> tableTrees = claimed;
+        const auto walkTables = [&] {
+            for (const Entry& e : found)
+                if (e.type == "table" && e.root > 1 && !tableTrees.contains(e.root)) walkTree(pages, e.root, last, tableTrees);
+        };
+        if (schemaDamaged) {
+            walkTables();
+            for (qint64 n = 2; n <= pages.count(); ++n) {
+                if (tableTrees.contains(n)) continue;
+                const std::optional<QByteArray> p = pages.page(n);
+                if (!p || (*p)[0] != kTableLeaf) continue;
+                qint64 failed = 0;
+                const std::optional<std::vector<Row>> rows = read(n, failed);
+                if (!rows || !schemaRows(*rows)) continue;
+                takeEntries(*rows);
+                claimed << n;
+                tableTrees << n;
+            }
+        }
+        std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.rowid < b.rowid; });
+
+        // Each entry once; the program's own for those that were lost (of a file of the program's
+        // version only: another version's schema is not known) and for those whose statement
+        // damaged bytes have broken.
+        const QVector<Entry> program = programEntries(schema);
+        const auto programEntry = [&](const QString& name) -> const Entry* {
+            const auto e = std::find_if(program.begin(), program.end(), [&](const Entry& p) { return p.name == name; });
+            return e == program.end() ? nullptr : &*e;
+        };
+        QVector<Entry> built;
+        QSet<QString> names;
+        for (const Entry& e : found)
+            if (!e.name.startsWith("sqlite_") && !e.sql.isEmpty() && !names.contains(e.name)) {
+                built << e;
+                names << e.name;
+            }
+        const bool programSchema = schemaDamaged && (!headerReads || version == programVersion);
+        for (const Entry& e : program)
+            if (!names.contains(e.name) && (programSchema || built.isEmpty())) {
+                built << e;
+                names << e.name;
+                result.schemaRebuilt = true;
+            }
+
         Connection target(targetPath, key, Connection::Mode::Create, key.isEmpty() ? QString() : sourcePath);
         Transaction t(target);
         std::vector<Table> tables;
-        int columns = 0;
-        for (const Entry& e : built) {
+        int columns = 6;
+        for (Entry& e : built) {
             if (e.type != "table") continue;
-            target.script(e.sql);
+            try {
+                target.script(e.sql);
+            } catch (const Error& error) {
+                if (error.busy()) throw;
+                const Entry* own = programEntry(e.name);
+                if (!own) continue;
+                e.sql = own->sql;
+                target.script(e.sql);
+                result.schemaRebuilt = true;
+            }
             Table table;
             table.name = e.name;
-            table.root = e.root;
-            table.counted = counted.value(e.name, -1);
+            table.root = e.root > 1 && e.root <= last ? e.root : 0;
             table.out.name = e.name;
             table.filled = !(leaveEmpty && leaveEmpty(target, e.name));
-            QStringList names, values{"?1"};
+            QStringList columnNames, values{"?1"};
             for (const auto& c : target.query(QString("PRAGMA main.table_info(%1)").arg(quoted(e.name))).rows) {
-                names << quoted(c[1].toString());
+                columnNames << quoted(c[1].toString());
                 table.affinities += affinity(c[2].toString());
                 values << QString("?%1").arg(values.size() + 1);
             }
-            columns = std::max(columns, int(names.size()) + 1);
+            columns = std::max(columns, int(columnNames.size()) + 1);
             table.insert = std::make_unique<RawStatement>(
-                target, QString("INSERT INTO main.%1 (rowid, %2) VALUES (%3)").arg(quoted(e.name), names.join(", "), values.join(", ")));
+                target, QString("INSERT INTO main.%1 (rowid, %2) VALUES (%3)").arg(quoted(e.name), columnNames.join(", "), values.join(", ")));
+            table.stored = std::make_unique<RawStatement>(
+                target, QString("SELECT rowid, %2 FROM main.%1 WHERE rowid = ?1").arg(quoted(e.name), columnNames.join(", ")));
+            // Every index counts, those of the table's keys too (which have no statement); a
+            // partial one does not hold every row.
+            for (const Entry& index : found)
+                if (index.type == "index" && index.table == e.name && index.root > 1 && !index.sql.contains(" WHERE ", Qt::CaseInsensitive))
+                    if (const std::optional<qint64> n = indexEntries(pages, index.root))
+                        table.counted = std::max(table.counted.value_or(0), *n);
             tables.push_back(std::move(table));
         }
+        scratch.setColumns(columns);
 
-        // Which table each page belongs to, from the roots down; the schema's own pages and the
-        // free ones belong to none.
-        QHash<qint64, int> owner;
-        QSet<qint64> bad, skip;
-        const std::optional<QByteArray> first = pages.page(1);
-        if (first) skip = freePages(pages, *first);
-        const auto walk = [&](qint64 root, int table) {
-            QVector<qint64> todo{root};
-            while (!todo.isEmpty()) {
-                const qint64 n = todo.takeLast();
-                if (owner.contains(n) || skip.contains(n)) continue;
-                const std::optional<QByteArray> p = pages.page(n);
-                const char type = p ? (*p)[Pages::headerAt(n)] : 0;
-                std::optional<QVector<qint64>> below;
-                if (type == kTableInterior) below = children(*p, n, pages.usable(), pages.count());
-                if (type != kTableLeaf && !below) {
-                    bad << n;
-                    if (table >= 0) tables[size_t(table)].damaged = true;
-                    continue;
-                }
-                if (table < 0) skip << n;
-                else owner.insert(n, table);
-                if (below) todo += *below;
-            }
-        };
-        if (!result.schemaRebuilt) walk(1, -1);
-        for (size_t i = 0; i < tables.size(); ++i)
-            if (tables[i].root > 1) walk(tables[i].root, int(i));
-        // A page that belongs to no tree goes to a table whose tree lost pages (or, without the
-        // file's schema, to any).
-        std::vector<int> orphanTables;
-        for (size_t i = 0; i < tables.size(); ++i)
-            if (tables[i].filled && (result.schemaRebuilt || tables[i].damaged)) orphanTables.push_back(int(i));
-
-        Scratch scratch(scratchPath, sourcePath, key, pages, columns);
-        for (qint64 n = 2; n <= pages.count(); ++n) {
-            if (skip.contains(n)) continue;
-            const std::optional<QByteArray> p = pages.page(n);
-            if (!p) {
-                bad << n;
-                continue;
-            }
-            if ((*p)[0] != kTableLeaf) continue;
-            const auto mine = owner.find(n);
-            std::vector<int> candidates;
-            if (mine != owner.end()) {
-                if (tables[size_t(*mine)].filled) candidates.push_back(*mine);
-            } else {
-                candidates = orphanTables;
-            }
-            if (candidates.empty()) continue;
-            qint64 failed = 0;
-            const std::optional<std::vector<Row>> rows = scratch.rows(n, failed);
-            if (!rows) {
-                bad << n;
-                for (int c : candidates) tables[size_t(c)].damaged = true;
-                continue;
-            }
-            result.rowsFound += qint64(rows->size());
-            // The table that most of the page's rows fit, most of them with a field for each of its
-            // columns; the first of those on a tie.
-            int best = candidates.front();
-            std::pair<qint64, qint64> bestFits{-1, -1};
-            for (int c : candidates) {
-                const Table& table = tables[size_t(c)];
-                std::pair<qint64, qint64> fitting{0, 0};
-                for (const Row& r : *rows) {
-                    if (!fits(r, table)) continue;
-                    ++fitting.first;
-                    if (r.values.size() == size_t(table.affinities.size())) ++fitting.second;
-                }
-                if (fitting > bestFits) {
-                    best = c;
-                    bestFits = fitting;
-                }
-            }
-            Table& table = tables[size_t(best)];
-            if (failed) table.damaged = true;
+        // A row goes into its table unless it breaks its page's order or does not fit the table;
+        // where the table holds a row of that rowid already, it is the same row found twice, or
+        // another one, which is refused.
+        const auto copy = [&](Table& table, const std::vector<Row>& rows) {
             std::optional<qint64> previous;
-            for (const Row& r : *rows) {
-                // Out of the page's order, or not of the table's shape: made of damaged bytes.
+            for (const Row& r : rows) {
                 if ((previous && r.rowid <= *previous) || !fits(r, table)) {
                     ++table.refused;
                     continue;
@@ -533,30 +728,115 @@ Salvage salvageFile(const QString& sourcePath, const QString& key, const QString
                 }
                 const int rc = sqlite3_step(st);
                 sqlite3_reset(st);
-                if (rc == SQLITE_DONE) ++table.out.copied;
-                else if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_ROWID) {
-                    // Found twice: kept once.
-                } else if ((rc & 0xff) == SQLITE_CONSTRAINT) ++table.refused;
-                else target.fail(rc);
+                if (rc == SQLITE_DONE) {
+                    ++table.out.copied;
+                } else if ((rc & 0xff) == SQLITE_CONSTRAINT) {
+                    sqlite3_stmt* kept = table.stored->st;
+                    sqlite3_bind_int64(kept, 1, r.rowid);
+                    const bool twice = sqlite3_step(kept) == SQLITE_ROW && sameRow(r, kept);
+                    sqlite3_reset(kept);
+                    if (!twice) ++table.refused;
+                } else {
+                    target.fail(rc);
+                }
+            }
+        };
+
+        // Each table's own tree first, so that its rows are kept before any found elsewhere.
+        for (Table& table : tables) {
+            if (!table.root) continue;
+            const Tree tree = walkTree(pages, table.root, last, claimed);
+            table.out.lostPages = tree.lost;
+            for (const qint64 n : tree.leaves) {
+                if (!table.filled) continue;
+                qint64 failed = 0;
+                const std::optional<std::vector<Row>> rows = read(n, failed);
+                if (!rows) {
+                    ++table.out.lostPages;
+                    continue;
+                }
+                table.refused += failed;
+                result.rowsFound += qint64(rows->size());
+                copy(table, *rows);
             }
         }
-        result.unreadablePages = bad.size();
+        // The leaves that no tree holds go to a table whose tree lost pages, or whose entry was
+        // lost, where every row fits it and no other alike: fits it alone, or alone with a field
+        // for each column.
+        std::vector<int> orphanTables;
+        for (size_t i = 0; i < tables.size(); ++i)
+            if (!tables[i].root || tables[i].out.lostPages) orphanTables.push_back(int(i));
+        for (qint64 n = 2; n <= last; ++n) {
+            if (claimed.contains(n)) continue;
+            const std::optional<QByteArray> p = pages.page(n);
+            if (!p || avoid.contains(n)) {
+                ++unattributed;
+                continue;
+            }
+            if ((*p)[0] != kTableLeaf) continue;
+            if (orphanTables.empty() && !schemaDamaged) continue;
+            qint64 failed = 0;
+            const std::optional<std::vector<Row>> rows = read(n, failed);
+            if (!rows) {
+                ++unattributed;
+                continue;
+            }
+            if (rows->empty() || schemaRows(*rows)) continue;
+            std::vector<int> fitting, whole;
+            for (const int c : orphanTables) {
+                const Table& table = tables[size_t(c)];
+                if (!std::all_of(rows->begin(), rows->end(), [&](const Row& r) { return fits(r, table); })) continue;
+                fitting.push_back(c);
+                if (std::all_of(rows->begin(), rows->end(), [&](const Row& r) { return r.values.size() == size_t(table.affinities.size()); }))
+                    whole.push_back(c);
+            }
+            const int chosen = fitting.size() == 1 ? fitting.front() : whole.size() == 1 ? whole.front() : -1;
+            if (chosen < 0 || !tables[size_t(chosen)].filled) {
+                if (chosen < 0) ++unattributed;
+                continue;
+            }
+            result.rowsFound += qint64(rows->size());
+            tables[size_t(chosen)].refused += failed;
+            copy(tables[size_t(chosen)], *rows);
+        }
+        result.unreadablePages = unattributed;
         if (result.schemaRebuilt && result.rowsFound == 0)
             throw Error::damaged(QString("no row of %1 can be read").arg(sourcePath));
 
         for (const char* type : {"index", "view", "trigger"})
-            for (const Entry& e : built)
-                if (e.type == type) target.script(e.sql);
+            for (const Entry& e : built) {
+                if (e.type != type) continue;
+                try {
+                    target.script(e.sql);
+                } catch (const Error& error) {
+                    const Entry* own = programEntry(e.name);
+                    if (error.busy() || !own) throw;
+                    target.script(own->sql);
+                    result.schemaRebuilt = true;
+                }
+            }
         target.script(QString("PRAGMA user_version = %1").arg(version));
         const qlonglong newCookie = std::max(cookie, target.scalar("PRAGMA main.schema_version").toLongLong());
         target.script(QString("PRAGMA schema_version = %1").arg(newCookie + 1));
+        bool unknown = false;
+        result.complete = true;
         for (Table& table : tables) {
             if (!table.filled) continue;
-            if (table.counted >= 0) table.out.unreadable = std::max<qint64>(0, table.counted - table.out.copied);
-            else table.out.unreadable = table.damaged || table.refused ? -1 : 0;
+            // Without a count, a table whose entry was lost may have lost rows only on leaves
+            // that no table could be told for.
+            if (table.counted) table.out.unreadable = std::max<qint64>(table.refused, *table.counted - table.out.copied);
+            else if (table.out.lostPages || (!table.root && unattributed)) table.out.unreadable = -1;
+            else table.out.unreadable = table.refused;
+            unknown = unknown || table.out.unreadable < 0;
+            result.complete = result.complete && table.out.unreadable == 0;
             result.tables << table.out;
             table.insert.reset();
+            table.stored.reset();
         }
+        // A lost page that no table can be told for may have held rows only where a table's rows
+        // cannot be counted, or where the schema lost entries.
+        if (unattributed && (unknown || schemaDamaged)) result.complete = false;
+        else if (!unknown) result.unreadablePages = 0;
         tables.clear();
         t.commit();
     } catch (...) {

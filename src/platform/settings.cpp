@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include "platform/sqldb.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -15,7 +17,8 @@ struct Values {
 Values& values() {
     static Values v = [] {
         Values r;
-        r.password = qEnvironmentVariable("QUILLANE_DB_PASSWORD");
+        // Byte for byte as given, whether or not they are UTF-8.
+        r.password = sqldb::passwordFromBytes(qgetenv("QUILLANE_DB_PASSWORD"));
         r.dataDir = qEnvironmentVariable("QUILLANE_DATA_DIR");
         if (r.dataDir.isEmpty()) {
             r.dataDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <openssl/evp.h>
 #include <vector>
@@ -72,8 +73,25 @@ std::function<void(const QString&)>& statementObserver() {
 constexpr int kKdfIterations = 64000;
 constexpr int kSaltBytes = 16;
 
+QByteArray randomSalt() {
+    QByteArray salt(kSaltBytes, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
+    return salt;
+}
+
 QByteArray rawKeyFor(const QString& password, const QByteArray& salt) {
     return "x'" + pageKey(password, salt).toHex() + "'";
+}
+
+// The key SQLCipher is given for a file of that salt: always derived here, from the password's
+// bytes as a passphrase (SQLCipher would take a password of a raw key's shape as the key itself).
+// A new file, or one without a salt yet, gets the salt with it (one of ours where it has none):
+// SQLCipher writes it into the file.
+QByteArray keyFor(const QString& password, QByteArray salt, bool create) {
+    const bool fresh = salt.isEmpty();
+    if (fresh) salt = randomSalt();
+    const QByteArray k = rawKeyFor(password, salt);
+    return create || fresh ? k.chopped(1) + salt.toHex() + "'" : k;
 }
 
 // The salt is read through SQLite's own file layer: a descriptor opened and closed behind its
@@ -98,10 +116,51 @@ QByteArray fileSalt(const QString& path) {
 
 }  // namespace
 
+int utf8SequenceLength(const unsigned char* s, qsizetype n) {
+    if (n <= 0) return 0;
+    const unsigned char c = s[0];
+    const int more = c < 0x80 ? 0 : c >= 0xc2 && c < 0xe0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : c >= 0xf0 && c < 0xf5 ? 3 : -1;
+    if (more < 0 || more >= n) return 0;
+    quint32 code = c & (0x7f >> more);
+    for (int k = 1; k <= more; ++k) {
+        if ((s[k] & 0xc0) != 0x80) return 0;
+        code = code << 6 | (s[k] & 0x3f);
+    }
+    if ((more == 2 && (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))) || (more == 3 && (code < 0x10000 || code > 0x10ffff)))
+        return 0;
+    return more + 1;
+}
+
+QString passwordFromBytes(const QByteArray& bytes) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+    QString out;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int length = utf8SequenceLength(s + i, bytes.size() - i);
+        if (length) out += QString::fromUtf8(bytes.constData() + i, length);
+        else out += QChar(char16_t(0xdc00 + s[i]));
+        i += length ? length : 1;
+    }
+    return out;
+}
+
+QByteArray passwordBytes(const QString& password) {
+    QByteArray out;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i <= password.size(); ++i) {
+        const bool escaped = i < password.size() && password[i].unicode() >= 0xdc80 && password[i].unicode() <= 0xdcff &&
+                             (i == 0 || !password[i - 1].isHighSurrogate());
+        if (i < password.size() && !escaped) continue;
+        out += QStringView(password).mid(run, i - run).toUtf8();
+        if (escaped) out += char(password[i].unicode() - 0xdc00);
+        run = i + 1;
+    }
+    return out;
+}
+
 QByteArray pageKey(const QString& password, const QByteArray& salt) {
     static QMutex mutex;
     static QHash<QByteArray, QByteArray> cache;
-    const QByteArray pass = password.toUtf8();
+    const QByteArray pass = passwordBytes(password);
     const QByteArray id = QCryptographicHash::hash(pass + '\0' + salt, QCryptographicHash::Sha256);
     QMutexLocker lock(&mutex);
     auto it = cache.find(id);
@@ -133,12 +192,10 @@ Connection::Connection(const QString& path, const QString& key, Mode mode, const
     try {
         if (!key.isEmpty()) {
             const bool create = mode == Mode::Create;
-            const QByteArray salt = !create ? fileSalt(path) : saltOf.isEmpty() ? QByteArray() : fileSalt(saltOf);
+            QByteArray salt = !create ? fileSalt(path) : saltOf.isEmpty() ? QByteArray() : fileSalt(saltOf);
             if (create && !saltOf.isEmpty() && salt.isEmpty())
                 throw Error::openFailure(QString("unable to read the salt of %1").arg(saltOf));
-            QByteArray k = salt.isEmpty() ? key.toUtf8() : rawKeyFor(key, salt);
-            // A raw key followed by a salt: SQLCipher writes that salt into the new file.
-            if (create && !salt.isEmpty()) k = k.chopped(1) + salt.toHex() + "'";
+            const QByteArray k = keyFor(key, salt, create);
             rc = sqlite3_key(db_, k.constData(), int(k.size()));
             if (rc != SQLITE_OK) fail(rc);
         }
@@ -177,7 +234,12 @@ int Connection::onBusy(void* self, int count) {
 }
 
 void Connection::fail(int rc) const {
-    throw Error(QString::fromUtf8(sqlite3_errmsg(db_)), rc & 0xff, sqlite3_extended_errcode(db_));
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
+    // A header or a schema that cannot be read is damage, whatever code SQLite gives it.
+    if ((rc & 0xff) == SQLITE_ERROR &&
+        (text.startsWith("unsupported file format") || text.startsWith("malformed database schema")))
+        throw Error(text, SQLITE_CORRUPT, SQLITE_CORRUPT);
+    throw Error(text, rc & 0xff, sqlite3_extended_errcode(db_));
 }
 
 QStringList statements(const QString& script) {
@@ -341,6 +403,10 @@ void Transaction::commit() {
     done_ = true;
 }
 
+QString attachKey(const QString& path, const QString& password) {
+    return password.isEmpty() ? QString() : QString::fromLatin1(keyFor(password, fileSalt(path), false));
+}
+
 void exportCopy(Connection& source, const QString& targetPath, const QString& key) {
     if (QFile::exists(targetPath))
         throw Error(QString("file already exists: %1").arg(targetPath), SQLITE_CANTOPEN, SQLITE_CANTOPEN);
@@ -353,7 +419,7 @@ void exportCopy(Connection& source, const QString& targetPath, const QString& ke
     }
     // ATTACH takes the path and the key as bound values; nothing typed becomes SQL.
     try {
-        source.exec("ATTACH DATABASE ?1 AS bk KEY ?2", {targetPath, key});
+        source.exec("ATTACH DATABASE ?1 AS bk KEY ?2", {targetPath, attachKey(targetPath, key)});
     } catch (...) {
         QFile::remove(targetPath);
         throw;

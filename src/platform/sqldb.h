@@ -1,6 +1,7 @@
 #pragma once
 // Thin C++ layer over SQLCipher: open without create, key, busy timeout, bound statements,
 // RAII transactions and one mapping of SQLite errors onto the cases the windows tell apart.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -150,9 +151,23 @@ private:
 // before it; a statement ends at the end of a line.
 QStringList statements(const QString& script);
 
+// The key to bind to "ATTACH DATABASE ?1 AS … KEY ?2" for the file at path (none yet, or an empty
+// one, too) with that password: taken as the connections of this layer take it.
+QString attachKey(const QString& path, const QString& password);
+
 // Copies the whole database into a new file with the same key, row by row, every index built
 // anew (repair). The target must not exist.
 void exportCopy(Connection& source, const QString& targetPath, const QString& key);
+
+// A password given as bytes, kept whole: a byte that is no part of valid UTF-8 stays in the text
+// as the lone surrogate U+DC00 + byte, which passwordBytes turns back into that byte.
+QString passwordFromBytes(const QByteArray& bytes);
+// The bytes of a password, as its key is derived from them: always as a passphrase, whatever
+// shape it has (one that looks like SQLCipher's raw key too).
+QByteArray passwordBytes(const QString& password);
+// The length of the valid UTF-8 sequence (no overlong form, no surrogate) that the n bytes at s
+// begin with; 0 where they begin none.
+int utf8SequenceLength(const unsigned char* s, qsizetype n);
 
 // The page key of a keyed file whose salt is `salt`: SQLCipher's key derivation of the password,
 // done once per process, password and salt.
@@ -170,6 +185,8 @@ struct SalvagedTable {
     QString name;
     qint64 copied = 0;
     qint64 unreadable = 0;
+    // Pages of its tree that could not be read: what is told where its rows cannot be counted.
+    qint64 lostPages = 0;
 };
 
 // What a salvage made of a damaged file.
@@ -178,30 +195,49 @@ struct Salvage {
     QVector<SalvagedTable> tables;
     // The file's own schema could not be read: the copy was built on the given one.
     bool schemaRebuilt = false;
-    // Pages that could not be read (or, keyed, decrypted and checked).
+    // Pages that could not be read (or, keyed, decrypted and checked), or whose rows fit no table
+    // or several alike, that may have held rows of a table no count tells for.
     qint64 unreadablePages = 0;
     // Rows found on the table pages, copied or not.
     qint64 rowsFound = 0;
+    // Every leaf page of every table was read and no row refused: all the file's rows are back.
+    bool complete = false;
 };
 
 // Builds a new database in targetPath (which must not exist) from every row of the database file
-// sourcePath that can still be read, plain or keyed alike, and never changes sourcePath. Every
-// page of the file is visited: the pages of each table's tree are found from its root, and a
-// table page below a damaged one is found too; each table leaf page is read through SQLite's own
-// pager, as a one-page table of a scratch file (scratchPath, made anew and removed), so that a
-// keyed page is decrypted and checked. A row whose rowid breaks its page's order, or whose record
-// does not fit its table's columns (their number, their types, the table's constraints), is
-// refused; a row found twice is kept once. A page below a damaged one goes to the damaged table
-// whose columns its rows fit. Where the file's schema cannot be read, the copy is built on
-// `schema` (a script) at `version`, and each page goes to the table whose columns its rows fit.
-// Then every index, view and trigger is built anew. The tables for which leaveEmpty answers true
-// get no rows. A keyed copy takes source's key and salt, so that its pages can replace source's as
-// they are; the copy's schema cookie is set above source's, so that a connection that read
-// source's schema reads it anew. Throws on any failure to write the copy (which is then removed),
+// sourcePath that can still be read, plain or keyed alike, and never changes sourcePath. No
+// statement runs on sourcePath itself: its pages are read and checked here, and each table leaf
+// page through SQLite's own pager, as a one-page table of a scratch file (scratchPath, made anew
+// and removed), so that a keyed page is decrypted and checked. The schema is a table like the
+// others: its tree from the first page gives the entries with their root pages; where it lost
+// pages, a page whose rows read as entries is taken for one of its leaves; the file's own
+// schema version and cookie are read from its header. Every page of the file, and every page
+// that its header counts beyond a file cut short, is accounted for: the pages of each table's
+// tree are found from its root and read first; a leaf that no tree holds goes to a table whose
+// tree lost pages or whose entry was lost, where every row fits that table alone (or alone with
+// a field for each column), and is counted lost where its rows fit several alike or none. A row
+// whose rowid breaks its page's order, whose record does not fit its table's columns (their
+// number, their storage classes, whole UTF-8 texts), or that differs from the row of its rowid
+// already copied, is refused; a row found twice, field for field, is kept once. The rows of each
+// table are counted on the pages of its fullest index that reads whole, never through SQLite.
+// An entry lost from a file of `version` (or every one, where the header cannot be read) is
+// taken from `schema` (a script), as is one whose statement damage broke. Then every index, view
+// and trigger is built anew. The tables for which leaveEmpty answers true get no rows. A keyed
+// copy takes source's key and salt, so that its pages can replace source's as they are; the
+// copy's schema cookie is set above source's, so that a connection that read source's schema
+// reads it anew. The pages in `avoid` are taken as unreadable unread; `reading` hears of each
+// page before SQLite reads it. Throws on any failure to write the copy (which is then removed),
 // and as a damaged database (Kind::Damaged) when no table row at all can be read.
 Salvage salvageFile(const QString& sourcePath, const QString& key, const QString& targetPath,
                     const QString& scratchPath, const QString& schema, int version,
-                    const std::function<bool(Connection& target, const QString& table)>& leaveEmpty);
+                    const std::function<bool(Connection& target, const QString& table)>& leaveEmpty,
+                    const QSet<qint64>& avoid = {}, const std::function<void(qint64 page)>& reading = {});
+
+// Whether the key (an empty one: none) opens the database file: its first page, or another
+// page, reads as a database's page with it. A keyed page proves the key by its check; a plain
+// file without its header must show the shape of a database's pages on one page in a hundred.
+// False for a keyed file without its key, a plain one with a key, or another kind of file.
+bool keyOpens(const QString& path, const QString& key);
 
 // Page n of a database file as SQLite reads it (a keyed page decrypted); none where it cannot be
 // read or, keyed, fails its check.

@@ -39,7 +39,7 @@ std::unique_ptr<sqldb::Connection> 報價單列印列::開啟() const {
 
 void 填入報價明細報表(sqldb::Connection& 連線, const 報價列印範圍& 範圍, 報價單列印列& 列) {
     QVariantList 參數;
-    連線.exec("ATTACH DATABASE ?1 AS 列印 KEY ?2", {列.檔案(), 列.密碼()});
+    連線.exec("ATTACH DATABASE ?1 AS 列印 KEY ?2", {列.檔案(), sqldb::attachKey(列.檔案(), 列.密碼())});
     const auto 卸離 = qScopeGuard([&] {
         try {
             連線.script("DETACH DATABASE 列印");

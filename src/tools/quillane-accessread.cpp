@@ -4,6 +4,7 @@
 //   quillane-accessread read FILE TABLE    the table's column names and rows, every value as text
 // The output format and exit codes are those of conversion/accessreader.h.
 #include "conversion/accessreader.h"
+#include "platform/helperprogram.h"
 
 #include <QFile>
 #include <QStringList>
@@ -13,23 +14,14 @@
 #include <cstdlib>
 #include <mdbtools.h>
 #include <new>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 // A damaged file may announce sizes that no real database has: cap what the reader may take.
-// (A build with AddressSanitizer keeps no address-space cap: its shadow memory alone is
-// terabytes of address space, mapped as the program goes.)
 void limitResources() {
-#ifndef __SANITIZE_ADDRESS__
     const int megabytes = qEnvironmentVariableIntValue(accessreader::kMemoryVariable);
-    const rlim_t bytes = rlim_t(megabytes > 0 ? megabytes : accessreader::kMemoryMB) << 20;
-    const rlimit memory{bytes, bytes};
-    setrlimit(RLIMIT_AS, &memory);
-#endif
-    const rlimit cpu{300, 300};
-    setrlimit(RLIMIT_CPU, &cpu);
+    limitHelperResources(megabytes > 0 ? megabytes : accessreader::kMemoryMB, 300);
 }
 
 // At the cap an allocation fails, and the reading with it: libmdb gives up on the file, GLib

@@ -298,9 +298,10 @@ TEST_F(Login, OtherCheckErrorIsShownThenCountsAsAFailedAttempt) {
     EXPECT_EQ(rec.messages[1].text, "密碼錯誤, 請再試一次!");
 }
 
-// An empty file, or another program's database, is a database that cannot be opened: the
-// repair is tried and refuses it; no press is taken for a wrong password.
-TEST_F(Login, FileThatIsNotTheProgramsDatabaseShowsTheRepairError) {
+// An empty file, or another program's database, is not the program's database: the repair
+// refuses it unchanged, and the clerk reads so; as with a wrong database password, the press
+// counts, and the third ends the program.
+TEST_F(Login, FileThatIsNotTheProgramsDatabaseIsRefusedAndThePressCounts) {
     const auto foreign = [&] { db.open()->script("DROP TABLE 使用者資料; DROP TABLE SYSUSER;"); };
     const auto empty = [&] {
         QFile f(db.path());
@@ -309,18 +310,36 @@ TEST_F(Login, FileThatIsNotTheProgramsDatabaseShowsTheRepairError) {
     for (const auto& make : {std::function<void()>(foreign), std::function<void()>(empty)}) {
         make();
         const QByteArray before = contents(db.path());
+        frm登入畫面 login;
+        login.show();
         for (int i = 0; i < 3; ++i) {
             const auto shown = rec.messages.size();
-            press("");
-            ASSERT_EQ(rec.messages.size(), shown + 1);
-            EXPECT_EQ(rec.last().title, "修復資料庫錯誤");
-            EXPECT_TRUE(rec.last().text.contains("不是本系統的資料庫")) << rec.last().text.toStdString();
+            login.txt密碼->setText("");
+            QTest::keyClick(login.txt密碼, Qt::Key_Return);
+            ASSERT_EQ(rec.messages.size(), shown + (i < 2 ? 1 : 2));
+            EXPECT_EQ(rec.messages[shown].title, "修復資料庫錯誤");
+            EXPECT_TRUE(rec.messages[shown].text.contains("不是本系統的資料庫")) << rec.messages[shown].text.toStdString();
         }
-        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(rec.last().text, "密碼己錯誤三次, 跳離!");
+        EXPECT_FALSE(login.isVisible());
         EXPECT_FALSE(登入成功);
         EXPECT_EQ(contents(db.path()), before);
         EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
+        EXPECT_TRUE(QDir(db.folder()).entryList({"Quillane-損壞-*"}).isEmpty());
     }
+}
+
+// A header that SQLite cannot read ("unsupported file format") is damage: the press repairs the
+// file and the clerk logs in; nothing counts as a wrong password.
+TEST_F(Login, UnreadableHeaderIsRepairedNotCounted) {
+    QFile f(db.path());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(44));
+    ASSERT_EQ(f.write(QByteArray(4, '\x7f')), 4);
+    f.close();
+    press("");
+    EXPECT_TRUE(登入成功) << rec.texts().join('\n').toStdString();
+    EXPECT_FALSE(rec.texts().join('\n').contains("密碼錯誤")) << rec.texts().join('\n').toStdString();
 }
 
 // A database that another workstation keeps locked beyond the busy timeout is said to be in

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -207,6 +208,29 @@ TEST(Sqldb, OpeningAKeyedConnectionKeepsTheLocksOfOthers) {
     EXPECT_TRUE(out.contains("locked")) << out.toStdString();
 }
 
+// The password is a passphrase byte for byte: one shaped like SQLCipher's raw key keys a file
+// that opens again with it, and bytes that are not UTF-8 are kept, so that two passwords that
+// differ only there key different files.
+TEST(SqldbPassword, AlwaysAPassphraseByteForByte) {
+    for (const QByteArray& bytes : {QByteArray("金鑰"), QByteArray("a\xff"), QByteArray("\xe9t\xe9"), QByteArray("\xed\xa0\x80"),
+                                    QByteArray("\xe6\x97"), QByteArray("x\x80\xc0\xafy")})
+        EXPECT_EQ(sqldb::passwordBytes(sqldb::passwordFromBytes(bytes)), bytes) << bytes.toHex().toStdString();
+    EXPECT_EQ(sqldb::passwordFromBytes("金鑰"), QString("金鑰"));
+
+    QTemporaryDir dir;
+    const QString rawShaped = "x'" + QString(64, QChar('a')) + "'";
+    const QString path = dir.filePath("raw.db");
+    Connection(path, rawShaped, Connection::Mode::Create).script("CREATE TABLE t (v); INSERT INTO t VALUES (1);");
+    EXPECT_EQ(Connection(path, rawShaped).scalar("SELECT v FROM t").toInt(), 1);
+
+    const QString one = sqldb::passwordFromBytes("pw\xff"), other = sqldb::passwordFromBytes("pw\xfe");
+    ASSERT_NE(one, other);
+    const QString keyed = dir.filePath("bytes.db");
+    Connection(keyed, one, Connection::Mode::Create).script("CREATE TABLE t (v)");
+    EXPECT_NO_THROW(Connection(keyed, one));
+    EXPECT_THROW(Connection(keyed, other), sqldb::Error);
+}
+
 namespace {
 
 QByteArray head(const QString& path, int bytes) {
@@ -326,6 +350,74 @@ TEST_P(Salvage, OverwrittenFileStaysTheSameFileForItsConnections) {
     Connection later(source, key);
     EXPECT_EQ(later.scalar("PRAGMA integrity_check").toString(), "ok");
     EXPECT_EQ(later.scalar("SELECT count(*) FROM t").toInt(), kept + 1);
+}
+
+// The pages that the header counts but a file cut short lacks are lost pages: the rows on them
+// are counted as lost, the schema that reads is kept, and the salvage never says all is back.
+TEST_P(Salvage, ACutFileCountsThePagesItLacks) {
+    truncatePages(source, key, tablePages * 2 / 3);
+    const sqldb::SalvagedTable t = salvage();
+    EXPECT_EQ(t.name, "t");
+    const QList<int> rows = copiedRows();
+    EXPECT_EQ(t.copied, rows.size());
+    EXPECT_GT(t.copied, kRows / 2);
+    EXPECT_LT(t.copied, kRows);
+    EXPECT_NE(t.unreadable, 0);
+    EXPECT_FALSE(sqldb::salvageFile(source, key, dir.filePath("again.db"), dir.filePath("scratch.db"), {}, 0, {}).complete);
+}
+
+// A text that is not UTF-8 is made of damaged bytes: its row is refused and counted, the others
+// of its page kept.
+TEST_P(Salvage, ARowWithATextThatIsNotUtf8IsRefusedAndCounted) {
+    if (!key.isEmpty()) GTEST_SKIP() << "a keyed page fails its check as a whole";
+    const QByteArray value = name(100).toUtf8();
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    f.close();
+    // The table's pages come before its index's.
+    const qsizetype at = all.indexOf(value);
+    ASSERT_GT(at, 0);
+    overwrite(source, at + 1, QByteArray(2, '\xff'));
+    const sqldb::SalvagedTable t = salvage();
+    EXPECT_EQ(t.copied, kRows - 1);
+    EXPECT_EQ(t.unreadable, 1);
+    EXPECT_FALSE(copiedRows().isEmpty());
+}
+
+// A wrong key, or no key for a keyed file, opens no page: it is told apart from a file whose
+// first page is damaged while its other pages open.
+TEST(SalvageKey, AWrongKeyIsToldApartFromDamage) {
+    QTemporaryDir tdir;
+    const QString plain = tdir.filePath("plain.db"), keyed = tdir.filePath("keyed.db"), empty = tdir.filePath("empty.db"),
+                  other = tdir.filePath("other.db");
+    for (const auto& [path, key] : {std::pair{plain, QString()}, std::pair{keyed, QString("金鑰")}}) {
+        Connection c(path, key, Connection::Mode::Create);
+        c.script("CREATE TABLE t (k TEXT, v TEXT)");
+        for (int i = 0; i < 200; ++i) c.exec("INSERT INTO t VALUES (?1, ?2)", {i, QString(300, QChar('a' + i % 26))});
+    }
+    QFile(empty).open(QIODevice::WriteOnly);
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 64 * 1024; ++i) f.putChar(char(QRandomGenerator::global()->bounded(256)));
+    }
+    const struct {
+        QString path, key;
+        bool opens;
+    } cases[] = {
+        {plain, {}, true}, {plain, "金鑰", false}, {keyed, "金鑰", true}, {keyed, {}, false},
+        {keyed, "別的", false}, {empty, {}, false}, {empty, "金鑰", false}, {other, {}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sqldb::keyOpens(c.path, c.key), c.opens) << c.path.toStdString() << " / " << c.key.toStdString();
+    // The first page damaged (the header's text of the plain one, beyond the salt of the keyed
+    // one): the other pages still open.
+    overwrite(plain, 0, QByteArray(200, '\xA5'));
+    overwrite(keyed, 100, QByteArray(200, '\xA5'));
+    EXPECT_TRUE(sqldb::keyOpens(plain, {}));
+    EXPECT_TRUE(sqldb::keyOpens(keyed, "金鑰"));
+    EXPECT_FALSE(sqldb::keyOpens(keyed, {}));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, Salvage, ::testing::Values(QString(), QString("金鑰 key")),

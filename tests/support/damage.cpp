@@ -62,21 +62,39 @@ QList<Child> tableLeaves(const QString& path, const QString& key, const QString&
     return out;
 }
 
-qint64 schemaPage(const QString& path, const QString& key) {
-    const QByteArray p = page(path, key, 1);
-    if (p[100] == 5) return be32(p, 108);
-    // A leaf: the overflow page of its first entry that has one.
-    const int usable = int(p.size()) - quint8(p[20]);
+namespace {
+
+// The overflow page of the first entry of a schema leaf that has one; 0 where none has.
+qint64 overflowOf(const QString& path, const QString& key, qint64 n) {
+    const QByteArray p = page(path, key, n);
+    const int h = n == 1 ? 100 : 0;
+    const int usable = int(p.size()) - quint8(page(path, key, 1)[20]);
     const int maxLocal = usable - 35, minLocal = (usable - 12) * 32 / 255 - 23;
-    for (int i = 0; i < be16(p, 103); ++i) {
-        int at = be16(p, 108 + 2 * i);
+    for (int i = 0; i < be16(p, h + 3); ++i) {
+        int at = be16(p, h + 8 + 2 * i);
         const qint64 size = varint(p, at);
         varint(p, at);
         if (size <= maxLocal) continue;
         const int k = minLocal + int((size - minLocal) % (usable - 4));
         return be32(p, at + (k <= maxLocal ? k : minLocal));
     }
+    return 0;
+}
+
+}  // namespace
+
+qint64 schemaPage(const QString& path, const QString& key) {
+    const QByteArray p = page(path, key, 1);
+    if (p[100] == 5) return be32(p, 108);
+    // A leaf: the overflow page of its first entry that has one.
+    if (const qint64 n = overflowOf(path, key, 1)) return n;
     ADD_FAILURE() << "the schema has no page but the first";
+    return 0;
+}
+
+qint64 schemaOverflowPage(const QString& path, const QString& key) {
+    for (const qint64 leaf : schemaLeaves(path, key))
+        if (const qint64 n = overflowOf(path, key, leaf)) return n;
     return 0;
 }
 
@@ -107,4 +125,44 @@ void damageIndex(const QString& path, const QString& key, const QString& index) 
 void truncatePages(const QString& path, const QString& key, qint64 pages) {
     const qint64 size = pageSize(path, key);
     ASSERT_TRUE(QFile::resize(path, pages * size));
+}
+
+QList<qint64> schemaLeaves(const QString& path, const QString& key) {
+    QList<qint64> out;
+    const std::function<void(qint64)> down = [&](qint64 n) {
+        const QByteArray p = page(path, key, n);
+        const int h = n == 1 ? 100 : 0;
+        if (p[h] == 13) {
+            out << n;
+            return;
+        }
+        ASSERT_EQ(p[h], 5) << "page " << n << " is no table page";
+        for (int i = 0; i < be16(p, h + 3); ++i) down(be32(p, be16(p, h + 12 + 2 * i)));
+        down(be32(p, h + 8));
+    };
+    down(1);
+    return out;
+}
+
+qint64 offsetOnPage(const QString& path, qint64 n, const QByteArray& bytes) {
+    const qint64 size = pageSize(path, {});
+    const qsizetype at = page(path, {}, n).indexOf(bytes);
+    EXPECT_GE(at, 0) << "not on page " << n;
+    return (n - 1) * size + at;
+}
+
+void overwrite(const QString& path, qint64 offset, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(offset));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void damageIndexCell(const QString& path, const QString& key, const QString& index) {
+    const qint64 root = rootPage(path, key, index), size = pageSize(path, key);
+    const QByteArray p = page(path, key, root);
+    const int header = p[0] == 2 ? 12 : 8;
+    const int cell = be16(p, header + 2 * (be16(p, 3) / 2));
+    // A keyed page is encrypted as a whole: its bytes at the cell's place are damaged alike.
+    overwrite(path, (root - 1) * size + cell + 1, QByteArray(9, '\xff'));
 }

@@ -27,3 +27,15 @@ void damagePage(const QString& path, const QString& key, qint64 page, int bytes 
 void damageIndex(const QString& path, const QString& key, const QString& index);
 // Cuts the file after its first `pages` pages, as a copy that stopped half-way leaves it.
 void truncatePages(const QString& path, const QString& key, qint64 pages);
+
+// The leaf pages of the schema's tree, from the first page down, in their order.
+QList<qint64> schemaLeaves(const QString& path, const QString& key);
+// The first overflow page of an entry of the schema; 0 where no entry has one.
+qint64 schemaOverflowPage(const QString& path, const QString& key);
+// The file offset of the first place where `bytes` stand on page `page` of a plain file.
+qint64 offsetOnPage(const QString& path, qint64 page, const QByteArray& bytes);
+// Writes `bytes` over the file at `offset`.
+void overwrite(const QString& path, qint64 offset, const QByteArray& bytes);
+// Sets nine bytes of the middle cell of an index's root page to 0xff: a varint as large as one
+// can be, where the record says where its fields lie. A keyed page fails its check instead.
+void damageIndexCell(const QString& path, const QString& key, const QString& index);

@@ -1,0 +1,418 @@
+#include "common/資料庫救援.h"
+
+#include "app/frm登入畫面.h"
+#include "common/createdb.h"
+#include "common/mod一般.h"
+#include "common/資料庫壓縮.h"
+#include "support/damage.h"
+#include "support/dialogrecorder.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtEndian>
+#include <QtTest/QTest>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every table of the program, but those that triggers keep, the users and the workstations, gets `rows` rows of
+// values its checks take, each text of its column and row alone: "C1234", or its last digits
+// where the column takes fewer characters.
+void fillEveryTable(sqldb::Connection& c, int rows) {
+    sqldb::Transaction t(c);
+    const auto tables = c.query("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                "AND name NOT IN ('使用者資料', 'SYSUSER') ORDER BY rowid");
+    for (const auto& table : tables.rows) {
+        const QString name = table[0].toString(), sql = table[1].toString();
+        if (由觸發維護(c, name)) continue;
+        QStringList columns, values;
+        int position = 0;
+        for (const auto& column : c.query(QString("PRAGMA table_info(\"%1\")").arg(name)).rows) {
+            const QString col = column[1].toString(), type = column[2].toString().toUpper();
+            columns << '"' + col + '"';
+            const QRegularExpressionMatch limit =
+                QRegularExpression(QString("length\\(%1\\) <= (\\d+)").arg(QRegularExpression::escape(col))).match(sql);
+            const int most = limit.hasMatch() ? limit.captured(1).toInt() : 20;
+            if (type.contains("INT")) values << "i";
+            else if (type.contains("REAL") || type.contains("NUM") || type.contains("DEC")) values << "i * 0.25";
+            else if (most >= 6) values << QString("printf('%1%d', i)").arg(QChar('A' + position % 26));
+            else values << QString("substr(printf('%d', i), -%1)").arg(most);
+            ++position;
+        }
+        c.exec(QString("INSERT OR IGNORE INTO \"%1\" (%2) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < ?1) SELECT %3 FROM n")
+                   .arg(name, columns.join(", "), values.join(", ")),
+               {rows});
+    }
+    t.commit();
+}
+
+// Presses OK in the login window with an empty password, `presses` times; returns whether the
+// clerk got in.
+bool logIn(frm登入畫面& w, int presses = 1) {
+    登入成功 = false;
+    w.show();
+    for (int i = 0; i < presses && !登入成功; ++i) {
+        w.txt密碼->setText("");
+        QTest::keyClick(w.txt密碼, Qt::Key_Return);
+    }
+    return 登入成功;
+}
+
+using TableRows = QMap<QString, QMap<qint64, QVariantList>>;
+
+// The rows of every table but those that the login and the triggers write anew.
+TableRows everyRow(const QString& path, const QString& key) {
+    sqldb::Connection c(path, key);
+    TableRows out;
+    for (const auto& t : c.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                 "AND name NOT IN ('使用者資料', 'SYSUSER')")
+                             .rows) {
+        if (由觸發維護(c, t[0].toString())) continue;
+        auto& rows = out[t[0].toString()];
+        for (const auto& r : c.query(QString("SELECT rowid, * FROM \"%1\"").arg(t[0].toString())).rows)
+            rows.insert(r[0].toLongLong(), r.mid(1));
+    }
+    return out;
+}
+
+// A program database whose every table holds thousands of rows (invoices and their lines among
+// them), plain or keyed; the login user demo has no password.
+class DamagedFile : public ::testing::TestWithParam<QString> {
+protected:
+    DamagedFile() : db(GetParam()) {
+        fillEveryTable(*db.open(), kRows);
+        pristine = contents(db.path());
+        before = everyRow(db.path(), db.password());
+        for (auto t = before.begin(); t != before.end(); ++t) {
+            qint64 previous = 0;
+            if (t.value().isEmpty()) continue;
+            for (const Child& leaf : tableLeaves(db.path(), db.password(), t.key())) {
+                for (auto r = t.value().lowerBound(previous + 1); r != t.value().end() && r.key() <= leaf.lastRowid; ++r)
+                    onPage[leaf.page] << qMakePair(t.key(), r.key());
+                previous = leaf.lastRowid;
+            }
+        }
+    }
+    void restore() {
+        QFile f(db.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(f.write(pristine), pristine.size());
+        f.close();
+        for (const QString& kept : QDir(db.folder()).entryList({"Quillane-損壞-*"})) QFile::remove(db.folder() + "/" + kept);
+    }
+    QString key() const { return db.password(); }
+
+    static constexpr int kRows = 2500;
+    TestDb db;
+    QByteArray pristine;
+    TableRows before;
+    QMap<qint64, QList<QPair<QString, qint64>>> onPage;
+};
+
+// Each case is mended where the clerk meets it (at the login, or by 資料重整 where the login
+// does not notice): the program lives, the file passes the integrity check, every row that lay
+// on an intact leaf page of every table is back field for field, no row is in a table it was not
+// in, what the clerk reads counts the rows each table lost, and the clerk logs in at one press.
+TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasLost) {
+    struct Case {
+        const char* name;
+        // Damages the file; returns the pages whose rows may be lost with it.
+        std::function<QSet<qint64>()> damage;
+        bool atLogin;
+    };
+    const auto middleLeaf = [&](const QString& table) {
+        const QList<Child> leaves = tableLeaves(db.path(), key(), table);
+        return leaves[leaves.size() / 2];
+    };
+    const QList<Case> cases = {
+        {"a schema leaf page",
+         [&] {
+             const QList<qint64> leaves = schemaLeaves(db.path(), key());
+             EXPECT_GT(leaves.size(), 2);
+             damagePage(db.path(), key(), leaves[leaves.size() / 2]);
+             return QSet<qint64>{};
+         },
+         true},
+        {"page 1",
+         [&] {
+             overwrite(db.path(), 100, QByteArray(200, '\xA5'));
+             return QSet<qint64>{};
+         },
+         true},
+        {"the schema's format number",
+         [&] {
+             overwrite(db.path(), 44, QByteArray(4, '\x7f'));
+             return QSet<qint64>{};
+         },
+         true},
+        {"a schema overflow page",
+         [&] {
+             // The keyed file's pages of 1,024 bytes hold a long entry on overflow pages; the plain
+             // file's of 4,096 bytes need none.
+             const qint64 n = schemaOverflowPage(db.path(), key());
+             EXPECT_TRUE(n || key().isEmpty());
+             if (n) damagePage(db.path(), key(), n);
+             return QSet<qint64>{};
+         },
+         true},
+        {"the end of the file cut off",
+         [&] {
+             const qint64 pages = pageCount(db.path(), key()), kept = pages * 9 / 10;
+             truncatePages(db.path(), key(), kept);
+             QSet<qint64> lost;
+             for (qint64 n = kept + 1; n <= pages; ++n) lost << n;
+             return lost;
+         },
+         true},
+        {"a few bytes inside a leaf page's cells",
+         [&] {
+             const Child leaf = middleLeaf("客戶資料");
+             const QByteArray name = db.open()->scalar("SELECT 客戶簡稱 FROM 客戶資料 WHERE rowid = ?1", {leaf.lastRowid}).toByteArray();
+             if (key().isEmpty()) overwrite(db.path(), offsetOnPage(db.path(), leaf.page, name) + 1, QByteArray(4, '\xff'));
+             else damagePage(db.path(), key(), leaf.page, 4);
+             return QSet<qint64>{leaf.page};
+         },
+         false},
+        {"one damaged index cell",
+         [&] {
+             damageIndexCell(db.path(), key(), "客戶資料_客戶簡稱");
+             return QSet<qint64>{};
+         },
+         false},
+        {"an index cell and the users' page",
+         [&] {
+             damageIndexCell(db.path(), key(), "客戶資料_客戶簡稱");
+             damagePage(db.path(), key(), rootPage(db.path(), key(), "使用者資料"));
+             return QSet<qint64>{rootPage(db.path(), key(), "使用者資料")};
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restore();
+        const QSet<qint64> damaged = c.damage();
+        QSet<QPair<QString, qint64>> mayBeLost;
+        for (const qint64 n : damaged)
+            for (const auto& row : onPage.value(n)) mayBeLost << row;
+
+        DialogRecorder rec;
+        QString told;
+        if (!c.atLogin) {
+            ASSERT_TRUE(資料庫已損壞(db.path(), key()));
+            std::optional<重建結果> result;
+            ASSERT_NO_THROW(result = 重整資料庫(db.path(), db.folder() + "/Tmp.db", key()));
+            ASSERT_TRUE(result.has_value());
+            told = 重建說明(*result);
+        }
+        {
+            frm登入畫面 w;
+            EXPECT_TRUE(logIn(w)) << rec.texts().join('\n').toStdString();
+        }
+        if (c.atLogin && !rec.messages.isEmpty()) told = rec.messages[0].text;
+        EXPECT_FALSE(rec.texts().join('\n').contains("密碼錯誤")) << rec.texts().join('\n').toStdString();
+        ASSERT_EQ(sqldb::Connection(db.path(), key()).scalar("PRAGMA integrity_check").toString(), "ok");
+
+        const TableRows now = everyRow(db.path(), key());
+        qint64 lostRows = 0;
+        for (auto t = before.begin(); t != before.end(); ++t) {
+            const QMap<qint64, QVariantList> rows = now.value(t.key());
+            for (auto r = rows.begin(); r != rows.end(); ++r)
+                EXPECT_EQ(r.value(), t.value().value(r.key())) << t.key().toStdString() << " " << r.key();
+            qint64 lost = 0;
+            for (auto r = t.value().begin(); r != t.value().end(); ++r) {
+                if (rows.contains(r.key())) continue;
+                ++lost;
+                EXPECT_TRUE(mayBeLost.contains(qMakePair(t.key(), r.key())))
+                    << t.key().toStdString() << " " << r.key() << " lay on an intact page";
+            }
+            lostRows += lost;
+            if (lost) {
+                EXPECT_TRUE(told.contains(QString("%1：%2 筆").arg(t.key()).arg(lost)) ||
+                            told.contains(QRegularExpression(QString("%1：\\d+ 頁").arg(t.key()))))
+                    << t.key().toStdString() << " lost " << lost << ": " << told.toStdString();
+            }
+            if (!lost) {
+                EXPECT_FALSE(told.contains(t.key() + "：")) << told.toStdString();
+            }
+        }
+        if (lostRows) {
+            EXPECT_FALSE(told.contains("所有資料都已讀回")) << told.toStdString();
+        }
+    }
+}
+
+// A keyed file with another password is no damage: the clerk reads that the password is wrong,
+// nothing is copied, and the press counts as a wrong password: the third ends the program.
+TEST_P(DamagedFile, AWrongDatabasePasswordIsToldAsSuchAndCounts) {
+    const QString other = key().isEmpty() ? "金鑰" : QString();
+    資料庫密碼 = other;
+    DialogRecorder rec;
+    frm登入畫面 w;
+    EXPECT_FALSE(logIn(w, 3));
+    資料庫密碼 = key();
+    ASSERT_GE(rec.messages.size(), 3);
+    EXPECT_TRUE(rec.messages[0].text.contains("檔案不是本系統的資料庫，或資料庫密碼不正確。")) << rec.messages[0].text.toStdString();
+    EXPECT_FALSE(rec.messages[0].text.contains("損壞")) << rec.messages[0].text.toStdString();
+    EXPECT_EQ(rec.last().text, "密碼己錯誤三次, 跳離!");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(登入成功);
+    EXPECT_TRUE(QDir(db.folder()).entryList({"Quillane-損壞-*"}).isEmpty());
+    EXPECT_EQ(contents(db.path()), pristine);
+}
+
+// A page that takes the salvage down (here the run is killed as it comes to read it) costs that
+// run only: the salvage runs again past it, its rows are told as lost, and one copy of the
+// damaged file is kept.
+TEST_P(DamagedFile, ASalvageThatDiesOnAPageGoesOnWithoutIt) {
+    const QList<Child> leaves = tableLeaves(db.path(), key(), "發票明細");
+    const qint64 page = leaves[leaves.size() / 2].page;
+    damagePage(db.path(), key(), rootPage(db.path(), key(), "發票明細"));
+    qputenv(救援程式::kKilledAtVariable, QByteArray::number(page));
+    std::optional<重建結果> result;
+    EXPECT_NO_THROW(result = 修復資料庫檔案(db.path(), db.folder() + "/Tmp.db", key()));
+    qunsetenv(救援程式::kKilledAtVariable);
+    ASSERT_TRUE(result.has_value());
+    const TableRows now = everyRow(db.path(), key());
+    const qint64 lost = before["發票明細"].size() - now["發票明細"].size();
+    EXPECT_EQ(lost, onPage.value(page).size());
+    EXPECT_TRUE(重建說明(*result).contains(QString("發票明細：%1 筆").arg(lost))) << 重建說明(*result).toStdString();
+    EXPECT_EQ(QDir(db.folder()).entryList({"Quillane-損壞-*"}).size(), 1);
+    EXPECT_EQ(QDir(db.folder()).entryList({"Tmp.db*"}), QStringList());
+}
+
+// Files damaged at random, as a failing disk or a cut copy damages them: each is rebuilt or
+// refused as damaged beyond rebuilding, never takes the program down, never counts a press,
+// never gets a row that was not in it (nor, keyed, one whose values the damage changed), and is
+// said to have all its rows back only where it has.
+// QUILLANE_RANDOM_DAMAGE_FILES sets how many files (a larger run by hand, under the sanitizers).
+class RandomDamage : public ::testing::TestWithParam<QString> {};
+
+TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
+    TestDb db(GetParam());
+    const QString key = db.password();
+    fillEveryTable(*db.open(), 300);
+    const QByteArray pristine = contents(db.path());
+    const TableRows before = everyRow(db.path(), key);
+    const int files = qEnvironmentVariableIsSet("QUILLANE_RANDOM_DAMAGE_FILES")
+                          ? qEnvironmentVariableIntValue("QUILLANE_RANDOM_DAMAGE_FILES")
+                          : 8;
+    const int pageSize = key.isEmpty() ? sqldb::Connection(db.path(), key).scalar("PRAGMA page_size").toInt() : 1024;
+    const qint64 pages = pristine.size() / pageSize;
+    int rebuilt = 0, beyond = 0, presses = 0, invented = 0, altered = 0, falseAllBack = 0;
+    for (int i = 0; i < files; ++i) {
+        QRandomGenerator random(quint32(i * 7919 + (key.isEmpty() ? 1 : 2)));
+        QByteArray bytes = pristine;
+        const auto page = [&] { return qint64(random.bounded(int(pages))); };
+        QString what;
+        switch (random.bounded(4)) {
+        case 0: {
+            const qint64 n = page();
+            for (int b = 0; b < pageSize; ++b) bytes[n * pageSize + b] = char(random.bounded(256));
+            what = QString("page %1 random").arg(n + 1);
+            break;
+        }
+        case 1:
+            for (int runs = 1 + random.bounded(5); runs > 0; --runs) {
+                const qint64 at = random.bounded(int(bytes.size() - 16));
+                for (int b = random.bounded(1, 16); b > 0; --b) bytes[at + b] = char(random.bounded(256));
+            }
+            what = "byte runs";
+            break;
+        case 2: {
+            // Nine bytes of 0xff where a cell of a tree page begins: the largest varint there is.
+            const qint64 n = page();
+            const qint64 start = n * pageSize;
+            const int h = n == 0 ? 100 : 0;
+            const char type = bytes[start + h];
+            int at = random.bounded(h + 8, pageSize - 9);
+            if (key.isEmpty() && (type == 2 || type == 5 || type == 10 || type == 13)) {
+                const int cells = qFromBigEndian<quint16>(bytes.constData() + start + h + 3);
+                const int array = h + (type == 2 || type == 5 ? 12 : 8);
+                if (cells > 0 && array + 2 * cells < pageSize)
+                    at = std::min<int>(pageSize - 9, qFromBigEndian<quint16>(bytes.constData() + start + array +
+                                                                               2 * random.bounded(cells)) + random.bounded(3));
+            }
+            bytes.replace(start + at, 9, QByteArray(9, '\xff'));
+            what = QString("huge varint on page %1").arg(n + 1);
+            break;
+        }
+        default:
+            bytes.truncate(int(random.bounded(1, int(pages)) * pageSize));
+            what = "cut";
+        }
+        SCOPED_TRACE(QString("file %1: %2").arg(i).arg(what).toStdString());
+        {
+            QFile f(db.path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        std::optional<重建結果> result;
+        try {
+            result = 修復資料庫檔案(db.path(), db.folder() + "/Tmp.db", key);
+        } catch (const sqldb::Error& e) {
+            EXPECT_EQ(e.kind(), sqldb::Error::Kind::Damaged) << e.text().toStdString();
+            ++beyond;
+        }
+        for (const QString& kept : QDir(db.folder()).entryList({"Quillane-損壞-*"})) QFile::remove(db.folder() + "/" + kept);
+        if (!result) continue;
+        ++rebuilt;
+        EXPECT_EQ(sqldb::Connection(db.path(), key).scalar("PRAGMA integrity_check").toString(), "ok");
+        const TableRows now = everyRow(db.path(), key);
+        // A row of a rowid that its table never had is invented; one whose bytes the damage
+        // changed into other values that still fit is altered: a plain page has no check that
+        // could tell (a keyed one has).
+        QStringList missing;
+        for (auto t = before.begin(); t != before.end(); ++t) {
+            const QMap<qint64, QVariantList> rows = now.value(t.key());
+            for (auto r = rows.begin(); r != rows.end(); ++r) {
+                if (!t.value().contains(r.key())) {
+                    ++invented;
+                    ADD_FAILURE() << t.key().toStdString() << " " << r.key() << " was not in the file";
+                } else if (r.value() != t.value().value(r.key())) {
+                    ++altered;
+                }
+            }
+            for (auto r = t.value().begin(); r != t.value().end(); ++r)
+                if (!rows.contains(r.key())) missing << QString("%1 %2").arg(t.key()).arg(r.key());
+        }
+        if (result->全部讀回 && !missing.isEmpty()) {
+            ++falseAllBack;
+            ADD_FAILURE() << "all back, but missing " << missing.mid(0, 5).join(", ").toStdString();
+        }
+
+        DialogRecorder rec;
+        frm登入畫面 w;
+        EXPECT_TRUE(logIn(w)) << rec.texts().join('\n').toStdString();
+        if (rec.texts().join('\n').contains("密碼錯誤")) ++presses;
+    }
+    std::printf("random damage (%s): %d files, %d rebuilt, %d beyond rebuilding, %d presses counted, %d rows invented, "
+                "%d rows altered in place, %d false \"all back\"\n",
+                key.isEmpty() ? "plain" : "keyed", files, rebuilt, beyond, presses, invented, altered, falseAllBack);
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(invented, 0);
+    EXPECT_EQ(falseAllBack, 0);
+    if (!key.isEmpty()) {
+        EXPECT_EQ(altered, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, RandomDamage, ::testing::Values(QString(), QString("金鑰")),
+                         [](const auto& info) { return info.param.isEmpty() ? "plain" : "keyed"; });
+
+INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, DamagedFile, ::testing::Values(QString(), QString("金鑰")),
+                         [](const auto& info) { return info.param.isEmpty() ? "plain" : "keyed"; });
+
+}  // namespace
