@@ -7,6 +7,7 @@
 #include "common/資料庫壓縮.h"
 #include "support/damage.h"
 #include "support/dialogrecorder.h"
+#include "support/fixtures.h"
 #include "support/workstation.h"
 #include "support/keptpictures.h"
 #include "support/olderschema.h"
@@ -26,11 +27,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class Login : public ::testing::Test {
 protected:

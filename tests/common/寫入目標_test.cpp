@@ -5,6 +5,7 @@
 #include "conversion/frm資料匯出.h"
 #include "platform/fileusers.h"
 #include "support/dialogrecorder.h"
+#include "support/fixtures.h"
 #include "support/otherpath.h"
 #include "support/testdb.h"
 
@@ -17,11 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
 
 void write(const QString& path, const QByteArray& bytes) {
     QFile f(path);

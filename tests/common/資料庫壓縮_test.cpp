@@ -4,6 +4,7 @@
 #include "platform/durablefile.h"
 #include "platform/sqldb.h"
 #include "support/damage.h"
+#include "support/fixtures.h"
 #include "support/workstation.h"
 
 #include <QDir>
@@ -18,11 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void write(const QString& path, const QByteArray& data) {
     QFile f(path);

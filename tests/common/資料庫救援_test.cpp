@@ -6,6 +6,7 @@
 #include "common/資料庫壓縮.h"
 #include "support/damage.h"
 #include "support/dialogrecorder.h"
+#include "support/fixtures.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -21,11 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Every table of the program, but those that triggers keep, the users and the workstations, gets `rows` rows of
 // values its checks take, each text of its column and row alone: "C1234", or its last digits

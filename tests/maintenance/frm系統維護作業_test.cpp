@@ -11,6 +11,7 @@
 #include "support/closebox.h"
 #include "support/damage.h"
 #include "support/dialogrecorder.h"
+#include "support/fixtures.h"
 #include "support/workstation.h"
 #include "support/guards.h"
 #include "support/smalldisk.h"
@@ -43,11 +44,6 @@ T* child(QWidget* w, const QString& name) {
 QLineEdit* box(QWidget* w, const QString& name) { return child<QLineEdit>(w, name); }
 QString label(QWidget* w, const QString& name) { return child<QLabel>(w, name)->text(); }
 void click(QWidget* w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const QDateTime 現在(QDate(2011, 4, 8), QTime(15, 4, 5));
 const QString 戳記 = "2011/04/08  下午 03:04:05";

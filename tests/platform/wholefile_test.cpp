@@ -1,4 +1,5 @@
 #include "platform/wholefile.h"
+#include "support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,6 @@
 namespace {
 
 using wholefile::Step;
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
 
 void put(const QString& path, const QByteArray& bytes) {
     QFile f(path);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
@@ -11,4 +13,11 @@ inline QString 樣本檔(const QString& 名稱) {
     const QString path = QString(QUILLANE_FIXTURES_DIR) + "/" + 名稱;
     if (!QFileInfo(path).isFile()) ADD_FAILURE() << "sample file missing: " << path.toStdString();
     return path;
+}
+
+// The bytes of a file, to compare before and after; "(missing)" where it cannot be read, so that a
+// file gone never equals one that was there.
+inline QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
