@@ -366,11 +366,13 @@ void 確認可以重建(const QString& 資料庫, 檔案狀態 狀態) {
 
 }  // namespace
 
-std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
+std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼,
+                                  std::optional<檔案狀態> 已查狀態) {
     確認暫存檔(資料庫, 暫存檔);
+    if (存在(重建標記路徑(資料庫))) 已查狀態.reset();
     完成中斷的重建(資料庫);
     // Only a file that passes the full check is compacted: VACUUM copies a damaged index as it is.
-    const 檔案狀態 狀態 = 檢查資料庫檔案(資料庫, 密碼, true);
+    const 檔案狀態 狀態 = 已查狀態 ? *已查狀態 : 檢查資料庫檔案(資料庫, 密碼, true);
     確認可以重建(資料庫, 狀態);
     std::optional<獨佔使用> 獨佔;
     if (狀態 == 檔案狀態::完好) {
@@ -398,14 +400,6 @@ std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QStr
     確認可以重建(資料庫, 檢查資料庫檔案(資料庫, 密碼, false));
     獨佔使用 獨佔(資料庫);
     return 重建(資料庫, 暫存檔, 密碼);
-}
-
-bool 資料庫已損壞(const QString& 資料庫, const QString& 密碼) {
-    try {
-        return 檢查資料庫檔案(資料庫, 密碼, true) == 檔案狀態::損壞;
-    } catch (const sqldb::Error&) {
-        return false;
-    }
 }
 
 bool 重建有損失(const 重建結果& 結果) { return !結果.全部讀回 || 結果.已取代 || 結果.結構重建 || 結果.使用者重設; }

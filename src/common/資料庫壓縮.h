@@ -4,6 +4,7 @@
 // place, never replaced, so that it keeps its inode, owner, group, mode and links and the
 // connections of other workstations stay valid. Compaction is atomic under SQLite's journal; a
 // repair writes its whole result beside the file before the file changes.
+#include "common/資料庫救援.h"
 #include "platform/fileusers.h"
 #include "platform/sqldb.h"
 
@@ -76,8 +77,12 @@ void 完成中斷的重建(const QString& 資料庫);
 // removed first. A damaged file that VACUUM cannot read (or whose schema cannot be read) is
 // rebuilt as 修復資料庫檔案 does, and the rebuild's outcome returned. Fails while another program
 // runs on the file (獨佔使用), or when another workstation holds it longer than the busy
-// timeout. Throws sqldb::Error; on failure 資料庫 stays as it was.
-std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼);
+// timeout. Throws sqldb::Error; on failure 資料庫 stays as it was. 已查狀態: what the full check
+// (檢查資料庫檔案) found of the file just before, where the caller made it, so that the file is
+// not read through twice; without it (or where an interrupted rebuild is finished first) the file
+// is checked here.
+std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼,
+                                  std::optional<檔案狀態> 已查狀態 = std::nullopt);
 
 // Rebuilds the database from every row that can still be read, with the file to itself for the
 // whole repair: the damaged original is kept beside the real file (with its group and mode), a
@@ -92,9 +97,6 @@ std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QStr
 // database where no row at all can be read. Throws sqldb::Error; the database stays as it was
 // until the copy begins.
 重建結果 修復資料庫檔案(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼);
-
-// Whether the database file is damaged: what can be opened is checked page by page.
-bool 資料庫已損壞(const QString& 資料庫, const QString& 密碼);
 
 // What the clerk reads of a rebuild: that the file was damaged and rebuilt, how many rows of
 // which table could not be read, where the damaged original is kept, whether the schema was

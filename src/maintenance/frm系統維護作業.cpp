@@ -242,16 +242,23 @@ frm系統維護作業::密碼變更 frm系統維護作業::變更密碼(const QS
 }
 
 void frm系統維護作業::資料重整() {
-    // A damaged file is rebuilt at once; the data check runs on a file that can be read.
+    // A damaged file is rebuilt at once; the data check runs on a file that can be read. The
+    // file is read through once: the compaction goes by what this check found.
     BusyCursor busy;
-    if (!資料庫已損壞(資料庫連線字串, 資料庫密碼)) {
+    std::optional<檔案狀態> 狀態;
+    try {
+        狀態 = 檢查資料庫檔案(資料庫連線字串, 資料庫密碼, true);
+    } catch (const sqldb::Error&) {
+        // A missing or busy file: the compaction tells why.
+    }
+    if (狀態 != 檔案狀態::損壞) {
         busy.release();
         檢核資料();
         busy.acquire();
     }
     std::optional<重建結果> 重建;
     try {
-        重建 = 重整資料庫(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
+        重建 = 重整資料庫(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼, 狀態);
     } catch (const std::exception& e) {
         busy.release();
         dialogs::critical(重建錯誤說明(e, 資料庫連線字串), "錯誤");

@@ -207,7 +207,7 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
         DialogRecorder rec;
         QString told;
         if (!c.atLogin) {
-            ASSERT_TRUE(資料庫已損壞(db.path(), key()));
+            ASSERT_EQ(檢查資料庫檔案(db.path(), key(), true), 檔案狀態::損壞);
             std::optional<重建結果> result;
             ASSERT_NO_THROW(result = 重整資料庫(db.path(), db.folder() + "/Tmp.db", key()));
             ASSERT_TRUE(result.has_value());
