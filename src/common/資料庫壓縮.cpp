@@ -115,6 +115,20 @@ QStringList 保留的原檔(const QString& 資料庫) {
     return out;
 }
 
+// What a repair killed before its marker left: the rebuilt file, and the scratch files of its
+// own writes (the kept original, the rebuilt file, the marker) that a kill left unnamed.
+QStringList 重建殘留(const QString& 資料庫) {
+    const QFileInfo 實際(實際路徑(資料庫));
+    const QString 重建檔 = 重建檔路徑(資料庫);
+    QStringList out;
+    if (QFileInfo::exists(重建檔)) out << 重建檔;
+    const QStringList 樣式{wholefile::scratchPattern(重建檔), wholefile::scratchPattern(重建標記路徑(資料庫)),
+                           wholefile::scratchPattern(原檔副本樣式(實際))};
+    for (const QString& 名稱 : 實際.dir().entryList(樣式, QDir::Files | QDir::Hidden | QDir::System))
+        out << 實際.dir().filePath(名稱);
+    return out;
+}
+
 // The damaged file as it is, keyed as it is, beside the real file with its group and mode.
 QString 保留原檔(sqldb::RawFile& 檔, const QString& 實際) {
     const QFileInfo 資訊(實際);
@@ -218,7 +232,7 @@ bool 寫入重建檔(sqldb::RawFile& 檔, const QString& 資料庫) {
 重建結果 重建(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
     const QString 實際 = 實際路徑(資料庫), 重建檔 = 重建檔路徑(資料庫), 標記 = 重建標記路徑(資料庫);
     // What a run killed before its marker left.
-    for (const QString& 殘留 : {重建檔, 重建檔 + ".part", 標記 + ".part"}) QFile::remove(殘留);
+    for (const QString& 殘留 : 重建殘留(資料庫)) QFile::remove(殘留);
     移除暫存檔(暫存檔);
     sqldb::RawFile 檔(實際);
     檔.lockShared();
@@ -332,8 +346,7 @@ void 擱置標記(const QString& 資料庫) {
 void 移除無標記的重建檔(const QString& 資料庫) {
     const fileusers::Exclusive 獨佔(資料庫);
     if (獨佔.state() != fileusers::Hold::Held || 存在(重建標記路徑(資料庫))) return;
-    for (const QString& 殘留 : {重建檔路徑(資料庫), 重建檔路徑(資料庫) + ".part", 重建標記路徑(資料庫) + ".part"})
-        if (存在(殘留)) durable::remove(殘留);
+    for (const QString& 殘留 : 重建殘留(資料庫)) durable::remove(殘留);
 }
 
 }  // namespace

@@ -49,13 +49,15 @@ QString linkedFile(const QString& path) {
     return info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
 }
 
+constexpr const char* kScratch = ".part-";
+
 // Makes a new, empty scratch file beside path under a name of its own, which no file there had:
 // nothing of that name (nor a journal of it) is ever replaced or removed. Returns its open
 // descriptor; throws Failure.
 int makeScratch(const QString& path, QString& scratch) {
     for (;;) {
         if (const int err = injected(Step::Create)) throw Failure(path, err);
-        scratch = path + ".part-" + QString::number(QRandomGenerator::global()->generate64(), 36);
+        scratch = path + kScratch + QString::number(QRandomGenerator::global()->generate64(), 36);
         const QByteArray name = QFile::encodeName(scratch);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
@@ -127,6 +129,8 @@ QString newScratch(const QString& path) {
     ::close(makeScratch(path, scratch));
     return scratch;
 }
+
+QString scratchPattern(const QString& path) { return QFileInfo(path).fileName() + kScratch + "*"; }
 
 void putInPlace(const QString& scratch, const QString& path) {
     int err = injected(Step::Rename);

@@ -57,6 +57,10 @@ private:
 // Throws Failure, telling path (a folder in its place as a folder).
 QString newScratch(const QString& path);
 
+// The names that the scratch files of path take in its folder, as a pattern of QDir::entryList
+// ("Quillane.db-rebuilt.part-*"): what a writer killed before its rename leaves.
+QString scratchPattern(const QString& path);
+
 // Gives the complete file scratch (written by another, such as SQLite) the name path, in the
 // same folder, and syncs the folder. Throws Failure; the scratch file is left to the caller.
 void putInPlace(const QString& scratch, const QString& path);

@@ -79,9 +79,9 @@ protected:
         {"Tmp.db", "資料重整的暫存檔"},
         {"Tmp.db-journal", "資料重整暫存檔的日誌檔"},
         {"Quillane.db-rebuilt", "資料重整的重建檔"},
-        {"Quillane.db-rebuilt.part", "資料重整的重建檔"},
+        {"Quillane.db-rebuilt.part-1a2b", "資料重整的重建檔"},
         {"Quillane.db-rebuilt.marker", "資料重整的標記檔"},
-        {"Quillane.db-rebuilt.marker.part", "資料重整的標記檔"},
+        {"Quillane.db-rebuilt.marker.part-1a2b", "資料重整的標記檔"},
     };
     TestDb db;
     QDir folder{db.folder()};

@@ -213,9 +213,10 @@ TEST_P(Compaction, ARepairStoppedAtAnyStepLeavesTheFileDamagedOrRebuilt) {
         }
         EXPECT_EQ(rows(live), kept);
         // A rebuilt file whose marker is gone, or was never written, has gone with it.
-        for (const QString& gone : {重建標記路徑(live), 重建檔路徑(live), 重建檔路徑(live) + ".part",
-                                    重建標記路徑(live) + ".part", tmp, live + "-journal"})
+        for (const QString& gone : {重建標記路徑(live), 重建檔路徑(live), tmp, live + "-journal"})
             EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
+        // Nor is a scratch file of the repair's own writes left beside it.
+        EXPECT_EQ(dir.entryList({"*.part-*"}, QDir::Files), QStringList());
         for (const QString& copy : dir.entryList({"Quillane-損壞-*.db"})) {
             EXPECT_EQ(contents(dir.filePath(copy)), damaged);
             QFile::remove(dir.filePath(copy));
@@ -227,7 +228,8 @@ TEST_P(Compaction, ARepairStoppedAtAnyStepLeavesTheFileDamagedOrRebuilt) {
 // without a marker: the next opener that has the file alone removes them, and one that does not
 // (a repair may be at work) leaves them; the database stays as it was.
 TEST_P(Compaction, ARebuiltFileLeftWithoutItsMarkerIsRemovedByTheNextOpenerThatHasTheFileAlone) {
-    const QStringList 殘留{重建檔路徑(live), 重建檔路徑(live) + ".part", 重建標記路徑(live) + ".part"};
+    const QStringList 殘留{重建檔路徑(live), 重建檔路徑(live) + ".part-1a2b", 重建標記路徑(live) + ".part-3c4d",
+                           dir.filePath("Quillane-損壞-1151217-093005.db.part-5e6f")};
     for (const QString& f : 殘留) write(f, "left over");
     const QByteArray before = contents(live);
     {
@@ -254,9 +256,9 @@ TEST_P(Compaction, ARebuildWhoseOwnWritesFailLeavesTheDatabaseAsItWas) {
         EXPECT_THROW(修復資料庫檔案(live, tmp, key), sqldb::Error);
         durable::setStepObserver({});
         EXPECT_EQ(contents(live), damaged);
-        for (const QString& gone : {重建檔路徑(live), 重建檔路徑(live) + ".part", 重建標記路徑(live),
-                                    重建標記路徑(live) + ".part", tmp})
+        for (const QString& gone : {重建檔路徑(live), 重建標記路徑(live), tmp})
             EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
+        EXPECT_EQ(dir.entryList({"*.part-*"}, QDir::Files), QStringList());
     }
 }
 
