@@ -5,6 +5,8 @@
 // are SearchWindowFirstScreen of scale_bench.cpp, the quotation window's step with a small and a
 // large catalogue QuotationNext of frm報價作業系統_bench.cpp; side by side:
 //   quillane_bench --benchmark_filter='Endings|SearchWindowFirstScreen|QuotationNext'
+// Beside them, the first login of a file made before the records had identities, which builds
+// the record tables anew (IdentitiesFirstLogin), against the same copy in one statement a table.
 // The copies are made once (minutes) beside the large database and kept with it.
 #include "common/createdb.h"
 #include "common/database.h"
@@ -162,5 +164,68 @@ void EndingsSaveInvoice(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "with the endings tables" : "without them");
 }
 BENCHMARK(EndingsSaveInvoice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The large database as version 3 left it: the record tables without their identities.
+QString beforeIdentities() {
+    static const QString path = copyOfLarge("version3", [](sqldb::Connection& c) { asVersion(c, 3); });
+    return path;
+}
+
+// The first login of a file of version 3, which gives every record its identity. 0: the upgrade
+// as the login runs it, each table's rows copied a batch at a time with the progress told after
+// each batch; 1: the best other way, the migration's statements each run whole (one INSERT …
+// SELECT a table) in one transaction, with nothing told until the end. "longest step s" is the
+// longest time between two reports of progress (the whole, where there are none).
+void IdentitiesFirstLogin(benchmark::State& state) {
+    const QString older = beforeIdentities();
+    const bool 分批 = state.range(0) == 0;
+    double seconds = 0, longestStep = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = besideLarge("identities");
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath("Quillane.db");
+        QFile::remove(path);
+        QFile::copy(older, path);
+        {
+            sqldb::Connection c(path, largedb::kPassword);
+            state.ResumeTiming();
+            QElapsedTimer t;
+            t.start();
+            qint64 last = 0, longest = 0;
+            if (分批) {
+                升級資料庫結構(c, [&](qint64, qint64) {
+                    longest = std::max(longest, t.elapsed() - last);
+                    last = t.elapsed();
+                });
+            } else {
+                資料庫結構();  // the program's resources loaded
+                QFile f(":/db/migrations/0004-記錄識別碼.sql");
+                f.open(QIODevice::ReadOnly);
+                sqldb::Transaction tr(c);
+                for (const QString& s : sqldb::statements(QString::fromUtf8(f.readAll()))) {
+                    QStringList lines = s.split('\n');
+                    lines.removeIf([](const QString& l) { return l.trimmed().startsWith("--") || l.trimmed().isEmpty(); });
+                    if (!lines.isEmpty()) c.exec(lines.join('\n'));
+                }
+                c.script(QString("PRAGMA user_version = %1").arg(資料庫結構版本()));
+                tr.commit();
+                longest = t.elapsed();
+            }
+            seconds = t.elapsed() / 1000.0;
+            longestStep = longest / 1000.0;
+            state.PauseTiming();
+        }
+        QFile::remove(path);
+        state.ResumeTiming();
+    }
+    state.counters["upgrade s"] = seconds;
+    state.counters["longest step s"] = longestStep;
+}
+BENCHMARK(IdentitiesFirstLogin)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -3,6 +3,10 @@
 -- Text that the old engine compared without regard to letter case (codes, keys, the user name,
 -- the Y/N flags the queries test) is COLLATE NOCASE. A text column refuses a value longer than
 -- its width. The stored queries come as views with the windows that read them.
+--
+-- Each record table's last column, 識別碼, is the record's identity: the database gives every new
+-- row one that it never gives again, whatever is deleted (AUTOINCREMENT), and no statement changes
+-- it. The record's code is a key of its own (NOT NULL UNIQUE) that the clerk may change.
 
 -- Login and workstations.
 CREATE TABLE 使用者資料 (
@@ -35,7 +39,7 @@ CREATE TABLE 公司基本資料 (
 
 -- Customers and products. The customer columns' order is the customer file's format.
 CREATE TABLE 客戶資料 (
-    客戶代號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY
+    客戶代號 TEXT COLLATE NOCASE NOT NULL UNIQUE
         CHECK (客戶代號 <> '' AND length(客戶代號) <= 10),
     客戶簡稱 TEXT COLLATE NOCASE CHECK (length(客戶簡稱) <= 20),
     客戶全銜 TEXT CHECK (length(客戶全銜) <= 50),
@@ -56,7 +60,8 @@ CREATE TABLE 客戶資料 (
     送貨地址3 TEXT CHECK (length(送貨地址3) <= 80),
     EMAIL TEXT CHECK (length(EMAIL) <= 80),
     備註 TEXT CHECK (length(備註) <= 80),
-    內稅 INTEGER
+    內稅 INTEGER,
+    識別碼 INTEGER PRIMARY KEY AUTOINCREMENT
 );
 -- Enter in a customer box looks the text up as a code or a short name. The code beside the name
 -- lets a search for the customers whose code or name contains a text read this index alone,
@@ -64,18 +69,19 @@ CREATE TABLE 客戶資料 (
 CREATE INDEX 客戶資料_客戶簡稱 ON 客戶資料 (客戶簡稱, 客戶代號);
 
 CREATE TABLE 品名資料 (
-    品名代號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(品名代號) <= 20),
+    品名代號 TEXT COLLATE NOCASE NOT NULL UNIQUE CHECK (length(品名代號) <= 20),
     發票品名 TEXT COLLATE NOCASE CHECK (length(發票品名) <= 50),
     單價 REAL,
     建檔日期 TEXT CHECK (length(建檔日期) <= 7),
-    備註 TEXT CHECK (length(備註) <= 50)
+    備註 TEXT CHECK (length(備註) <= 50),
+    識別碼 INTEGER PRIMARY KEY AUTOINCREMENT
 );
 -- A product code typed in a detail row is looked up as a code or an invoice name.
 CREATE INDEX 品名資料_發票品名 ON 品名資料 (發票品名);
 
 -- Invoices. The first five detail columns are read by position.
 CREATE TABLE 發票列印作業 (
-    發票號碼 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(發票號碼) <= 10),
+    發票號碼 TEXT COLLATE NOCASE NOT NULL UNIQUE CHECK (length(發票號碼) <= 10),
     建檔日期 TEXT CHECK (length(建檔日期) <= 9),
     建檔時間 TEXT,
     發票月份 TEXT CHECK (length(發票月份) <= 7),
@@ -90,7 +96,8 @@ CREATE TABLE 發票列印作業 (
     備註1 TEXT CHECK (length(備註1) <= 50),
     備註2 TEXT CHECK (length(備註2) <= 50),
     備註3 TEXT CHECK (length(備註3) <= 50),
-    列印 TEXT COLLATE NOCASE
+    列印 TEXT COLLATE NOCASE,
+    識別碼 INTEGER PRIMARY KEY AUTOINCREMENT
 );
 CREATE INDEX 發票列印作業_發票月份 ON 發票列印作業 (發票月份, 發票號碼);
 -- A customer's invoices, and the search's customer criterion: each matching customer's
@@ -197,7 +204,7 @@ CREATE TABLE 發票明細表 (
 
 -- Quotations. The first seven line columns are read by position.
 CREATE TABLE 報價作業 (
-    報價單號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(報價單號) <= 9),
+    報價單號 TEXT COLLATE NOCASE NOT NULL UNIQUE CHECK (length(報價單號) <= 9),
     報價日期 TEXT CHECK (length(報價日期) <= 7),
     成交 TEXT COLLATE NOCASE CHECK (length(成交) <= 1),
     客戶代號 TEXT COLLATE NOCASE CHECK (length(客戶代號) <= 10),
@@ -212,7 +219,8 @@ CREATE TABLE 報價作業 (
     合計 REAL,
     稅額 REAL,
     總計 REAL,
-    備註 TEXT
+    備註 TEXT,
+    識別碼 INTEGER PRIMARY KEY AUTOINCREMENT
 );
 CREATE INDEX 報價作業_客戶代號 ON 報價作業 (客戶代號);
 CREATE INDEX 報價作業_報價日期 ON 報價作業(報價日期);
@@ -293,11 +301,12 @@ LEFT JOIN 客戶資料 ON 客戶資料.客戶代號 = 報價作業.客戶代號;
 
 -- The quotation item catalogue; its column order is read by position.
 CREATE TABLE 報價資料 (
-    代號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(代號) <= 4),
+    代號 TEXT COLLATE NOCASE NOT NULL UNIQUE CHECK (length(代號) <= 4),
     報價內容 TEXT COLLATE NOCASE CHECK (length(報價內容) <= 30),
     單價 REAL,
     單位 TEXT CHECK (length(單位) <= 4),
-    備註 TEXT CHECK (length(備註) <= 40)
+    備註 TEXT CHECK (length(備註) <= 40),
+    識別碼 INTEGER PRIMARY KEY AUTOINCREMENT
 );
 -- A new mark at every change of the catalogue, whoever makes it: a window that holds the
 -- catalogue reads it again only when the mark has changed since. The triggers below keep its
@@ -324,7 +333,7 @@ CREATE TABLE 備註預設值 (
 
 -- Other income and expenses, and memos.
 CREATE TABLE 其他收支資料 (
-    單號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(單號) <= 10),
+    單號 TEXT COLLATE NOCASE NOT NULL UNIQUE CHECK (length(單號) <= 10),
     日期 TEXT CHECK (length(日期) <= 7),
     內容 TEXT CHECK (length(內容) <= 20),
     現金金額 REAL,
@@ -333,11 +342,12 @@ CREATE TABLE 其他收支資料 (
     到期日 TEXT CHECK (length(到期日) <= 7),
     付款人 TEXT CHECK (length(付款人) <= 10),
     付款銀行 TEXT CHECK (length(付款銀行) <= 10),
-    備註 TEXT CHECK (length(備註) <= 30)
+    備註 TEXT CHECK (length(備註) <= 30),
+    識別碼 INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
 CREATE TABLE 備忘錄 (
-    代號 TEXT COLLATE NOCASE NOT NULL PRIMARY KEY CHECK (length(代號) <= 9),
+    代號 TEXT COLLATE NOCASE NOT NULL UNIQUE CHECK (length(代號) <= 9),
     日期 TEXT CHECK (length(日期) <= 7),
     對象 TEXT CHECK (length(對象) <= 100),
     摘要 TEXT CHECK (length(摘要) <= 255),
@@ -350,5 +360,6 @@ CREATE TABLE 備忘錄 (
     摘要8 TEXT CHECK (length(摘要8) <= 255),
     摘要9 TEXT CHECK (length(摘要9) <= 255),
     摘要10 TEXT CHECK (length(摘要10) <= 255),
-    摘要11 TEXT CHECK (length(摘要11) <= 255)
+    摘要11 TEXT CHECK (length(摘要11) <= 255),
+    識別碼 INTEGER PRIMARY KEY AUTOINCREMENT
 );

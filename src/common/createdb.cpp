@@ -8,7 +8,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <QHash>
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <tuple>
 
 static void initSchemaResource() { Q_INIT_RESOURCE(resources); }
@@ -99,13 +102,40 @@ QVector<結構> 建構結構(const std::function<bool(const QString& 語句)>& �
     return 結構於(結構庫);
 }
 
+// The table a statement renames and its new name ("ALTER TABLE a RENAME TO b"); none otherwise.
+std::optional<std::pair<QString, QString>> 改名(const QString& 語句) {
+    static const QRegularExpression 改名語法(R"re(^ALTER\s+TABLE\s+"?([^\s"]+)"?\s+RENAME\s+TO\s+"?([^\s"]+)"?$)re",
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = 改名語法.match(去除註解(語句));
+    if (!m.hasMatch()) return std::nullopt;
+    return std::pair{m.captured(1), m.captured(2)};
+}
+
+// The name of what a CREATE statement builds, and for an index or a trigger, its table.
+std::pair<QString, QString> 建構對象(const QString& 語句) {
+    static const QRegularExpression 名稱(R"re(^CREATE\s+(?:UNIQUE\s+)?(?:TABLE|INDEX|VIEW|TRIGGER)\s+"?([^\s"(]+)"?)re",
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression 所屬(R"re(^CREATE\s+(?:UNIQUE\s+)?(?:INDEX|TRIGGER)\s[^(]*?\sON\s+"?([^\s"(]+)"?)re",
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QString 本文 = 定義(語句);
+    return {名稱.match(本文).captured(1), 所屬.match(本文).captured(1)};
+}
+
 // The tables, views, triggers and indexes of the schema of version 1, in the schema's order, as
-// SQLite reads them: the schema without what later migrations build.
+// SQLite reads them: the schema without what later migrations build for the first time. A table
+// that a migration builds anew under its name (renaming the old one away to copy its rows) was
+// there before, and so were its indexes and triggers, which the migration builds again.
 QVector<結構> 第一版結構() {
     QSet<QString> 後來的;
-    for (const 遷移& m : 遷移清單())
-        if (m.版本 > 1)
-            for (const QString& 語句 : m.語句) 後來的 << 定義(語句);
+    for (const 遷移& m : 遷移清單()) {
+        if (m.版本 <= 1) continue;
+        QSet<QString> 重建的資料表;
+        for (const QString& 語句 : m.語句) {
+            if (const auto 名 = 改名(語句)) 重建的資料表 << 名->first;
+            const auto [名稱, 所屬] = 建構對象(語句);
+            if (!重建的資料表.contains(名稱) && !重建的資料表.contains(所屬)) 後來的 << 定義(語句);
+        }
+    }
     return 建構結構([&](const QString& 語句) { return 後來的.contains(定義(語句)); });
 }
 
@@ -187,6 +217,52 @@ void 分批清空(sqldb::Connection& c, const QString& 表, const std::function<
     }
 }
 
+// A statement that copies a table's rows in the order of their rowids, "INSERT INTO t (…) SELECT …
+// FROM s ORDER BY rowid": what comes before the order, and the table read.
+struct 依序複製 {
+    QString 前段;
+    QString 來源;
+};
+std::optional<依序複製> 依序複製語句(const QString& 語句) {
+    static const QRegularExpression 語法(R"re(^(INSERT\s+INTO\s.*\sSELECT\s.*\sFROM\s+"?([^\s"]+)"?)\s+ORDER\s+BY\s+rowid$)re",
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = 語法.match(定義(語句));
+    if (!m.hasMatch()) return std::nullopt;
+    return 依序複製{m.captured(1), m.captured(2)};
+}
+
+// The rows that a migration's copies will read, counted before it starts: a table it copies from
+// is one that it renamed from another first.
+qint64 複製列數(sqldb::Connection& c, const 遷移& m) {
+    QHash<QString, QString> 原名;
+    qint64 列 = 0;
+    for (const QString& 語句 : m.語句) {
+        if (const auto 名 = 改名(語句)) 原名.insert(名->second, 原名.value(名->first, 名->first));
+        if (const auto 複製 = 依序複製語句(語句)) 列 += 列數(c, 原名.value(複製->來源, 複製->來源));
+    }
+    return 列;
+}
+
+// Runs a copy a batch of rows at a time in the order of their rowids, inside the migration's
+// transaction: 已複製 hears the rows of each batch, so that a large table is never copied in one
+// long silent step.
+void 分批複製(sqldb::Connection& c, const 依序複製& 複製, const std::function<void(qint64)>& 已複製) {
+    QVariant 起 = std::numeric_limits<qlonglong>::min();
+    for (;;) {
+        // The rowid of the batch's last row; none: what is left is the last batch.
+        const QVariant 界 = c.scalar(QString("SELECT rowid FROM \"%1\" WHERE rowid > ?1 ORDER BY rowid LIMIT 1 OFFSET %2")
+                                         .arg(複製.來源)
+                                         .arg(k每批列數 - 1),
+                                     {起});
+        const int 列 = 界.isValid() ? c.exec(複製.前段 + " WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid", {起, 界})
+                                    : c.exec(複製.前段 + " WHERE rowid > ?1 ORDER BY rowid", {起});
+        if (已複製) 已複製(列);
+        if (!界.isValid()) return;
+        起 = 界;
+    }
+}
+
 }  // namespace
 
 bool 補入預設使用者(sqldb::Connection& c) {
@@ -246,6 +322,7 @@ void 升級資料庫結構(sqldb::Connection& c, const std::function<void(qint64
         if (m.版本 <= 起始) continue;
         ++全部;
         for (const QString& 表 : m.刪除的資料表) 全部 += 列數(c, 表);
+        全部 += 複製列數(c, m);
     }
     const auto 做了 = [&](qint64 n) {
         完成 += n;
@@ -261,7 +338,10 @@ void 升級資料庫結構(sqldb::Connection& c, const std::function<void(qint64
             const int 版本 = 結構版本(c);
             if (版本 > 資料庫結構版本()) throw 結構版本較新(版本);
             if (版本 < m.版本) {
-                for (const QString& 語句 : m.語句) c.exec(語句);
+                for (const QString& 語句 : m.語句) {
+                    if (const auto 複製 = 依序複製語句(語句)) 分批複製(c, *複製, 做了);
+                    else c.exec(語句);
+                }
                 if (m.版本 == 1) 補建第一版結構(c);
                 c.script(QString("PRAGMA user_version = %1").arg(m.版本));
                 t.commit();

@@ -39,8 +39,10 @@ bool 需要升級(sqldb::Connection& c);
 // transaction that also sets the version: a failure leaves the file at the version of the last
 // migration that went through, and the next call goes on from there. A table that a migration
 // drops is emptied first, a batch of rows at a time, each batch a short transaction of its own,
-// so that no step holds the database for long. 進度 hears the work done of the whole (rows
-// emptied, migrations done) after each batch and each migration. A migration that another
+// so that no step holds the database for long. A migration that builds a table anew copies its
+// rows in the order of their rowids ("INSERT INTO … SELECT … FROM … ORDER BY rowid") a batch at
+// a time inside its transaction. 進度 hears the work done of the whole (rows emptied, rows
+// copied, migrations done) after each batch and each migration. A migration that another
 // workstation has applied meanwhile is not applied again, and each meets what it builds already
 // there (a file whose version was lost). A file that carries the current structure under a lower
 // version (a copy made by sqlcipher_export keeps no version) only has its version set. Throws

@@ -33,7 +33,8 @@ struct 欄位 {
 };
 
 // The columns of a table in their order, with what each can hold: a numeric column (SQLite's
-// numeric affinities), and a text column's width from its CHECK (length(column) <= width).
+// numeric affinities), and a text column's width from its CHECK (length(column) <= width). A
+// record's identity is not among them: the database gives each row its own.
 QVector<欄位> 資料表欄位(sqldb::Connection& c, const QString& 表) {
     static const QRegularExpression 寬度規則(R"re(length\s*\(\s*"?([^\s"()]+)"?\s*\)\s*<=\s*(\d+))re");
     QHash<QString, int> 寬度;
@@ -45,6 +46,7 @@ QVector<欄位> 資料表欄位(sqldb::Connection& c, const QString& 表) {
     QVector<欄位> 欄;
     for (const QVariantList& r : c.query("PRAGMA table_info(" + 識別名(表) + ")").rows) {
         const QString 型別 = r[2].toString().toUpper();
+        if (型別 == "INTEGER" && r[5].toInt() == 1) continue;
         const bool 文字 = 型別.isEmpty() || 型別.contains("CHAR") || 型別.contains("CLOB") || 型別.contains("TEXT") ||
                           型別.contains("BLOB");
         欄 << 欄位{r[1].toString(), 型別.contains("INT") || !文字, 寬度.value(r[1].toString().toLower()),

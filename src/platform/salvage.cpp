@@ -709,12 +709,29 @@ Salvage salvageFile(const QString& sourcePath, const QString& key, const QString
         }
         scratch.setColumns(columns);
 
+        // The highest identity that each table has given: its counter in the file's
+        // sqlite_sequence, where that reads, and its highest rowid seen; the rebuilt file's
+        // counters are never below them, so that no identity is given twice.
+        QHash<QString, qint64> highest;
+        for (const Entry& e : found)
+            if (e.type == "table" && e.name == "sqlite_sequence" && e.root > 1 && e.root <= last)
+                for (const qint64 n : walkTree(pages, e.root, last, claimed).leaves) {
+                    qint64 failed = 0;
+                    if (const std::optional<std::vector<Row>> rows = read(n, failed))
+                        for (const Row& r : *rows)
+                            if (r.values.size() == 2 && sqlite3_value_type(r.values[1]) == SQLITE_INTEGER) {
+                                const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(r.values[0])));
+                                highest[name] = std::max(highest.value(name), qint64(sqlite3_value_int64(r.values[1])));
+                            }
+                }
+
         // A row goes into its table unless it breaks its page's order or does not fit the table;
         // where the table holds a row of that rowid already, it is the same row found twice, or
         // another one, which is refused.
         const auto copy = [&](Table& table, const std::vector<Row>& rows) {
             std::optional<qint64> previous;
             for (const Row& r : rows) {
+                highest[table.name] = std::max(highest.value(table.name), r.rowid);
                 if ((previous && r.rowid <= *previous) || !fits(r, table)) {
                     ++table.refused;
                     continue;
@@ -814,6 +831,14 @@ Salvage salvageFile(const QString& sourcePath, const QString& key, const QString
                     target.script(own->sql);
                     result.schemaRebuilt = true;
                 }
+            }
+        if (target.scalar("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'").isValid())
+            for (auto h = highest.cbegin(); h != highest.cend(); ++h) {
+                target.exec("UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", {h.key(), h.value()});
+                target.exec("INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS"
+                            " (SELECT 1 FROM main.sqlite_sequence WHERE name = ?1) AND EXISTS (SELECT 1 FROM"
+                            " main.sqlite_master WHERE type = 'table' AND name = ?1 AND sql LIKE '%AUTOINCREMENT%')",
+                            {h.key(), h.value()});
             }
         target.script(QString("PRAGMA user_version = %1").arg(version));
         const qlonglong newCookie = std::max(cookie, target.scalar("PRAGMA main.schema_version").toLongLong());

@@ -642,12 +642,10 @@ void frm報價作業系統::成交按鈕() {
 
 void frm報價作業系統::設定成交狀態(bool 成交) {
     const QString 旗標 = 成交 ? "Y" : "N";
-    const bool 成功 = 資料庫交易("成交錯誤", [&](sqldb::Connection& db) {
-        確認所示記錄(db, 目前代號, "無法更新!");
-        db.exec("UPDATE 報價作業 SET 成交 = ?1 WHERE 報價單號 = ?2", {旗標, 目前代號});
-    });
-    if (成功) txt成交->setText(旗標);
-    else 顯示異動後資料();
+    if (寫入所示記錄("成交錯誤", "無法更新!", true, [&](sqldb::Connection& db) {
+            db.exec("UPDATE 報價作業 SET 成交 = ?1 WHERE 報價單號 = ?2", {旗標, 目前代號});
+        }))
+        txt成交->setText(旗標);
 }
 
 void frm報價作業系統::複製此筆資料() {

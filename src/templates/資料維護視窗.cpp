@@ -640,33 +640,35 @@ void 資料維護視窗::清除畫面() { 清除畫面欄位(this); }
 }
 
 std::optional<資料維護視窗::所示記錄> 資料維護視窗::讀取所示記錄(sqldb::Connection& 連線, const QString& 代號) const {
-    sqldb::Rows r = 連線.query(QString("SELECT rowid, * FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {代號});
-    if (r.empty()) return std::nullopt;
-    QVariantList 值 = r.rows[0];
-    const QVariant rowid = 值.takeFirst();
-    return 所示記錄{代號, rowid, 值};
+    const QVariant 識別碼 = 連線.scalar(QString("SELECT 識別碼 FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名), {代號});
+    if (!識別碼.isValid()) return std::nullopt;
+    return 所示記錄{代號, 識別碼};
 }
 
-QVariant 資料維護視窗::確認所示記錄(sqldb::Connection& 連線, const QString& 代號, const QString& 無法) {
-    記錄異動_ = 記錄異動::無;
-    const QString 碼 = vb::trim(代號);
-    const std::optional<所示記錄> 現存 = 讀取所示記錄(連線, 碼);
-    if (!現存) {
-        記錄異動_ = 記錄異動::已刪除;
-        throw std::runtime_error(("此筆資料已不存在, " + 無法).toStdString());
-    }
-    // Compaction renumbers rows but leaves their values; a record saved anew under the code has
-    // a rowid of its own, since a delete never lets the highest rowid fall back.
-    const bool 識別 = 所示記錄_ && 所示記錄_->代號.compare(碼, Qt::CaseInsensitive) == 0;
-    if (識別 && 現存->rowid != 所示記錄_->rowid && 現存->值 != 所示記錄_->值) {
-        記錄異動_ = 記錄異動::已取代;
-        throw std::runtime_error(("此筆資料已在其他工作站刪除並以相同代號存入另一筆資料, " + 無法).toStdString());
-    }
-    return 現存->rowid;
+資料維護視窗::記錄異動 資料維護視窗::確認所示記錄(sqldb::Connection& 連線, const QString& 代號) const {
+    const std::optional<所示記錄> 現存 = 讀取所示記錄(連線, vb::trim(代號));
+    if (!現存) return 記錄異動::已刪除;
+    return 所示記錄_ && 所示記錄_->識別碼 == 現存->識別碼 ? 記錄異動::無 : 記錄異動::已取代;
 }
 
-void 資料維護視窗::顯示異動後資料() {
-    switch (std::exchange(記錄異動_, 記錄異動::無)) {
+bool 資料維護視窗::寫入所示記錄(const QString& 標題, const QString& 無法, bool 檢查,
+                               const std::function<void(sqldb::Connection&)>& 寫入) {
+    記錄異動 異動 = 記錄異動::無;
+    const bool 成功 = 資料庫交易(標題, [&](sqldb::Connection& db) {
+        if (檢查) 異動 = 確認所示記錄(db, 目前代號);
+        switch (異動) {
+        case 記錄異動::已刪除: throw std::runtime_error(("此筆資料已不存在, " + 無法).toStdString());
+        case 記錄異動::已取代:
+            throw std::runtime_error(("此筆資料已在其他工作站刪除並以相同代號存入另一筆資料, " + 無法).toStdString());
+        case 記錄異動::無: 寫入(db);
+        }
+    });
+    if (!成功) 顯示異動後資料(異動);
+    return 成功;
+}
+
+void 資料維護視窗::顯示異動後資料(記錄異動 異動) {
+    switch (異動) {
     case 記錄異動::無: return;
     case 記錄異動::已刪除: 顯示鄰近資料(); return;
     case 記錄異動::已取代:
@@ -764,8 +766,7 @@ void 資料維護視窗::儲存此筆資料() {
     // The save and what follows it (the list of codes, the next new record) open the database
     // once.
     共用連線 連線;
-    const bool 成功 = 資料庫交易(標題, [&](sqldb::Connection& db) {
-        if (儲存改寫所示記錄()) 確認所示記錄(db, 目前代號, "無法更新!");
+    const bool 成功 = 寫入所示記錄(標題, "無法更新!", 儲存改寫所示記錄(), [&](sqldb::Connection& db) {
         if (!修改 && 設定.儲存時編號 && vb::trim(設定.代號欄->text()).isEmpty()) {
             try {
                 設定.代號欄->setText(下一代號(db));
@@ -787,7 +788,6 @@ void 資料維護視窗::儲存此筆資料() {
     if (!成功) {
         // A code that this save drew is drawn afresh by the next one.
         if (本次編號) 設定.代號欄->clear();
-        顯示異動後資料();
         return;
     }
     if (修改) 所示記錄_ = 存後;
@@ -844,18 +844,18 @@ void 資料維護視窗::寫入記錄(sqldb::Connection& 連線) {
                   params);
         return;
     }
-    // Written afresh in the row it had, so that it stays the same record for other screens.
+    // Written afresh under the identity it had, so that it stays the same record for other screens.
     const QString 條件 = QString(" FROM %1 WHERE %2 = ?1").arg(設定.資料表, 設定.代號欄名);
-    const QVariant rowid = 連線.scalar("SELECT rowid" + 條件, {目前代號});
+    const QVariant 識別碼 = 連線.scalar("SELECT 識別碼" + 條件, {目前代號});
     連線.exec("DELETE" + 條件, {目前代號});
-    新增記錄(連線, rowid);
+    新增記錄(連線, 識別碼);
 }
 
-void 資料維護視窗::新增記錄(sqldb::Connection& 連線, const QVariant& rowid) {
+void 資料維護視窗::新增記錄(sqldb::Connection& 連線, const QVariant& 識別碼) {
     auto [columns, marks, params] = 分列欄位(欄位值());
-    if (rowid.isValid()) {
-        params << rowid;
-        columns << "rowid";
+    if (識別碼.isValid()) {
+        params << 識別碼;
+        columns << "識別碼";
         marks << QString("?%1").arg(params.size());
     }
     連線.exec(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(設定.資料表, columns.join(", "), marks.join(", ")),
@@ -864,20 +864,7 @@ void 資料維護視窗::新增記錄(sqldb::Connection& 連線, const QVariant&
 
 void 資料維護視窗::刪除此筆資料(const QString& 代號) {
     if (!dialogs::askYesNo(刪除詢問(), "刪除詢問")) return;
-    const bool 成功 = 資料庫交易("刪除錯誤", [&](sqldb::Connection& db) {
-        const QVariant rowid = 確認所示記錄(db, 代號, "無法刪除!");
-        刪除記錄(db, 代號);
-        // A number deleted and saved again would take the rowid of the record deleted where that
-        // was the highest, and pass for it on the screens that still show it: the last row moves
-        // up into it instead (its order kept), so that the highest rowid never falls back.
-        db.exec(QString("UPDATE %1 SET rowid = ?1 WHERE rowid = (SELECT max(rowid) FROM %1) AND rowid < ?1")
-                    .arg(設定.資料表),
-                {rowid});
-    });
-    if (!成功) {
-        顯示異動後資料();
-        return;
-    }
+    if (!寫入所示記錄("刪除錯誤", "無法刪除!", true, [&](sqldb::Connection& db) { 刪除記錄(db, 代號); })) return;
     dialogs::info("資料刪除完畢!", "資料刪除");
     取得所有代號();
     進入修改模式();

@@ -118,7 +118,7 @@ public:
 
 protected:
     // How a save in 修改 mode writes the record: rewrite the row found by 目前代號, or delete
-    // that row and insert the record afresh (both in one transaction).
+    // that row and insert the record afresh under its identity (both in one transaction).
     enum class 儲存方式 { 更新原記錄, 刪除後新增 };
 
     // A box of the record pane and its column; a numeric column stores the number the box's
@@ -295,19 +295,21 @@ protected:
     // "sopt選擇報表(i)" per caption, the first chosen; the chosen one's caption blue.
     QVector<QRadioButton*> 加入報表選擇(const QStringList& 報表);
 
-    // Inserts the record of 欄位值() as a new row, inside the open transaction; with a rowid, the
-    // row takes it (a record written afresh keeps its place).
-    void 新增記錄(sqldb::Connection& 連線, const QVariant& rowid = {});
+    // Inserts the record of 欄位值() as a new row, inside the open transaction; the database gives
+    // it its identity, unless one is given (a record written afresh stays the same record).
+    void 新增記錄(sqldb::Connection& 連線, const QVariant& 識別碼 = {});
 
-    // Inside the transaction of a delete or a change of the record on screen, before anything is
-    // written: throws, with one sentence that ends in 無法 ("無法刪除!", "無法更新!"), where no
-    // record is stored under the code any more, or where another one is (deleted and saved
-    // again on another workstation); the record itself changed elsewhere passes. Returns the
-    // rowid of the record stored.
-    QVariant 確認所示記錄(sqldb::Connection& 連線, const QString& 代號, const QString& 無法);
-    // After a transaction that 確認所示記錄 refused: the window shows the record now stored under
-    // the code, or the nearest one where none is. Nothing otherwise.
-    void 顯示異動後資料();
+    // The one way to write the record on screen: 寫入 runs inside one transaction, in which, where
+    // 檢查 is set (a delete, a renumber, a save over it, a change of a flag), the record stored
+    // under the code on screen is first compared with the one shown by its identity, which the
+    // database never gives twice. The same identity: 寫入 goes on, whatever else has changed
+    // elsewhere (the later save wins). Another identity under the code, or none: nothing is
+    // written, the clerk reads why in one sentence that ends in 無法 ("無法刪除!", "無法更新!"),
+    // and the window shows the record now stored under the code, or the nearest one where none
+    // is. Any other failure is shown under 標題 as it stands when the work gives up. Returns
+    // whether the work was done.
+    bool 寫入所示記錄(const QString& 標題, const QString& 無法, bool 檢查,
+                      const std::function<void(sqldb::Connection&)>& 寫入);
 
     // The buttons that act on the record on screen: 還原, 刪除, 儲存 and the four moves.
     void 設定記錄按鈕(bool 可用);
@@ -356,15 +358,15 @@ private:
     bool 已載入 = false;
     bool 轉送中 = false;
 
-    // What identifies the record on screen: the code it was read under, its rowid, and the
-    // values stored then, which tell it again where compaction has renumbered the rows.
+    // What identifies the record on screen: the code it was read under, and its identity.
     struct 所示記錄 {
         QString 代號;
-        QVariant rowid;
-        QVariantList 值;
+        QVariant 識別碼;
     };
     std::optional<所示記錄> 所示記錄_;
     std::optional<所示記錄> 讀取所示記錄(sqldb::Connection& 連線, const QString& 代號) const;
-    // What the last 確認所示記錄 found.
-    enum class 記錄異動 { 無, 已刪除, 已取代 } 記錄異動_ = 記錄異動::無;
+    // What the check of the record on screen found under its code.
+    enum class 記錄異動 { 無, 已刪除, 已取代 };
+    記錄異動 確認所示記錄(sqldb::Connection& 連線, const QString& 代號) const;
+    void 顯示異動後資料(記錄異動 異動);
 };

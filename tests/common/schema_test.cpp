@@ -18,6 +18,8 @@ struct TableColumns {
     QStringList columns;  // "name TYPE", in table order
 };
 
+// Each record table ends in its identity.
+
 const TableColumns kTables[] = {
     {"使用者資料", {"使用者 TEXT", "密碼 TEXT", "備份時間 TEXT", "重整時間 TEXT"}},
     {"SYSUSER", {"ID TEXT", "IDATE TEXT", "ITIME TEXT"}},
@@ -28,12 +30,12 @@ const TableColumns kTables[] = {
      {"客戶代號 TEXT", "客戶簡稱 TEXT", "客戶全銜 TEXT", "建檔日期 TEXT", "收款方式 TEXT",
       "負責人 TEXT", "聯絡人 TEXT", "發票稅率 REAL", "電話1 TEXT", "電話2 TEXT", "結帳日 TEXT",
       "行動電話 TEXT", "傳真號碼 TEXT", "統一編號 TEXT", "通訊地址 TEXT", "送貨地址1 TEXT",
-      "送貨地址2 TEXT", "送貨地址3 TEXT", "EMAIL TEXT", "備註 TEXT", "內稅 INTEGER"}},
-    {"品名資料", {"品名代號 TEXT", "發票品名 TEXT", "單價 REAL", "建檔日期 TEXT", "備註 TEXT"}},
+      "送貨地址2 TEXT", "送貨地址3 TEXT", "EMAIL TEXT", "備註 TEXT", "內稅 INTEGER", "識別碼 INTEGER"}},
+    {"品名資料", {"品名代號 TEXT", "發票品名 TEXT", "單價 REAL", "建檔日期 TEXT", "備註 TEXT", "識別碼 INTEGER"}},
     {"發票列印作業",
      {"發票號碼 TEXT", "建檔日期 TEXT", "建檔時間 TEXT", "發票月份 TEXT", "客戶代號 TEXT",
       "統一編號 TEXT", "課稅別 TEXT", "作廢 TEXT", "內稅 INTEGER", "合計 REAL", "稅額 REAL",
-      "總計 REAL", "備註1 TEXT", "備註2 TEXT", "備註3 TEXT", "列印 TEXT"}},
+      "總計 REAL", "備註1 TEXT", "備註2 TEXT", "備註3 TEXT", "列印 TEXT", "識別碼 INTEGER"}},
     {"發票明細",
      {"品名代號 TEXT", "發票品名 TEXT", "數量 REAL", "單價 REAL", "金額 REAL", "發票號碼 TEXT",
       "序 INTEGER"}},
@@ -50,7 +52,7 @@ const TableColumns kTables[] = {
     {"報價作業",
      {"報價單號 TEXT", "報價日期 TEXT", "成交 TEXT", "客戶代號 TEXT", "聯絡電話 TEXT",
       "傳真電話 TEXT", "聯絡人 TEXT", "印件名稱 TEXT", "成品規格 TEXT", "數量 REAL",
-      "成交單價 REAL", "成交總價 REAL", "合計 REAL", "稅額 REAL", "總計 REAL", "備註 TEXT"}},
+      "成交單價 REAL", "成交總價 REAL", "合計 REAL", "稅額 REAL", "總計 REAL", "備註 TEXT", "識別碼 INTEGER"}},
     {"報價明細",
      {"代號 TEXT", "內容 TEXT", "規格 TEXT", "數量 REAL", "單位 TEXT", "單價 REAL", "金額 REAL",
       "報價單號 TEXT", "序 INTEGER"}},
@@ -58,17 +60,17 @@ const TableColumns kTables[] = {
     {"報價明細報表",
      {"代號 TEXT", "內容 TEXT", "規格 TEXT", "數量 TEXT", "單位 TEXT", "單價 TEXT", "金額 TEXT",
       "報價單號 TEXT", "序 INTEGER"}},
-    {"報價資料", {"代號 TEXT", "報價內容 TEXT", "單價 REAL", "單位 TEXT", "備註 TEXT"}},
+    {"報價資料", {"代號 TEXT", "報價內容 TEXT", "單價 REAL", "單位 TEXT", "備註 TEXT", "識別碼 INTEGER"}},
     // The mark of the catalogue's latest change.
     {"報價資料異動", {"標記 BLOB"}},
     {"備註預設值", {"備註 TEXT"}},
     {"其他收支資料",
      {"單號 TEXT", "日期 TEXT", "內容 TEXT", "現金金額 REAL", "支票金額 REAL", "支票號碼 TEXT",
-      "到期日 TEXT", "付款人 TEXT", "付款銀行 TEXT", "備註 TEXT"}},
+      "到期日 TEXT", "付款人 TEXT", "付款銀行 TEXT", "備註 TEXT", "識別碼 INTEGER"}},
     {"備忘錄",
      {"代號 TEXT", "日期 TEXT", "對象 TEXT", "摘要 TEXT", "摘要2 TEXT", "摘要3 TEXT", "摘要4 TEXT",
       "摘要5 TEXT", "摘要6 TEXT", "摘要7 TEXT", "摘要8 TEXT", "摘要9 TEXT", "摘要10 TEXT",
-      "摘要11 TEXT"}},
+      "摘要11 TEXT", "識別碼 INTEGER"}},
 };
 
 // Inserts one row setting only the given columns; the error's extended code, or 0 on success.
@@ -99,7 +101,8 @@ TEST(Schema, TablesAndColumnsInOrder) {
             actual << info.value(r, "name").toString() + " " + info.value(r, "type").toString();
         EXPECT_EQ(actual, t.columns) << t.table;
     }
-    const auto tables = c->query("SELECT name FROM sqlite_master WHERE type = 'table'");
+    // SQLite's own table of the identities' counters aside.
+    const auto tables = c->query("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'");
     QStringList actualTables;
     for (int r = 0; r < tables.count(); ++r) actualTables << tables.value(r, "name").toString();
     actualTables.sort();
@@ -518,4 +521,59 @@ TEST(Schema, CatalogueMarkFollowsEveryChange) {
     // Other tables leave it as it is.
     c->exec("INSERT INTO 客戶資料 (客戶代號) VALUES ('C1')");
     EXPECT_EQ(mark(), before);
+}
+// A file of the version before the records had identities: each record table is built anew with
+// every row in its order, each row's identity the rowid it had, the counter at the highest; a
+// table larger than a batch is copied a batch at a time, the progress told between two batches.
+TEST(Schema, RecordTablesGainTheirIdentitiesWithEveryRowInItsOrder) {
+    TestDb db;
+    auto c = db.open();
+    addRows(*c);
+    {
+        sqldb::Transaction t(*c);
+        sqldb::Statement add(*c, "INSERT INTO 發票列印作業 (發票號碼, 備註1) VALUES (?1, ?2)");
+        for (int i = 0; i < 45000; ++i) {
+            add.bindAll({QString("ZZ%1").arg(i, 8, 10, QChar('0')), i});
+            add.step();
+            add.reset();
+        }
+        t.commit();
+    }
+    // Gaps, and a number saved again: its row comes last.
+    c->exec("DELETE FROM 發票列印作業 WHERE rowid % 7 = 3");
+    c->exec("DELETE FROM 發票列印作業 WHERE 發票號碼 = 'AB00000001'");
+    c->exec("INSERT INTO 發票列印作業 (發票號碼, 總計) VALUES ('AB00000001', 1)");
+    asVersion(*c, 3);
+    const auto rows = [&](const QString& identity) {
+        QMap<QString, sqldb::Rows> out;
+        for (const char* t : {"客戶資料", "品名資料", "發票列印作業", "報價作業", "報價資料", "其他收支資料", "備忘錄"})
+            out[t] = c->query(QString("SELECT %1, * FROM %2 ORDER BY rowid").arg(identity, t));
+        return out;
+    };
+    QMap<QString, sqldb::Rows> before = rows("rowid");
+    const qint64 invoices = c->scalar("SELECT count(*) FROM 發票列印作業").toLongLong();
+
+    QVector<std::pair<qint64, qint64>> progress;
+    升級資料庫結構(*c, [&](qint64 done, qint64 all) { progress.append({done, all}); });
+    ASSERT_EQ(c->scalar("PRAGMA user_version").toInt(), 資料庫結構版本());
+    const QMap<QString, sqldb::Rows> after = rows("識別碼");
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        // Every value as it was, the identity in place of the rowid, at the end of the row.
+        for (QVariantList& r : it.value().rows) r << r[0];
+        EXPECT_EQ(after[it.key()].rows, it.value().rows) << it.key().toStdString();
+        EXPECT_EQ(c->scalar("SELECT seq FROM sqlite_sequence WHERE name = ?1", {it.key()}),
+                  c->scalar(QString("SELECT max(rowid) FROM %1").arg(it.key())))
+            << it.key().toStdString();
+    }
+    EXPECT_EQ(c->scalar("PRAGMA integrity_check"), "ok");
+    // The invoices' copy told its batches: more than two before the whole was done.
+    int batches = 0;
+    for (const auto& [done, all] : progress) batches += done < all ? 1 : 0;
+    EXPECT_GE(batches, invoices / 20000);
+    for (int i = 1; i < progress.size(); ++i) EXPECT_LE(progress[i - 1].first, progress[i].first);
+    EXPECT_EQ(progress.last().first, progress.last().second);
+    // A new row takes an identity above every one the file gave.
+    c->exec("INSERT INTO 發票列印作業 (發票號碼) VALUES ('NEW')");
+    EXPECT_GT(c->scalar("SELECT 識別碼 FROM 發票列印作業 WHERE 發票號碼 = 'NEW'").toLongLong(),
+              before["發票列印作業"].rows.last()[0].toLongLong());
 }

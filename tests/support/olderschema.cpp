@@ -69,8 +69,39 @@ END;
 
 }  // namespace
 
+namespace {
+
+// Before version 4 a record table had no identity of its own: its code was its key, and its
+// rows were known by their rowids. Each table is built again that way, rowids kept.
+void withoutIdentities(sqldb::Connection& c) {
+    const QString identity = ",\n    識別碼 INTEGER PRIMARY KEY AUTOINCREMENT";
+    const sqldb::Rows tables =
+        c.query("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND instr(sql, ?1) > 0", {identity});
+    for (const QVariantList& r : tables.rows) {
+        const QString name = r[0].toString();
+        QString sql = r[1].toString();
+        sql.remove(identity).replace("NOT NULL UNIQUE", "NOT NULL PRIMARY KEY");
+        QStringList columns;
+        for (const QVariantList& col : c.query(QString("PRAGMA table_info(%1)").arg(name)).rows)
+            if (col[1].toString() != "識別碼") columns << col[1].toString();
+        const sqldb::Rows dependants =
+            c.query("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ?1 AND sql IS NOT NULL"
+                    " ORDER BY rowid",
+                    {name});
+        c.exec(QString("ALTER TABLE %1 RENAME TO 舊表").arg(name));
+        c.exec(sql);
+        c.exec(QString("INSERT INTO %1 (rowid, %2) SELECT 識別碼, %2 FROM 舊表 ORDER BY 識別碼").arg(name, columns.join(", ")));
+        c.exec("DROP TABLE 舊表");
+        for (const QVariantList& d : dependants.rows) c.exec(d[0].toString());
+    }
+    c.exec("DELETE FROM sqlite_sequence");
+}
+
+}  // namespace
+
 void asVersion(sqldb::Connection& c, int version) {
     sqldb::Transaction t(c);
+    if (version < 4) withoutIdentities(c);
     // Before version 3 the short names' index held the names alone.
     if (version < 3) c.script("DROP INDEX 客戶資料_客戶簡稱; CREATE INDEX 客戶資料_客戶簡稱 ON 客戶資料 (客戶簡稱);");
     if (version < 2) c.script("DROP INDEX 報價作業_報價日期;");

@@ -2,7 +2,8 @@
 // Files made by older versions of the program. Version 0, every file made before the schema had
 // a version, kept the endings of each customer's code and short name and of each invoice's
 // number and business number for the contains-searches, with the views they were written from
-// and the triggers that kept them; version 1 had no index of the quotations by date.
+// and the triggers that kept them; version 1 had no index of the quotations by date; before
+// version 4 the record tables had no identity column, their rows known by their rowids.
 #include <QString>
 
 namespace sqldb {

@@ -16,11 +16,14 @@
 #include "support/recordwindow.h"
 #include "support/testdb.h"
 
+#include "common/資料庫壓縮.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +35,7 @@ namespace {
 struct 視窗 {
     const char* 名稱;
     std::function<資料維護視窗*()> 開啟;
+    std::function<資料維護視窗*()> 另開;  // a second program's window on the same file
     std::function<QLineEdit*(資料維護視窗*)> 代號欄, 修改欄;
     QString 表, 代號欄名, 欄;
     QStringList 各表;
@@ -44,6 +48,7 @@ template <class W>
             QString 欄, QStringList 其他表, QString 存入語法, QStringList 其他存入語法, QStringList 代號) {
     return {名稱,
             [] { return windows::show<W>(); },
+            [] { return new W; },
             [代號欄](資料維護視窗* w) { return static_cast<W*>(w)->*代號欄; },
             [修改欄](資料維護視窗* w) { return static_cast<W*>(w)->*修改欄; },
             表,
@@ -96,11 +101,27 @@ const QList<視窗>& 各視窗() {
     return all;
 }
 
-enum class 他處 { 刪除後另存, 僅刪除, 僅修改 };
+// What another workstation did meanwhile: it deleted the record on screen and saved another under
+// its number (with other values, or with the very values shown), or renumbered the record's
+// neighbour into it, or deleted and saved again the table's only record; it only deleted it; it
+// only changed it, or changed it after deleting its neighbour through its window.
+enum class 他處 { 刪除後另存, 刪除後同值另存, 改號移入, 唯一記錄另存, 僅刪除, 僅修改, 鄰近刪除後修改 };
+// What was done to the file after that, before the clerk acts: nothing, compaction, a repair.
+enum class 維護 { 無, 壓縮, 修復 };
 enum class 動作 { 刪除, 改代號, 儲存 };
 
 const char* 名稱(他處 x) {
-    static const char* const n[] = {"deleted and another saved under its number", "deleted", "changed"};
+    static const char* const n[] = {"deleted and another saved under its number",
+                                    "deleted and saved again with equal values",
+                                    "deleted and its neighbour renumbered into its number",
+                                    "the only record deleted and saved again",
+                                    "deleted",
+                                    "changed",
+                                    "changed after its neighbour's delete"};
+    return n[int(x)];
+}
+const char* 名稱(維護 x) {
+    static const char* const n[] = {"", ", compacted", ", repaired"};
     return n[int(x)];
 }
 const char* 名稱(動作 x) {
@@ -125,105 +146,162 @@ QString 欄值(sqldb::Connection& c, const 視窗& v, const QString& 代號) {
     return c.scalar(QString("SELECT %1 FROM %2 WHERE %3 = ?1").arg(v.欄, v.表, v.代號欄名), {代號}).toString();
 }
 
+// A second program's window deletes a record through its own F3: the newest one, or the one
+// before it.
+void 另一視窗刪除(const 視窗& v, bool 前一筆) {
+    std::unique_ptr<資料維護視窗> 另(v.另開());
+    另->show();
+    另->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(另.get()));
+    另->按鈕(工具列鍵::edit)->trigger();
+    if (前一筆) pressKey(另.get(), Qt::Key_PageUp);
+    pressKey(另.get(), Qt::Key_F3);
+}
+
+class RecordChangedElsewhere : public ::testing::TestWithParam<int> {};
+
 }  // namespace
 
 // From a stale screen a delete, a renumber or a save of a record deleted elsewhere (whether or not
-// another was saved under its number) changes nothing: the clerk reads why, and the window shows
-// the record now stored under the number, or the nearest one. A record only changed elsewhere is
-// deleted, renumbered or saved over as before: the later save wins.
-TEST(RecordChangedElsewhere, EveryRecordWindowActsOnlyOnTheRecordItShows) {
-    for (const 視窗& v : 各視窗())
-        for (他處 別處 : {他處::刪除後另存, 他處::僅刪除, 他處::僅修改})
-            for (動作 作 : {動作::刪除, 動作::改代號, 動作::儲存}) {
-                SCOPED_TRACE(QString("%1: %2, then %3").arg(v.名稱, 名稱(別處), 名稱(作)).toStdString());
-                FixedClock clock(QDateTime(QDate(2024, 2, 9), QTime(10, 15, 30)));
-                KeepPickList pickList;
-                KeepReportCriteria criteria;
-                TestDb db;
-                DialogRecorder rec;
-                auto c = db.open();
-                c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜, 發票稅率, 統一編號) VALUES ('C001', '甲公司',"
-                        " '甲公司', 5, '12345678')");
-                c->exec("INSERT INTO 發票月份資料 (發票月份, 發票號碼) VALUES ('1130102', 'AB00000001')");
+// another was saved under its number, whatever its values) changes nothing: the clerk reads why,
+// and the window shows the record now stored under the number, or the nearest one. A record only
+// changed elsewhere is deleted, renumbered or saved over: the later save wins. The record's
+// identity tells, through a compaction or a repair of the file as well.
+TEST_P(RecordChangedElsewhere, TheWindowActsOnlyOnTheRecordItShows) {
+    const 視窗& v = 各視窗()[GetParam()];
+    const std::pair<他處, 維護> 情形[] = {
+        {他處::刪除後另存, 維護::無},       {他處::刪除後同值另存, 維護::無}, {他處::改號移入, 維護::無},
+        {他處::唯一記錄另存, 維護::無},     {他處::僅刪除, 維護::無},         {他處::僅修改, 維護::無},
+        {他處::鄰近刪除後修改, 維護::無},   {他處::僅修改, 維護::壓縮},       {他處::刪除後同值另存, 維護::壓縮},
+        {他處::鄰近刪除後修改, 維護::修復}, {他處::唯一記錄另存, 維護::修復},
+    };
+    for (const auto& [別處, 之後] : 情形)
+        for (動作 作 : {動作::刪除, 動作::改代號, 動作::儲存}) {
+            SCOPED_TRACE(QString("%1: %2%3, then %4").arg(v.名稱, 名稱(別處), 名稱(之後), 名稱(作)).toStdString());
+            FixedClock clock(QDateTime(QDate(2024, 2, 9), QTime(10, 15, 30)));
+            KeepPickList pickList;
+            KeepReportCriteria criteria;
+            TestDb db;
+            DialogRecorder rec;
+            auto c = db.open();
+            c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜, 發票稅率, 統一編號) VALUES ('C001', '甲公司',"
+                    " '甲公司', 5, '12345678')");
+            c->exec("INSERT INTO 發票月份資料 (發票月份, 發票號碼) VALUES ('1130102', 'AB00000001')");
+            // The record on screen is the table's last row where its neighbour's delete could
+            // move it.
+            const bool 鄰近在前 = 別處 == 他處::鄰近刪除後修改;
+            if (鄰近在前) v.存入(*c, v.鄰近, "鄰居");
+            v.存入(*c, v.所示, "原來");
+            if (!鄰近在前 && 別處 != 他處::唯一記錄另存) v.存入(*c, v.鄰近, "鄰居");
+
+            QPointer<資料維護視窗> w = v.開啟();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            w->按鈕(工具列鍵::edit)->trigger();
+            QLineEdit* 代號欄 = v.代號欄(w);
+            QLineEdit* 修改欄 = v.修改欄(w);
+            ASSERT_EQ(代號欄->text(), v.所示);
+            ASSERT_EQ(修改欄->text(), "原來");
+
+            const auto 刪除所示 = [&] {
+                for (const QString& t : v.各表) c->exec(QString("DELETE FROM %1 WHERE %2 = ?1").arg(t, v.代號欄名), {v.所示});
+            };
+            switch (別處) {
+            case 他處::刪除後另存:
+            case 他處::唯一記錄另存:
+                刪除所示();
+                v.存入(*c, v.所示, "另一筆");
+                break;
+            case 他處::刪除後同值另存:
+                刪除所示();
                 v.存入(*c, v.所示, "原來");
-                v.存入(*c, v.鄰近, "鄰居");
+                break;
+            case 他處::改號移入:
+                另一視窗刪除(v, false);
+                ASSERT_EQ(存放(*c, v, v.所示), "");
+                for (const QString& t : v.各表)
+                    c->exec(QString("UPDATE %1 SET %2 = ?1 WHERE %2 = ?2").arg(t, v.代號欄名), {v.所示, v.鄰近});
+                break;
+            case 他處::僅刪除: 刪除所示(); break;
+            case 他處::鄰近刪除後修改:
+                另一視窗刪除(v, true);
+                ASSERT_EQ(存放(*c, v, v.鄰近), "");
+                [[fallthrough]];
+            case 他處::僅修改:
+                c->exec(QString("UPDATE %1 SET %2 = '他處改' WHERE %3 = ?1").arg(v.表, v.欄, v.代號欄名), {v.所示});
+            }
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            switch (之後) {
+            case 維護::無: break;
+            case 維護::壓縮: ASSERT_NO_THROW(重整資料庫(db.path(), db.folder() + "/Tmp.db", db.password())); break;
+            case 維護::修復:
+                c.reset();
+                ASSERT_NO_THROW(修復資料庫檔案(db.path(), db.folder() + "/Tmp.db", db.password()));
+                c = db.open();
+            }
+            const auto 所示前 = 存放(*c, v, v.所示), 鄰近前 = 存放(*c, v, v.鄰近);
+            rec.messages.clear();
 
-                QPointer<資料維護視窗> w = v.開啟();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-                w->按鈕(工具列鍵::edit)->trigger();
-                QLineEdit* 代號欄 = v.代號欄(w);
-                QLineEdit* 修改欄 = v.修改欄(w);
-                ASSERT_EQ(代號欄->text(), v.所示);
-                ASSERT_EQ(修改欄->text(), "原來");
+            switch (作) {
+            case 動作::刪除: pressKey(w, Qt::Key_F3); break;
+            case 動作::改代號:
+                QTest::mousePress(代號欄, Qt::LeftButton);
+                代號欄->setText(v.新代號);
+                pressKey(w, Qt::Key_F8);
+                break;
+            case 動作::儲存:
+                修改欄->setText("本機改");
+                pressKey(w, Qt::Key_F8);
+            }
 
-                switch (別處) {
-                case 他處::刪除後另存:
-                case 他處::僅刪除:
-                    for (const QString& t : v.各表)
-                        c->exec(QString("DELETE FROM %1 WHERE %2 = ?1").arg(t, v.代號欄名), {v.所示});
-                    if (別處 == 他處::刪除後另存) v.存入(*c, v.所示, "另一筆");
-                    break;
-                case 他處::僅修改:
-                    c->exec(QString("UPDATE %1 SET %2 = '他處改' WHERE %3 = ?1").arg(v.表, v.欄, v.代號欄名), {v.所示});
-                }
-                const auto 所示前 = 存放(*c, v, v.所示), 鄰近前 = 存放(*c, v, v.鄰近);
-                rec.messages.clear();
-
+            const QStringList 訊息 = rec.texts();
+            EXPECT_EQ(存放(*c, v, v.鄰近), 鄰近前);
+            if (別處 == 他處::僅修改 || 別處 == 他處::鄰近刪除後修改) {
                 switch (作) {
-                case 動作::刪除: pressKey(w, Qt::Key_F3); break;
+                case 動作::刪除:
+                    EXPECT_TRUE(訊息.contains("資料刪除完畢!")) << 訊息.join(" | ").toStdString();
+                    EXPECT_EQ(存放(*c, v, v.所示), "");
+                    break;
                 case 動作::改代號:
-                    QTest::mousePress(代號欄, Qt::LeftButton);
-                    代號欄->setText(v.新代號);
-                    pressKey(w, Qt::Key_F8);
+                    EXPECT_TRUE(訊息.contains("資料更新完畢!")) << 訊息.join(" | ").toStdString();
+                    EXPECT_EQ(存放(*c, v, v.所示), "");
+                    // Header and lines under the new number, the header as the screen had it.
+                    EXPECT_EQ(QString::fromStdString(存放(*c, v, v.新代號)).count('\n'), v.各表.size() - 1);
+                    EXPECT_EQ(欄值(*c, v, v.新代號), "原來");
                     break;
                 case 動作::儲存:
-                    修改欄->setText("本機改");
-                    pressKey(w, Qt::Key_F8);
+                    EXPECT_TRUE(訊息.contains("資料更新完畢!")) << 訊息.join(" | ").toStdString();
+                    EXPECT_EQ(欄值(*c, v, v.所示), "本機改");
+                    EXPECT_EQ(修改欄->text(), "本機改");
                 }
-
-                const QStringList 訊息 = rec.texts();
-                EXPECT_EQ(存放(*c, v, v.鄰近), 鄰近前);
-                if (別處 == 他處::僅修改) {
-                    switch (作) {
-                    case 動作::刪除:
-                        EXPECT_TRUE(訊息.contains("資料刪除完畢!")) << 訊息.join(" | ").toStdString();
-                        EXPECT_EQ(存放(*c, v, v.所示), "");
-                        break;
-                    case 動作::改代號:
-                        EXPECT_TRUE(訊息.contains("資料更新完畢!")) << 訊息.join(" | ").toStdString();
-                        EXPECT_EQ(存放(*c, v, v.所示), "");
-                        // Header and lines under the new number, the header as the screen had it.
-                        EXPECT_EQ(QString::fromStdString(存放(*c, v, v.新代號)).count('\n'), v.各表.size() - 1);
-                        EXPECT_EQ(欄值(*c, v, v.新代號), "原來");
-                        break;
-                    case 動作::儲存:
-                        EXPECT_TRUE(訊息.contains("資料更新完畢!")) << 訊息.join(" | ").toStdString();
-                        EXPECT_EQ(欄值(*c, v, v.所示), "本機改");
-                    }
-                } else {
-                    const QString 無法 = 作 == 動作::刪除 ? "無法刪除!" : "無法更新!";
-                    const QString 原因 = 別處 == 他處::刪除後另存 ? "此筆資料已在其他工作站刪除並以相同代號存入另一筆資料, "
-                                                                : "此筆資料已不存在, ";
-                    EXPECT_TRUE(訊息.contains(原因 + 無法)) << 訊息.join(" | ").toStdString();
-                    EXPECT_FALSE(訊息.contains("資料刪除完畢!"));
-                    EXPECT_FALSE(訊息.contains("資料更新完畢!"));
-                    EXPECT_EQ(存放(*c, v, v.所示), 所示前);
-                    EXPECT_EQ(存放(*c, v, v.新代號), "");
-                    // The record now stored under the number, or the nearest one.
-                    const bool 另存 = 別處 == 他處::刪除後另存;
-                    EXPECT_EQ(w->畫面模式, 畫面模式::修改);
-                    EXPECT_EQ(代號欄->text(), 另存 ? v.所示 : v.鄰近);
-                    EXPECT_EQ(修改欄->text(), 另存 ? "另一筆" : "鄰居");
-                }
-                delete w.data();
+            } else {
+                const bool 另存 = 別處 != 他處::僅刪除;
+                const QString 無法 = 作 == 動作::刪除 ? "無法刪除!" : "無法更新!";
+                const QString 原因 = 另存 ? "此筆資料已在其他工作站刪除並以相同代號存入另一筆資料, " : "此筆資料已不存在, ";
+                EXPECT_TRUE(訊息.contains(原因 + 無法)) << 訊息.join(" | ").toStdString();
+                EXPECT_FALSE(訊息.contains("資料刪除完畢!"));
+                EXPECT_FALSE(訊息.contains("資料更新完畢!"));
+                EXPECT_EQ(存放(*c, v, v.所示), 所示前);
+                EXPECT_EQ(存放(*c, v, v.新代號), "");
+                // The record now stored under the number, or the nearest one.
+                EXPECT_EQ(w->畫面模式, 畫面模式::修改);
+                EXPECT_EQ(代號欄->text(), 另存 ? v.所示 : v.鄰近);
+                EXPECT_EQ(修改欄->text(), 另存 ? 欄值(*c, v, v.所示) : QString("鄰居"));
             }
+            delete w.data();
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRecordWindow, RecordChangedElsewhere, ::testing::Range(0, int(各視窗().size())),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return QString(各視窗()[i.param].名稱).replace(' ', '_').toStdString();
+                         });
 
 // A record written afresh by its save (the catalogue deletes and inserts) stays the same record
 // for a second program that shows it; and a number deleted through the window and saved again
 // elsewhere does not take the deleted record's place for that program, also where the deleted
 // record held the highest rowid (which a new row would be given again).
-TEST(RecordChangedElsewhere, TwoProgramsOnOneFile) {
+TEST(RecordOnTwoScreens, CatalogueWrittenAfreshStaysTheSameRecord) {
     TestDb db;
     DialogRecorder rec;
     auto c = db.open();
@@ -268,39 +346,4 @@ TEST(RecordChangedElsewhere, TwoProgramsOnOneFile) {
     QStringList order;
     for (const QVariantList& r : c->query("SELECT 代號 FROM 報價資料 ORDER BY rowid").rows) order << r[0].toString();
     EXPECT_EQ(order, (QStringList{"A3", "A1", "A2"}));
-}
-
-namespace {
-class CompactedRecord : public RecordWindowTest<frm品名基本資料> {};
-}  // namespace
-
-// Compaction may give the rows other rowids: the record on screen is then told by the values it
-// had. Unchanged, it is saved over; changed elsewhere as well, it can no longer be told from a
-// record saved anew under its code, and is left as it is stored.
-TEST_F(CompactedRecord, IsToldByItsValues) {
-    const struct {
-        const char* name;
-        QString elsewhere;  // the invoice name the other workstation saved; empty: none
-        QString stored, message;
-    } cases[] = {
-        {"unchanged", "", "本機改", "資料更新完畢!"},
-        {"changed too", "他處改", "他處改", "此筆資料已在其他工作站刪除並以相同代號存入另一筆資料, 無法更新!"},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.name);
-        auto c = db.open();
-        c->exec("DELETE FROM 品名資料");
-        c->exec("INSERT INTO 品名資料 (品名代號, 發票品名) VALUES ('P001', '紙'), ('P002', '筆')");
-        delete w.data();
-        open();
-        ASSERT_EQ(w->txt品名代號->text(), "P002");
-        c->exec("UPDATE 品名資料 SET rowid = rowid + 100");
-        if (!k.elsewhere.isEmpty()) c->exec("UPDATE 品名資料 SET 發票品名 = ?1 WHERE 品名代號 = 'P002'", {k.elsewhere});
-        w->txt發票品名->setText("本機改");
-        rec.messages.clear();
-        key(Qt::Key_F8);
-        EXPECT_EQ(rec.last().text, k.message);
-        EXPECT_EQ(c->scalar("SELECT 發票品名 FROM 品名資料 WHERE 品名代號 = 'P002'").toString(), k.stored);
-        EXPECT_EQ(w->txt發票品名->text(), k.stored);
-    }
 }
