@@ -40,7 +40,7 @@ const TestDb& quotations() {
         sqldb::Transaction t(*c);
         c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 發票稅率) VALUES ('C001', '甲公司', 5)");
         for (int i = 1; i <= 200; ++i)
-            c->exec("INSERT INTO 報價資料 VALUES (?1, '品項', 10, '張', '')", {QString("%1").arg(i, 4, 10, QChar('0'))});
+            c->exec("INSERT INTO 報價資料 (代號, 報價內容, 單價, 單位, 備註) VALUES (?1, '品項', 10, '張', '')", {QString("%1").arg(i, 4, 10, QChar('0'))});
         sqldb::Statement head(*c,
                               "INSERT INTO 報價作業 (報價單號, 報價日期, 成交, 客戶代號, 印件名稱, 數量, 合計, 稅額,"
                               " 總計) VALUES (?1, ?2, 'N', 'C001', '型錄', 1000, 300, 15, 315)");
@@ -89,7 +89,7 @@ void setCatalogue(int n) {
     sqldb::Transaction t(*c);
     c->exec("DELETE FROM 報價資料");
     c->exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?1)"
-            " INSERT INTO 報價資料 SELECT substr(d, i / 46656 % 36 + 1, 1) || substr(d, i / 1296 % 36 + 1, 1)"
+            " INSERT INTO 報價資料 (代號, 報價內容, 單價, 單位, 備註) SELECT substr(d, i / 46656 % 36 + 1, 1) || substr(d, i / 1296 % 36 + 1, 1)"
             " || substr(d, i / 36 % 36 + 1, 1) || substr(d, i % 36 + 1, 1), '品項' || i, 10, '張', ''"
             " FROM k, (SELECT '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ' AS d)",
             {n});

@@ -39,7 +39,7 @@ protected:
     void seed(const QVector<Entry>& entries) {
         auto c = db.open();
         for (const Entry& e : entries)
-            c->exec("INSERT INTO 其他收支資料 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+            c->exec("INSERT INTO 其他收支資料 (單號, 日期, 內容, 現金金額, 支票金額, 支票號碼, 到期日, 付款人, 付款銀行, 備註) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
                     {e.單號, e.日期, e.內容, e.現金金額, e.支票金額, e.支票號碼, e.到期日, e.付款人, e.付款銀行, e.備註});
     }
     void seedNumbers(const QStringList& numbers) {
@@ -59,7 +59,12 @@ protected:
     }
 
     QStringList numbers() { return column("SELECT 單號 FROM 其他收支資料 ORDER BY 單號"); }
-    QVariantList row(const QString& number) { return firstRow("SELECT * FROM 其他收支資料 WHERE 單號 = ?1", {number}); }
+    // The entry's values in the table's order, its identity (the last column) left out.
+    QVariantList row(const QString& number) {
+        QVariantList r = firstRow("SELECT * FROM 其他收支資料 WHERE 單號 = ?1", {number});
+        if (!r.isEmpty()) r.removeLast();
+        return r;
+    }
     // The 單號 of the listing printed last.
     QStringList printed() { return RecordWindowTest::printed("rpt其他收支明細表", numbers()); }
 };

@@ -414,7 +414,7 @@ TEST_F(Login, OlderFileLosesTheEndingsTablesAtTheLogin) {
     asVersion(*c, 0);
     const QStringList tables = {"客戶資料", "發票列印作業", "發票明細"};
     QMap<QString, sqldb::Rows> rows;
-    for (const QString& t : tables) rows[t] = c->query("SELECT * FROM " + t + " ORDER BY rowid");
+    for (const QString& t : tables) rows[t] = rowsWithRowids(*c, t);
     c.reset();
 
     press("");
@@ -422,7 +422,7 @@ TEST_F(Login, OlderFileLosesTheEndingsTablesAtTheLogin) {
     c = db.open();
     EXPECT_EQ(c->scalar("SELECT count(*) FROM sqlite_master WHERE name LIKE '%比對後綴%'").toInt(), 0);
     for (const QString& t : tables)
-        EXPECT_EQ(c->query("SELECT * FROM " + t + " ORDER BY rowid").rows, rows[t].rows) << t.toStdString();
+        EXPECT_EQ(rowsWithRowids(*c, t).rows, rows[t].rows) << t.toStdString();
     c->exec("UPDATE 發票列印作業 SET 統一編號 = '87654321' WHERE 發票號碼 = 'AB00000002'");
     c->exec("DELETE FROM 客戶資料 WHERE 客戶代號 = 'C002'");
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
@@ -478,7 +478,7 @@ TEST_F(Login, KilledUpgradeLeavesTheOldVersionAndTheNextLoginCompletesIt) {
     const struct {
         const char* killedAt;  // the statement before which the other program is killed
         int left;
-    } cases[] = {{"DROP TABLE", 0}, {"報價作業_報價日期", 1}, {"客戶資料_客戶簡稱", 2}};
+    } cases[] = {{"DROP TABLE", 0}, {"報價作業_報價日期", 1}, {"客戶資料_客戶簡稱", 2}, {"發票列印作業_舊", 3}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.killedAt);
         TestDb older;
@@ -489,7 +489,7 @@ TEST_F(Login, KilledUpgradeLeavesTheOldVersionAndTheNextLoginCompletesIt) {
         c->script("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('C001', '甲公司');"
                   "INSERT INTO 發票列印作業 (發票號碼, 統一編號, 客戶代號) VALUES ('AB00000001', '12345675', 'C001');");
         asVersion(*c, 0);
-        const sqldb::Rows invoices = c->query("SELECT * FROM 發票列印作業");
+        const sqldb::Rows invoices = rowsWithRowids(*c, "發票列印作業");
         c.reset();
         {
             Workstation other;
@@ -500,7 +500,7 @@ TEST_F(Login, KilledUpgradeLeavesTheOldVersionAndTheNextLoginCompletesIt) {
         c = older.open();
         EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), k.left);
         EXPECT_EQ(c->scalar("PRAGMA integrity_check"), "ok");
-        EXPECT_EQ(c->query("SELECT * FROM 發票列印作業").rows, invoices.rows);
+        EXPECT_EQ(rowsWithRowids(*c, "發票列印作業").rows, invoices.rows);
         EXPECT_EQ(c->scalar("SELECT count(*) FROM sqlite_master WHERE name LIKE '%比對後綴%'").toInt() > 0, k.left == 0);
         c.reset();
 
@@ -510,7 +510,7 @@ TEST_F(Login, KilledUpgradeLeavesTheOldVersionAndTheNextLoginCompletesIt) {
         EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
         c = older.open();
         EXPECT_EQ(c->scalar("PRAGMA user_version").toInt(), 資料庫結構版本());
-        EXPECT_EQ(c->query("SELECT * FROM 發票列印作業").rows, invoices.rows);
+        EXPECT_EQ(rowsWithRowids(*c, "發票列印作業").rows, invoices.rows);
     }
 }
 

@@ -417,8 +417,10 @@ TEST(Schema, EndingsTablesAreEmptiedInShortTransactions) {
     ASSERT_GT(endings, 40000);  // more than two batches
     auto other = db.open();
     int batches = 0, writesBetween = 0;
-    升級資料庫結構(*c, [&](qint64 done, qint64 all) {
-        if (done >= all) return;
+    升級資料庫結構(*c, [&](qint64 done, qint64) {
+        // The endings come first; what follows (the migrations, the copies inside them) is told
+        // from inside their transactions.
+        if (done > endings) return;
         ++batches;
         other->exec("UPDATE 使用者資料 SET 備份時間 = ?1", {QString::number(batches)});
         ++writesBetween;

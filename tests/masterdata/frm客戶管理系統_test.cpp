@@ -49,7 +49,12 @@ protected:
         db.open()->exec("INSERT INTO 報價作業 (報價單號, 客戶代號) VALUES (?1, ?2)", {number, customer});
     }
 
-    QVariantList customer(const QString& code) { return firstRow("SELECT * FROM 客戶資料 WHERE 客戶代號 = ?1", {code}); }
+    // The customer's values in the table's order, its identity (the last column) left out.
+    QVariantList customer(const QString& code) {
+        QVariantList r = firstRow("SELECT * FROM 客戶資料 WHERE 客戶代號 = ?1", {code});
+        if (!r.isEmpty()) r.removeLast();
+        return r;
+    }
     QStringList customerCodes() { return column("SELECT 客戶代號 FROM 客戶資料 ORDER BY 客戶代號"); }
     QStringList invoiceCustomers() { return column("SELECT 客戶代號 FROM 發票列印作業 ORDER BY 發票號碼"); }
     QStringList quotationCustomers() { return column("SELECT 客戶代號 FROM 報價作業 ORDER BY 報價單號"); }

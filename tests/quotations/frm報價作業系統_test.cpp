@@ -514,7 +514,7 @@ TEST_F(報價作業系統, TheCatalogueIsReadAgainOnlyAfterItChanges) {
     cell(1, 1, "A1");
     EXPECT_EQ(text(1, 6), "130");
     // An item added, then removed: found, then gone.
-    db.open()->exec("INSERT INTO 報價資料 VALUES ('C3', '裁切', 7, '次', '')");
+    db.open()->exec("INSERT INTO 報價資料 (代號, 報價內容, 單價, 單位, 備註) VALUES ('C3', '裁切', 7, '次', '')");
     tool(工具列鍵::add);
     cell(1, 1, "C3");
     EXPECT_EQ(text(1, 2), "裁切");

@@ -45,7 +45,7 @@ protected:
                         {code, name, rate});
     }
     void item(const QString& code, const QString& text, double price, const QString& unit, const QString& note) {
-        db.open()->exec("INSERT INTO 報價資料 VALUES (?1, ?2, ?3, ?4, ?5)", {code, text, price, unit, note});
+        db.open()->exec("INSERT INTO 報價資料 (代號, 報價內容, 單價, 單位, 備註) VALUES (?1, ?2, ?3, ?4, ?5)", {code, text, price, unit, note});
     }
     void quotation(const Quotation& q) {
         auto c = db.open();

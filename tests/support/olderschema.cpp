@@ -121,3 +121,10 @@ void exportWithoutVersion(sqldb::Connection& c, const QString& path, const QStri
     c.scalar("SELECT sqlcipher_export('copy')");
     c.script("DETACH DATABASE copy");
 }
+
+sqldb::Rows rowsWithRowids(sqldb::Connection& c, const QString& table) {
+    QStringList columns;
+    for (const QVariantList& col : c.query(QString("PRAGMA table_info(%1)").arg(table)).rows)
+        if (col[1].toString() != "識別碼") columns << col[1].toString();
+    return c.query(QString("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(columns.join(", "), table));
+}
