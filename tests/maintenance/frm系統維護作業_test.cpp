@@ -352,7 +352,7 @@ TEST_F(系統維護作業, TheBackupTargetIsComparedAsAFileAndEachRefusalSaysWhi
     EXPECT_EQ(sqldb::Connection(舊備份, "").scalar("SELECT 客戶代號 FROM 客戶資料").toString(), "新的");
 }
 
-// A backup that the disk cannot hold is told, and the older backup of that name stays as it was,
+// A backup that the disk cannot hold is told, naming the backup, and the older backup of that name stays as it was,
 // byte for byte.
 TEST_F(有刪除資料, ABackupOntoAFullDiskIsToldAndTheOlderBackupStaysWhole) {
     SmallDisk disk(1024);
@@ -369,7 +369,8 @@ TEST_F(有刪除資料, ABackupOntoAFullDiskIsToldAndTheOlderBackupStaysWhole) {
     click(w, "cmd資料備份");
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.last().title, "錯誤");
-    EXPECT_TRUE(rec.last().text.startsWith("磁碟空間已滿")) << qPrintable(rec.last().text);
+    // The clerk reads which file the full disk holds: the backup, not the database.
+    EXPECT_EQ(rec.last().text, "磁碟空間已滿，無法寫入檔案 " + backup + "。\n(No space left on device)");
     EXPECT_EQ(contents(backup), before);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"filler", "備份.db"}));
     EXPECT_EQ(label(w, "lbl備份時間"), "");
