@@ -19,7 +19,6 @@ struct 位置 {
     dev_t 裝置;
     ino_t 節點;
     QString 名稱;
-    bool operator==(const 位置&) const = default;
 };
 
 std::optional<位置> 所在(QString 路徑) {
@@ -46,8 +45,9 @@ void 確認寫入目標(const QString& 資料庫, const QString& 目標, const Q
     if (QFileInfo(目標).isDir()) 拒絕(QString("%1 %2 是資料夾，請在資料夾之後加上%1的檔名。").arg(用途, 檔名));
     const std::optional<位置> 目標位置 = 所在(目標);
     for (const ownfiles::Entry& 檔 : ownfiles::all(資料庫, 暫存資料庫路徑())) {
-        const std::optional<位置> 它 = 所在(QDir(檔.folder).filePath("."));
-        const bool 同名 = 目標位置 && 它 && 目標位置->裝置 == 它->裝置 && 目標位置->節點 == 它->節點 && 檔.matches(目標位置->名稱);
+        struct stat 夾;
+        const bool 同名 = 目標位置 && ::stat(QFile::encodeName(檔.folder).constData(), &夾) == 0 &&
+                          目標位置->裝置 == 夾.st_dev && 目標位置->節點 == 夾.st_ino && 檔.matches(目標位置->名稱);
         const QStringList 同檔 = 同名 ? QStringList() : 檔.present();
         if (!同名 && std::none_of(同檔.begin(), 同檔.end(), [&](const QString& p) { return 同一檔案(目標, p); })) continue;
         const QString 是 = QFileInfo(目標).isSymLink() ? QString("指向%1的連結").arg(檔.what)

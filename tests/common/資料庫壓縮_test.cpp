@@ -2,6 +2,7 @@
 
 #include "common/createdb.h"
 #include "platform/durablefile.h"
+#include "platform/fileusers.h"
 #include "platform/ownfiles.h"
 #include "platform/sqldb.h"
 #include "support/damage.h"
@@ -252,6 +253,7 @@ TEST_P(Compaction, ARepairStoppedAtAnyStepLeavesTheFileDamagedOrRebuilt) {
 // leaves them all. The database stays as it was.
 TEST_P(Compaction, WhatARepairLeftWithoutItsMarkerIsRemovedOnlyWhereItIsTheProgramsOwn) {
     DialogRecorder rec;
+    fileusers::Exclusive{live};  // the lock file, as every program leaves it
     for (const bool clerks : {false, true}) {
         SCOPED_TRACE(clerks ? "the clerk's" : "the program's");
         QStringList own, clerk;
@@ -611,13 +613,19 @@ TEST_F(SharedFile, KilledRunsNeverDamageTheLiveFile) {
         Workstation w;
         ASSERT_EQ(w.run({what, live, target, key}), "ok");
         expectTheSameSharedFile();
-        // Nothing of the killed runs' own is left, but the backup and the damaged originals kept.
-        QStringList own = left();
-        own.removeAll("backup.db");
-        own = own.filter(QRegularExpression("^(?!Quillane-損壞-[0-9-]+\\.db$)"));
+        // Nothing of the killed runs' own is left, but the backup and the damaged originals kept,
+        // and the scratch files of killed backups, which no run removes.
+        const QRegularExpression kept("^Quillane-損壞-[0-9-]+\\.db$"),
+            backupScratch(QRegularExpression::anchoredPattern(ownfiles::writerScratchPattern(copy) + "(-journal)?"));
+        QStringList own;
+        for (const QString& f : left())
+            if (f != "backup.db" && !kept.match(f).hasMatch() && !backupScratch.match(f).hasMatch()) own << f;
         EXPECT_EQ(own, QStringList({"Quillane.db", "Quillane.db", "Quillane.db.lock"}));
-        for (const QString& kept : QDir(QFileInfo(shared).absolutePath()).entryList({"Quillane-損壞-*.db"}))
-            QFile::remove(QDir(QFileInfo(shared).absolutePath()).filePath(kept));
+        for (const QString& folder : {QFileInfo(shared).absolutePath(), QFileInfo(live).absolutePath()})
+            for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                if ((kept.match(f).hasMatch() || backupScratch.match(f).hasMatch()) &&
+                    !QList<QByteArray>(clerks.begin(), clerks.end()).contains(contents(QDir(folder).filePath(f))))
+                    QFile::remove(QDir(folder).filePath(f));
     }
     const QList<QByteArray> everything = [&] {
         QList<QByteArray> out;
