@@ -106,8 +106,9 @@ TEST_P(Compaction, BackupIsACompactedKeyedCopyAndTheSourceStaysAsItWas) {
 }
 
 TEST_P(Compaction, CompactionShrinksTheFileInPlace) {
-    write(tmp, "left over from an earlier run");
-    write(tmp + "-journal", "and its journal");
+    // What a killed run of the program's left.
+    write(tmp, ownContent(tmp, live));
+    write(ownfiles::journal(tmp), ownContent(ownfiles::journal(tmp), live));
     const auto oldSize = QFileInfo(live).size();
     const ino_t oldInode = statOf(live).st_ino;
     ASSERT_TRUE(QFile::setPermissions(live, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
