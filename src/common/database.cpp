@@ -4,6 +4,7 @@
 #include "common/資料庫壓縮.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
+#include "platform/ownfiles.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@
 
 QString 資料庫檔案路徑() { return QDir(settings::dataDir()).filePath("Quillane.db"); }
 
-QString 暫存資料庫路徑() { return QDir(settings::dataDir()).filePath("Tmp.db"); }
+QString 暫存資料庫路徑() { return ownfiles::scratchDatabase(settings::dataDir()); }
 
 std::unique_ptr<sqldb::Connection> 開啟資料庫() {
     // A rebuild's copy into the file that a kill or a power cut stopped is finished first.
@@ -57,10 +58,7 @@ int 筆數至多(sqldb::Connection& 連線, const QString& 來源, const QVarian
     return 連線.scalar(QString("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(來源).arg(上限), 參數).toInt();
 }
 
-QString 升級標記路徑(const QString& 資料庫) {
-    const QFileInfo 檔(資料庫);
-    return (檔.exists() ? 檔.canonicalFilePath() : 檔.absoluteFilePath()) + "-upgrading.lock";
-}
+QString 升級標記路徑(const QString& 資料庫) { return ownfiles::upgradeMarker(資料庫); }
 
 namespace {
 

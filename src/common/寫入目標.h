@@ -7,7 +7,6 @@
 #include <QString>
 
 // Throws std::runtime_error, telling which, where 目標 is no name, a folder, the database 資料庫
-// or one of the files beside it (its journal, lock file, upgrade marker, the compaction's scratch
-// file and its journal, the repair's rebuilt file and marker and their scratch files). 用途 names
-// the file in the clerk's words: "備份檔", "匯出檔".
+// or one of the files that the program makes beside it or in its data folder (ownfiles::all),
+// there or not yet there. 用途 names the file in the clerk's words: "備份檔", "匯出檔".
 void 確認寫入目標(const QString& 資料庫, const QString& 目標, const QString& 用途);

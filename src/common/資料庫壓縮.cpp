@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/durablefile.h"
 #include "platform/fileusers.h"
+#include "platform/ownfiles.h"
 #include "platform/wholefile.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,7 @@
 #include <grp.h>
 #include <limits>
 #include <memory>
+#include <vector>
 #include <pwd.h>
 #include <sqlcipher/sqlite3.h>
 #include <stdexcept>
@@ -42,13 +45,10 @@ sqldb::Error inUse(const QString& path) {
         QString("資料庫檔案 %1 正由其他程式使用中，請先關閉使用它的程式再試一次。").arg(顯示名稱(path)));
 }
 
-// The file a name designates, symbolic links resolved as far as the file or its folder exist.
-QString 實際路徑(const QString& 檔名) {
-    const QFileInfo f(檔名);
-    if (f.exists()) return f.canonicalFilePath();
-    const QString folder = QFileInfo(f.absolutePath()).canonicalFilePath();
-    return QDir::cleanPath((folder.isEmpty() ? f.absolutePath() : folder) + "/" + f.fileName());
-}
+QString 實際路徑(const QString& 檔名) { return ownfiles::realFile(檔名); }
+
+// The time a file is kept or set aside under: "1151217-093005".
+QString 戳記() { return 取得民國日期() + "-" + clock_::now().toString("HHmmss"); }
 
 QString 帳號名稱(uid_t uid) {
     const passwd* p = ::getpwuid(uid);
@@ -80,6 +80,23 @@ bool 可以存取(uid_t 擁有者, gid_t 群組, mode_t 權限, int 需要) {
     return (權限 & 需要) != 0;
 }
 
+// Whether an account may belong to a group, as its primary group or a further one: an account that
+// the system does not list may.
+bool 可能屬於群組(uid_t 帳號, gid_t 群組) {
+    const passwd* p = ::getpwuid(帳號);
+    if (!p) return true;
+    if (p->pw_gid == 群組) return true;
+    int 數 = 64;
+    std::vector<gid_t> 群組們(數);
+    const QByteArray 名稱 = p->pw_name;
+    const gid_t 主要 = p->pw_gid;
+    if (::getgrouplist(名稱.constData(), 主要, 群組們.data(), &數) < 0) {
+        群組們.resize(數);
+        if (::getgrouplist(名稱.constData(), 主要, 群組們.data(), &數) < 0) return false;
+    }
+    return std::find(群組們.begin(), 群組們.begin() + 數, 群組) != 群組們.begin() + 數;
+}
+
 bool sameFile(const QString& a, const QString& b) {
     struct stat sa, sb;
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
@@ -91,51 +108,43 @@ void 確認暫存檔(const QString& 資料庫, const QString& 暫存檔) {
         throw sqldb::Error::openFailure(QString("暫存檔不可為資料庫本身: %1").arg(顯示名稱(暫存檔)));
 }
 
-// A scratch file is removed with its journal: a journal left by a killed run would otherwise be
-// rolled back into the next file of that name.
-void 移除暫存檔(const QString& 檔案) {
-    QFile::remove(檔案);
-    QFile::remove(檔案 + "-journal");
-}
-
 // The database's journal, named after the real file or after the link SQLite opened.
 void 移除日誌(const QString& 資料庫) {
-    QFile::remove(實際路徑(資料庫) + "-journal");
-    QFile::remove(資料庫 + "-journal");
+    QFile::remove(ownfiles::journal(實際路徑(資料庫)));
+    QFile::remove(ownfiles::journal(資料庫));
 }
-
-// The damaged originals kept beside the real file: "Quillane-損壞-1151217-093005.db".
-QString 原檔副本樣式(const QFileInfo& 實際) { return 實際.completeBaseName() + "-損壞-*." + 實際.suffix(); }
 
 QStringList 保留的原檔(const QString& 資料庫) {
-    const QFileInfo 實際(實際路徑(資料庫));
+    const QFileInfo 樣式(ownfiles::keptOriginal(資料庫, "*"));
     QStringList out;
-    for (const QString& 名稱 : 實際.dir().entryList({原檔副本樣式(實際)}, QDir::Files, QDir::Name))
-        out << 顯示名稱(實際.dir().filePath(名稱));
+    for (const QString& 名稱 : 樣式.dir().entryList({樣式.fileName()}, QDir::Files, QDir::Name))
+        out << 顯示名稱(樣式.dir().filePath(名稱));
     return out;
 }
 
-// What a repair killed before its marker left: the rebuilt file, and the scratch files of its
-// own writes (the kept original, the rebuilt file, the marker) that a kill left unnamed.
-QStringList 重建殘留(const QString& 資料庫) {
-    const QFileInfo 實際(實際路徑(資料庫));
-    const QString 重建檔 = 重建檔路徑(資料庫);
-    QStringList out;
-    if (QFileInfo::exists(重建檔)) out << 重建檔;
-    const QStringList 樣式{wholefile::scratchPattern(重建檔), wholefile::scratchPattern(重建標記路徑(資料庫)),
-                           wholefile::scratchPattern(原檔副本樣式(實際))};
-    for (const QString& 名稱 : 實際.dir().entryList(樣式, QDir::Files | QDir::Hidden | QDir::System))
-        out << 實際.dir().filePath(名稱);
-    return out;
+// What a killed run left of the program's files beside the database (and, given 暫存檔, of the
+// scratch files beside it): the program's own are removed, a file of such a name that is not is
+// set aside with the time, and the clerk told.
+void 清除殘留(const QString& 資料庫, const QString& 暫存檔 = {}) {
+    QStringList 擱置;
+    try {
+        擱置 = ownfiles::clearLeftovers(ownfiles::all(資料庫, 暫存檔), 資料庫, 戳記());
+    } catch (const std::runtime_error& e) {
+        throw sqldb::Error::ioFailure(QString::fromStdString(e.what()));
+    }
+    if (擱置.isEmpty()) return;
+    wholefile::syncFolder(擱置.first());
+    QStringList 列;
+    for (const QString& f : 擱置) 列 << 顯示名稱(f);
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        dialogs::warning("下列檔案的名稱是本系統的暫存檔，內容卻不是本系統寫的，已改名保留：\n" + 列.join("\n"), "訊息");
 }
 
 // The damaged file as it is, keyed as it is, beside the real file with its group and mode.
 QString 保留原檔(sqldb::RawFile& 檔, const QString& 實際) {
-    const QFileInfo 資訊(實際);
-    const QString 戳記 = 取得民國日期() + "-" + clock_::now().toString("HHmmss");
     QString 副本;
     for (int n = 1; 副本.isEmpty() || QFile::exists(副本); ++n)
-        副本 = 資訊.dir().filePath(原檔副本樣式(資訊).replace("*", 戳記 + (n == 1 ? QString() : QString("-%1").arg(n))));
+        副本 = ownfiles::keptOriginal(實際, 戳記() + (n == 1 ? QString() : QString("-%1").arg(n)));
     qint64 已讀 = 0;
     durable::write(副本, [&] {
         const QByteArray 片段 = 檔.read(已讀, 1 << 20);
@@ -232,15 +241,16 @@ bool 寫入重建檔(sqldb::RawFile& 檔, const QString& 資料庫) {
 重建結果 重建(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
     const QString 實際 = 實際路徑(資料庫), 重建檔 = 重建檔路徑(資料庫), 標記 = 重建標記路徑(資料庫);
     // What a run killed before its marker left.
-    for (const QString& 殘留 : 重建殘留(資料庫)) QFile::remove(殘留);
-    移除暫存檔(暫存檔);
+    清除殘留(資料庫, 暫存檔);
     sqldb::RawFile 檔(實際);
     檔.lockShared();
     重建結果 結果;
     結果.原檔副本 = 保留原檔(檔, 實際);
-    const QString 頁暫存檔 = 暫存檔 + "-頁";
+    // The scratch files are this run's: none of their names was there before it.
+    ownfiles::Identity 暫存, 重建;
     try {
-        const sqldb::Salvage 救回 = 救回資料(結果.原檔副本, 密碼, 暫存檔, 頁暫存檔);
+        const sqldb::Salvage 救回 = 救回資料(結果.原檔副本, 密碼, 暫存檔, ownfiles::pageScratch(暫存檔));
+        暫存 = ownfiles::identityOf(暫存檔);
         結果.資料表 = 救回.tables;
         結果.結構重建 = 救回.schemaRebuilt;
         結果.無法讀取頁數 = 救回.unreadablePages;
@@ -254,12 +264,12 @@ bool 寫入重建檔(sqldb::RawFile& 檔, const QString& 資料庫) {
         }
         durable::step("rebuilt");
         durable::copy(暫存檔, 重建檔, 實際);
-        移除暫存檔(暫存檔);
+        重建 = ownfiles::identityOf(重建檔);
+        ownfiles::removeOwn(暫存檔, 暫存);
         durable::write(標記, 標記內容(重建檔));
     } catch (...) {
-        移除暫存檔(暫存檔);
-        移除暫存檔(頁暫存檔);
-        QFile::remove(重建檔);
+        ownfiles::removeOwn(暫存檔, 暫存);
+        ownfiles::removeOwn(重建檔, 重建);
         throw;
     }
     // From here on, should this program stop, whoever opens the database next finishes the copy.
@@ -298,6 +308,10 @@ QString 鎖定檔說明(const QString& 資料庫, int 錯誤碼, bool 獨佔) {
             可以存取(庫.st_uid, 庫.st_gid, 庫.st_mode, 需要))
             說明 += QString("，這個帳號 (%1) 不能%2它；只有 %3 或系統管理員能修正：請刪除鎖定檔，或把它的擁有者改成資料庫檔案的擁有者 %4。")
                         .arg(帳號名稱(::geteuid()), 獨佔 ? "寫入" : "開啟", 帳號名稱(鎖.st_uid), 帳號名稱(庫.st_uid));
+        else if (有庫 && 鎖.st_gid != 庫.st_gid && !可能屬於群組(鎖.st_uid, 庫.st_gid))
+            // Only the administrator may give a file to a group that its owner is not in.
+            說明 += QString("，與資料庫檔案 (群組 %1，權限 %2) 不同；%3 不屬於群組 %1，只有系統管理員能把鎖定檔的群組與權限改成和資料庫檔案相同，請系統管理員修正。")
+                        .arg(群組名稱(庫.st_gid), 權限(庫.st_mode & 0666), 帳號名稱(鎖.st_uid));
         else if (有庫 && (鎖.st_gid != 庫.st_gid || (鎖.st_mode & 0777) != (庫.st_mode & 0666)))
             說明 += QString("，與資料庫檔案 (群組 %1，權限 %2) 不同，請 %3 或系統管理員把鎖定檔的群組與權限改成和資料庫檔案相同。")
                         .arg(群組名稱(庫.st_gid), 權限(庫.st_mode & 0666), 帳號名稱(鎖.st_uid));
@@ -313,9 +327,9 @@ void 確認本系統資料庫(sqldb::Connection& 連線) {
         throw sqldb::Error::notADatabase(QString("%1 不是本系統的資料庫").arg(顯示名稱(連線.path())));
 }
 
-QString 重建檔路徑(const QString& 資料庫) { return 實際路徑(資料庫) + "-rebuilt"; }
+QString 重建檔路徑(const QString& 資料庫) { return ownfiles::rebuilt(資料庫); }
 
-QString 重建標記路徑(const QString& 資料庫) { return 實際路徑(資料庫) + "-rebuilt.marker"; }
+QString 重建標記路徑(const QString& 資料庫) { return ownfiles::rebuildMarker(資料庫); }
 
 namespace {
 
@@ -326,11 +340,15 @@ void 擱置標記(const QString& 資料庫) {
     fileusers::Shared 共用(資料庫);
     if (共用.state() == fileusers::Hold::InUse) throw inUse(資料庫);
     if (!存在(標記) || 標記相符(標記, 重建檔路徑(資料庫))) return;
-    const QString 戳記 = 取得民國日期() + "-" + clock_::now().toString("HHmmss");
     QString 改名;
-    for (int n = 1; 改名.isEmpty() || 存在(改名); ++n) 改名 = 標記 + "-" + 戳記 + (n == 1 ? QString() : QString("-%1").arg(n));
+    for (int n = 1; 改名.isEmpty() || 存在(改名); ++n)
+        改名 = ownfiles::setAsideMarker(資料庫, 戳記() + (n == 1 ? QString() : QString("-%1").arg(n)));
     QString 句;
-    if (std::rename(QFile::encodeName(標記).constData(), QFile::encodeName(改名).constData()) == 0) {
+    durable::step("set aside " + QFileInfo(標記).fileName());
+    const bool 已改名 = std::rename(QFile::encodeName(標記).constData(), QFile::encodeName(改名).constData()) == 0;
+    // Another opener that found it at the same moment has set it aside already.
+    if (!已改名 && errno == ENOENT) return;
+    if (已改名) {
         wholefile::syncFolder(標記);
         句 = QString("資料重整的標記檔 %1 不是本系統寫的或與重建的檔案不符，已改名為 %2，資料庫照原樣使用。")
                  .arg(顯示名稱(標記), 顯示名稱(改名));
@@ -341,12 +359,12 @@ void 擱置標記(const QString& 資料庫) {
     if (QThread::currentThread() == QCoreApplication::instance()->thread()) dialogs::warning(句, "訊息");
 }
 
-// Removes what a repair killed before its marker left (the rebuilt file and the scratch files of
-// both), where this program may have the file alone: a repair at work holds it so.
+// Clears what a repair killed before its marker left (the rebuilt file and the scratch files of
+// its writes), where this program may have the file alone: a repair at work holds it so.
 void 移除無標記的重建檔(const QString& 資料庫) {
     const fileusers::Exclusive 獨佔(資料庫);
     if (獨佔.state() != fileusers::Hold::Held || 存在(重建標記路徑(資料庫))) return;
-    for (const QString& 殘留 : 重建殘留(資料庫)) durable::remove(殘留);
+    清除殘留(資料庫);
 }
 
 }  // namespace
@@ -392,7 +410,7 @@ std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QStr
         try {
             sqldb::Connection 連線(資料庫, 密碼);
             獨佔.emplace(資料庫);
-            移除暫存檔(暫存檔);
+            清除殘留(資料庫, 暫存檔);
             連線.script("VACUUM");
             return std::nullopt;
         } catch (const sqldb::Error& e) {
@@ -458,17 +476,23 @@ void 備份資料庫(const QString& 資料庫, const QString& 目標, const QStr
     const QString 實際目標 = 實際路徑(目標);
     sqldb::Connection 來源(資料庫, 密碼);
     獨佔使用 獨佔(資料庫);
-    const QString 暫存 = wholefile::newScratch(實際目標);
+    const wholefile::Scratch 暫存 = wholefile::newScratch(實際目標);
     try {
         {
-            sqldb::Connection 副本(暫存, 密碼, sqldb::Connection::Mode::Create);
+            sqldb::Connection 副本(暫存.path, 密碼, sqldb::Connection::Mode::Create);
             sqldb::copyPages(來源, 副本);
             // Compacted after the live file is free again.
             副本.script("VACUUM");
         }
-        wholefile::putInPlace(暫存, 實際目標);
+        wholefile::putInPlace(暫存.path, 實際目標);
+    } catch (const sqldb::Error& e) {
+        ownfiles::removeOwn(暫存.path, 暫存.made);
+        if (e.busy()) throw;
+        // The clerk reads which file failed, and why.
+        if (e.kind() == sqldb::Error::Kind::DiskFull) throw wholefile::Failure(目標, ENOSPC);
+        throw std::runtime_error(QString("無法備份到 %1：%2").arg(顯示名稱(目標), 錯誤說明(e)).toStdString());
     } catch (...) {
-        移除暫存檔(暫存);
+        ownfiles::removeOwn(暫存.path, 暫存.made);
         throw;
     }
 }

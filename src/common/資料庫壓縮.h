@@ -67,14 +67,17 @@ QString 重建標記路徑(const QString& 資料庫);
 // the regular rebuilt file beside it by its length and checksum; no FIFO, link or device is
 // read): with the file to itself (獨佔使用), writes the rebuilt file into the database, then
 // removes the marker and the rebuilt file. A marker that does not check out is renamed aside with
-// the time and the clerk told, and the database is used as it is; a rebuilt file left without a
-// marker (or their scratch files) is removed where this program may have the file alone. Nothing
+// the time and the clerk told, and the database is used as it is (a marker that another opener
+// set aside meanwhile is no error); a rebuilt file left without a marker (or their scratch files)
+// is removed where this program may have the file alone and its content is the program's
+// (ownfiles::clearLeftovers), a file of such a name that is not set aside and the clerk told. Nothing
 // to do without either (two looks at the folder). Throws sqldb::Error: busy while another
 // program runs on the file (or, for a marker that does not check out, has it alone).
 void 完成中斷的重建(const QString& 資料庫);
 
-// Compacts the database in place (VACUUM); a leftover scratch file 暫存檔 and its journal are
-// removed first. A damaged file that VACUUM cannot read (or whose schema cannot be read) is
+// Compacts the database in place (VACUUM); what a killed run left of 暫存檔 and the repair's other
+// files is cleared first (ownfiles::clearLeftovers: the program's own removed, another's set
+// aside, the clerk told). A damaged file that VACUUM cannot read (or whose schema cannot be read) is
 // rebuilt as 修復資料庫檔案 does, and the rebuild's outcome returned. Fails while another program
 // runs on the file (獨佔使用), or when another workstation holds it longer than the busy
 // timeout. Throws sqldb::Error; on failure 資料庫 stays as it was. 已查狀態: what the full check
@@ -116,6 +119,7 @@ QString 重建錯誤說明(const std::exception& e, const QString& 資料庫);
 // wait for it, within the busy timeout) into a scratch file of its own beside it
 // (wholefile::newScratch), which is compacted and takes the name 目標 only when complete
 // (wholefile::putInPlace). A target that 確認寫入目標 refuses is refused before anything is read.
-// Throws sqldb::Error, wholefile::Failure (naming 目標 and the cause) or std::runtime_error; on
-// failure an older 目標 stays as it was.
+// Throws sqldb::Error (busy), wholefile::Failure (naming 目標 and the cause: a full disk as the
+// target's) or std::runtime_error (naming 目標 and the cause); on failure an older 目標 stays as
+// it was, and the scratch file made for it is removed, by the identity it had when it was made.
 void 備份資料庫(const QString& 資料庫, const QString& 目標, const QString& 密碼);

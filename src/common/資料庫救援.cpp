@@ -1,10 +1,10 @@
 #include "common/資料庫救援.h"
 
 #include "platform/helperprogram.h"
+#include "platform/ownfiles.h"
 
 #include <QFile>
 #include <QList>
-#include <QtEndian>
 #include <stdexcept>
 
 namespace {
@@ -72,10 +72,9 @@ sqldb::Salvage 救回資料(const QString& 來源, const QString& 密碼, const 
                         int 逾時毫秒) {
     // The page that SQLite reads, as the helper writes it before each: where a run ends without
     // its outcome, the next steps over that page.
-    const QString 進度檔 = 頁暫存檔 + "-進度";
+    const QString 進度檔 = ownfiles::pageProgress(目標);
     QList<qint64> 避開;
     for (;;) {
-        QFile::remove(進度檔);
         const HelperRun run =
             runHelper(救援程式::k程式, {"salvage", 來源, 目標, 頁暫存檔, 進度檔}, 輸入(密碼, 避開), 逾時毫秒, kMaxOutput);
         if (run.end == HelperRun::End::Exited && run.exitCode == 救援程式::完成) {
@@ -92,12 +91,13 @@ sqldb::Salvage 救回資料(const QString& 來源, const QString& 密碼, const 
             QFile::remove(進度檔);
             拋出救援程式的錯誤(run.output);
         }
-        for (const QString& f : {目標, 目標 + "-journal", 頁暫存檔, 頁暫存檔 + "-journal"}) QFile::remove(f);
+        // What the run that ended made: none of these was there when it began (the helper refuses
+        // to write over any of them).
+        for (const QString& f : {目標, ownfiles::journal(目標), 頁暫存檔, ownfiles::journal(頁暫存檔)}) QFile::remove(f);
         QFile 進度(進度檔);
-        const QByteArray page = 進度.open(QIODevice::ReadOnly) ? 進度.read(8) : QByteArray();
+        const qint64 n = ownfiles::progressPage(進度.open(QIODevice::ReadOnly) ? 進度.read(64) : QByteArray());
         進度.close();
         QFile::remove(進度檔);
-        const qint64 n = page.size() == 8 ? qFromBigEndian<qint64>(page.constData()) : 0;
         if (n <= 0 || 避開.contains(n) || 避開.size() >= kMaxAvoided)
             throw sqldb::Error::damaged(run.end == HelperRun::End::TimedOut ? "讀取損壞的資料庫逾時，讀取程式已停止"
                                                                             : "讀取損壞的資料庫時，讀取程式意外結束");

@@ -9,7 +9,7 @@
 namespace durable {
 
 // Writes the file `path` from the chunks that `next` hands out until it hands out an empty one:
-// into `path` + ".part" (a leftover of that name is replaced), synced, then renamed to `path`
+// into a scratch file of its own beside it (wholefile::Writer), synced, then renamed to `path`
 // and the folder synced. On failure the part is removed and an existing file `path` stays whole.
 // With `like`, the new file takes that file's group and mode.
 void write(const QString& path, const std::function<QByteArray()>& next, const QString& like = {});

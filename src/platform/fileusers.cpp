@@ -1,5 +1,7 @@
 #include "platform/fileusers.h"
 
+#include "platform/ownfiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -181,11 +183,7 @@ Hold take(const QString& database, short type, QString& key, QString& file, int&
 
 }  // namespace
 
-QString lockFile(const QString& database) {
-    const QFileInfo file(database);
-    const QString real = file.canonicalFilePath();
-    return (real.isEmpty() ? file.absoluteFilePath() : real) + ".lock";
-}
+QString lockFile(const QString& database) { return ownfiles::lockFile(database); }
 
 Hold holdWhileRunning(const QString& database, int* error) {
     QString key, file;

@@ -1,9 +1,11 @@
 // The salvage of a damaged database file, page by page, and the byte copies of the repair.
 #include "platform/durablefile.h"
+#include "platform/ownfiles.h"
 #include "platform/sqldb.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QThread>
@@ -233,7 +235,9 @@ class Scratch {
 public:
     Scratch(const QString& path, const QString& sourcePath, const QString& key, Pages& source, int columns)
         : path_(path) {
-        remove();
+        // Never over a file that was there: this run removes only what it made.
+        if (QFileInfo::exists(path) || QFileInfo::exists(ownfiles::journal(path)))
+            throw Error(QString("file already exists: %1").arg(path), SQLITE_CANTOPEN, SQLITE_CANTOPEN);
         try {
             {
                 Connection c(path, key, Connection::Mode::Create, key.isEmpty() ? QString() : sourcePath);
@@ -344,7 +348,7 @@ private:
     }
     void remove() {
         QFile::remove(path_);
-        QFile::remove(path_ + "-journal");
+        QFile::remove(ownfiles::journal(path_));
     }
     void close() {
         point_.reset();
@@ -866,7 +870,7 @@ Salvage salvageFile(const QString& sourcePath, const QString& key, const QString
         t.commit();
     } catch (...) {
         QFile::remove(targetPath);
-        QFile::remove(targetPath + "-journal");
+        QFile::remove(ownfiles::journal(targetPath));
         throw;
     }
     return result;

@@ -1,10 +1,13 @@
 #include "platform/wholefile.h"
 
+#include "platform/ownfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -38,6 +41,7 @@ QString 說明(const QString& path, int error) {
     case EROFS: 句 = QString("檔案 %1 位於唯讀的磁碟，無法寫入。").arg(檔名); break;
     case EISDIR: 句 = QString("%1 是資料夾，無法寫成檔案，請另選檔名。").arg(檔名); break;
     case ENOENT: 句 = QString("找不到檔案 %1 所在的資料夾，無法寫入。").arg(檔名); break;
+    case ENAMETOOLONG: 句 = QString("檔案 %1 的檔名太長，無法寫入，請改用較短的檔名。").arg(檔名); break;
     default: 句 = QString("無法寫入檔案 %1。").arg(檔名); break;
     }
     return 句 + "\n(" + QString::fromLocal8Bit(std::strerror(error)) + ")";
@@ -49,21 +53,24 @@ QString linkedFile(const QString& path) {
     return info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
 }
 
-constexpr const char* kScratch = ".part-";
-
 // Makes a new, empty scratch file beside path under a name of its own, which no file there had:
 // nothing of that name (nor a journal of it) is ever replaced or removed. Returns its open
-// descriptor; throws Failure.
-int makeScratch(const QString& path, QString& scratch) {
+// descriptor and its identity; throws Failure, before anything is made where path's name is
+// longer than a folder takes.
+int makeScratch(const QString& path, QString& scratch, ownfiles::Identity& made) {
+    if (QFile::encodeName(QFileInfo(path).fileName()).size() > NAME_MAX) throw Failure(path, ENAMETOOLONG);
     for (;;) {
         if (const int err = injected(Step::Create)) throw Failure(path, err);
-        scratch = path + kScratch + QString::number(QRandomGenerator::global()->generate64(), 36);
+        scratch = ownfiles::writerScratch(path, QString::number(QRandomGenerator::global()->generate64(), 36));
         const QByteArray name = QFile::encodeName(scratch);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) throw Failure(path, errno);
-        struct stat st;
-        if (::lstat(QFile::encodeName(scratch + "-journal").constData(), &st) != 0) return fd;
+        struct stat st, journal;
+        if (::fstat(fd, &st) == 0 && ::lstat(QFile::encodeName(ownfiles::journal(scratch)).constData(), &journal) != 0) {
+            made = {st.st_dev, st.st_ino};
+            return fd;
+        }
         ::close(fd);
         ::unlink(name.constData());
     }
@@ -76,7 +83,7 @@ Failure::Failure(const QString& path, int error) : std::runtime_error(說明(pat
 Writer::Writer(const QString& path, const QString& like) : path_(linkedFile(path)) {
     // A folder in the file's place is told as a folder, not as the scratch file's failure.
     if (QFileInfo(path).isDir()) throw Failure(path, EISDIR);
-    fd_ = makeScratch(path_, scratch_);
+    fd_ = makeScratch(path_, scratch_, made_);
     struct stat st;
     if (!like.isEmpty()) {
         if (::stat(QFile::encodeName(like).constData(), &st) != 0) throw Failure(like, errno);
@@ -92,7 +99,7 @@ Writer::Writer(const QString& path, const QString& like) : path_(linkedFile(path
 
 Writer::~Writer() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_ && !scratch_.isEmpty()) ::unlink(QFile::encodeName(scratch_).constData());
+    if (!committed_ && !scratch_.isEmpty()) ownfiles::removeOwn(scratch_, made_);
 }
 
 void Writer::write(const QByteArray& bytes) {
@@ -123,14 +130,12 @@ void Writer::commit(const std::function<void()>& synced) {
     committed_ = true;
 }
 
-QString newScratch(const QString& path) {
+Scratch newScratch(const QString& path) {
     if (QFileInfo(path).isDir()) throw Failure(path, EISDIR);
-    QString scratch;
-    ::close(makeScratch(path, scratch));
+    Scratch scratch;
+    ::close(makeScratch(path, scratch.path, scratch.made));
     return scratch;
 }
-
-QString scratchPattern(const QString& path) { return QFileInfo(path).fileName() + kScratch + "*"; }
 
 void putInPlace(const QString& scratch, const QString& path) {
     int err = injected(Step::Rename);

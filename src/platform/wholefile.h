@@ -3,8 +3,12 @@
 // not at all: they are written into a scratch file beside their place, every write, the flush
 // and the sync checked, and take their name only when complete (the folder synced after), so
 // that a failure leaves a file that stood at that name before as it was. The scratch file has a
-// name of its own, made unique when it is created ("<name>.part-<random>"), so that no file that
-// stood beside the place is ever replaced or removed.
+// name of its own, made unique when it is created (ownfiles::writerScratch), so that no file that
+// stood beside the place is ever replaced or removed; it is removed by the identity it had when it
+// was made, never by its name alone. A name longer than a folder takes is told before anything is
+// made.
+#include "platform/ownfiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -47,6 +51,7 @@ private:
     void flush(Step step);
     QString path_;
     QString scratch_;
+    ownfiles::Identity made_;
     int fd_ = -1;
     bool committed_ = false;
     QByteArray buffer_;
@@ -55,11 +60,12 @@ private:
 // A new, empty scratch file beside path (the file path names, in its folder), for another writer
 // (such as SQLite) to fill and putInPlace to name; neither it nor its journal existed before.
 // Throws Failure, telling path (a folder in its place as a folder).
-QString newScratch(const QString& path);
-
-// The names that the scratch files of path take in its folder, as a pattern of QDir::entryList
-// ("Quillane.db-rebuilt.part-*"): what a writer killed before its rename leaves.
-QString scratchPattern(const QString& path);
+struct Scratch {
+    QString path;
+    // What it was when it was made: only that file is ever removed under its name.
+    ownfiles::Identity made;
+};
+Scratch newScratch(const QString& path);
 
 // Gives the complete file scratch (written by another, such as SQLite) the name path, in the
 // same folder, and syncs the folder. Throws Failure; the scratch file is left to the caller.

@@ -8,6 +8,7 @@
 #include "common/資料庫壓縮.h"
 #include "common/資料庫救援.h"
 #include "platform/helperprogram.h"
+#include "platform/ownfiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -45,15 +46,13 @@ int check(const QString& path, const QString& key, bool full) {
 
 int salvage(const QStringList& a, const QString& key, const QList<qint64>& avoid, QDataStream& out) {
     QFile progress(a[3]);
-    if (!progress.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!progress.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw sqldb::Error::ioFailure("unable to write " + a[3]);
     // Tests stand in for a record that takes SQLite down: the run is killed as it comes to this page.
     const qint64 killedAt = qEnvironmentVariableIntValue(kKilledAtVariable);
     const auto reading = [&](qint64 page) {
-        char bytes[8];
-        qToBigEndian(page, bytes);
         progress.seek(0);
-        progress.write(bytes, 8);
+        progress.write(ownfiles::progressRecord(page));
         progress.flush();
         if (page == killedAt) std::raise(SIGKILL);
     };

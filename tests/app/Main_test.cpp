@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,6 +258,29 @@ TEST_F(TwoClerks, AProgramThatCannotOpenTheLockFileSaysWhyAndEnds) {
     ASSERT_EQ(as(first, kFirst), "ok");
     first.start({"program", db.folder(), "stay"});
     EXPECT_EQ(first.answer(), "login");
+}
+
+// A lock file of an account outside the database's group: only the administrator can give it that
+// group, and the advice says so rather than asking its owner.
+TEST_F(TwoClerks, ALockFileOfAnAccountOutsideTheGroupIsLeftToTheAdministrator) {
+    const passwd* outside = ::getpwnam("daemon");
+    if (!outside) GTEST_SKIP() << "needs the system account daemon";
+    const QString lockFile = fileusers::lockFile(db.path());
+    {
+        QFile f(lockFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chown(name(lockFile), outside->pw_uid, outside->pw_gid), 0);
+    ASSERT_EQ(::chmod(name(lockFile), 0600), 0);
+    const QString 群組 = QString::fromLocal8Bit(::getgrgid(outside->pw_gid)->gr_name);
+    Workstation first;
+    ASSERT_EQ(as(first, kFirst), "ok");
+    first.start({"program", db.folder(), "stay"});
+    EXPECT_EQ(first.answer(), "ended 無法開啟資料庫的鎖定檔 " + lockFile +
+                                  "，其他程式將無法得知本程式正在使用資料庫，所以程式不能執行。 / "
+                                  "鎖定檔的擁有者是 daemon，群組 " + 群組 + "，權限 rw-------，與資料庫檔案 (群組 54400，"
+                                  "權限 rw-rw----) 不同；daemon 不屬於群組 54400，只有系統管理員能把鎖定檔的群組與權限改成"
+                                  "和資料庫檔案相同，請系統管理員修正。 / (Permission denied)");
 }
 
 // A database that only its owner may write (0644): the lock file that another clerk's program

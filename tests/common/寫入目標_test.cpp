@@ -1,12 +1,15 @@
 #include "common/寫入目標.h"
 
+#include "common/createdb.h"
 #include "common/database.h"
 #include "common/資料庫壓縮.h"
 #include "conversion/frm資料匯出.h"
 #include "platform/fileusers.h"
+#include "platform/ownfiles.h"
 #include "support/dialogrecorder.h"
 #include "support/fixtures.h"
 #include "support/otherpath.h"
+#include "support/smalldisk.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -14,7 +17,9 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +48,10 @@ QString backUp(const TestDb& db, const QString& target) {
     }
 }
 
+QString integrity(const TestDb& db) {
+    return sqldb::Connection(db.path(), db.password()).scalar("PRAGMA integrity_check").toString();
+}
+
 QString exportTo(const QString& target) {
     DialogRecorder rec;
     rec.chooseFile(target);
@@ -51,73 +60,67 @@ QString exportTo(const QString& target) {
     return rec.texts().join(" / ");
 }
 
-// The database and every file that the programs keep beside it, each with what the clerk reads of
-// it, all there (so that each also has a hard link).
+// The database and every file that the program makes beside it or in its data folder (one of
+// each family), each with what the clerk reads of it, all there (so that each also has a hard
+// link).
 class 寫入目標 : public testing::Test {
 protected:
     寫入目標() {
         fileusers::Exclusive{db.path()};  // the lock file, as every program leaves it
-        for (const 保留& f : 保留檔)
-            if (f.名稱 != "Quillane.db" && f.名稱 != "Quillane.db.lock") write(folder.filePath(f.名稱), f.名稱.toUtf8());
+        for (const ownfiles::Entry& f : 保留檔)
+            if (!QFile::exists(檔案(f))) write(檔案(f), f.example.toUtf8());
         folder.mkdir("別處");
     }
+    static QString 檔案(const ownfiles::Entry& f) { return QDir(f.folder).filePath(f.example); }
     // Only the database and its lock file stay, as a program that writes a good target finds them.
     void 只留資料庫() {
-        for (const 保留& f : 保留檔)
-            if (f.名稱 != "Quillane.db" && f.名稱 != "Quillane.db.lock") QFile::remove(folder.filePath(f.名稱));
+        for (const ownfiles::Entry& f : 保留檔)
+            if (檔案(f) != db.path() && 檔案(f) != fileusers::lockFile(db.path())) QFile::remove(檔案(f));
     }
 
-    struct 保留 {
-        QString 名稱;
-        QString 是;
-    };
-    const QList<保留> 保留檔{
-        {"Quillane.db", "資料庫檔案"},
-        {"Quillane.db-journal", "資料庫的日誌檔"},
-        {"Quillane.db.lock", "資料庫的鎖定檔"},
-        {"Quillane.db-upgrading.lock", "資料結構升級的標記檔"},
-        {"Tmp.db", "資料重整的暫存檔"},
-        {"Tmp.db-journal", "資料重整暫存檔的日誌檔"},
-        {"Quillane.db-rebuilt", "資料重整的重建檔"},
-        {"Quillane.db-rebuilt.part-1a2b", "資料重整的重建檔"},
-        {"Quillane.db-rebuilt.marker", "資料重整的標記檔"},
-        {"Quillane.db-rebuilt.marker.part-1a2b", "資料重整的標記檔"},
-    };
     TestDb db;
     QDir folder{db.folder()};
+    const QVector<ownfiles::Entry> 保留檔 = ownfiles::all(db.path(), 暫存資料庫路徑());
 };
 
 }  // namespace
 
-// Every file of the database's, by its name, through a symbolic link to it, as another name of it
+// Every file of the program's, by its name, through a symbolic link to it, as another name of it
 // in another folder (a hard link) and by its name through another path to its folder, is refused
 // by the backup and the export alike, each saying which; nothing is written or removed.
-TEST_F(寫入目標, EachOfTheDatabasesFilesIsRefusedByTheBackupAndTheExportHoweverItIsNamed) {
+TEST_F(寫入目標, EachOfTheProgramsFilesIsRefusedByTheBackupAndTheExportHoweverItIsNamed) {
     OtherPath other(db.folder());
-    for (const 保留& f : 保留檔) {
-        const QString 連結 = folder.filePath("別處/連到-" + f.名稱), 硬連結 = folder.filePath("別處/硬-" + f.名稱);
-        ASSERT_TRUE(QFile::link(folder.filePath(f.名稱), 連結));
-        ASSERT_EQ(::link(QFile::encodeName(folder.filePath(f.名稱)).constData(), QFile::encodeName(硬連結).constData()), 0);
-        const QString 另一路徑 = other.filePath(f.名稱);
+    ASSERT_FALSE(保留檔.isEmpty());
+    for (const ownfiles::Entry& f : 保留檔) {
+        const QString 連結 = folder.filePath("別處/連到-" + f.example), 硬連結 = folder.filePath("別處/硬-" + f.example);
+        if (!QFile::exists(連結)) {
+            ASSERT_TRUE(QFile::link(檔案(f), 連結));
+            ASSERT_EQ(::link(QFile::encodeName(檔案(f)).constData(), QFile::encodeName(硬連結).constData()), 0);
+        }
+        const QString 另一路徑 = other.filePath(QDir(db.folder()).relativeFilePath(檔案(f)));
         const auto before = snapshot(db.folder()), beforeElsewhere = snapshot(folder.filePath("別處"));
-        for (const auto& [目標, 是] : {std::pair{folder.filePath(f.名稱), f.是 + "本身"},
-                                       std::pair{連結, "指向" + f.是 + "的連結"},
-                                       std::pair{硬連結, f.是 + "的另一個名稱 (硬連結)"},
-                                       std::pair{另一路徑, f.是 + "本身"}}) {
+        for (const auto& [目標, 是] : {std::pair{檔案(f), f.what + "本身"},
+                                       std::pair{連結, "指向" + f.what + "的連結"},
+                                       std::pair{硬連結, f.what + "的另一個名稱 (硬連結)"},
+                                       std::pair{另一路徑, f.what + "本身"}}) {
             SCOPED_TRACE(目標.toStdString());
-            EXPECT_EQ(backUp(db, 目標), "備份檔 " + 目標 + " 是" + 是 + "，不可作為備份檔，請另選檔名。");
-            EXPECT_EQ(exportTo(目標), "匯出檔 " + 目標 + " 是" + 是 + "，不可作為匯出檔，請另選檔名。");
+            EXPECT_EQ(backUp(db, 目標).toStdString(), ("備份檔 " + 目標 + " 是" + 是 + "，不可作為備份檔，請另選檔名。").toStdString());
+            EXPECT_EQ(exportTo(目標).toStdString(), ("匯出檔 " + 目標 + " 是" + 是 + "，不可作為匯出檔，請另選檔名。").toStdString());
             EXPECT_EQ(snapshot(db.folder()), before);
             EXPECT_EQ(snapshot(folder.filePath("別處")), beforeElsewhere);
         }
     }
     // Those that are not there yet are known by their folder and name, also through the other path.
     只留資料庫();
-    for (const QString 名稱 : {"Quillane.db-journal", "Tmp.db", "Quillane.db-rebuilt.marker"}) {
-        SCOPED_TRACE(名稱.toStdString());
-        EXPECT_TRUE(backUp(db, other.filePath(名稱)).startsWith("備份檔 " + other.filePath(名稱) + " 是"));
-        EXPECT_TRUE(exportTo(other.filePath(名稱)).startsWith("匯出檔 " + other.filePath(名稱) + " 是"));
-        EXPECT_FALSE(QFile::exists(folder.filePath(名稱)));
+    for (const ownfiles::Entry& f : 保留檔) {
+        if (QFile::exists(檔案(f))) continue;
+        for (const QString& 目標 : {檔案(f), other.filePath(QDir(db.folder()).relativeFilePath(檔案(f)))}) {
+            SCOPED_TRACE(目標.toStdString());
+            EXPECT_EQ(backUp(db, 目標).toStdString(), ("備份檔 " + 目標 + " 是" + f.what + "本身，不可作為備份檔，請另選檔名。").toStdString());
+            EXPECT_EQ(exportTo(目標).toStdString(), ("匯出檔 " + 目標 + " 是" + f.what + "本身，不可作為匯出檔，請另選檔名。").toStdString());
+            EXPECT_FALSE(QFile::exists(檔案(f)));
+            EXPECT_EQ(QDir(db.folder()).entryList({"*.part-*"}, QDir::Files | QDir::Hidden), QStringList());
+        }
     }
 }
 
@@ -152,4 +155,81 @@ TEST_F(寫入目標, AFileNamedLikeTheScratchFileBesideTheTargetSurvives) {
     left.sort();
     want.sort();
     EXPECT_EQ(left, want) << "no scratch file left";
+}
+
+// A clerk's files of every name that the program makes for its scratch files and leftovers beside
+// the database and in its data folder (the repair's included) survive a repair, a compaction, an
+// upgrade, a backup and an export: each stays as it is, or is set aside under the time with what
+// it holds, and the clerk is told of it.
+TEST_F(寫入目標, AClerksFilesOfTheProgramsScratchNamesSurviveEveryRun) {
+    只留資料庫();
+    DialogRecorder rec;
+    // Not the database, its journal, its lock file or the upgrade's marker, which the program (and
+    // SQLite) keep as they find them.
+    const QStringList 本身{"資料庫檔案", "資料庫的日誌檔", "資料庫的鎖定檔", "資料結構升級的標記檔"};
+    QMap<QString, QByteArray> 文件;
+    for (const ownfiles::Entry& f : 保留檔)
+        if (!本身.contains(f.what)) 文件[檔案(f)] = "the clerk's " + f.example.toUtf8();
+    ASSERT_FALSE(文件.isEmpty());
+    const auto 都在 = [&] {
+        QList<QByteArray> 留下 = snapshot(db.folder()).values();
+        for (const QByteArray& 內容 : 文件) EXPECT_TRUE(留下.contains(內容)) << 內容.toStdString();
+    };
+    const QList<std::pair<const char*, std::function<void()>>> 作業{
+        {"repair", [&] { 修復資料庫檔案(db.path(), 暫存資料庫路徑(), db.password()); }},
+        {"compaction", [&] { 重整資料庫(db.path(), 暫存資料庫路徑(), db.password()); }},
+        {"upgrade",
+         [&] {
+             結構升級標記 upgrading;
+             升級資料庫結構(*開啟資料庫());
+         }},
+        {"backup", [&] { EXPECT_EQ(backUp(db, folder.filePath("別處/備份.db")), "ok"); }},
+        {"export", [&] { EXPECT_TRUE(exportTo(folder.filePath("別處/客戶.TXT")).endsWith("資料匯出至檔案完畢!")); }},
+    };
+    for (const auto& [名稱, 做] : 作業) {
+        SCOPED_TRACE(名稱);
+        for (auto it = 文件.begin(); it != 文件.end(); ++it)
+            if (!QFile::exists(it.key())) write(it.key(), it.value());
+        做();
+        都在();
+        EXPECT_EQ(integrity(db), "ok");
+    }
+    EXPECT_FALSE(rec.texts().filter("已改名保留").isEmpty()) << rec.texts().join(" / ").toStdString();
+}
+
+// A target name as long as the folder takes (255 bytes: 83 CJK characters and six more) is written
+// by the backup and the export; a longer one is told before anything is written.
+TEST_F(寫入目標, ATargetNameAsLongAsTheFolderTakesIsWrittenALongerOneIsTold) {
+    只留資料庫();
+    const QString 客 = QString(83, QChar(0x5BA2));
+    for (const auto& [備份名, 匯出名, 可以] : {std::tuple{客 + "abc.db", 客 + "ab.TXT", true},
+                                               std::tuple{客 + "abcd.db", 客 + "abc.TXT", false}}) {
+        SCOPED_TRACE(備份名.toStdString());
+        ASSERT_EQ(QFile::encodeName(備份名).size(), 可以 ? 255 : 256);
+        ASSERT_EQ(QFile::encodeName(匯出名).size(), 可以 ? 255 : 256);
+        const QString 備份 = folder.filePath("別處/" + 備份名), 匯出 = folder.filePath("別處/" + 匯出名);
+        const auto before = snapshot(folder.filePath("別處"));
+        if (可以) {
+            EXPECT_EQ(backUp(db, 備份), "ok");
+            EXPECT_EQ(exportTo(匯出), "資料匯出至檔案完畢!");
+            EXPECT_EQ(QDir(folder.filePath("別處")).entryList(QDir::Files).size(), 2);
+            continue;
+        }
+        EXPECT_EQ(backUp(db, 備份), "檔案 " + 備份 + " 的檔名太長，無法寫入，請改用較短的檔名。\n(File name too long)");
+        EXPECT_EQ(exportTo(匯出), "檔案 " + 匯出 + " 的檔名太長，無法寫入，請改用較短的檔名。\n(File name too long)");
+        EXPECT_EQ(snapshot(folder.filePath("別處")), before);
+    }
+}
+
+// A backup that fails names its target and the cause, a full disk too.
+TEST_F(寫入目標, AFailedBackupNamesItsTargetAndTheCause) {
+    只留資料庫();
+    SmallDisk disk(256);
+    if (!disk.mounted()) GTEST_SKIP() << "only root mounts a small disk";
+    disk.fill();
+    const QString 備份 = disk.filePath("備份.db");
+    EXPECT_EQ(backUp(db, 備份), "磁碟空間已滿，無法寫入檔案 " + 備份 + "。\n(No space left on device)");
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{"filler"});
+    const QString 無夾 = folder.filePath("沒有這個資料夾/備份.db");
+    EXPECT_EQ(backUp(db, 無夾), "找不到檔案 " + 無夾 + " 所在的資料夾，無法寫入。\n(No such file or directory)");
 }

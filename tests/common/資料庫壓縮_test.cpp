@@ -2,8 +2,11 @@
 
 #include "common/createdb.h"
 #include "platform/durablefile.h"
+#include "platform/fileusers.h"
+#include "platform/ownfiles.h"
 #include "platform/sqldb.h"
 #include "support/damage.h"
+#include "support/dialogrecorder.h"
 #include "support/fixtures.h"
 #include "support/workstation.h"
 
@@ -11,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -24,6 +29,23 @@ void write(const QString& path, const QByteArray& data) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
+}
+
+// What the program writes into a file of that name of its own (the database's first bytes: its salt
+// where it is keyed).
+QByteArray ownContent(const QString& path, const QString& database) {
+    for (const ownfiles::Entry& e : ownfiles::all(database, QFileInfo(database).dir().filePath("Tmp.db"))) {
+        if (e.folder != QFileInfo(path).absolutePath() || !e.matches(QFileInfo(path).fileName())) continue;
+        switch (e.leftover) {
+        case ownfiles::Content::Database: return contents(database).left(16) + QByteArray(4096 - 16, '\0');
+        case ownfiles::Content::Journal: return QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0');
+        case ownfiles::Content::Progress: return ownfiles::progressRecord(5);
+        case ownfiles::Content::Marker: return "12 " + QByteArray(64, 'a') + "\n";
+        case ownfiles::Content::None: break;
+        }
+    }
+    ADD_FAILURE() << "no file of the program's: " << path.toStdString();
+    return {};
 }
 
 struct stat statOf(const QString& path) {
@@ -84,8 +106,9 @@ TEST_P(Compaction, BackupIsACompactedKeyedCopyAndTheSourceStaysAsItWas) {
 }
 
 TEST_P(Compaction, CompactionShrinksTheFileInPlace) {
-    write(tmp, "left over from an earlier run");
-    write(tmp + "-journal", "and its journal");
+    // What a killed run of the program's left.
+    write(tmp, ownContent(tmp, live));
+    write(ownfiles::journal(tmp), ownContent(ownfiles::journal(tmp), live));
     const auto oldSize = QFileInfo(live).size();
     const ino_t oldInode = statOf(live).st_ino;
     ASSERT_TRUE(QFile::setPermissions(live, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
@@ -224,23 +247,66 @@ TEST_P(Compaction, ARepairStoppedAtAnyStepLeavesTheFileDamagedOrRebuilt) {
     }
 }
 
-// A repair killed before its marker was written leaves its rebuilt file (or the scratch files)
-// without a marker: the next opener that has the file alone removes them, and one that does not
-// (a repair may be at work) leaves them; the database stays as it was.
-TEST_P(Compaction, ARebuiltFileLeftWithoutItsMarkerIsRemovedByTheNextOpenerThatHasTheFileAlone) {
-    const QStringList 殘留{重建檔路徑(live), 重建檔路徑(live) + ".part-1a2b", 重建標記路徑(live) + ".part-3c4d",
-                           dir.filePath("Quillane-損壞-1151217-093005.db.part-5e6f")};
-    for (const QString& f : 殘留) write(f, "left over");
-    const QByteArray before = contents(live);
-    {
-        Workstation other;
-        ASSERT_EQ(startProgram(other, live), "ok");
+// What a repair killed before its marker was written leaves beside the database (the rebuilt
+// file, the scratch files of its writes): the next opener that has the file alone removes those
+// whose content is the program's own, and sets aside a clerk's file of such a name with the time
+// (never removing it) and says so; one that does not have it alone (a repair may be at work)
+// leaves them all. The database stays as it was.
+TEST_P(Compaction, WhatARepairLeftWithoutItsMarkerIsRemovedOnlyWhereItIsTheProgramsOwn) {
+    DialogRecorder rec;
+    fileusers::Exclusive{live};  // the lock file, as every program leaves it
+    for (const bool clerks : {false, true}) {
+        SCOPED_TRACE(clerks ? "the clerk's" : "the program's");
+        QStringList own, clerk;
+        for (const ownfiles::Entry& e : ownfiles::all(live, {})) {
+            if (e.leftover == ownfiles::Content::None) continue;
+            const QString f = QDir(e.folder).filePath(e.example);
+            // The rebuilt file itself is either; a family has both.
+            if (e.pattern || !clerks) own << f;
+            if (e.pattern || clerks) clerk << QDir(e.folder).filePath(e.pattern ? QString(e.example).replace("1a2b3c", "9z9") : e.example);
+        }
+        ASSERT_TRUE(own.contains(重建檔路徑(live)) != clerks);
+        for (const QString& f : own) write(f, ownContent(f, live));
+        for (const QString& f : clerk) write(f, "the clerk's " + QFileInfo(f).fileName().toUtf8());
+        const QByteArray before = contents(live);
+        const auto folder = [&] { return dir.entryList(QDir::Files | QDir::Hidden); };
+        const QStringList all = folder();
+        {
+            Workstation other;
+            ASSERT_EQ(startProgram(other, live), "ok");
+            完成中斷的重建(live);
+            EXPECT_EQ(folder(), all);
+        }
+        rec.messages.clear();
         完成中斷的重建(live);
-        for (const QString& f : 殘留) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+        for (const QString& f : own + clerk) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+        // Each of the clerk's is there under a name of its own, whole.
+        QSet<QByteArray> left;
+        for (const QString& f : folder()) left << contents(dir.filePath(f));
+        for (const QString& f : clerk) EXPECT_TRUE(left.contains("the clerk's " + QFileInfo(f).fileName().toUtf8())) << f.toStdString();
+        EXPECT_EQ(folder().size(), all.size() - own.size());
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_TRUE(rec.last().text.startsWith("下列檔案的名稱是本系統的暫存檔，內容卻不是本系統寫的，已改名保留："));
+        EXPECT_EQ(contents(live), before);
+        for (const QString& f : folder())
+            if (f != "Quillane.db" && f != "Quillane.db.lock") QFile::remove(dir.filePath(f));
     }
+}
+
+// Two openers find the same bad marker at once: the second to set it aside finds it gone, which is
+// no error, and tells the clerk nothing.
+TEST_P(Compaction, AMarkerThatAnotherOpenerSetAsideMeanwhileIsNoError) {
+    DialogRecorder rec;
+    write(重建標記路徑(live), "not a marker");
+    const QString aside = ownfiles::setAsideMarker(live, "1151217-093005");
+    durable::setStepObserver([&](const QString& step) {
+        if (step == "set aside Quillane.db-rebuilt.marker") QFile::rename(重建標記路徑(live), aside);
+    });
     完成中斷的重建(live);
-    for (const QString& f : 殘留) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
-    EXPECT_EQ(contents(live), before);
+    durable::setStepObserver({});
+    EXPECT_EQ(rec.texts(), QStringList());
+    EXPECT_EQ(contents(aside), "not a marker");
+    EXPECT_EQ(dir.entryList({"Quillane.db-rebuilt.marker*"}), QStringList{QFileInfo(aside).fileName()});
 }
 
 // The rebuilt file and its marker are written whole and synced before the database changes: a
@@ -478,32 +544,69 @@ TEST_F(SharedFile, BackupOfALargeFileLetsTheOtherWorkstationSave) {
     expectTheSameSharedFile();
 }
 
-// A compaction, repair or backup killed at any moment leaves the live file whole, once the next
+// A compaction, repair or backup killed while it works leaves the live file whole, once the next
 // program that opens it has finished a repair's interrupted copy; the next run clears what the
-// killed one left and leaves no journal behind.
+// killed one left of its own and leaves no journal behind, and a clerk's files of every name the
+// program makes beside the database, in its data folder and beside the backup survive them all.
+// A repair is killed at each step of its writes; a compaction and a backup, which SQLite writes
+// under its journal, at moments spread over a run.
 TEST_F(SharedFile, KilledRunsNeverDamageTheLiveFile) {
     sqldb::Connection(live, key)
-        .script("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        .script("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
                 "INSERT INTO 填充 SELECT randomblob(4000) FROM n;");
+    DialogRecorder rec;
     const QString copy = QDir(tdir.path()).filePath("ws/backup.db");
+    QMap<QString, QByteArray> clerks;
+    const auto clerksFile = [&](const QString& f) { clerks[f] = "the clerk's " + QFileInfo(f).fileName().toUtf8(); };
+    for (const ownfiles::Entry& e : ownfiles::all(live, tmp))
+        if (e.leftover != ownfiles::Content::None)
+            clerksFile(QDir(e.folder).filePath(e.pattern ? QString(e.example).replace("1a2b3c", "9z9") : e.example));
+    clerksFile(ownfiles::writerScratch(copy, "9z9"));
+    for (auto it = clerks.begin(); it != clerks.end(); ++it) write(it.key(), it.value());
+    // What is left in the two folders, but the clerk's files, wherever they were set aside.
+    const auto left = [&] {
+        QStringList out;
+        for (const QString& folder : {QFileInfo(shared).absolutePath(), QFileInfo(live).absolutePath()})
+            for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                if (!QList<QByteArray>(clerks.begin(), clerks.end()).contains(contents(QDir(folder).filePath(f))))
+                    out << f;
+        out.sort();
+        return out;
+    };
     for (const char* what : {"compact", "repair", "backup"}) {
         SCOPED_TRACE(what);
         const QString target = QString(what) == "backup" ? copy : tmp;
         const int saved = invoices();
+        // The steps of a whole repair's writes, counted on this one.
+        int steps = 0;
         qint64 full = 0;
         {
             Workstation w;
-            w.start({what, live, target, key});
             QElapsedTimer t;
             t.start();
-            ASSERT_EQ(w.answer(), "ok");
+            if (QString(what) == "repair") {
+                // The file as every later repair finds it: rebuilt once.
+                修復資料庫檔案(live, tmp, key);
+                durable::setStepObserver([&](const QString&) { ++steps; });
+                修復資料庫檔案(live, tmp, key);
+                durable::setStepObserver({});
+                ASSERT_GT(steps, 5);
+            } else {
+                ASSERT_EQ(w.run({what, live, target, key}), "ok");
+            }
             full = t.elapsed();
         }
-        for (int i = 0; i < 8; ++i) {
+        const int kills = steps ? steps : 8;
+        for (int i = 0; i < kills; ++i) {
             Workstation w;
-            w.start({what, live, target, key});
-            QThread::msleep(full * i / 8);
-            w.kill();
+            if (steps) {
+                ASSERT_EQ(w.run({"stop", QString::number(i + 1)}), "ok");
+                EXPECT_EQ(w.run({what, live, target, key}), "error: no answer");
+            } else {
+                w.start({what, live, target, key});
+                QThread::msleep(full * i / kills);
+                w.kill();
+            }
             完成中斷的重建(live);
             EXPECT_EQ(integrity(live, key), "ok");
             EXPECT_EQ(invoices(), saved);
@@ -511,9 +614,27 @@ TEST_F(SharedFile, KilledRunsNeverDamageTheLiveFile) {
         Workstation w;
         ASSERT_EQ(w.run({what, live, target, key}), "ok");
         expectTheSameSharedFile();
-        for (const QString& gone : {copy + ".part", copy + ".part-journal"})
-            EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
+        // Nothing of the killed runs' own is left, but the backup and the damaged originals kept,
+        // and the scratch files of killed backups, which no run removes.
+        const QRegularExpression kept("^Quillane-損壞-[0-9-]+\\.db$"),
+            backupScratch(QRegularExpression::anchoredPattern(ownfiles::writerScratchPattern(copy) + "(-journal)?"));
+        QStringList own;
+        for (const QString& f : left())
+            if (f != "backup.db" && !kept.match(f).hasMatch() && !backupScratch.match(f).hasMatch()) own << f;
+        EXPECT_EQ(own, QStringList({"Quillane.db", "Quillane.db", "Quillane.db.lock"}));
+        for (const QString& folder : {QFileInfo(shared).absolutePath(), QFileInfo(live).absolutePath()})
+            for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                if ((kept.match(f).hasMatch() || backupScratch.match(f).hasMatch()) &&
+                    !QList<QByteArray>(clerks.begin(), clerks.end()).contains(contents(QDir(folder).filePath(f))))
+                    QFile::remove(QDir(folder).filePath(f));
     }
+    const QList<QByteArray> everything = [&] {
+        QList<QByteArray> out;
+        for (const QString& folder : {QFileInfo(shared).absolutePath(), QFileInfo(live).absolutePath()})
+            for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden)) out << contents(QDir(folder).filePath(f));
+        return out;
+    }();
+    for (auto it = clerks.begin(); it != clerks.end(); ++it) EXPECT_TRUE(everything.contains(it.value())) << it.key().toStdString();
 }
 
 }  // namespace

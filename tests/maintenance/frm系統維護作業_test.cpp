@@ -198,9 +198,10 @@ TEST_F(系統維護作業, TheToolbarAndTheCloseBoxCloseAtOnce) {
 
 TEST_F(有刪除資料, CompactingShrinksTheFileAndKeepsTheDataAndKey) {
     const QString tmp = QDir(db.folder()).filePath("Tmp.db");
+    // What a killed run left of its own: a file of the database's header.
     QFile leftover(tmp);
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.write("leftover");
+    leftover.write(contents(db.path()).left(16) + QByteArray(4096 - 16, '\0'));
     leftover.close();
     const qint64 before = QFileInfo(db.path()).size();
     auto* w = open();
@@ -352,7 +353,7 @@ TEST_F(系統維護作業, TheBackupTargetIsComparedAsAFileAndEachRefusalSaysWhi
     EXPECT_EQ(sqldb::Connection(舊備份, "").scalar("SELECT 客戶代號 FROM 客戶資料").toString(), "新的");
 }
 
-// A backup that the disk cannot hold is told, and the older backup of that name stays as it was,
+// A backup that the disk cannot hold is told, naming the backup, and the older backup of that name stays as it was,
 // byte for byte.
 TEST_F(有刪除資料, ABackupOntoAFullDiskIsToldAndTheOlderBackupStaysWhole) {
     SmallDisk disk(1024);
@@ -369,7 +370,8 @@ TEST_F(有刪除資料, ABackupOntoAFullDiskIsToldAndTheOlderBackupStaysWhole) {
     click(w, "cmd資料備份");
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.last().title, "錯誤");
-    EXPECT_TRUE(rec.last().text.startsWith("磁碟空間已滿")) << qPrintable(rec.last().text);
+    // The clerk reads which file the full disk holds: the backup, not the database.
+    EXPECT_EQ(rec.last().text, "磁碟空間已滿，無法寫入檔案 " + backup + "。\n(No space left on device)");
     EXPECT_EQ(contents(backup), before);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"filler", "備份.db"}));
     EXPECT_EQ(label(w, "lbl備份時間"), "");
@@ -663,13 +665,17 @@ TEST_F(系統維護作業, AMarkerThatDoesNotCheckOutIsSetAsideAndTheDatabaseUse
             EXPECT_TRUE(擱置.exists() || 擱置.isSymLink());
             EXPECT_EQ(擱置.size(), 原本大小);
             EXPECT_EQ(擱置.isSymLink(), 原本連結);
-            // Told once: the next opener finds nothing to set aside, and the rebuilt file that no
-            // marker names has gone.
+            // Told once: the next opener finds no marker to set aside, and the rebuilt file that no
+            // marker names has gone, set aside and told where it is not the program's.
+            const bool 有重建檔 = QFileInfo::exists(重建檔);
             DialogRecorder again;
             開啟資料庫();
-            EXPECT_TRUE(again.messages.isEmpty());
+            EXPECT_EQ(again.texts().filter("資料重整的標記檔").size(), 0);
+            EXPECT_EQ(again.texts().filter("已改名保留").size(), 有重建檔 ? 1 : 0);
             EXPECT_FALSE(QFileInfo::exists(重建檔) || QFileInfo(重建檔).isSymLink());
             QFile::remove(改名);
+            for (const QString& f : QDir(db.folder()).entryList({"Quillane.db-rebuilt-*"}, QDir::AllEntries | QDir::System))
+                QFile::remove(QDir(db.folder()).filePath(f));
         }
     }
 }

@@ -229,6 +229,8 @@ QString answerFor(const QStringList& f, std::unique_ptr<sqldb::Connection>& kept
 }  // namespace
 
 void serveWorkstation() {
+    // What the program tells its clerk is answered here, never shown.
+    DialogRecorder clerk;
     std::unique_ptr<sqldb::Connection> kept;
     std::string input;
     while (std::getline(std::cin, input)) {
