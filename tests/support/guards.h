@@ -65,14 +65,15 @@ private:
     QByteArray old_;
 };
 
-// Paged reads cut their statements after t (0: after the first row each walks) until the guard goes.
+// Paged reads cut their statements after `rows` rows walked (1: after the first row each walks)
+// until the guard goes.
 class ShortSlices {
 public:
-    explicit ShortSlices(std::chrono::milliseconds t) { sqldb::PagedQuery::setSliceTime(t); }
-    ~ShortSlices() { sqldb::PagedQuery::setSliceTime(saved_); }
+    explicit ShortSlices(int rows) { sqldb::PagedQuery::setSliceRows(rows); }
+    ~ShortSlices() { sqldb::PagedQuery::setSliceRows(saved_); }
     ShortSlices(const ShortSlices&) = delete;
     ShortSlices& operator=(const ShortSlices&) = delete;
 
 private:
-    std::chrono::milliseconds saved_ = sqldb::PagedQuery::sliceTime();
+    int saved_ = sqldb::PagedQuery::sliceRows();
 };
