@@ -232,25 +232,6 @@ TEST(PagedQuery, TheLastSliceKeepsItsStartingBound) {
 
 namespace {
 
-// Sees every statement of the paged queries while it lives: the longest walk, and whether any
-// ran whole.
-class WalkLog {
-public:
-    explicit WalkLog(std::function<void()> after = {}) : after_(std::move(after)) {
-        PagedQuery::setWalkObserver([this](const PagedQuery::Walked& w) {
-            ++statements;
-            longest = std::max(longest, w.rows);
-            if (!w.sliced) ++whole;
-            if (after_) after_();
-        });
-    }
-    ~WalkLog() { PagedQuery::setWalkObserver({}); }
-    int statements = 0, longest = 0, whole = 0;
-
-private:
-    std::function<void()> after_;
-};
-
 // Rows with ties, NULLs and a sparse criterion, an index in the order of the walk (by day).
 std::unique_ptr<sqldb::Connection> walkFixture(const TestDb& db) {
     auto c = db.open();

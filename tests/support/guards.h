@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QtGlobal>
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -76,4 +78,30 @@ public:
 
 private:
     int saved_ = sqldb::PagedQuery::sliceRows();
+};
+
+// Sees every statement of the paged queries (of any thread) while it lives: how many ran, the
+// longest walk of a slice, and how many ran whole (and the most rows of those). `after` runs
+// after each statement, on its thread.
+class WalkLog {
+public:
+    explicit WalkLog(std::function<void()> after = {}) : after_(std::move(after)) {
+        sqldb::PagedQuery::setWalkObserver([this](const sqldb::PagedQuery::Walked& w) {
+            ++statements;
+            if (w.sliced) {
+                for (int l = longest; w.rows > l && !longest.compare_exchange_weak(l, w.rows);) {}
+            } else {
+                ++whole;
+                for (int l = longestWhole; w.rows > l && !longestWhole.compare_exchange_weak(l, w.rows);) {}
+            }
+            if (after_) after_();
+        });
+    }
+    ~WalkLog() { sqldb::PagedQuery::setWalkObserver({}); }
+    WalkLog(const WalkLog&) = delete;
+    WalkLog& operator=(const WalkLog&) = delete;
+    std::atomic<int> statements = 0, longest = 0, whole = 0, longestWhole = 0;
+
+private:
+    std::function<void()> after_;
 };
