@@ -360,12 +360,14 @@ bool PagedQuery::readsThroughWalk(Connection& c) {
 }
 
 // The collation of each key, asked of SQLite directly: where a key is a column, the origin of
-// the column of a statement that selects it.
+// the column of a statement that selects it from the walk.
 bool PagedQuery::findCollations(Connection& c) {
     collations_.clear();
     QStringList exprs;
     for (const Key& k : keys_) exprs << k.expr;
-    const QByteArray text = ("SELECT " + exprs.join(", ") + from_ + " LIMIT 0").toUtf8();
+    // Over the walk's rows, as it reads them: a statement of an index named alone may have no plan.
+    const qsizetype from = topLevel(walk_.left(walk_.lastIndexOf(kOrderBy, -1, Qt::CaseInsensitive)), "FROM", 0);
+    const QByteArray text = ("SELECT " + exprs.join(", ") + walk_.mid(from) + " LIMIT 0").toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(c.handle(), text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
