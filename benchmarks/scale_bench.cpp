@@ -10,6 +10,7 @@
 #include "platform/backgroundquery.h"
 #include "platform/vb.h"
 #include "largedb.h"
+#include "lockprobe.h"
 #include "recordwindow_bench.h"
 #include "platform/clock.h"
 #include "platform/flexgrid.h"
@@ -441,39 +442,63 @@ void SearchCountLocks(benchmark::State& state) {
 }
 BENCHMARK(SearchCountLocks)->Apply(searchArgs)->Iterations(1);
 
+// The rows as the grid reads them (range 3 = 1): where SQLite sorts them, through the count's
+// walk of them, a slice at a time; or (0) as before, the one sorted statement.
+sqldb::PagedQuery rowsOf(const Window& w, bool throughWalk) {
+    const auto& q = w.查詢語法;
+    return throughWalk ? sqldb::PagedQuery(q.sql, q.參數, q.計數sql, q.計數參數) : sqldb::PagedQuery(q.sql, q.參數);
+}
+
 // Scrolling to the last row as the grid reads the rows, a page at a time, each page on a
-// connection of its own: the longest of its statements (the longest it holds the read lock) and
-// the time to the last row.
+// connection of its own (range 4 = 1: the first screen only): the longest of its statements (the
+// longest it holds the read lock), the longest wait of another workstation for the file's
+// write lock meanwhile (LockProbe), and the time to the last row.
 void SearchScrollLocks(benchmark::State& state) {
     Searching s(state);
     s.w.組合查詢語法();
     CountWatch watch;
     int rows = 0;
+    qint64 longestWaitMs = 0;
     for (auto _ : state) {
-        sqldb::PagedQuery q(s.w.查詢語法.sql, s.w.查詢語法.參數);
+        LockProbe probe(largedb::use(), largedb::kPassword);
+        sqldb::PagedQuery q = rowsOf(s.w, state.range(3));
         while (!q.atEnd()) {
             const auto c = 開啟資料庫();
             sqlite3_trace_v2(c->handle(), SQLITE_TRACE_PROFILE, &CountWatch::traced, &watch);
             rows += q.next(*c, 100).count();
+            if (state.range(4)) break;
         }
+        longestWaitMs = std::max(longestWaitMs, probe.stop());
     }
+    s.labelEnd = std::string(state.range(3) ? ", through the walk" : ", one sorted statement") +
+                 (state.range(4) ? ", first screen" : ", to the last row");
     state.counters["rows"] = rows;
     state.counters["statements"] = watch.statements.load();
     state.counters["longest_lock_ms"] = double(watch.longestNs) / 1e6;
+    state.counters["longest_save_wait_ms"] = double(longestWaitMs);
 }
 // The longest walks over all dates: a business number that the sample holds often and the rest
 // seldom, by customer; a text that ten thousand customers' codes hold, by total; a rare business
-// number by customer; every invoice by customer.
+// number by customer and by total (found and sorted); every invoice by customer.
+const char* const kLongWalks[] = {"vat common, by customer", "customers shared, by total", "vat rare, by customer",
+                                  "vat rare, by total", "customer empty, by customer"};
+int searchIndex(const char* name) {
+    return int(std::find_if(std::begin(kSearches), std::end(kSearches),
+                            [&](const Search& x) { return QString(x.name) == name; }) -
+               std::begin(kSearches));
+}
 void lockArgs(benchmark::internal::Benchmark* b) {
-    for (const char* name : {"vat common, by customer", "customers shared, by total", "vat rare, by customer",
-                             "customer empty, by customer"}) {
-        const auto s = std::find_if(std::begin(kSearches), std::end(kSearches),
-                                    [&](const Search& x) { return QString(x.name) == name; });
-        b->Args({int(s - std::begin(kSearches)), 1, 0});
-    }
+    for (const char* name : kLongWalks) b->Args({searchIndex(name), 1, 0});
     b->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(SearchScrollLocks)->Apply(lockArgs)->Iterations(1)->UseRealTime();
+// Each of them to the last row and its first screen, read both ways.
+void scrollArgs(benchmark::internal::Benchmark* b) {
+    for (const char* name : kLongWalks)
+        for (int firstScreen : {1, 0})
+            for (int walk : {0, 1}) b->Args({searchIndex(name), 1, 0, walk, firstScreen});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(SearchScrollLocks)->Apply(scrollArgs)->Iterations(1)->UseRealTime();
 BENCHMARK(SearchCountLocks)->Name("SearchCountLocksWorst")->Apply(lockArgs)->Iterations(1)->UseRealTime();
 
 // ---- Previous and next from the middle of the invoices ----------------------------------

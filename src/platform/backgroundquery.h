@@ -4,7 +4,7 @@
 // window goes on meanwhile.
 //
 // The rows are counted a slice at a time in the query's order, each slice a statement of its own
-// that holds the read lock for a fraction of a second at most (PagedQuery::sliceTime), so that a
+// that holds the read lock for a slice of rows at most (PagedQuery::sliceRows), so that a
 // save on another workstation never waits long for the count (see PagedQuery::countNext). A row saved between two slices is
 // counted or not by where it falls, as in a count taken a moment later.
 //

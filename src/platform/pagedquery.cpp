@@ -2,21 +2,36 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstring>
 #include <optional>
+#include <QRegularExpression>
 #include <sqlcipher/sqlite3.h>
 
 namespace sqldb {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 const QString kOrderBy = QStringLiteral(" ORDER BY ");
 const QString kSelect = QStringLiteral("SELECT ");
 
-// A few hundred milliseconds: a save on another workstation waits no longer, and a walk of a
-// million rows takes a few dozen statements.
-std::atomic<std::int64_t> sliceMs = 200;
+// A walk of this many rows takes some tens of milliseconds where each row is read from the table
+// and its customer looked up (a save on another workstation waits no longer), and a walk of a
+// million rows takes fifty statements.
+std::atomic<int> sliceRowsValue = 20000;
+
+// What a sorted query reads ahead through its walk beside the page asked for: the pages of a
+// scroll to the end each cost a whole walk.
+constexpr int kAheadPages = 10;
+
+std::function<void(const PagedQuery::Walked&)>& walkObserver() {
+    static std::function<void(const PagedQuery::Walked&)> observer;
+    return observer;
+}
+
+void report(int rows, bool sliced) {
+    if (walkObserver()) walkObserver()({rows, sliced});
+}
 
 QString keyName(int i) { return QString("page_key%1").arg(i + 1); }
 
@@ -62,10 +77,11 @@ QVariant valueOf(sqlite3_value* v) {
     }
 }
 
-// The walk of the statement that runs on this thread: the keys of the last row it has passed
-// whole, and when its slice ends.
+// The walk of the statement that runs on this thread: the rows it has passed whole, the keys of
+// the last of them, and how many it may pass (none stops a statement that runs whole).
 struct Walk {
-    std::optional<Clock::time_point> deadline;  // counted from the first row walked
+    int limit = INT_MAX;
+    int walked = 0;
     QVariantList last;
     bool cut = false;
 };
@@ -76,18 +92,70 @@ thread_local Walk* currentWalk = nullptr;
 // handed out, if it met the query), so the next statement goes on after `last`.
 void walkRow(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (Walk* w = currentWalk) {
-        const Clock::time_point now = Clock::now();
-        if (!w->deadline) {
-            w->deadline = now + std::chrono::milliseconds(sliceMs.load());
-        } else if (now >= *w->deadline) {
+        if (w->walked >= w->limit) {
             w->cut = true;
             sqlite3_result_error(ctx, "the slice is over", -1);
             return;
         }
-        w->last.resize(argc);
-        for (int i = 0; i < argc; ++i) w->last[i] = valueOf(argv[i]);
+        ++w->walked;
+        if (w->limit != INT_MAX) {
+            w->last.resize(argc);
+            for (int i = 0; i < argc; ++i) w->last[i] = valueOf(argv[i]);
+        }
     }
     sqlite3_result_int(ctx, 1);
+}
+
+// Values compared as SQLite compares them under a collation: NULL first, then numbers, texts (by
+// their bytes under the collation), blobs.
+int rank(const QVariant& v) {
+    if (isNull(v)) return 0;
+    switch (v.typeId()) {
+    case QMetaType::QString: return 2;
+    case QMetaType::QByteArray: return 3;
+    default: return 1;
+    }
+}
+
+QByteArray collated(const QVariant& v, PagedQuery::Collation collation) {
+    QByteArray bytes = v.toString().toUtf8();
+    if (collation == PagedQuery::Collation::NoCase) {
+        for (char& ch : bytes)
+            if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+    } else if (collation == PagedQuery::Collation::RTrim) {
+        while (bytes.endsWith(' ')) bytes.chop(1);
+    }
+    return bytes;
+}
+
+int compareValues(const QVariant& a, const QVariant& b, PagedQuery::Collation collation) {
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    switch (ra) {
+    case 0: return 0;
+    case 1: {
+        if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double) {
+            const double x = a.toDouble(), y = b.toDouble();
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    default: {
+        const QByteArray x = ra == 2 ? collated(a, collation) : a.toByteArray();
+        const QByteArray y = ra == 2 ? collated(b, collation) : b.toByteArray();
+        const int c = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+        if (c != 0) return c < 0 ? -1 : 1;
+        return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+    }
+    }
+}
+
+std::optional<PagedQuery::Collation> collationNamed(const QString& name) {
+    if (name.compare("BINARY", Qt::CaseInsensitive) == 0) return PagedQuery::Collation::Binary;
+    if (name.compare("NOCASE", Qt::CaseInsensitive) == 0) return PagedQuery::Collation::NoCase;
+    if (name.compare("RTRIM", Qt::CaseInsensitive) == 0) return PagedQuery::Collation::RTrim;
+    return std::nullopt;
 }
 
 // The walk of a statement of this thread while this lives.
@@ -105,9 +173,19 @@ void addWalkFunction(sqlite3* db) {
     sqlite3_create_function_v2(db, "page_walk", -1, SQLITE_UTF8, nullptr, &walkRow, nullptr, nullptr, nullptr);
 }
 
-std::chrono::milliseconds PagedQuery::sliceTime() { return std::chrono::milliseconds(sliceMs.load()); }
+int PagedQuery::sliceRows() { return sliceRowsValue.load(); }
 
-void PagedQuery::setSliceTime(std::chrono::milliseconds t) { sliceMs = t.count(); }
+void PagedQuery::setSliceRows(int rows) { sliceRowsValue = std::max(1, rows); }
+
+void PagedQuery::setWalkObserver(std::function<void(const Walked&)> observer) { walkObserver() = std::move(observer); }
+
+PagedQuery::PagedQuery(const QString& sql, const QVariantList& params, const QString& walk,
+                       const QVariantList& walkParams)
+    : PagedQuery(sql, params) {
+    if (keys_.isEmpty() || PagedQuery(walk, walkParams).keys_.isEmpty()) return;
+    walk_ = walk;
+    walkParams_ = walkParams;
+}
 
 PagedQuery::PagedQuery(const QString& sql, const QVariantList& params) : whole_(sql), params_(params) {
     const qsizetype order = sql.lastIndexOf(kOrderBy, -1, Qt::CaseInsensitive);
@@ -153,25 +231,17 @@ PagedQuery::PagedQuery(const QString& sql, const QVariantList& params) : whole_(
 // query's own, since the last row read met that one. A key sorted after finding the rows ("+")
 // is no order of an index: its bound stays a plain filter.
 //
-// Where the rows come in the walk's order, page_walk() follows the walk (`walked`): it comes
-// after the bounds, so that it sees only rows after the last one, and before the query's own
-// condition, so that it sees every row walked, whether it meets that or not.
-QString PagedQuery::restSql(const QString& columns, Part part, bool walked) const {
+// page_walk() follows the walk: it comes after the bounds, so that it sees only rows after the
+// last one, and before the query's own condition, so that it sees every row walked, whether it
+// meets that or not. Where the rows come in the walk's order it ends the slice; elsewhere it
+// counts the rows that the statement walks.
+QString PagedQuery::restSql(const QString& columns, Part part) const {
     QStringList terms, exprs;
     for (const Key& k : keys_) exprs << k.expr;
     if (part == Part::NullTail) {
         terms << exprs[0] + " IS NULL";
     } else if (!last_.isEmpty()) {
-        QString seek;
-        for (int i = int(keys_.size()) - 1; i >= 0; --i) {
-            const QString& k = exprs[i];
-            const QString p = QString("?%1").arg(params_.size() + i + 1);
-            const QString after = keys_[i].descending ? QString("(%1 < %2 OR (%1 IS NULL AND %2 IS NOT NULL))")
-                                                      : QString("(%1 > %2 OR (%1 IS NOT NULL AND %2 IS NULL))");
-            const QString a = after.arg(k, p);
-            seek = seek.isEmpty() ? a : QString("(%1 OR (%2 IS %3 AND %4))").arg(a, k, p, seek);
-        }
-        terms << seek;
+        terms << seekSql(exprs, int(params_.size()));
         const QString& k = exprs[0];
         const QString p = QString("?%1").arg(params_.size() + 1);
         const auto start = [&](const QString& bound) {
@@ -186,10 +256,24 @@ QString PagedQuery::restSql(const QString& columns, Part part, bool walked) cons
         }
     }
     // A term that every row meets: no plan counts on it.
-    if (walked) terms << "likelihood(page_walk(" + exprs.join(", ") + "), 1.0)";
+    terms << "likelihood(page_walk(" + exprs.join(", ") + "), 1.0)";
     if (!where_.isEmpty()) terms << "(" + where_ + ")";
-    return "SELECT " + columns + " FROM (" + select_ + from_ + (terms.isEmpty() ? "" : " WHERE " + terms.join(" AND ")) +
-           ")";
+    return "SELECT " + columns + " FROM (" + select_ + from_ + " WHERE " + terms.join(" AND ") + ")";
+}
+
+// The rows after the last one read on the keys `exprs` (in the keys' directions), the values of
+// that row bound from ?firstParam + 1 on.
+QString PagedQuery::seekSql(const QStringList& exprs, int firstParam) const {
+    QString seek;
+    for (int i = int(keys_.size()) - 1; i >= 0; --i) {
+        const QString& k = exprs[i];
+        const QString p = QString("?%1").arg(firstParam + i + 1);
+        const QString after = keys_[i].descending ? QString("(%1 < %2 OR (%1 IS NULL AND %2 IS NOT NULL))")
+                                                  : QString("(%1 > %2 OR (%1 IS NOT NULL AND %2 IS NULL))");
+        const QString a = after.arg(k, p);
+        seek = seek.isEmpty() ? a : QString("(%1 OR (%2 IS %3 AND %4))").arg(a, k, p, seek);
+    }
+    return seek;
 }
 
 // Whether SQLite sorts the rows of the statement after finding them (it keeps no statistics, and
@@ -215,18 +299,23 @@ bool PagedQuery::sorts(Connection& c, const QString& sql, Part part) {
     return sorted_[form];
 }
 
-// The next rows, at most n of them, in the query's order, within one slice: of the columns asked
-// for (from the keys on), the keys are kept as the last row walked and left out.
-PagedQuery::Slice PagedQuery::fetch(Connection& c, const QString& columns, int n, Part part) {
+QString PagedQuery::sliceSql(const QString& columns, int n, Part part) const {
     QStringList order;
     for (int i = 0; i < keys_.size(); ++i)
         order << (keys_[i].sortedAfter ? "+" : "") + keyName(i) + (keys_[i].descending ? " DESC" : "");
-    const QString sql =
-        restSql(columns, part, walked_) + kOrderBy + order.join(", ") + QString(" LIMIT %1").arg(n);
+    return restSql(columns, part) + kOrderBy + order.join(", ") + QString(" LIMIT %1").arg(n);
+}
+
+// The next rows, at most n of them, in the query's order, within one slice: of the columns asked
+// for (from the keys on), the keys are kept as the last row walked and left out. A statement that
+// sorts runs whole; its walk is counted all the same.
+PagedQuery::Slice PagedQuery::fetch(Connection& c, const QString& columns, int n, Part part) {
+    const QString sql = sliceSql(columns, n, part);
     Slice s;
     Walk walk;
+    if (walked_ && !sorts(c, sql, part)) walk.limit = sliceRows();
     {
-        const Walking walking(walked_ && !sorts(c, sql, part) ? &walk : nullptr);
+        const Walking walking(&walk);
         Statement st(c, sql);
         st.bindAll(part == Part::NullTail ? params_ : params_ + last_);
         for (int i = 0; i < st.columnCount(); ++i) s.rows.columns << st.columnName(i);
@@ -237,6 +326,7 @@ PagedQuery::Slice PagedQuery::fetch(Connection& c, const QString& columns, int n
             s.cut = true;
         }
     }
+    report(walk.walked, walk.limit != INT_MAX);
     const int k = int(keys_.size());
     if (s.cut) last_ = walk.last;
     else if (!s.rows.empty()) last_ = s.rows.rows.last().mid(0, k);
@@ -259,12 +349,144 @@ PagedQuery::Slice PagedQuery::read(Connection& c, const QString& columns, int n)
     return s;
 }
 
+// Whether the rows are read through the walk: where they are sorted after they are found, and
+// each key's collation is known (named after it, else its column's; none: BINARY).
+bool PagedQuery::readsThroughWalk(Connection& c) {
+    if (!throughWalk_) {
+        throughWalk_ = !walk_.isEmpty() && (!walked_ || sorts(c, sliceSql("*", 1, Part::Rest), Part::Rest)) &&
+                       findCollations(c);
+    }
+    return *throughWalk_;
+}
+
+// The collation of each key, asked of SQLite directly: where a key is a column, the origin of
+// the column of a statement that selects it from the walk.
+bool PagedQuery::findCollations(Connection& c) {
+    collations_.clear();
+    QStringList exprs;
+    for (const Key& k : keys_) exprs << k.expr;
+    // Over the walk's rows, as it reads them: a statement of an index named alone may have no plan.
+    const qsizetype from = topLevel(walk_.left(walk_.lastIndexOf(kOrderBy, -1, Qt::CaseInsensitive)), "FROM", 0);
+    const QByteArray text = ("SELECT " + exprs.join(", ") + walk_.mid(from) + " LIMIT 0").toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(c.handle(), text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    bool known = true;
+    for (int i = 0; i < keys_.size() && known; ++i) {
+        static const QRegularExpression named("\\sCOLLATE\\s+(\\w+)\\s*$", QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = named.match(keys_[i].expr);
+        const char* table = sqlite3_column_table_name(st, i);
+        const char* column = sqlite3_column_origin_name(st, i);
+        const char* collation = nullptr;
+        QString name = "BINARY";
+        if (m.hasMatch()) {
+            name = m.captured(1);
+        } else if (table && column &&
+                   sqlite3_table_column_metadata(c.handle(), sqlite3_column_database_name(st, i), table, column, nullptr,
+                                                 &collation, nullptr, nullptr, nullptr) == SQLITE_OK &&
+                   collation) {
+            name = QString::fromUtf8(collation);
+        }
+        const std::optional<Collation> known1 = collationNamed(name);
+        known = known1.has_value();
+        if (known) collations_ << *known1;
+    }
+    sqlite3_finalize(st);
+    return known;
+}
+
+// The rows after the last one read, in the query's order: the walk read whole, a slice at a time,
+// after the last row read (tested on the keys, never through an index: that would change the
+// walk), each slice's rows kept here as far as they are among the first `want` and those read
+// ahead. A row met twice (moved in the walk between slices by another workstation's save) is
+// kept once, as last read; where rows were left out, those kept are exactly the first ones
+// before the first left out.
+PagedQuery::Merged PagedQuery::merge(Connection& c, int want) {
+    const int k = int(keys_.size());
+    const qsizetype order = walk_.lastIndexOf(kOrderBy, -1, Qt::CaseInsensitive);
+    const QString rest = walk_.left(order);
+    const qsizetype from = topLevel(rest, "FROM", 0);
+    const qsizetype where = topLevel(rest, "WHERE", from);
+    const qsizetype ownFrom = topLevel(whole_, "FROM", 0);
+    QStringList columns, seekExprs;
+    for (int i = 0; i < k; ++i) {
+        columns << keys_[i].expr + " AS " + QString("sort_key%1").arg(i + 1);
+        seekExprs << "+" + keys_[i].expr;
+    }
+    QStringList terms;
+    if (where >= 0) terms << "(" + rest.mid(where + 6).trimmed() + ")";
+    if (!last_.isEmpty()) terms << seekSql(seekExprs, int(walkParams_.size()));
+    const QString sql = "SELECT " + columns.join(", ") + ", " + whole_.mid(kSelect.size(), ownFrom - kSelect.size()) +
+                        (where >= 0 ? rest.mid(from, where - from) : rest.mid(from)) +
+                        (terms.isEmpty() ? "" : " WHERE " + terms.join(" AND ")) + walk_.mid(order);
+    PagedQuery walker(sql, walkParams_ + last_);
+    const auto less = [&](const QVariantList& a, const QVariantList& b) {
+        for (int i = 0; i < k; ++i) {
+            const int c = compareValues(a[i], b[i], collations_[i]);
+            if (c != 0) return keys_[i].descending ? c > 0 : c < 0;
+        }
+        return false;
+    };
+    const qsizetype keep = qsizetype(want) * kAheadPages;
+    Merged m;
+    std::optional<QVariantList> leftOut;  // the first row left out
+    const auto leave = [&](const QVariantList& row) {
+        if (!leftOut || less(row, *leftOut)) leftOut = row;
+    };
+    while (!walker.atEnd()) {
+        const Slice s = walker.read(c, "*", sliceRows() + 1);
+        if (m.columns.isEmpty()) m.columns = s.rows.columns.mid(k);
+        for (const QVariantList& row : s.rows.rows) {
+            // The last key is unique: the same row met before.
+            const auto same = std::find_if(m.rows.begin(), m.rows.end(), [&](const QVariantList& r) {
+                return compareValues(r[k - 1], row[k - 1], collations_[k - 1]) == 0;
+            });
+            if (same != m.rows.end()) m.rows.erase(same);
+            if (leftOut && !less(row, *leftOut)) continue;
+            m.rows.insert(std::upper_bound(m.rows.begin(), m.rows.end(), row, less), row);
+            if (m.rows.size() > keep) {
+                leave(m.rows.last());
+                m.rows.removeLast();
+            }
+        }
+    }
+    m.complete = !leftOut;
+    return m;
+}
+
+Rows PagedQuery::nextThroughWalk(Connection& c, int n) {
+    const int k = int(keys_.size());
+    Rows page;
+    while (page.count() < n && !atEnd_) {
+        if (ahead_.rows.isEmpty()) {
+            const bool complete = ahead_.complete;
+            if (!complete) ahead_ = merge(c, n - page.count());
+            if (ahead_.rows.isEmpty()) {
+                atEnd_ = complete || ahead_.complete;
+                break;
+            }
+        }
+        const qsizetype take = std::min<qsizetype>(n - page.count(), ahead_.rows.size());
+        for (qsizetype i = 0; i < take; ++i) page.rows << ahead_.rows[i].mid(k);
+        last_ = ahead_.rows[take - 1].mid(0, k);
+        ahead_.rows.remove(0, take);
+        atEnd_ = ahead_.rows.isEmpty() && ahead_.complete;
+    }
+    page.columns = ahead_.columns;
+    return page;
+}
+
 Rows PagedQuery::next(Connection& c, int n) {
     if (atEnd_) return {};
     if (keys_.isEmpty()) {
         atEnd_ = true;
-        return c.query(whole_, params_);
+        const Rows all = c.query(whole_, params_);
+        report(all.count(), false);
+        return all;
     }
+    if (readsThroughWalk(c)) return nextThroughWalk(c, n);
     Rows page = read(c, "*", n).rows;
     while (!atEnd_ && page.count() < n) page.rows += read(c, "*", n - page.count()).rows.rows;
     return page;
@@ -274,11 +496,26 @@ int PagedQuery::countNext(Connection& c, int n) {
     if (atEnd_) return 0;
     if (keys_.isEmpty()) {
         atEnd_ = true;
-        return c.scalar("SELECT count(*) FROM (" + whole_ + ")", params_).toInt();
+        const int all = c.scalar("SELECT count(*) FROM (" + whole_ + ")", params_).toInt();
+        report(all, false);
+        return all;
+    }
+    if (readsThroughWalk(c)) {
+        if (!walkCount_) walkCount_ = std::make_shared<PagedQuery>(walk_, walkParams_);
+        const int counted = walkCount_->countNext(c, n);
+        atEnd_ = walkCount_->atEnd();
+        return counted;
     }
     if (keys_[0].sortedAfter) {
         atEnd_ = true;
-        return c.scalar(restSql("count(*)", Part::Rest, false), params_ + last_).toInt();
+        Walk walk;
+        int all = 0;
+        {
+            const Walking walking(&walk);
+            all = c.scalar(restSql("count(*)", Part::Rest), params_ + last_).toInt();
+        }
+        report(walk.walked, false);
+        return all;
     }
     return read(c, keyNames(int(keys_.size())), n).rows.count();
 }

@@ -1,4 +1,5 @@
 #include "platform/sqldb.h"
+#include "platform/statementsteps.h"
 #include "platform/pagedquery.h"
 
 #include <QDateTime>
@@ -64,6 +65,11 @@ namespace {
 
 std::function<void(const QString&)>& statementObserver() {
     static std::function<void(const QString&)> observer;
+    return observer;
+}
+
+std::function<void(const QString&, int)>& stepsObserver() {
+    static std::function<void(const QString&, int)> observer;
     return observer;
 }
 
@@ -299,6 +305,10 @@ void setStatementObserver(std::function<void(const QString& sql)> observer) {
     statementObserver() = std::move(observer);
 }
 
+void setStatementStepsObserver(std::function<void(const QString& sql, int steps)> observer) {
+    stepsObserver() = std::move(observer);
+}
+
 Statement::Statement(Connection& c, const QString& sql) : c_(&c) {
     if (statementObserver()) statementObserver()(sql);
     const QByteArray text = sql.toUtf8();
@@ -309,7 +319,10 @@ Statement::Statement(Connection& c, const QString& sql) : c_(&c) {
 Statement::Statement(Statement&& o) noexcept : c_(o.c_), st_(o.st_) { o.st_ = nullptr; }
 
 Statement::~Statement() {
-    if (st_) sqlite3_finalize(st_);
+    if (!st_) return;
+    if (stepsObserver())
+        stepsObserver()(QString::fromUtf8(sqlite3_sql(st_)), sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_VM_STEP, 0));
+    sqlite3_finalize(st_);
 }
 
 void Statement::bind(int index, const QVariant& v) {

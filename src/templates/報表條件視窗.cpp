@@ -220,16 +220,10 @@ void 報表條件視窗外框::載入() {
 // be read (the error has been shown): the next activation tries again.
 bool 報表條件視窗外框::首次啟動() {
     if (!txt客戶代號.isEmpty()) {
-        switch (載入客戶清單()) {
+        switch (載入首末客戶()) {
         case 處理結果::查無資料: dialogs::info("請先新增「客戶資料」!", "訊息"); return true;
         case 處理結果::失敗: return false;
         case 處理結果::完成: break;
-        }
-        const qsizetype last = 客戶清單[0].size() - 1;
-        for (int i = 0; i < 2; ++i) {
-            const qsizetype r = i == 0 ? 0 : last;
-            txt客戶代號[i]->setText(vb::trim(vb::text(客戶清單[0][r])));
-            lbl客戶簡稱[i]->setText(vb::trim(vb::text(客戶清單[1][r])));
         }
     }
     設定預設值();
@@ -237,15 +231,18 @@ bool 報表條件視窗外框::首次啟動() {
     return true;
 }
 
-處理結果 報表條件視窗外框::載入客戶清單() {
+處理結果 報表條件視窗外框::載入首末客戶() {
     BusyCursor busy;
     try {
-        const sqldb::Rows r = 開啟資料庫()->query("SELECT 客戶代號, 客戶簡稱 FROM 客戶資料 ORDER BY 客戶代號");
-        if (r.empty()) {
-            客戶清單 = 記錄陣列(1, QVector<QVariant>(1));
-            return 處理結果::查無資料;
+        const sqldb::Rows r = 開啟資料庫()->query(
+            "SELECT *, (SELECT max(rowid) FROM 客戶資料) FROM (SELECT 客戶代號, 客戶簡稱 FROM 客戶資料 ORDER BY 客戶代號"
+            " LIMIT 1) UNION ALL SELECT *, NULL FROM (SELECT 客戶代號, 客戶簡稱 FROM 客戶資料 ORDER BY 客戶代號 DESC LIMIT 1)");
+        if (r.empty()) return 處理結果::查無資料;
+        開啟時客戶_ = r.rows[0][2].toLongLong();
+        for (int i = 0; i < 2; ++i) {
+            txt客戶代號[i]->setText(vb::trim(vb::text(r.rows[i][0])));
+            lbl客戶簡稱[i]->setText(vb::trim(vb::text(r.rows[i][1])));
         }
-        客戶清單 = 取得記錄陣列(r);
         return 處理結果::完成;
     } catch (const std::exception& e) {
         busy.release();
@@ -253,6 +250,32 @@ bool 報表條件視窗外框::首次啟動() {
         return 處理結果::失敗;
     }
 }
+
+namespace {
+
+// The first customer in the order of codes whose code or short name, without the blanks around
+// it, is the text (letters of the same case), in 輔助選取資料 as a pick would leave it; none:
+// that buffer empty. Only the customers up to the rowid 至多 (those there when the window
+// opened) are looked up. Looked up in the indexes of both columns: a value that equals the text, or
+// the text followed by blanks, lies in the range of the text up to the text and "!" (the
+// character after the blank), and one with leading blanks in the range of the blank.
+void 找出客戶(const QString& 文字, qint64 至多) {
+    清除輔助選取資料();
+    try {
+        const QString 範圍 = "(%1 >= ?1 AND %1 < ?1 || '!' OR %1 >= ' ' AND %1 < '!')";
+        const sqldb::Rows r = 開啟資料庫()->query(
+            "SELECT 客戶代號, 客戶簡稱 FROM 客戶資料 WHERE (" + 範圍.arg("客戶代號") + " OR " + 範圍.arg("客戶簡稱") +
+                ") AND (trim(客戶代號, ' ') = ?1 OR trim(客戶簡稱, ' ') = ?1) AND rowid <= ?2 ORDER BY 客戶代號 LIMIT 1",
+            {文字, 至多});
+        if (r.empty()) return;
+        輔助選取資料[0] = vb::trim(vb::text(r.rows[0][0]));
+        輔助選取資料[1] = vb::trim(vb::text(r.rows[0][1]));
+    } catch (const std::exception& e) {
+        顯示錯誤("依條件搜尋陣列錯誤", e);
+    }
+}
+
+}  // namespace
 
 // ---- Keys and focus -------------------------------------------------------------------
 
@@ -283,7 +306,7 @@ void 報表條件視窗外框::查詢客戶(int 索引) {
     QLineEdit* box = txt客戶代號[索引];
     QLabel* name = lbl客戶簡稱[索引];
     const QString text = vb::trim(box->text());
-    依條件搜尋陣列(客戶清單, text);
+    找出客戶(text, 開啟時客戶_);
     if (未選取資料()) {
         輔助視窗篩選 = text;
         {

@@ -52,13 +52,10 @@ public:
     QVector<QLineEdit*> txt客戶代號;
     QVector<QLabel*> lbl客戶簡稱;
 
-    // ---- Form variables.
-    // The customers at the window's opening, (field, record): 0 客戶代號, 1 客戶簡稱, in code
-    // order; one empty element when there is none.
-    記錄陣列 客戶清單;
-
-    // 查無資料: no customer; 失敗: the read failed (its message shown).
-    處理結果 載入客戶清單();
+    // Presets the customer boxes on the lowest and the highest customer code, two steps of the
+    // codes' index (the customers are never read whole). 查無資料: no customer; 失敗: the read
+    // failed (its message shown).
+    處理結果 載入首末客戶();
     // What the buttons 列印 and 預覽列印 do: print (or preview) what the criteria select; the
     // window stays as it is.
     virtual void 列印報表(bool 預覽) = 0;
@@ -69,8 +66,9 @@ protected:
     // ---- Criteria rows, added top to bottom; their boxes take the focus in this order.
     // A row "標題" [起] "～" [迄].
     void 加入範圍列(const QString& 標題, QLineEdit* 起, QLineEdit* 迄);
-    // The row "客　　戶:" [code] [short name] "～" [code] [short name]; the window then loads
-    // 客戶清單 on its first activation and resolves the boxes before printing.
+    // The row "客　　戶:" [code] [short name] "～" [code] [short name]; the window then presets
+    // the boxes on its first activation, looks a typed customer up on Enter, and resolves the
+    // boxes before printing.
     void 加入客戶範圍列();
     // A row "標題" [box], with a button beside the box that comes after it in the tab order
     // (Space presses it).
@@ -107,6 +105,9 @@ private:
     QVector<QWidget*> 定位順序_;
     QVector<QLineEdit*> 七碼欄位_;
     bool 已載入_ = false;
+    // The highest rowid of the customers when the boxes were preset: the look-up on Enter finds
+    // those customers only, as the window found them on opening.
+    qint64 開啟時客戶_ = 0;
 };
 
 // A listing window: checks its criteria, hands them on, and prints its listing report when the

@@ -1090,7 +1090,9 @@ void 資料維護視窗::開始查詢() {
         sqldb::PagedQuery 查詢;
         int 已讀 = 0;
     };
-    auto 結果 = std::make_shared<分頁>(分頁{sqldb::PagedQuery(查詢語法.sql, 查詢語法.參數)});
+    // Rows that SQLite would sort are read through the count's walk of them, a slice at a time.
+    auto 結果 = std::make_shared<分頁>(
+        分頁{sqldb::PagedQuery(查詢語法.sql, 查詢語法.參數, 查詢語法.計數sql, 查詢語法.計數參數)});
     QLabel* 筆數 = 狀態欄_[1];
     // The grid that reads the pages is the window's own: it never reads after the window.
     const auto 讀取 = [this, 結果, 筆數](sqldb::Connection& db) {

@@ -109,7 +109,8 @@ public:
         QVariantList 參數;
         // A query of the same rows, found the way that counts them the cheapest, counted a slice
         // at a time where it has an order that a walk gives (PagedQuery::countNext); empty: the
-        // query itself counted.
+        // query itself counted. Where SQLite sorts the rows of sql, they are read through this
+        // walk of them, a slice at a time.
         QString 計數sql;
         QVariantList 計數參數;
     } 查詢語法;

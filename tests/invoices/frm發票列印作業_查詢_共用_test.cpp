@@ -1,5 +1,6 @@
 // The search pane of the invoice window on a file that another workstation saves into: however
-// long its count and its pages read, a save there waits for one slice at most and never fails.
+// long its count and its pages read, each of their statements walks one slice of rows at most,
+// and a save there, waiting as the program waits for a lock, never fails.
 #include "invoices/frm發票列印作業.h"
 
 #include "common/mod一般.h"
@@ -13,7 +14,6 @@
 #include "support/testdb.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,24 +91,29 @@ protected:
 
 }  // namespace
 
-// Slices a few milliseconds long, a save that waits a quarter of a second at most: the walks for
-// the rare business number (its count, its pages to the last row) would hold the file longer than
-// that as one statement each, never as slices.
+// Slices of a few hundred rows, a save that waits as the program does: the walks for the rare
+// business number (its count, its pages to the last row) would each be one statement of every
+// invoice, never more than a slice. The saves are counted, not timed: the search goes on until
+// the other workstation has saved during it.
 TEST_F(共用檔案查詢, ASaveOnAnotherWorkstationNeverFailsWhileTheSearchCountsAndScrolls) {
-    const ShortSlices slices(std::chrono::milliseconds(5));
-    const int expected = db.open()->scalar("SELECT count(*) FROM 發票列印作業 WHERE 統一編號 LIKE '%100%'").toInt();
-    SaveLoop saves(db.path(), db.password(), 100, 250);
-    QElapsedTimer t;
-    t.start();
-    // Several times over, so that many saves come meanwhile.
-    for (int round = 0; round < 3; ++round) EXPECT_EQ(searchAndScrollToTheEnd(), expected);
-    const qint64 took = t.elapsed();
+    constexpr int kSlice = 500;
+    const ShortSlices slices(kSlice);
+    auto c = db.open();
+    const int expected = c->scalar("SELECT count(*) FROM 發票列印作業 WHERE 統一編號 LIKE '%100%'").toInt();
+    const int before = c->scalar("SELECT count(*) FROM 發票列印作業").toInt();
+    const WalkLog walks;
+    SaveLoop saves(db.path(), db.password());
+    const auto saved = [&] { return c->scalar("SELECT count(*) FROM 發票列印作業").toInt() - before; };
+    // Three times over at least, until saves have come meanwhile.
+    for (int round = 0; round < 3 || (saved() < 3 && round < 100); ++round)
+        EXPECT_EQ(searchAndScrollToTheEnd(), expected);
     const SaveLoop::Saves s = saves.stop();
     EXPECT_EQ(w->狀態欄(2)->text(), QString::number(expected));
     for (int n : counted) EXPECT_LE(n, expected);
-    EXPECT_GT(s.saved, 0);
+    EXPECT_GE(s.saved, 3);
     EXPECT_EQ(s.failed, 0) << s.firstError.toStdString();
-    RecordProperty("search_ms", int(took));
-    RecordProperty("longest_save_ms", s.longestMs);
+    EXPECT_GT(walks.statements, 3 * kInvoices / kSlice);
+    EXPECT_LE(walks.longest, kSlice);
+    EXPECT_EQ(walks.whole, 0);
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
 }

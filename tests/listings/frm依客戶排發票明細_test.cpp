@@ -5,6 +5,7 @@
 #include "listings/清單資料.h"
 #include "support/clerkinput.h"
 #include "support/picklist.h"
+#include "support/statementlog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -161,6 +162,34 @@ TEST_F(ByCustomerWindow, EnterLooksTheCustomerUpByCodeOrShortNameElseThePickList
     EXPECT_EQ(customer(0)->text(), "");
     EXPECT_EQ(name(0), "");
     EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+// Among thousands of customers the window reads two of them to open, and one to look a text up:
+// no statement walks the customers whole. The look-up compares codes and short names without
+// the blanks around them.
+TEST_F(ByCustomerWindow, OpeningAndTheLookUpReadTheCustomersTheyShowNotTheWholeTable) {
+    db.open()->script("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+                      " INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) SELECT printf('M%04d', i), printf('名%04d', i) FROM n;"
+                      "INSERT INTO 客戶資料 (客戶代號, 客戶簡稱) VALUES ('N01  ', ' 空白行 ');");
+    const StatementLog log;
+    open();
+    EXPECT_EQ(customer(0)->text(), "A01");
+    EXPECT_EQ(customer(1)->text(), "丁01");
+    const struct {
+        QString typed, code, shortName;
+    } cases[] = {{"名2500", "M2500", "名2500"}, {"M4999", "M4999", "名4999"}, {"N01", "N01", "空白行"},
+                 {"空白行", "N01", "空白行"}};
+    for (const auto& c : cases) {
+        retype(customer(0), c.typed);
+        key(Qt::Key_Return);
+        EXPECT_EQ(customer(0)->text(), c.code) << c.typed.toStdString();
+        EXPECT_EQ(name(0), c.shortName) << c.typed.toStdString();
+    }
+    EXPECT_TRUE(rec.modalTitles.isEmpty());
+    EXPECT_TRUE(rec.messages.isEmpty());
+    // A walk of 5,000 customers takes tens of thousands of steps.
+    const auto [sql, steps] = log.longest();
+    EXPECT_LT(steps, 2000) << sql.toStdString();
 }
 
 // Enter in a customer box moves on to the next box with its text selected, so that typing

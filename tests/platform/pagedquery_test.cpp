@@ -2,6 +2,7 @@
 #include "support/guards.h"
 #include "support/testdb.h"
 
+#include <QSet>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
@@ -81,14 +82,14 @@ TEST(PagedQuery, PagesTogetherAreTheWholeResultInItsOrder) {
         "total DESC, code, id DESC",
     };
     // Also with every statement cut after the first row it walks: each goes on from there.
-    for (const auto slice : {PagedQuery::sliceTime(), std::chrono::milliseconds(0)}) {
+    for (const int slice : {PagedQuery::sliceRows(), 1}) {
     const ShortSlices slices(slice);
     for (const char* order : orders) {
         const QString sql = QString("SELECT id, note FROM t WHERE note LIKE ?1 ORDER BY %1").arg(order);
         for (const QString& note : {QString("%"), QString("x")}) {
             const QStringList whole = ids(c->query(sql, {note}).rows);
             for (int n : {1, 2, 3, 50}) {
-                SCOPED_TRACE(QString("%1 / %2 / %3 / %4 ms").arg(order, note).arg(n).arg(slice.count()).toStdString());
+                SCOPED_TRACE(QString("%1 / %2 / %3 / %4 rows").arg(order, note).arg(n).arg(slice).toStdString());
                 PagedQuery q(sql, {note});
                 EXPECT_EQ(readInPages(*c, q, n), whole);
                 // Counted in slices of the same size, the rows are as many.
@@ -189,7 +190,7 @@ TEST(PagedQuery, EveryStatementWalksASliceOnlyAndTheNextGoesOnFromItsLastRow) {
         const QString sql = QString("SELECT id FROM s INDEXED BY s_day WHERE hit = ?1 ORDER BY %1").arg(order);
         const QStringList whole = ids(c->query(sql, {"y"}).rows);
         ASSERT_EQ(whole.size(), 12);
-        const ShortSlices slices(std::chrono::milliseconds(0));
+        const ShortSlices slices(1);
         PagedQuery q(sql, {"y"});
         QStringList read;
         VmSteps steps(*c);
@@ -227,4 +228,88 @@ TEST(PagedQuery, TheLastSliceKeepsItsStartingBound) {
         const int middle = steps.perStatement[1];
         for (int i = 2; i < steps.perStatement.size(); ++i) EXPECT_LT(steps.perStatement[i], 2 * middle) << i;
     }
+}
+
+namespace {
+
+// Rows with ties, NULLs and a sparse criterion, an index in the order of the walk (by day).
+std::unique_ptr<sqldb::Connection> walkFixture(const TestDb& db) {
+    auto c = db.open();
+    c->script("CREATE TABLE s (id TEXT NOT NULL PRIMARY KEY, day TEXT, total REAL, hit TEXT);"
+              "CREATE INDEX s_day ON s (day, id);"
+              "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599)"
+              " INSERT INTO s SELECT printf('n%04d', i), CASE WHEN i % 50 <> 7 THEN printf('%04d', i / 3) END,"
+              " CASE WHEN i % 40 <> 1 THEN (i * 37) % 23 END, CASE WHEN i % 3 = 0 THEN 'y' END FROM n;");
+    return c;
+}
+
+const QString kWalk = "SELECT id FROM s INDEXED BY s_day WHERE hit = ?1 ORDER BY day, id";
+
+}  // namespace
+
+// A sorted order read through a walk of the same rows: the pages together are the sorted
+// statement's rows, however small the slices and the pages, and every statement is one slice.
+TEST(PagedQuery, ASortedOrderReadThroughAWalkIsTheSortedStatementInSlices) {
+    TestDb db;
+    auto c = walkFixture(db);
+    for (const char* order : {"+total, id DESC", "+total DESC, id", "+day DESC, id", "total DESC, id"}) {
+        const QString sql = QString("SELECT id, total FROM s WHERE hit = ?1 ORDER BY %1").arg(order);
+        const QStringList whole = ids(c->query(sql, {"y"}).rows);
+        ASSERT_EQ(whole.size(), 200);
+        for (const int slice : {1, 7, 100000}) {
+            const ShortSlices slices(slice);
+            for (int n : {1, 3, 50}) {
+                SCOPED_TRACE(QString("%1 / %2 rows / pages of %3").arg(order).arg(slice).arg(n).toStdString());
+                const WalkLog log;
+                PagedQuery q(sql, {"y"}, kWalk, {"y"});
+                QStringList read;
+                for (int guard = 0; !q.atEnd() && guard < 1000; ++guard) {
+                    const sqldb::Rows page = q.next(*c, n);
+                    EXPECT_LE(page.count(), n);
+                    if (!page.empty()) EXPECT_EQ(page.columns, QStringList({"id", "total"}));
+                    read << ids(page.rows);
+                }
+                EXPECT_EQ(read, whole);
+                PagedQuery counted(sql, {"y"}, kWalk, {"y"});
+                int rows = 0;
+                for (int guard = 0; !counted.atEnd() && guard < 100000; ++guard) rows += counted.countNext(*c, n);
+                EXPECT_EQ(rows, 200);
+                EXPECT_EQ(log.whole, 0);
+                EXPECT_LE(log.longest, slice);
+            }
+        }
+    }
+}
+
+// Another workstation moves rows in the walk (their day) and changes their totals between two
+// slices of one page: no row is shown twice, every row that was not changed is shown once, in
+// the sorted order.
+TEST(PagedQuery, RowsMovedInTheWalkBetweenSlicesAreShownOnce) {
+    TestDb db;
+    auto c = walkFixture(db);
+    auto other = db.open();
+    const QString sql = "SELECT id, total FROM s WHERE hit = ?1 ORDER BY +total, id DESC";
+    const QStringList moved = {"n0003", "n0300", "n0597", "n0012"};
+    const ShortSlices slices(40);
+    int statements = 0;
+    const WalkLog log([&] {
+        if (++statements == 3)
+            other->exec("UPDATE s SET day = CASE WHEN day < '0100' THEN '9999' ELSE '0000' END, total = 5"
+                        " WHERE id IN ('n0003', 'n0300', 'n0597', 'n0012')");
+    });
+    PagedQuery q(sql, {"y"}, kWalk, {"y"});
+    QStringList read;
+    QVector<QVariantList> rows;
+    for (int guard = 0; !q.atEnd() && guard < 100; ++guard) {
+        const sqldb::Rows page = q.next(*c, 30);
+        read << ids(page.rows);
+        rows += page.rows;
+    }
+    EXPECT_EQ(read.size(), QSet<QString>(read.begin(), read.end()).size());
+    for (const QString& id : ids(c->query(sql, {"y"}).rows))
+        if (!moved.contains(id)) EXPECT_EQ(read.count(id), 1) << id.toStdString();
+    // In the order of the totals as they were read.
+    for (int i = 1; i < rows.size(); ++i)
+        EXPECT_LE(rows[i - 1][1].isNull() ? -1 : rows[i - 1][1].toDouble(), rows[i][1].isNull() ? -1 : rows[i][1].toDouble());
+    EXPECT_GT(statements, 3);
 }

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QtGlobal>
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -65,14 +67,41 @@ private:
     QByteArray old_;
 };
 
-// Paged reads cut their statements after t (0: after the first row each walks) until the guard goes.
+// Paged reads cut their statements after `rows` rows walked (1: after the first row each walks)
+// until the guard goes.
 class ShortSlices {
 public:
-    explicit ShortSlices(std::chrono::milliseconds t) { sqldb::PagedQuery::setSliceTime(t); }
-    ~ShortSlices() { sqldb::PagedQuery::setSliceTime(saved_); }
+    explicit ShortSlices(int rows) { sqldb::PagedQuery::setSliceRows(rows); }
+    ~ShortSlices() { sqldb::PagedQuery::setSliceRows(saved_); }
     ShortSlices(const ShortSlices&) = delete;
     ShortSlices& operator=(const ShortSlices&) = delete;
 
 private:
-    std::chrono::milliseconds saved_ = sqldb::PagedQuery::sliceTime();
+    int saved_ = sqldb::PagedQuery::sliceRows();
+};
+
+// Sees every statement of the paged queries (of any thread) while it lives: how many ran, the
+// longest walk of a slice, and how many ran whole (and the most rows of those). `after` runs
+// after each statement, on its thread.
+class WalkLog {
+public:
+    explicit WalkLog(std::function<void()> after = {}) : after_(std::move(after)) {
+        sqldb::PagedQuery::setWalkObserver([this](const sqldb::PagedQuery::Walked& w) {
+            ++statements;
+            if (w.sliced) {
+                for (int l = longest; w.rows > l && !longest.compare_exchange_weak(l, w.rows);) {}
+            } else {
+                ++whole;
+                for (int l = longestWhole; w.rows > l && !longestWhole.compare_exchange_weak(l, w.rows);) {}
+            }
+            if (after_) after_();
+        });
+    }
+    ~WalkLog() { sqldb::PagedQuery::setWalkObserver({}); }
+    WalkLog(const WalkLog&) = delete;
+    WalkLog& operator=(const WalkLog&) = delete;
+    std::atomic<int> statements = 0, longest = 0, whole = 0, longestWhole = 0;
+
+private:
+    std::function<void()> after_;
 };

@@ -5,9 +5,21 @@
 
 StatementLog::StatementLog() {
     sqldb::setStatementObserver([this](const QString& sql) { statements << sql; });
+    sqldb::setStatementStepsObserver([this](const QString& sql, int steps) {
+        const QMutexLocker lock(&mutex_);
+        if (steps > longest_.second) longest_ = {sql, steps};
+    });
 }
 
-StatementLog::~StatementLog() { sqldb::setStatementObserver({}); }
+StatementLog::~StatementLog() {
+    sqldb::setStatementObserver({});
+    sqldb::setStatementStepsObserver({});
+}
+
+std::pair<QString, int> StatementLog::longest() const {
+    const QMutexLocker lock(&mutex_);
+    return longest_;
+}
 
 QStringList queryPlan(sqldb::Connection& c, const QString& sql, const QVariantList& params) {
     // Bound as far as the statement goes: the program's own layer refuses a value too many.

@@ -3,8 +3,11 @@
 // tells the query plan SQLite chooses for a statement: tests check that a look-up or a search
 // uses its index and never reads a whole large table.
 #include "platform/sqldb.h"
+#include "platform/statementsteps.h"
 
+#include <QMutex>
 #include <QStringList>
+#include <utility>
 
 class StatementLog {
 public:
@@ -14,6 +17,13 @@ public:
     StatementLog& operator=(const StatementLog&) = delete;
 
     QStringList statements;
+    // The statement that ran the most steps of SQLite's virtual machine (of any thread), and
+    // their number.
+    std::pair<QString, int> longest() const;
+
+private:
+    mutable QMutex mutex_;
+    std::pair<QString, int> longest_{{}, 0};
 };
 
 // The steps of EXPLAIN QUERY PLAN for the statement, one line each ("SEARCH TABLE x USING
