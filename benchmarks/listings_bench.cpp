@@ -1,6 +1,6 @@
 // The invoice listings in customer and in number order printed to PDF: 10,000, 100,000 and
-// 200,000 invoices of 500 customers, all in one range, read by the report in slices by key as it
-// prints; beside them the listing's query stepped through alone in one statement, every value
+// 200,000 invoices of 500 customers, all in one range, copied by the report in slices of rowids
+// into its private file and printed from there; beside them the listing's query stepped through alone in one statement, every value
 // read, nothing printed. lock_ms is the longest that the run kept another connection from the
 // file's exclusive lock (LockProbe): about the longest a save on another workstation waits.
 //
@@ -12,6 +12,9 @@
 #include "common/mod一般.h"
 #include "listings/rpt依單號排發票明細.h"
 #include "listings/rpt依客戶排發票明細.h"
+#include "listings/rpt營業額總表.h"
+#include "masterdata/rpt客戶名冊資料表.h"
+#include "masterdata/rpt客戶名冊資料表_簡表.h"
 #include "listings/發票清單查詢.h"
 #include "platform/clock.h"
 #include "accounts/rpt其他收支明細表.h"
@@ -110,7 +113,7 @@ void InvoiceQueryLoop(benchmark::State& state, 發票清單排序 order) {
     for (auto _ : state) {
         const 報表查詢 q = invoiceQuery(order);
         auto c = db.open();
-        sqldb::Statement s(*c, q.語法());
+        sqldb::Statement s(*c, q.plainSql());
         s.bindAll(q.params);
         QVariantList row;
         while (s.next(row)) benchmark::DoNotOptimize(row);
@@ -216,5 +219,38 @@ void LargeInvoiceListing(benchmark::State& state, 發票清單排序 order) {
 }
 BENCHMARK_CAPTURE(LargeInvoiceListing, byCustomer, 發票清單排序::依客戶)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(LargeInvoiceListing, byNumber, 發票清單排序::依單號)->Unit(benchmark::kSecond)->Iterations(1);
+
+// On the same database, the other listings that read a large table: the customer listing in
+// both forms (code boxes empty), the turnover summary of all periods, and one customer's
+// invoices over all dates by number. lock_ms as above.
+std::unique_ptr<Report> largeListing(int which) {
+    switch (which) {
+    case 0:
+    case 1:
+        報表條件一起 = "";
+        報表條件一迄 = "zzzzzzzzzz";
+        報表條件三起 = 報表條件三迄 = "";
+        if (which == 0) return std::make_unique<rpt客戶名冊資料表>();
+        return std::make_unique<rpt客戶名冊資料表_簡表>();
+    case 2: return std::make_unique<rpt營業額總表>(營業額查詢({"", ""}));
+    default:
+        return std::make_unique<rpt依單號排發票明細>(
+            發票清單查詢({{"", ""}, 範圍{"", ""}, {"C000123", "C000123"}, true}, 發票清單排序::依單號));
+    }
+}
+
+void LargeListing(benchmark::State& state, int which) {
+    const QString path = largedb::use();
+    const double base = peakMegabytes();
+    int texts = 0;
+    LockProbe probe(path, largedb::kPassword);
+    for (auto _ : state) texts = int(largeListing(which)->record().size());
+    reportMemory(state, base, 0, probe.stop());
+    state.counters["texts"] = texts;
+}
+BENCHMARK_CAPTURE(LargeListing, customersDetailed, 0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(LargeListing, customersBrief, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(LargeListing, turnover, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(LargeListing, oneCustomerByNumber, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -119,7 +119,7 @@ void frm備忘錄及公告::設定查詢名稱(int 條件) {
 }
 
 void frm備忘錄及公告::組合查詢語法() {
-    const 報表查詢 q = 備忘錄查詢(查詢條件索引(), vb::trim(txt查詢內容[0]->text()), vb::trim(txt查詢內容[1]->text()),
+    const 備忘錄搜尋 q = 備忘錄查詢(查詢條件索引(), vb::trim(txt查詢內容[0]->text()), vb::trim(txt查詢內容[1]->text()),
                                   vb::trim(txt查詢內容[2]->text()));
     查詢語法 = {q.sql, q.params};
     查詢欄寬 = 設定.查詢欄寬;

@@ -28,7 +28,7 @@ QString 取得備忘錄代號(sqldb::Connection& 連線, const QString& 日期) 
 
 QPair<QString, QString> 備忘錄查詢預設日期() { return {取得六十天前日期().left(5) + "01", 取得本月底日期()}; }
 
-報表查詢 備忘錄查詢(int 條件, const QString& 片段, const QString& 起, const QString& 迄) {
+備忘錄搜尋 備忘錄查詢(int 條件, const QString& 片段, const QString& 起, const QString& 迄) {
     static const char* const 欄名[] = {"代號", "對象", "摘要"};
     return {QString("SELECT 代號, 日期, 對象, 摘要, 代號 AS H代號 FROM 備忘錄 "
                     "WHERE %1 LIKE ?1 AND 日期 BETWEEN ?2 AND ?3 ORDER BY 代號 DESC")

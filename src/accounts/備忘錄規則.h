@@ -28,4 +28,8 @@ QPair<QString, QString> 備忘錄查詢預設日期();
 // The query pane's search: the memos whose column of criterion 條件 (0 代號, 1 對象, 2 摘要)
 // contains 片段 and whose 日期 lies between 起 and 迄, both included; newest code first. The
 // columns are 代號, 日期, 對象, 摘要 and the code again as H代號.
-報表查詢 備忘錄查詢(int 條件, const QString& 片段, const QString& 起, const QString& 迄);
+struct 備忘錄搜尋 {
+    QString sql;
+    QVariantList params;
+};
+備忘錄搜尋 備忘錄查詢(int 條件, const QString& 片段, const QString& 起, const QString& 迄);

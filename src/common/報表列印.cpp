@@ -9,22 +9,18 @@
 
 #include <stdexcept>
 
-void 檢查後列印報表(bool 預覽, const std::function<bool(sqldb::Connection&)>& 讀取資料,
-                    const std::function<std::unique_ptr<Report>()>& 建立報表) {
+void 檢查後列印報表(bool 預覽, const std::function<std::unique_ptr<Report>()>& 建立報表) {
     try {
         BusyCursor busy;
-        {
-            auto db = 開啟資料庫();
-            if (!讀取資料(*db)) {
-                busy.release();
-                dialogs::message("查無任何資料!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "訊息");
-                return;
-            }
-            const sqldb::Rows company = db->query("SELECT 公司名稱 FROM 公司基本資料 ORDER BY rowid LIMIT 1");
-            if (company.empty()) throw std::runtime_error("公司基本資料沒有任何資料!");
-            報表公司名稱 = vb::trim(vb::text(company.value(0, "公司名稱")));
-        }
         std::unique_ptr<Report> report = 建立報表();
+        if (!report->hasRows()) {
+            busy.release();
+            dialogs::message("查無任何資料!", dialogs::Buttons::Ok, dialogs::Icon::Warning, "訊息");
+            return;
+        }
+        const sqldb::Rows company = 開啟資料庫()->query("SELECT 公司名稱 FROM 公司基本資料 ORDER BY rowid LIMIT 1");
+        if (company.empty()) throw std::runtime_error("公司基本資料沒有任何資料!");
+        報表公司名稱 = vb::trim(vb::text(company.value(0, "公司名稱")));
         busy.release();
         if (預覽) report->preview();
         else report->print(true);

@@ -30,5 +30,5 @@ void frm營業額總表::設定報表條件() {
 }
 
 std::unique_ptr<Report> frm營業額總表::建立報表(const 報表查詢& 查詢) {
-    return std::make_unique<rpt營業額總表>(開啟資料庫()->query(查詢.sql, 查詢.params));
+    return std::make_unique<rpt營業額總表>(查詢);
 }

@@ -1,6 +1,6 @@
 #include "listings/rpt營業額總表.h"
 
-rpt營業額總表::rpt營業額總表(sqldb::Rows 資料)
+rpt營業額總表::rpt營業額總表(報表資料 資料)
     : 清單報表("rpt營業額總表", std::move(資料),
                {.標題 = "營業額總表",
                 .標題左 = 4230,

@@ -4,5 +4,5 @@
 
 class rpt營業額總表 : public 清單報表 {
 public:
-    explicit rpt營業額總表(sqldb::Rows 資料);
+    explicit rpt營業額總表(報表資料 資料);
 };

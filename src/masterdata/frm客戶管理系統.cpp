@@ -230,11 +230,6 @@ void frm客戶管理系統::設定報表條件() {
     報表條件三迄 = vb::trim(txt列印範圍[3]->text());
 }
 
-bool frm客戶管理系統::列印範圍有資料(sqldb::Connection& 連線) {
-    const 報表查詢 q = 客戶名冊查詢(報表條件一起, 報表條件一迄, 報表條件三起, 報表條件三迄);
-    return 連線.scalar(q.sql, q.params).isValid();
-}
-
 std::unique_ptr<Report> frm客戶管理系統::建立報表() {
     if (sopt選擇報表[0]->isChecked()) return std::make_unique<rpt客戶名冊資料表_簡表>();
     return std::make_unique<rpt客戶名冊資料表>();

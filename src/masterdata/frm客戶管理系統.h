@@ -49,7 +49,6 @@ protected:
     void 刪除記錄(sqldb::Connection& 連線, const QString& 代號) override;
     void 設定查詢名稱(int 條件) override;
     void 設定報表條件() override;
-    bool 列印範圍有資料(sqldb::Connection& 連線) override;
     std::unique_ptr<Report> 建立報表() override;
 
 private:

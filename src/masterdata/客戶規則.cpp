@@ -20,7 +20,8 @@ QString 建檔日期年月日(const QString& 建檔日期) {
 
 報表查詢 客戶名冊查詢(const QString& 起, const QString& 迄, const QString& 簡稱片段,
                       const QString& 地址片段) {
-    return {"SELECT * FROM 客戶資料 WHERE 客戶代號 BETWEEN ? AND ? AND 客戶簡稱 LIKE ? "
-            "AND 通訊地址 LIKE ? ORDER BY 客戶代號",
-            {起, 迄, 比對樣式(簡稱片段, 比對方式::包含), 比對樣式(地址片段, 比對方式::包含)}};
+    return {.table = "客戶資料",
+            .where = "客戶代號 BETWEEN ? AND ? AND 客戶簡稱 LIKE ? AND 通訊地址 LIKE ?",
+            .params = {起, 迄, 比對樣式(簡稱片段, 比對方式::包含), 比對樣式(地址片段, 比對方式::包含)},
+            .order = {"客戶代號"}};
 }

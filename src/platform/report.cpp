@@ -205,32 +205,25 @@ ReportItem& Report::item(const QString& name) {
     throw std::out_of_range("no report item " + name.toStdString());
 }
 
-void Report::setQuery(std::function<std::unique_ptr<sqldb::Connection>()> open, const QString& sql,
-                      const QVariantList& params) {
+void Report::setSource(std::function<std::unique_ptr<sqldb::Connection>()> open, ListingSource source) {
     open_ = std::move(open);
-    sql_ = sql;
-    params_ = params;
-    keys_.clear();
-}
-
-void Report::setKeyedQuery(std::function<std::unique_ptr<sqldb::Connection>()> open, const QString& sql,
-                           const QVariantList& params, const QStringList& keys) {
-    setQuery(std::move(open), sql, params);
-    keys_ = keys;
+    source_ = std::move(source);
+    copy_.reset();
 }
 
 void Report::setRows(sqldb::Rows rows) {
     handedOver_ = std::move(rows);
     open_ = nullptr;
+    source_.reset();
+    copy_.reset();
 }
 
-namespace {
-int sliceRows_ = 1000;
-}  // namespace
+ListingCopy& Report::copy() {
+    if (!copy_) copy_ = std::make_unique<ListingCopy>(*open_(), *source_);
+    return *copy_;
+}
 
-int Report::sliceRows() { return sliceRows_; }
-
-void Report::setSliceRows(int rows) { sliceRows_ = std::max(1, rows); }
+bool Report::hasRows() { return source_ ? copy().count() > 0 : !handedOver_.empty(); }
 
 QVariant Report::value(const QString& column) const {
     const int c = int(columns_.indexOf(column));
@@ -251,116 +244,27 @@ QString Report::groupKey(int g, const QVariantList& row) const {
 
 namespace {
 
-// The condition "this row comes after the row whose keys hold `last`" over the result columns
-// `keys`, in ORDER BY's order (NULL first, each column's own collation), with its values in the
-// order of its placeholders. Without a NULL it is one row-value comparison; with one, the
-// columns are compared one by one, NULL as the lowest. Either is led by the first key's own
-// bound where it has one: SQLite starts an index whose first column is that key there even
-// when the index's other columns are not the other keys.
-std::pair<QString, QVariantList> afterCondition(const QStringList& keys, const QVariantList& last) {
-    const int n = int(keys.size());
-    QStringList columns;
-    for (const QString& k : keys) columns << '"' + k + '"';
-    QVariantList params;
-    QString sql;
-    if (!last[0].isNull() && n > 1) {
-        sql = columns[0] + " >= ? AND ";
-        params << last[0];
-    }
-    if (std::none_of(last.begin(), last.end(), [](const QVariant& v) { return v.isNull(); })) {
-        params << last;
-        return {sql + QString("(%1) > (%2)").arg(columns.join(", "), QStringList(n, "?").join(", ")), params};
-    }
-    // After on key k: greater on k, or equal on k and after on the keys that follow.
-    sql += "(";
-    QString closing = ")";
-    for (int k = 0; k < n; ++k) {
-        const bool null = last[k].isNull();
-        sql += null ? columns[k] + " IS NOT NULL" : columns[k] + " > ?";
-        if (!null) params << last[k];
-        if (k == n - 1) break;
-        sql += null ? " OR (" + columns[k] + " IS NULL AND (" : " OR (" + columns[k] + " = ? AND (";
-        if (!null) params << last[k];
-        closing += "))";
-    }
-    return {sql + closing, params};
-}
-
-// The rows of one run, one at a time: those handed over, those of a query as SQLite steps
-// through them, or those of a keyed query a slice at a time; so that a long listing never holds
-// all its rows at once.
+// The rows of one run, one at a time: those handed over, or those of a listing's private copy
+// as its sorted statement steps through them; so that a long listing never holds all its rows
+// at once.
 class RowReader {
 public:
     explicit RowReader(const sqldb::Rows& handedOver) : handedOver_(&handedOver) {}
-    RowReader(std::unique_ptr<sqldb::Connection> connection, const QString& sql, const QVariantList& params,
-              const QStringList& keys)
-        : connection_(std::move(connection)), sql_(sql), params_(params), keys_(keys) {
-        if (keys_.isEmpty()) {
-            statement_.emplace(*connection_, sql);
-            statement_->bindAll(params);
-            for (int i = 0; i < statement_->columnCount(); ++i) columns_ << statement_->columnName(i);
-        } else {
-            readSlice();
-        }
-    }
+    explicit RowReader(ListingCopy& copy) : columns_(copy.columns()), statement_(copy.sorted()) {}
     QStringList columns() const { return handedOver_ ? handedOver_->columns : columns_; }
     // The next row into `row`; false after the last.
     bool next(QVariantList& row) {
-        if (handedOver_) {
-            if (at_ >= handedOver_->count()) return false;
-            row = handedOver_->rows[at_++];
-            return true;
-        }
-        if (statement_) return statement_->next(row);
-        if (slice_.empty() && !lastSlice_) readSlice();
-        if (slice_.empty()) return false;
-        row = std::move(slice_.front());
-        slice_.pop_front();
+        if (!handedOver_) return statement_->next(row);
+        if (at_ >= handedOver_->count()) return false;
+        row = handedOver_->rows[at_++];
         return true;
     }
 
 private:
-    // The next slice: a statement of its own, finished (and SQLite's shared lock let go) before
-    // its rows print.
-    void readSlice() {
-        const QString order = " ORDER BY \"" + keys_.join("\", \"") + "\" LIMIT " + QString::number(Report::sliceRows());
-        QString sql = "SELECT * FROM (" + sql_ + ")";
-        QVariantList params = params_;
-        if (!lastKeys_.isEmpty()) {
-            const auto [after, values] = afterCondition(keys_, lastKeys_);
-            sql += " WHERE " + after;
-            params << values;
-        }
-        sqldb::Statement slice(*connection_, sql + order);
-        slice.bindAll(params);
-        if (columns_.isEmpty()) {
-            for (int i = 0; i < slice.columnCount(); ++i) columns_ << slice.columnName(i);
-            for (const QString& k : keys_) keyColumns_.push_back(int(columns_.indexOf(k)));
-        }
-        int read = 0;
-        QVariantList row;
-        while (slice.next(row)) {
-            slice_.push_back(row);
-            ++read;
-        }
-        lastSlice_ = read < Report::sliceRows();
-        if (read == 0) return;
-        lastKeys_.clear();
-        for (int c : keyColumns_) lastKeys_ << slice_.back().value(c);
-    }
-
     const sqldb::Rows* handedOver_ = nullptr;
     int at_ = 0;
-    std::unique_ptr<sqldb::Connection> connection_;
-    std::optional<sqldb::Statement> statement_;
     QStringList columns_;
-    QString sql_;
-    QVariantList params_;
-    QStringList keys_;
-    std::vector<int> keyColumns_;
-    QVariantList lastKeys_;
-    std::deque<QVariantList> slice_;
-    bool lastSlice_ = false;
+    std::optional<sqldb::Statement> statement_;
 };
 
 }  // namespace
@@ -375,7 +279,7 @@ void Report::run(const std::function<void(const Page&)>& out) {
     hasNext_ = false;
     defaultPaper_.reset();
     if (onReportStart) onReportStart();
-    RowReader rows = open_ ? RowReader(open_(), sql_, params_, keys_) : RowReader(handedOver_);
+    RowReader rows = source_ ? RowReader(copy()) : RowReader(handedOver_);
     columns_ = rows.columns();
     // The report header and the first page header see the first row.
     const bool any = rows.next(current_);

@@ -6,9 +6,9 @@
 // section. Running it lays out one band per section occurrence from top to bottom, starting
 // a new page when a band does not fit or after a band that asks for a page break. Each page
 // goes to its output (a preview, a printer, a PDF file or, for tests, a record of what was
-// drawn) as soon as it is laid out and is then forgotten; the rows of a query are read one at
-// a time, those of a keyed query a slice at a time. Memory thus stays the same however many rows
-// a report prints. Every output runs the report anew, hooks included.
+// drawn) as soon as it is laid out and is then forgotten; the rows of a listing are stepped one
+// at a time from its private copy. Memory thus stays the same however many rows a report prints.
+// Every output runs the report anew, hooks included.
 //
 // Order of a run: onReportStart; the data are read (the caller's row source, or the rows
 // handed over); then bands. Before each band its bound fields take the current
@@ -35,6 +35,7 @@
 // printed ending in "…". Nothing is thus drawn over a neighbouring item or past the paper.
 //
 // Coordinates on the paper are twips from the paper's edge: margins included.
+#include "platform/listingcopy.h"
 #include "platform/sqldb.h"
 
 #include <QPageLayout>
@@ -192,23 +193,16 @@ public:
     ReportItem* findItem(const QString& name);  // nullptr when there is none
 
     // ---- Data ----
-    // A query stepped through row by row as the report prints, on the connection `open` makes
-    // when the report runs, after onReportStart; values are bound.
-    void setQuery(std::function<std::unique_ptr<sqldb::Connection>()> open, const QString& sql,
-                  const QVariantList& params = {});
-    // A query read in slices by key, so that no statement holds the file's shared lock for long
-    // and a save on another workstation waits for a slice at most: sql (without ORDER BY) is
-    // read in the order of its result columns `keys`, which together tell every row apart; each
-    // slice is a statement of its own that reads the next sliceRows() rows after the last key
-    // read and is finished before the report prints them. The rows print as one statement
-    // ordered by the keys would give them.
-    void setKeyedQuery(std::function<std::unique_ptr<sqldb::Connection>()> open, const QString& sql,
-                       const QVariantList& params, const QStringList& keys);
+    // The rows of a listing, read from the file that `open` opens as a private copy
+    // (ListingCopy): made when the report first runs, or is asked whether it has rows, after
+    // onReportStart, and kept for every later run of the report.
+    void setSource(std::function<std::unique_ptr<sqldb::Connection>()> open, ListingSource source);
     // Rows handed over: one detail band per row, in order. Columns may be unnamed.
     void setRows(sqldb::Rows rows);
-    // The rows a slice of a keyed query reads: the process's setting (tests make it small).
-    static int sliceRows();
-    static void setSliceRows(int rows);
+    // Whether the report lists any row (of its private copy, made now if need be).
+    bool hasRows();
+    // What the report lists from a file; none for rows handed over.
+    const std::optional<ListingSource>& source() const { return source_; }
 
     std::function<void()> onReportStart;
 
@@ -275,11 +269,11 @@ private:
     std::deque<Group> groups_;
 
     std::function<std::unique_ptr<sqldb::Connection>()> open_;
-    QString sql_;
+    std::optional<ListingSource> source_;
+    std::unique_ptr<ListingCopy> copy_;
     mutable std::optional<QSizeF> defaultPaper_;  // the default printer's paper, in twips
-    QVariantList params_;
-    QStringList keys_;  // empty: the query is one statement
     sqldb::Rows handedOver_;
+    ListingCopy& copy();
 
     // The state of a run.
     QStringList columns_;

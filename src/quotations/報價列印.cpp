@@ -32,6 +32,7 @@ QString 範圍條件(const 報價列印範圍& 範圍, const QString& 欄, QVari
 }
 
 const QString 報價單列印列::讀取語法 = "SELECT * FROM 列印列 ORDER BY rowid";
+const ListingSource 報價單列印列::來源{.table = "列印列"};
 
 std::unique_ptr<sqldb::Connection> 報價單列印列::開啟() const {
     return std::make_unique<sqldb::Connection>(檔案(), 密碼_);
@@ -93,7 +94,7 @@ void 列印報價單(const 報價列印範圍& 範圍, bool 預覽) {
             return;
         }
         rpt報價單 報表;
-        報表.setQuery([&列] { return 列.開啟(); }, 報價單列印列::讀取語法);
+        報表.setSource([&列] { return 列.開啟(); }, 報價單列印列::來源);
         busy.release();
         if (預覽) 報表.preview();
         else 報表.print(false);

@@ -8,6 +8,7 @@
 // each run prints exactly its own quotations, and the table keeps the rows of the last run.
 // The rows read back go into a scratch file of the run, from which the report reads them page
 // by page: however many quotations print, neither the run nor its report holds them all.
+#include "platform/listingcopy.h"
 #include "platform/sqldb.h"
 
 #include <QString>
@@ -37,9 +38,11 @@ public:
     QString 密碼() const { return 密碼_; }
     // How many rows the run has.
     qint64 列數 = 0;
-    // A connection to the scratch file, whose table 列印列 holds the rows; 讀取語法 reads them.
+    // A connection to the scratch file, whose table 列印列 holds the rows; 讀取語法 reads them,
+    // and the report lists 來源 (in the same order).
     std::unique_ptr<sqldb::Connection> 開啟() const;
     static const QString 讀取語法;
+    static const ListingSource 來源;
 
 private:
     QTemporaryFile 檔_;

@@ -7,21 +7,22 @@
 
 報表查詢 依報表條件查詢(const QString& 資料表, const QString& 代號欄, const QString& 起,
                         const QString& 迄) {
-    const QString select = QString("SELECT * FROM %1").arg(資料表);
-    if (起 == 單筆列印碼) return {QString("%1 WHERE %2 = ?").arg(select, 代號欄), {迄}};
-    if (起 == 全部列印碼) return {select, {}, {代號欄}};
-    return {QString("%1 WHERE %2 BETWEEN ? AND ?").arg(select, 代號欄), {起, 迄}, {代號欄}};
-}
-
-QString 報表查詢::語法() const {
-    return 排序.isEmpty() ? sql : "SELECT * FROM (" + sql + ") ORDER BY " + 排序.join(", ");
+    報表查詢 q{.table = 資料表, .order = {代號欄}};
+    if (起 == 單筆列印碼) {
+        q.where = 代號欄 + " = ?";
+        q.params = {迄};
+    } else if (起 != 全部列印碼) {
+        q.where = 代號欄 + " BETWEEN ? AND ?";
+        q.params = {起, 迄};
+    }
+    return q;
 }
 
 ListingReport::ListingReport(const QString& name, const QString& 資料表, const QString& 代號欄, 標題位置 位置)
     : ListingReport(name, 依報表條件查詢(資料表, 代號欄, 報表條件一起, 報表條件一迄), 位置) {}
 
 ListingReport::ListingReport(const QString& name, 報表資料 資料, 標題位置 位置) : Report(name), 位置_(位置) {
-    if (auto* 查詢 = std::get_if<報表查詢>(&資料)) setKeyedQuery(開啟資料庫, 查詢->sql, 查詢->params, 查詢->排序);
+    if (auto* 查詢 = std::get_if<報表查詢>(&資料)) setSource(開啟資料庫, std::move(*查詢));
     else setRows(std::move(std::get<sqldb::Rows>(資料)));
     // The company data are read anew for every run; without a row the fields print empty.
     onReportStart = [] {

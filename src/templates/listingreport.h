@@ -15,25 +15,16 @@
 
 #include <variant>
 
-// A listing's query. With 排序, sql has no ORDER BY: its rows are listed in the order of those
-// result columns, which together tell every row apart, and the report reads them in slices by
-// key (Report::setKeyedQuery); without, sql is read in one statement as it stands.
-struct 報表查詢 {
-    QString sql;
-    QVariantList params;
-    QStringList 排序;
-    // The query as one statement, in the listing's order.
-    QString 語法() const;
-};
+// What a listing lists from the shared file: its table, columns, condition and order, read
+// into a private copy a slice at a time (ListingCopy).
+using 報表查詢 = ListingSource;
 
-// What a listing lists: the rows of a query, read as the report prints them, a slice at a time,
-// or rows read already.
+// What a listing lists: rows of the shared file, or rows handed over.
 using 報表資料 = std::variant<報表查詢, sqldb::Rows>;
 
-// All columns of 資料表: 起 = 單筆列印碼 "-8": the record whose 代號欄 equals 迄 (no order);
-// 起 = 全部列印碼 "-9": every record; otherwise the records whose key lies between 起 and 迄,
-// both included. The last two are ordered by the key, 代號欄, which is the table's primary key.
-// 起 and 迄 are bound, never spliced.
+// All columns of 資料表: 起 = 單筆列印碼 "-8": the record whose 代號欄 equals 迄; 起 = 全部列印碼
+// "-9": every record; otherwise the records whose key lies between 起 and 迄, both included;
+// ordered by the key, 代號欄, which is the table's primary key. 起 and 迄 are bound, never spliced.
 報表查詢 依報表條件查詢(const QString& 資料表, const QString& 代號欄, const QString& 起,
                         const QString& 迄);
 

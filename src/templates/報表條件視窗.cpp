@@ -368,10 +368,5 @@ void 報表條件視窗::列印報表(bool 預覽) {
     if (!檢查條件() || !確認客戶範圍()) return;
     設定報表條件();
     const 報表查詢 查詢 = 報表資料查詢();
-    檢查後列印報表(
-        預覽,
-        [&](sqldb::Connection& 連線) {
-            return 連線.scalar("SELECT 1 FROM (" + 查詢.sql + ") LIMIT 1", 查詢.params).isValid();
-        },
-        [&] { return 建立報表(查詢); });
+    檢查後列印報表(預覽, [&] { return 建立報表(查詢); });
 }

@@ -29,7 +29,8 @@ class QPushButton;
 class QStatusBar;
 class QToolBar;
 class Report;
-struct 報表查詢;
+struct ListingSource;
+using 報表查詢 = ListingSource;
 
 // The text of a "to" box as 報表條件 holds it: trimmed, or 空值 when that is empty.
 QString 迄值(const QLineEdit* 欄位, const QString& 空值);

@@ -1180,16 +1180,6 @@ void 資料維護視窗::選擇列印條件(int 條件) {
     if (range) txt列印範圍[0]->setFocus();
 }
 
-bool 資料維護視窗::列印範圍有資料(sqldb::Connection& 連線) {
-    const QString t = 設定.資料表, k = 設定.代號欄名;
-    if (報表條件一起 == 單筆列印碼)
-        return 連線.scalar(QString("SELECT 1 FROM %1 WHERE %2 = ?1").arg(t, k), {報表條件一迄}).isValid();
-    if (報表條件一起 == 全部列印碼) return 連線.scalar(QString("SELECT 1 FROM %1 LIMIT 1").arg(t)).isValid();
-    return 連線.scalar(QString("SELECT 1 FROM %1 WHERE %2 BETWEEN ?1 AND ?2").arg(t, k),
-                       {報表條件一起, 報表條件一迄})
-        .isValid();
-}
-
 void 資料維護視窗::設定報表條件() {
     switch (列印條件索引()) {
     case 0:
@@ -1210,6 +1200,5 @@ std::unique_ptr<Report> 資料維護視窗::建立報表() { return nullptr; }
 
 void 資料維護視窗::列印報表(bool 預覽) {
     設定報表條件();
-    檢查後列印報表(
-        預覽, [this](sqldb::Connection& 連線) { return 列印範圍有資料(連線); }, [this] { return 建立報表(); });
+    檢查後列印報表(預覽, [this] { return 建立報表(); });
 }

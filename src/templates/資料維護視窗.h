@@ -247,11 +247,9 @@ protected:
     // The criteria before 確定 runs the query; shows its own message, puts the focus in its box
     // and returns false to keep the criteria panel in front.
     virtual bool 檢查查詢條件() { return true; }
-    // The print pane: 報表條件 from the pane (default: pair one from the chosen scope),
-    // whether it holds anything, and the listing (none: the window prints in its own way,
-    // overriding 列印報表).
+    // The print pane: 報表條件 from the pane (default: pair one from the chosen scope) and the
+    // listing (none: the window prints in its own way, overriding 列印報表).
     virtual void 設定報表條件();
-    virtual bool 列印範圍有資料(sqldb::Connection& 連線);
     virtual std::unique_ptr<Report> 建立報表();
 
     // Shows the record of the code in the boxes (the default reads its row and 填入畫面).

@@ -74,7 +74,7 @@ TEST(MemoQuery, FragmentAnywhereInTheChosenColumnWithinTheDatesNewestFirst) {
     };
     for (const auto& m : memos) c->exec("INSERT INTO 備忘錄 (代號, 日期, 對象, 摘要) VALUES (?1, ?2, ?3, ?4)", m);
     auto codes = [&](int criterion, const QString& fragment, const QString& from, const QString& to) {
-        const 報表查詢 q = 備忘錄查詢(criterion, fragment, from, to);
+        const 備忘錄搜尋 q = 備忘錄查詢(criterion, fragment, from, to);
         const sqldb::Rows r = c->query(q.sql, q.params);
         EXPECT_EQ(r.columns, (QStringList{"代號", "日期", "對象", "摘要", "H代號"}));
         QStringList out;

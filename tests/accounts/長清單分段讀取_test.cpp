@@ -1,6 +1,6 @@
-// The long listings read their rows in slices by key, each slice a short statement of its own:
-// what prints is what one statement in the listing's order printed, page for page, and a save
-// on another workstation meanwhile never fails.
+// The long listings read their rows in slices of rowids, each slice a short statement of its
+// own: what prints is what one statement in the listing's order printed, page for page, and a
+// save on another workstation between the slices and while the pages print never fails.
 #include "accounts/rpt其他收支明細表.h"
 #include "common/mod一般.h"
 #include "listings/rpt依單號排發票明細.h"
@@ -10,20 +10,22 @@
 #include "quotations/rpt未成交明細表.h"
 #include "quotations/成交明細查詢.h"
 #include "support/listingtest.h"
-#include "support/saveloop.h"
 #include "support/statementlog.h"
+#include "support/workstation.h"
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
-// The rows a slice reads, put back afterwards.
+// The rowids a slice reads, put back afterwards.
 struct SliceRows {
-    explicit SliceRows(int rows) { Report::setSliceRows(rows); }
-    ~SliceRows() { Report::setSliceRows(was); }
-    const int was = Report::sliceRows();
+    explicit SliceRows(int rows) { ListingCopy::setSliceRows(rows); }
+    ~SliceRows() {
+        ListingCopy::setSliceRows(was);
+        ListingCopy::setBetweenSlices({});
+    }
+    const int was = ListingCopy::sliceRows();
 };
 
 // Every text drawn, one line each: page, item, text and rectangle.
@@ -125,43 +127,43 @@ TEST_F(LongListings, SlicesPrintWhatOneStatementPrints) {
         SliceRows seven(7);
         StatementLog log;
         const QStringList sliced = pagesOf(*l.make());
-        EXPECT_GT(log.statements.filter(" LIMIT 7").size(), 20);
+        EXPECT_GT(log.statements.filter(".rowid BETWEEN ? AND ?").size(), 20);
         ASSERT_GT(whole.size(), 100);
         EXPECT_EQ(sliced, whole);
     }
 }
 
-// While this workstation prints each long listing of tens of thousands of rows, slowly (as a
-// slow printer would take them), another saves an invoice every 100 ms: none of its saves fails,
-// and the pages are those that one statement prints.
+// While this workstation prints each long listing of thousands of rows, another saves an
+// invoice (waiting for the lock as long as the program waits) between every two slices and
+// every 100 rows printed: none of its saves fails, and the pages are those that one statement
+// printed before; the invoices saved meanwhile came after the print began and are not listed.
 TEST_F(LongListings, AnotherWorkstationSavesWhileTheListingsPrint) {
-    fill(20000);
+    fill(5000);
+    // Its connection waits for a lock as long as the program's do.
+    Workstation other;
+    ASSERT_EQ(other.run({"open", db.path(), db.password()}), "ok");
+    int saves = 0;
+    auto save = [&] {
+        EXPECT_EQ(other.run({"save"}), "ok");
+        ++saves;
+    };
     for (const Listing& l : kListings) {
         SCOPED_TRACE(l.what);
-        // Each detail band is counted, then takes its share of about 7 s: longer than a save
-        // waits for a lock.
-        int rows = 0;
         QStringList whole;
         {
             SliceRows one(1'000'000);
-            std::unique_ptr<Report> r = l.make();
-            r->detail().onFormat = [&rows, format = r->detail().onFormat] {
-                if (format) format();
-                ++rows;
-            };
-            whole = pagesOf(*r);
+            whole = pagesOf(*l.make());
         }
-        SliceRows slices(100);
+        SliceRows slices(50);
+        ListingCopy::setBetweenSlices(save);
         std::unique_ptr<Report> r = l.make();
-        r->detail().onFormat = [format = r->detail().onFormat, pause = 7'000'000 / std::max(rows, 1)] {
+        r->detail().onFormat = [format = r->detail().onFormat, &save, rows = 0]() mutable {
             if (format) format();
-            ::usleep(useconds_t(pause));
+            if (++rows % 100 == 0) save();
         };
-        SaveLoop other(db.path(), db.password());
+        saves = 0;
         const QStringList printed = pagesOf(*r);
-        const SaveLoop::Saves saves = other.stop();
-        EXPECT_GT(saves.saved, 30);
-        EXPECT_EQ(saves.failed, 0) << saves.firstError.toStdString();
+        EXPECT_GT(saves, 100);
         EXPECT_EQ(printed, whole);
     }
 }

@@ -25,6 +25,7 @@
 #include "quotations/rpt報價單.h"
 #include "quotations/rpt已成交明細表.h"
 #include "quotations/rpt未成交明細表.h"
+#include "quotations/成交明細查詢.h"
 #include "support/drawn.h"
 #include "support/guards.h"
 #include "support/listingtest.h"
@@ -123,12 +124,12 @@ protected:
     // Prints every document and checks what it printed.
     void 印出每一份();
 
-    static 報表查詢 報價明細(const QString& 成交) { return {"SELECT * FROM 報價明細表 WHERE 成交 = ?1", {成交}}; }
+    static 報表查詢 報價明細(成交別 別) { return 成交明細查詢({{"", ""}, {"", ""}}, 別); }
     sqldb::Rows 發票清單(發票清單排序 排序) {
         for (const char* 號碼 : {"AB12345678", "AB12345679"}) 發票(號碼);
         客戶();
         const 報表查詢 q = 發票清單查詢({{"113-01-01", "113-12-31"}, {}, {"", ""}, true}, 排序);
-        return c->query(q.語法(), q.params);
+        return c->query(q.plainSql(), q.params);
     }
 
     // A form of the invoice: four rows, each at its limits.
@@ -273,8 +274,8 @@ void PrintedDocuments::印出每一份() {
              填滿(*c, "報價資料", {{"代號", 代號(4)}}, 大額());
              return std::make_unique<rpt報價名冊資料表>();
          }},
-        {"已成交明細表", [this] { return 報價(), std::make_unique<rpt已成交明細表>(報價明細("Y")); }},
-        {"未成交明細表", [this] { return 報價(), std::make_unique<rpt未成交明細表>(報價明細("N")); }},
+        {"已成交明細表", [this] { return 報價(), std::make_unique<rpt已成交明細表>(報價明細(成交別::已成交)); }},
+        {"未成交明細表", [this] { return 報價(), std::make_unique<rpt未成交明細表>(報價明細(成交別::未成交)); }},
         {"報價單",
          [this] {
              auto r = std::make_unique<rpt報價單>();
@@ -306,7 +307,7 @@ void PrintedDocuments::印出每一份() {
              for (const char* 號碼 : {"AB12345678", "AB12345679"}) 發票(號碼);
              c->exec("UPDATE 發票列印作業 SET 作廢 = 'N'");
              const 報表查詢 q = 營業額查詢({"1130102", "1131112"});
-             return std::make_unique<rpt營業額總表>(c->query(q.sql, q.params));
+             return std::make_unique<rpt營業額總表>(q);
          }},
         {"統一發票明細",
          [this] {

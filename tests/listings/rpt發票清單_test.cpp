@@ -14,7 +14,7 @@ namespace {
 
 class ListingReports : public ListingData {
 protected:
-    sqldb::Rows read(const 報表查詢& q) { return c->query(q.語法(), q.params); }
+    sqldb::Rows read(const 報表查詢& q) { return c->query(q.plainSql(), q.params); }
     sqldb::Rows invoices(發票清單排序 order, bool withVoid = true) {
         return read(發票清單查詢({{"", ""}, {}, {"", ""}, withVoid}, order));
     }

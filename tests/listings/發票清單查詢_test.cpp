@@ -10,7 +10,7 @@ class ListingQueries : public ListingData {
 protected:
     QStringList column(const 報表查詢& q, int c = 0) {
         QStringList out;
-        for (const auto& r : db.open()->query(q.語法(), q.params).rows) out << r[c].toString();
+        for (const auto& r : db.open()->query(q.plainSql(), q.params).rows) out << r[c].toString();
         return out;
     }
 };
@@ -57,7 +57,7 @@ TEST_F(ListingQueries, InvoicesInEitherOrderWithinTheRanges) {
 
 TEST_F(ListingQueries, ColumnsOfTheListing) {
     const 報表查詢 q = 發票清單查詢({{"113-05-07", "113-05-07"}, {}, {"", ""}, false}, 發票清單排序::依客戶);
-    const auto r = db.open()->query(q.sql, q.params);
+    const auto r = db.open()->query(q.plainSql(), q.params);
     EXPECT_EQ(r.columns, (QStringList{"發票號碼", "建檔日期", "發票月份", "客戶簡稱", "合計", "稅額", "總計", "課稅別", "作廢", "客戶代號"}));
     ASSERT_EQ(r.count(), 1);
     EXPECT_EQ(r.rows[0][3], "乙公司");
@@ -79,7 +79,7 @@ TEST_F(ListingQueries, TurnoverSumsTheNonVoidInvoicesOfEachPeriod) {
     for (const Case& c : cases) {
         const 報表查詢 q = 營業額查詢(c.periods);
         QStringList rows;
-        for (const auto& r : db.open()->query(q.sql, q.params).rows)
+        for (const auto& r : db.open()->query(q.plainSql(), q.params).rows)
             rows << QString("%1:%2/%3/%4")
                         .arg(r[0].toString(), QString::number(r[1].toDouble(), 'f', 0),
                              QString::number(r[2].toDouble(), 'f', 0), QString::number(r[3].toDouble(), 'f', 0));
@@ -123,7 +123,7 @@ TEST_F(ListingQueries, OneVoidRuleForTheListingsTheTurnoverAndTheDetailList) {
     EXPECT_EQ(listed, 未作廢);
     // The turnover sums exactly the others.
     const 報表查詢 q = 營業額查詢({"1130910", "1130910"});
-    const sqldb::Rows turnover = c->query(q.sql, q.params);
+    const sqldb::Rows turnover = c->query(q.plainSql(), q.params);
     ASSERT_EQ(turnover.count(), 1);
     EXPECT_EQ(turnover.rows[0][1].toDouble(), 未作廢合計);
 

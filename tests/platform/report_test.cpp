@@ -209,7 +209,7 @@ TEST(Report, GroupsAndSummariesPerGroupPageAndReport) {
     EXPECT_EQ(named(drawn, "pageSum")[1].page, 2);
 }
 
-TEST(Report, QueryIsSteppedWhenTheReportRunsAfterItsStartWithBoundValues) {
+TEST(Report, SourceIsCopiedWhenTheReportFirstRunsAfterItsStartWithBoundValues) {
     TestDb db;
     auto c = db.open();
     for (const QString u : {"alice", "bob", "carol", "x' OR '1'='1"})
@@ -218,33 +218,43 @@ TEST(Report, QueryIsSteppedWhenTheReportRunsAfterItsStartWithBoundValues) {
     r.setPaper(Report::A4);
     r.detail().height = 300;
     r.detail().field("user", "使用者", 0, 0, 2000, 250);
-    r.setQuery([&] { return db.open(); }, "SELECT 使用者 FROM 使用者資料 WHERE 使用者 >= ? ORDER BY 使用者", {"b"});
-    // Rows written after the query is set, even by the report's own start, are seen.
+    r.setSource([&] { return db.open(); },
+                {.table = "使用者資料", .columns = {"使用者"}, .where = "使用者 >= ?", .params = {"b"}, .order = {"使用者"}});
+    // Rows written after the source is set, even by the report's own start, are seen.
     c->exec("INSERT INTO 使用者資料 (使用者) VALUES ('dave')");
     r.onReportStart = [&] { c->exec("INSERT INTO 使用者資料 (使用者) VALUES ('erin')"); };
-    QStringList users;
-    for (const auto& t : named(r.record(), "user")) users << t.text;
-    EXPECT_EQ(users, QStringList({"bob", "carol", "dave", "demo", "erin", "x' OR '1'='1"}));
+    auto users = [&] {
+        QStringList out;
+        for (const auto& t : named(r.record(), "user")) out << t.text;
+        return out;
+    };
+    const QStringList first = users();
+    EXPECT_EQ(first, QStringList({"bob", "carol", "dave", "demo", "erin", "x' OR '1'='1"}));
+    // Every later run prints the same copy.
+    c->exec("INSERT INTO 使用者資料 (使用者) VALUES ('fay')");
+    EXPECT_EQ(users(), first);
+    EXPECT_TRUE(r.hasRows());
 
     // Rows handed over after a query replace it.
     Report handed("handed");
     handed.setPaper(Report::A4);
     handed.detail().height = 300;
     handed.detail().field("user", "使用者", 0, 0, 2000, 250);
-    handed.setQuery([]() -> std::unique_ptr<sqldb::Connection> { throw std::logic_error("opened"); }, "SELECT 1");
+    handed.setSource([]() -> std::unique_ptr<sqldb::Connection> { throw std::logic_error("opened"); },
+                     {.table = "使用者資料"});
     handed.setRows(rowsOf({"使用者"}, {{"zed"}}));
     EXPECT_EQ(named(handed.record(), "user").value(0).text, "zed");
 
     Report bad("bad");
-    bad.setQuery([&] { return db.open(); }, "SELECT * FROM 無此資料表");
+    bad.setSource([&] { return db.open(); }, {.table = "無此資料表"});
     EXPECT_THROW(bad.record(), sqldb::Error);
 }
 
-// A keyed query prints its rows in the order one statement ordered by its keys gives, whatever
-// the slice: ties on the first keys, Null in any key (first in the order), codes in either
-// letter case (the key's own collation). While a row prints no statement is open: another
-// connection takes the file's exclusive lock without waiting.
-TEST(Report, KeyedQueryPrintsInSlicesWhatOneStatementPrints) {
+// A source prints its rows in the order one statement ordered by its keys gives, whatever the
+// slice: ties on the first keys, Null in any key (first in the order), codes in either letter
+// case. While a row prints no statement is open on the file: another connection takes its
+// exclusive lock without waiting.
+TEST(Report, SourcePrintsInSlicesWhatOneStatementPrints) {
     TestDb db;
     auto c = db.open();
     const QVariant periods[] = {QVariant(), "1130102", "1130304"}, dates[] = {QVariant(), "113-01-05", "113-02-01"};
@@ -254,18 +264,21 @@ TEST(Report, KeyedQueryPrintsInSlicesWhatOneStatementPrints) {
             for (const char* prefix : {"AB", "ab", "Ac"})
                 c->exec("INSERT INTO 發票列印作業 (發票號碼, 發票月份, 建檔日期) VALUES (?1, ?2, ?3)",
                         {QString("%1%2").arg(prefix).arg(n++ * 7 % 30, 8, 10, QChar('0')), period, date});
-    const QString sql = "SELECT 發票號碼, 建檔日期, 發票月份 FROM 發票列印作業 WHERE 發票號碼 <> ?";
-    const QStringList keys = {"發票月份", "建檔日期", "發票號碼"};
+    const ListingSource source{.table = "發票列印作業",
+                               .columns = {"發票號碼", "建檔日期", "發票月份"},
+                               .where = "發票號碼 <> ?",
+                               .params = {"AB00000001"},
+                               .order = {"發票月份", "建檔日期", "發票號碼"}};
     QStringList expected;
-    for (const auto& row : c->query(sql + " ORDER BY 發票月份, 建檔日期, 發票號碼", {"AB00000001"}).rows)
+    for (const auto& row : c->query(source.plainSql(), source.params).rows)
         expected << row[0].toString();
     ASSERT_EQ(expected.size(), 26);
 
     auto other = db.open();
     other->query("PRAGMA busy_timeout = 0");
-    const int was = Report::sliceRows();
+    const int was = ListingCopy::sliceRows();
     for (int slice : {1, 2, 3, 5, 26, 1000}) {
-        Report::setSliceRows(slice);
+        ListingCopy::setSliceRows(slice);
         Report r("keyed");
         r.setPaper(Report::A4);
         r.detail().height = 300;
@@ -275,13 +288,13 @@ TEST(Report, KeyedQueryPrintsInSlicesWhatOneStatementPrints) {
             other->script("BEGIN EXCLUSIVE; ROLLBACK;");
             ++locked;
         };
-        r.setKeyedQuery([&] { return db.open(); }, sql, {"AB00000001"}, keys);
+        r.setSource([&] { return db.open(); }, source);
         QStringList printed;
         EXPECT_NO_THROW(for (const auto& t : named(r.record(), "number")) printed << t.text) << slice;
         EXPECT_EQ(printed, expected) << slice;
         EXPECT_EQ(locked, 26) << slice;
     }
-    Report::setSliceRows(was);
+    ListingCopy::setSliceRows(was);
 }
 
 TEST(Report, PdfHoldsTheTextsOnTheChosenPaper) {

@@ -22,16 +22,17 @@ protected:
         報表條件三迄 = "1130331";
         return read({{"1130301", "1130331"}, {"A001", "C009"}}, 成交別::未成交);
     }
-    // The first of those rows n times over.
+    // The first of those rows n times over, each with a number of its own.
     報表查詢 repeated(int n) {
-        報表查詢 q = march();
-        q.sql = QString("WITH RECURSIVE 次(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM 次 WHERE i < %1) "
-                        "SELECT 列.* FROM 次, (%2 LIMIT 1) AS 列")
-                    .arg(n)
-                    .arg(q.語法());
-        // Rows alike are one statement's: no key tells them apart.
-        q.排序.clear();
-        return q;
+        sqldb::Transaction t(*c);
+        c->exec("DELETE FROM 報價作業 WHERE 報價單號 <> 'Q11303002'");
+        c->exec("WITH RECURSIVE 次(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM 次 WHERE i < ?1)"
+                " INSERT INTO 報價作業 (報價單號, 報價日期, 成交, 客戶代號, 印件名稱, 數量, 成交單價, 成交總價, 聯絡電話)"
+                " SELECT printf('R%08d', i), 報價日期, 成交, 客戶代號, 印件名稱, 數量, 成交單價, 成交總價, 聯絡電話"
+                " FROM 次, 報價作業 WHERE 報價單號 = 'Q11303002'",
+                {n - 1});
+        t.commit();
+        return march();
     }
 };
 

@@ -9,7 +9,7 @@ class DealQuery : public DealData {
 protected:
     QStringList numbers(const 成交明細條件& c, 成交別 別) {
         const 報表查詢 q = 成交明細查詢(c, 別);
-        const sqldb::Rows r = db.open()->query(q.語法(), q.params);
+        const sqldb::Rows r = db.open()->query(q.plainSql(), q.params);
         QStringList out;
         for (const QVariantList& row : r.rows) out << row[r.columns.indexOf("報價單號")].toString();
         return out;

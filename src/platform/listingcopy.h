@@ -1,0 +1,74 @@
+#pragma once
+// The one way a listing reads the shared file: a private copy of its rows.
+//
+// A listing names what it lists (a table, the columns, a condition with bound values, an order,
+// maybe a table joined to each row and sums per group); it never hands over a statement to run.
+// The copy reads the table's rows by their rowid, which never changes for a row, a slice of
+// rowids at a time (sliceRows()): each slice is a statement of its own that walks no more rows
+// of the table than its slice holds (and, for each, the one row it joins), finished before the
+// next begins, so that no shared lock is held between slices and a save elsewhere waits for one
+// slice at most. The rows read go into a scratch database of this program's own (a keyed file
+// in a private folder, removed with the copy), where they are sorted, grouped and counted;
+// memory stays the same however many rows a listing holds.
+//
+// Each row of the table is read once, with its values at that moment, whatever is written
+// between slices: a row whose order keys change while the listing reads still lists once, in
+// its place by the values read; a row added after the copy began (beyond the last rowid there
+// was then) is not listed.
+#include "platform/sqldb.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+struct ListingSource {
+    QString table;  // the table read by rowid
+    // A table joined to each row of `table` by its ON condition ("客戶資料 ON 客戶資料.客戶代號 =
+    // 發票列印作業.客戶代號"), looked up through its own index; a row without a match is left out.
+    QString join;
+    // The listed columns: "column", "table.column" or "expression AS name"; the names are
+    // those of the rows.
+    QStringList columns;
+    // The rows' condition, with plain "?" placeholders for params; empty: every row.
+    QString where;
+    QVariantList params;
+    // Group keys (column names): one row per group, with the sums of the other columns.
+    QStringList groupBy;
+    // The order: column names, each "name [DESC]"; together they tell the rows apart. Text is
+    // compared without regard to letter case.
+    QStringList order;
+
+    // The name of each listed column.
+    QStringList names() const;
+    // The same rows as one statement on the shared file (to compare with: never run by a print).
+    QString plainSql() const;
+};
+
+class ListingCopy {
+public:
+    // Copies the source's rows from the shared file.
+    ListingCopy(sqldb::Connection& shared, const ListingSource& source);
+    ~ListingCopy();
+    ListingCopy(const ListingCopy&) = delete;
+    ListingCopy& operator=(const ListingCopy&) = delete;
+
+    // The rows listed (groups, where grouped).
+    int count();
+    QStringList columns() const { return names_; }
+    // The rows in the source's order, stepped as they print.
+    sqldb::Statement sorted();
+
+    // The rowids a slice covers: the process's setting (tests make it small).
+    static int sliceRows();
+    static void setSliceRows(int rows);
+    // Runs between two slices of every copy, with no statement open on the shared file (tests).
+    static void setBetweenSlices(std::function<void()> hook);
+
+private:
+    QString sortedSql(const QString& from) const;
+
+    ListingSource source_;
+    QStringList names_;
+    QTemporaryDir folder_;
+    std::unique_ptr<sqldb::Connection> scratch_;
+};
