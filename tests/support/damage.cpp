@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -177,6 +178,11 @@ qint64 claimPastRecord(const QString& path, const QString& table, int bytes, boo
     const qint64 payload = varint(p, at), rowid = varint(p, at);
     const int record = at;
     const qint64 header = varint(p, at);
+    // A record of one field has one byte of it: 0x7f, a text of 57 bytes, claims past a short one.
+    bytes = int(std::min<qint64>(bytes, record + header - at));
+    if (bytes == 1) {
+        EXPECT_LT(payload - header, 57) << table.toStdString();
+    }
     const qint64 from = fromFirst ? at : record + header - bytes;
     // The record lies on its page whole, and the bytes before the ones written end a varint.
     EXPECT_LE(record + payload, p.size()) << table.toStdString();

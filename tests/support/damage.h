@@ -44,5 +44,5 @@ void damageIndexCell(const QString& path, const QString& key, const QString& ind
 // fromFirst) of the middle row of a table's middle leaf page (a plain file), claiming a field far
 // longer than its record: integrity_check reads no record past the fields that an index takes,
 // and VACUUM copies the row as it is, but reading its fields fails as a damaged database. Returns
-// the row's rowid.
+// the row's rowid. A record of fewer fields gets a varint over all of them.
 qint64 claimPastRecord(const QString& path, const QString& table, int bytes = 2, bool fromFirst = false);
