@@ -306,12 +306,11 @@ bool frm登入畫面::升級資料結構() {
     try {
         const 重建結果 結果 = 修復資料庫檔案(資料庫連線字串, 暫存資料庫路徑(), 資料庫密碼);
         使用者已重設 = 結果.使用者重設;
-        // A repair that lost nothing goes on to the login unseen; lost rows, or a file that had
-        // to be replaced, the clerk hears of.
-        if (重建有損失(結果)) {
-            busy.release();
-            dialogs::message(重建說明(結果), dialogs::Buttons::Ok, dialogs::Icon::Warning, "訊息");
-        }
+        // The clerk hears of every repair: where the damaged original is kept, and what was lost
+        // with it, or that nothing was.
+        busy.release();
+        dialogs::message(重建說明(結果), dialogs::Buttons::Ok,
+                         重建有損失(結果) ? dialogs::Icon::Warning : dialogs::Icon::Information, "訊息");
         return 處理結果::完成;
     } catch (const std::exception& e) {
         busy.release();

@@ -140,8 +140,41 @@ void 清除殘留(const QString& 資料庫, const QString& 暫存檔 = {}) {
         dialogs::warning("下列檔案的名稱是本系統的暫存檔，內容卻不是本系統寫的，已改名保留：\n" + 列.join("\n"), "訊息");
 }
 
-// The damaged file as it is, keyed as it is, beside the real file with its group and mode.
+int 開啟一般檔(const QString& 路徑, qint64 上限);
+
+// A copy of the damaged file as it is now that an earlier repair kept (one that failed, pressed
+// again): a regular file other than the database, of its length and, compared in full, its bytes;
+// its name only says where to look. Empty where there is none.
+QString 已保留的原檔(sqldb::RawFile& 檔, const QString& 實際) {
+    const QFileInfo 樣式(ownfiles::keptOriginal(實際, "*"));
+    const qint64 長度 = 檔.size();
+    struct stat 本檔;
+    if (::stat(QFile::encodeName(實際).constData(), &本檔) != 0) return {};
+    for (const QString& 名稱 : 樣式.dir().entryList({樣式.fileName()}, QDir::Files, QDir::Name)) {
+        const QString 副本 = 樣式.dir().filePath(名稱);
+        QFile f;
+        const int fd = 開啟一般檔(副本, 長度);
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size != 長度 || (st.st_dev == 本檔.st_dev && st.st_ino == 本檔.st_ino) ||
+            !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0) ::close(fd);
+            continue;
+        }
+        bool 相同 = true;
+        for (qint64 已讀 = 0; 相同 && 已讀 < 長度;) {
+            const QByteArray 片段 = 檔.read(已讀, 1 << 20);
+            相同 = !片段.isEmpty() && f.read(片段.size()) == 片段;
+            已讀 += 片段.size();
+        }
+        if (相同) return 副本;
+    }
+    return {};
+}
+
+// The damaged file as it is, keyed as it is, beside the real file with its group and mode; once:
+// a repair pressed again over the same damage finds the copy that the one before kept.
 QString 保留原檔(sqldb::RawFile& 檔, const QString& 實際) {
+    if (const QString 已有 = 已保留的原檔(檔, 實際); !已有.isEmpty()) return 已有;
     QString 副本;
     for (int n = 1; 副本.isEmpty() || QFile::exists(副本); ++n)
         副本 = ownfiles::keptOriginal(實際, 戳記() + (n == 1 ? QString() : QString("-%1").arg(n)));
@@ -237,6 +270,16 @@ bool 寫入重建檔(sqldb::RawFile& 檔, const QString& 資料庫) {
     return 已取代;
 }
 
+// A rebuild that failed on what it read (a schema or a row it could not make whole, a copy that
+// does not read) failed on the damage, and is told as such; one that met the disk, the file's
+// permissions or another program is told as what it met.
+sqldb::Error 重建失敗(const sqldb::Error& e) {
+    using K = sqldb::Error::Kind;
+    const K k = e.kind();
+    if (k == K::Other || k == K::NotADatabase) return sqldb::Error::damaged(e.text());
+    return e;
+}
+
 // The rebuild, with the file to itself and no connection of this program open on it.
 重建結果 重建(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {
     const QString 實際 = 實際路徑(資料庫), 重建檔 = 重建檔路徑(資料庫), 標記 = 重建標記路徑(資料庫);
@@ -263,10 +306,17 @@ bool 寫入重建檔(sqldb::RawFile& 檔, const QString& 資料庫) {
             t.commit();
         }
         durable::step("rebuilt");
+        // Only a copy whose every record reads takes the database's place.
+        if (檢查資料庫檔案(暫存檔, 密碼, true) != 檔案狀態::完好)
+            throw sqldb::Error::damaged(QString("重建的資料庫 %1 未通過完整檢查").arg(顯示名稱(暫存檔)));
         durable::copy(暫存檔, 重建檔, 實際);
         重建 = ownfiles::identityOf(重建檔);
         ownfiles::removeOwn(暫存檔, 暫存);
         durable::write(標記, 標記內容(重建檔));
+    } catch (const sqldb::Error& e) {
+        ownfiles::removeOwn(暫存檔, 暫存);
+        ownfiles::removeOwn(重建檔, 重建);
+        throw 重建失敗(e);
     } catch (...) {
         ownfiles::removeOwn(暫存檔, 暫存);
         ownfiles::removeOwn(重建檔, 重建);
@@ -419,10 +469,7 @@ std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QStr
         }
     }
     if (!獨佔) 獨佔.emplace(資料庫);
-    重建結果 結果 = 重建(資料庫, 暫存檔, 密碼);
-    if (檢查資料庫檔案(資料庫, 密碼, true) != 檔案狀態::完好)
-        throw sqldb::Error::damaged(QString("重建的資料庫 %1 仍未通過完整檢查").arg(顯示名稱(資料庫)));
-    return 結果;
+    return 重建(資料庫, 暫存檔, 密碼);
 }
 
 重建結果 修復資料庫檔案(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼) {

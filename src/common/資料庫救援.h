@@ -21,6 +21,9 @@ inline constexpr int k時間上限秒 = 3600;
 // Where the helper's environment names a page in this variable, a salvage is killed as it comes
 // to read it: the tests' stand-in for a record that crashes SQLite.
 inline constexpr const char* kKilledAtVariable = "QUILLANE_SALVAGE_KILLED_AT";
+// Where the helper's environment names a file in this variable, each run adds a line of its
+// arguments to it: the tests count how often a file is read through.
+inline constexpr const char* kRunsVariable = "QUILLANE_SALVAGE_RUNS";
 
 }  // namespace 救援程式
 
@@ -31,8 +34,9 @@ enum class 檔案狀態 { 完好, 損壞, 非本系統 };
 // opens whole and holds none of the program's tables; 損壞 where it cannot be opened or read (a
 // file shorter than one page too), or where the check crashes, hangs or runs out of memory;
 // else 完好. 完整: the file must pass SQLite's integrity_check too (every index agrees with its
-// table); otherwise it need only open. Throws sqldb::Error: a missing file (cannot open), a file
-// that another workstation holds locked (busy).
+// table), and every field of every row of every table must read (integrity_check reads no
+// record past its header, VACUUM copies one unread); otherwise it need only open. Throws
+// sqldb::Error: a missing file (cannot open), a file that another workstation holds locked (busy).
 檔案狀態 檢查資料庫檔案(const QString& 資料庫, const QString& 密碼, bool 完整, int 逾時毫秒 = 30 * 60 * 1000);
 
 // sqldb::salvageFile of 來源 into 目標 on the program's own schema (the tables that triggers keep

@@ -22,6 +22,22 @@ namespace {
 
 using namespace 救援程式;
 
+// Reads every field of every row of every table that the schema lists, the schema too, through
+// each table's tree: integrity_check compares the indexes with the tables but reads no record
+// past its header, and VACUUM copies a record as it is. A field that its record's header places
+// beyond the record's end fails here as a damaged database.
+void readEveryRecord(sqldb::Connection& c) {
+    QStringList tables{"sqlite_master"};
+    for (const auto& r : c.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid").rows)
+        tables << r[0].toString();
+    for (const QString& table : tables) {
+        sqldb::Statement rows(c, QString("SELECT * FROM \"%1\"").arg(QString(table).replace('"', "\"\"")));
+        const int fields = rows.columnCount();
+        while (rows.step())
+            for (int i = 0; i < fields; ++i) rows.column(i);
+    }
+}
+
 int check(const QString& path, const QString& key, bool full) {
     if (!QFileInfo::exists(path)) throw sqldb::Error::openFailure(QString("unable to open database file %1").arg(path));
     // A file cut shorter than one page holds nothing of a database but its beginning.
@@ -36,7 +52,10 @@ int check(const QString& path, const QString& key, bool full) {
             // A schema without the program's tables is another program's only where it is whole.
             return c.scalar("PRAGMA quick_check").toString() == "ok" ? 非本系統 : 損壞;
         }
-        if (full && c.scalar("PRAGMA integrity_check").toString() != "ok") return 損壞;
+        if (full) {
+            if (c.scalar("PRAGMA integrity_check").toString() != "ok") return 損壞;
+            readEveryRecord(c);
+        }
         return 完成;
     } catch (const sqldb::Error& e) {
         if (e.busy() || e.kind() == sqldb::Error::Kind::CannotOpen) throw;
@@ -71,6 +90,10 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0);
     if (!((mode == "check" && args.size() == 3) || (mode == "salvage" && args.size() == 5))) return 用法;
+    if (const QString runs = qEnvironmentVariable(kRunsVariable); !runs.isEmpty()) {
+        QFile log(runs);
+        if (log.open(QIODevice::Append)) log.write(args.join(' ').toUtf8() + '\n');
+    }
     QFile in, outFile;
     if (!in.open(stdin, QIODevice::ReadOnly) || !outFile.open(stdout, QIODevice::WriteOnly)) return 用法;
     QByteArray input = in.readAll();

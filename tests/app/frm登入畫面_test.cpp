@@ -173,12 +173,19 @@ TEST_F(Login, EscDoesNotCloseTheWindow) {
     EXPECT_TRUE(w.isVisible());
 }
 
+// A repair that lost nothing is told, with where the damaged original is kept.
 TEST_F(Login, DamagedDatabaseIsRepairedAtTheFirstPressAndTheLoginGoesOn) {
     damageUserIndex();
     EXPECT_EQ(檢查使用者密碼("demo", ""), 密碼檢查::無法開啟);
     EXPECT_TRUE(rec.messages.isEmpty());
     press("");
-    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
+    ASSERT_EQ(rec.messages.size(), 1) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Information);
+    EXPECT_TRUE(rec.last().text.contains("所有資料都已讀回")) << rec.last().text.toStdString();
+    const QStringList kept = QDir(db.folder()).entryList({"Quillane-損壞-*.db"});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(rec.last().text.contains("損壞的原檔保留為 " + QDir::toNativeSeparators(db.folder() + "/" + kept[0])))
+        << rec.last().text.toStdString();
     EXPECT_TRUE(登入成功);
     EXPECT_EQ(檢查使用者密碼("demo", ""), 密碼檢查::相符);
     EXPECT_FALSE(QFile::exists(db.folder() + "/Tmp.db"));
@@ -562,7 +569,8 @@ TEST(LoginKeyed, RepairKeepsTheDatabaseKey) {
     w.show();
     QTest::keyClick(w.txt密碼, Qt::Key_Return);
     EXPECT_TRUE(登入成功);
-    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
+    ASSERT_EQ(rec.messages.size(), 1) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(rec.last().icon, dialogs::Icon::Information);
     EXPECT_THROW(sqldb::Connection(db.path(), ""), sqldb::Error);
 }
 

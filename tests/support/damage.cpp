@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -165,4 +166,30 @@ void damageIndexCell(const QString& path, const QString& key, const QString& ind
     const int cell = be16(p, header + 2 * (be16(p, 3) / 2));
     // A keyed page is encrypted as a whole: its bytes at the cell's place are damaged alike.
     overwrite(path, (root - 1) * size + cell + 1, QByteArray(9, '\xff'));
+}
+
+qint64 claimPastRecord(const QString& path, const QString& table, int bytes, bool fromFirst) {
+    const QList<Child> leaves = tableLeaves(path, {}, table);
+    EXPECT_FALSE(leaves.isEmpty()) << table.toStdString();
+    if (leaves.isEmpty()) return 0;
+    const qint64 n = leaves[leaves.size() / 2].page;
+    const QByteArray p = page(path, {}, n);
+    int at = be16(p, 8 + 2 * (be16(p, 3) / 2));
+    const qint64 payload = varint(p, at), rowid = varint(p, at);
+    const int record = at;
+    const qint64 header = varint(p, at);
+    // A record of one field has one byte of it: 0x7f, a text of 57 bytes, claims past a short one.
+    bytes = int(std::min<qint64>(bytes, record + header - at));
+    if (bytes == 1) {
+        EXPECT_LT(payload - header, 57) << table.toStdString();
+    }
+    const qint64 from = fromFirst ? at : record + header - bytes;
+    // The record lies on its page whole, and the bytes before the ones written end a varint.
+    EXPECT_LE(record + payload, p.size()) << table.toStdString();
+    EXPECT_GE(from, at) << table.toStdString() << " has too few fields";
+    EXPECT_LE(from + bytes, record + header) << table.toStdString() << " has too few fields";
+    EXPECT_EQ(quint8(p[int(from - 1)]) & 0x80, 0) << table.toStdString();
+    // 0xff ... 0x7f: a text of more than 8,000 bytes at two bytes, of 2^48 at seven.
+    overwrite(path, (n - 1) * pageSize(path, {}) + from, QByteArray(bytes - 1, '\xff') + '\x7f');
+    return rowid;
 }

@@ -39,3 +39,10 @@ void overwrite(const QString& path, qint64 offset, const QByteArray& bytes);
 // Sets nine bytes of the middle cell of an index's root page to 0xff: a varint as large as one
 // can be, where the record says where its fields lie. A keyed page fails its check instead.
 void damageIndexCell(const QString& path, const QString& key, const QString& index);
+
+// Writes one varint over the last `bytes` bytes of the record header (its first field kinds,
+// fromFirst) of the middle row of a table's middle leaf page (a plain file), claiming a field far
+// longer than its record: integrity_check reads no record past the fields that an index takes,
+// and VACUUM copies the row as it is, but reading its fields fails as a damaged database. Returns
+// the row's rowid. A record of fewer fields gets a varint over all of them.
+qint64 claimPastRecord(const QString& path, const QString& table, int bytes = 2, bool fromFirst = false);
