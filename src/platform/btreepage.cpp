@@ -1,0 +1,165 @@
+#include "platform/btreepage.h"
+
+#include <QtEndian>
+#include <algorithm>
+
+namespace sqldb::btree {
+
+quint32 be32(const QByteArray& p, qsizetype at) { return qFromBigEndian<quint32>(p.constData() + at); }
+quint16 be16(const QByteArray& p, qsizetype at) { return qFromBigEndian<quint16>(p.constData() + at); }
+
+std::optional<qint64> varint(const QByteArray& p, int& at, int end) {
+    quint64 v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (at >= end) return std::nullopt;
+        const auto b = quint8(p[at++]);
+        if (i == 8) return qint64((v << 8) | b);
+        v = (v << 7) | (b & 0x7f);
+        if (!(b & 0x80)) return qint64(v);
+    }
+    return qint64(v);
+}
+
+namespace {
+
+// The bytes of a payload that stay on the page, as SQLite divides it.
+int localBytes(qint64 payload, int usable, bool tableLeaf) {
+    const int most = tableLeaf ? usable - 35 : (usable - 12) * 64 / 255 - 23;
+    const int least = (usable - 12) * 32 / 255 - 23;
+    if (payload <= most) return int(payload);
+    const int k = least + int((payload - least) % (usable - 4));
+    return k <= most ? k : least;
+}
+
+// The cell at `at`, where it lies on the page whole.
+std::optional<Cell> cellAt(const QByteArray& p, char type, int at, int usable) {
+    Cell c;
+    c.at = at;
+    int i = at;
+    if (type == kTableInterior || type == kIndexInterior) {
+        if (i + 4 > usable) return std::nullopt;
+        c.child = be32(p, i);
+        i += 4;
+    }
+    if (type == kTableInterior) {
+        const std::optional<qint64> key = varint(p, i, usable);
+        if (!key) return std::nullopt;
+        c.key = *key;
+        c.size = i - at;
+        return c;
+    }
+    const std::optional<qint64> payload = varint(p, i, usable);
+    if (!payload || *payload < 0) return std::nullopt;
+    c.payload = *payload;
+    if (type == kTableLeaf) {
+        const std::optional<qint64> rowid = varint(p, i, usable);
+        if (!rowid) return std::nullopt;
+        c.key = *rowid;
+    }
+    c.local = localBytes(c.payload, usable, type == kTableLeaf);
+    c.payloadAt = i;
+    c.size = std::max(4, i - at + c.local + (c.local < c.payload ? 4 : 0));
+    if (at + c.size > usable) return std::nullopt;
+    return c;
+}
+
+}  // namespace
+
+std::optional<TreePage> treePage(const QByteArray& p, qint64 n, int usable) {
+    const int h = headerAt(n);
+    if (h + 12 > usable) return std::nullopt;
+    TreePage t;
+    t.type = p[h];
+    if (t.type != kIndexInterior && t.type != kIndexLeaf && t.type != kTableInterior && t.type != kTableLeaf) return std::nullopt;
+    const int array = h + (t.interior() ? 12 : 8);
+    t.claimedCells = be16(p, h + 3);
+    const int content = be16(p, h + 5) == 0 ? 65536 : be16(p, h + 5);
+    if (t.interior()) t.right = be32(p, h + 8);
+    bool whole = array + 2 * t.claimedCells <= usable && content >= array + 2 * t.claimedCells && content <= usable;
+    QVector<std::pair<int, int>> taken;  // the places and sizes of cells and free blocks
+    for (int i = 0; i < t.claimedCells && array + 2 * i + 2 <= usable; ++i) {
+        const int at = be16(p, array + 2 * i);
+        const std::optional<Cell> c = at >= array + 2 * t.claimedCells && at >= std::min(content, usable)
+                                          ? cellAt(p, t.type, at, usable)
+                                          : std::nullopt;
+        if (!c) {
+            whole = false;
+            continue;
+        }
+        t.cells << *c;
+        taken << std::pair{c->at, c->size};
+    }
+    // The free blocks, in their chain's ascending order.
+    for (int block = be16(p, h + 1), steps = 0; block != 0 && whole; ++steps) {
+        if (block < content || block + 4 > usable || steps > usable / 4) {
+            whole = false;
+            break;
+        }
+        const int size = be16(p, block + 2), next = be16(p, block);
+        if (size < 4 || block + size > usable || (next != 0 && next <= block + size)) whole = false;
+        taken << std::pair{block, size};
+        block = next;
+    }
+    if (whole) {
+        std::sort(taken.begin(), taken.end());
+        qint64 filled = quint8(p[h + 7]);
+        for (int i = 0; i < taken.size(); ++i) {
+            if (i + 1 < taken.size() && taken[i].first + taken[i].second > taken[i + 1].first) whole = false;
+            filled += taken[i].second;
+        }
+        whole = whole && filled == usable - content;
+    }
+    t.whole = whole;
+    return t;
+}
+
+std::optional<QVector<Field>> indexRecord(const QByteArray& p, const Cell& cell) {
+    if (cell.local < cell.payload) return std::nullopt;
+    const int start = cell.payloadAt, end = cell.payloadAt + cell.local;
+    int at = start;
+    const std::optional<qint64> headerSize = varint(p, at, end);
+    if (!headerSize || *headerSize < 1 || start + *headerSize > end) return std::nullopt;
+    QVector<qint64> types;
+    while (at < start + *headerSize) {
+        const std::optional<qint64> t = varint(p, at, start + int(*headerSize));
+        if (!t || *t == 10 || *t == 11) return std::nullopt;
+        types << *t;
+    }
+    QVector<Field> out;
+    int body = start + int(*headerSize);
+    for (const qint64 t : types) {
+        Field f;
+        static constexpr int kIntBytes[] = {0, 1, 2, 3, 4, 6, 8};
+        if (t == 0) {
+            f.kind = 'N';
+        } else if (t <= 6 || t == 8 || t == 9) {
+            qint64 v = t == 9 ? 1 : 0;
+            if (t <= 6) {
+                const int bytes = kIntBytes[t];
+                if (body + bytes > end) return std::nullopt;
+                v = qint8(p[body]);
+                for (int i = 1; i < bytes; ++i) v = (v << 8) | quint8(p[body + i]);
+                body += bytes;
+            }
+            f.kind = 'I';
+            f.bytes = QByteArray(reinterpret_cast<const char*>(&v), 8);
+        } else if (t == 7) {
+            if (body + 8 > end) return std::nullopt;
+            const quint64 bits = qFromBigEndian<quint64>(p.constData() + body);
+            body += 8;
+            f.kind = 'F';
+            f.bytes = QByteArray(reinterpret_cast<const char*>(&bits), 8);
+        } else {
+            const qint64 bytes = (t - 12) / 2;
+            if (body + bytes > end) return std::nullopt;
+            f.kind = t % 2 ? 'T' : 'B';
+            f.bytes = p.mid(body, int(bytes));
+            body += int(bytes);
+        }
+        out << f;
+    }
+    if (body != end || out.isEmpty() || out.last().kind != 'I') return std::nullopt;
+    return out;
+}
+
+}  // namespace sqldb::btree
