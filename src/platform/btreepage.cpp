@@ -113,6 +113,46 @@ std::optional<TreePage> treePage(const QByteArray& p, qint64 n, int usable) {
     return t;
 }
 
+std::optional<QByteArray> mendedLeaf(const QByteArray& p, qint64 n, int usable) {
+    const int h = headerAt(n);
+    if (p[h] != kTableLeaf && p[h] != kIndexLeaf) return std::nullopt;
+    const int array = h + 8;
+    QVector<std::pair<int, int>> taken;
+    QVector<int> pointers;
+    // Within the count, a pointer that leads nowhere is passed over; past it, the first ends them.
+    const int claimed = be16(p, h + 3);
+    for (int i = 0; array + 2 * i + 2 <= usable; ++i) {
+        const int at = be16(p, array + 2 * i);
+        // The pointers end where the cells begin.
+        const int end = taken.isEmpty() ? usable : std::min_element(taken.begin(), taken.end())->first;
+        if (array + 2 * i + 2 > end) break;
+        const std::optional<Cell> c = at >= array + 2 * i + 2 ? cellAt(p, p[h], at, usable) : std::nullopt;
+        const bool overlaps = c && std::any_of(taken.begin(), taken.end(), [&](const std::pair<int, int>& t) {
+            return c->at < t.first + t.second && t.first < c->at + c->size;
+        });
+        if (!c || overlaps) {
+            if (i < claimed) continue;
+            break;
+        }
+        taken << std::pair{c->at, c->size};
+        pointers << at;
+    }
+    if (pointers.isEmpty()) return std::nullopt;
+    QByteArray out = p;
+    const int content = std::min_element(taken.begin(), taken.end())->first;
+    out[h + 1] = out[h + 2] = 0;  // no free blocks
+    out[h + 3] = char(pointers.size() >> 8);
+    out[h + 4] = char(pointers.size() & 0xff);
+    out[h + 5] = char(content >> 8);
+    out[h + 6] = char(content & 0xff);
+    out[h + 7] = 0;
+    for (int i = 0; i < pointers.size(); ++i) {
+        out[array + 2 * i] = char(pointers[i] >> 8);
+        out[array + 2 * i + 1] = char(pointers[i] & 0xff);
+    }
+    return out;
+}
+
 std::optional<QVector<Field>> indexRecord(const QByteArray& p, const Cell& cell) {
     if (cell.local < cell.payload) return std::nullopt;
     const int start = cell.payloadAt, end = cell.payloadAt + cell.local;

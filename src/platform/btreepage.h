@@ -42,6 +42,11 @@ struct TreePage {
 // Page n read as a page of a tree; none where its type is no tree page's.
 std::optional<TreePage> treePage(const QByteArray& p, qint64 n, int usable);
 
+// A leaf page that does not hold together, made one that does from what its content still shows:
+// its cell pointers, past the count its header gives too, as long as each leads to a cell of its
+// own on the page; none where no pointer does.
+std::optional<QByteArray> mendedLeaf(const QByteArray& p, qint64 n, int usable);
+
 // A field of a record as the page stores it, in a form that compares alike for alike values:
 // its storage class and its bytes (an integer's and a real's as eight bytes).
 struct Field {

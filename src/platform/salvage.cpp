@@ -122,6 +122,16 @@ public:
     }
     ~Scratch() { close(); }
 
+    // The rows of `content` read as page n, in place of the file's own.
+    std::optional<std::vector<Row>> rows(qint64 n, const QByteArray& content, CipherPages& source, qint64& failed) {
+        QFile f(path_);
+        const QByteArray bytes = source.stored(content, n);
+        if (n == 1 || !f.open(QIODevice::ReadWrite) || !f.seek((n - 1) * source.size()) || f.write(bytes) != bytes.size())
+            throw Error::ioFailure(QString("unable to write %1: %2").arg(path_, f.errorString()));
+        f.close();
+        return rows(n, failed);
+    }
+
     // The rows of page n in its order, each read where it can be (a row that cannot be read, its
     // overflow pages damaged say, is counted in failed); none where the page itself cannot be read.
     std::optional<std::vector<Row>> rows(qint64 n, qint64& failed) {
@@ -778,7 +788,12 @@ void Salvager::keepLost(const Row& r, qint64 page) {
 
 void Salvager::takeLeaf(Table& table, const Leaf& leaf) {
     qint64 failed = 0;
-    const std::optional<std::vector<Row>> rows = read(leaf.page, failed);
+    // A leaf that contradicts itself is read from what its content still shows.
+    std::optional<QByteArray> mended;
+    if (!leaf.whole && leaf.page != 1 && !avoid_.contains(leaf.page))
+        if (const std::optional<QByteArray> p = pages_.page(leaf.page)) mended = mendedLeaf(*p, leaf.page, pages_.usable());
+    if (mended && reading_) reading_(leaf.page);
+    const std::optional<std::vector<Row>> rows = mended ? scratch_->rows(leaf.page, *mended, pages_, failed) : read(leaf.page, failed);
     if (!rows) {
         table.treeWhole = false;
         ++unreadablePages_;
@@ -851,19 +866,37 @@ void Salvager::takeOrphans() {
             rowsFound_ += qint64(f.rows.size());
             found.push_back(std::move(f));
         }
+        // The tables whose entry was lost that every row proves; of several, those whose index
+        // witnesses every row. None where a row also proves a table whose own tree lost pages.
         int owner = -1;
         if (entriesLost) {
-            QSet<int> proven;
-            bool each = true;
-            for (const Found& f : found)
-                for (const Row& r : f.rows) {
-                    QSet<int> tables;
-                    for (int i = 0; i < int(tables_.size()); ++i)
-                        if (belongs(r, tables_[size_t(i)], f.leaf.bounds) == Verdict::Belongs) tables << i;
-                    if (tables.size() != 1) each = false;
-                    proven += tables;
+            std::vector<int> candidates;
+            for (int i = 0; i < int(tables_.size()); ++i) {
+                const Table& t = tables_[size_t(i)];
+                const bool each = std::all_of(found.begin(), found.end(), [&](const Found& f) {
+                    return std::all_of(f.rows.begin(), f.rows.end(), [&](const Row& r) { return belongs(r, t, f.leaf.bounds) == Verdict::Belongs; });
+                });
+                if (!each || found.empty()) continue;
+                if (t.root && !t.treeWhole) {
+                    candidates.clear();
+                    break;
                 }
-            if (each && proven.size() == 1 && !tables_[size_t(*proven.begin())].root) owner = *proven.begin();
+                if (!t.root) candidates.push_back(i);
+            }
+            if (candidates.size() > 1) {
+                std::vector<int> witnessed;
+                for (const int i : candidates) {
+                    const Table& t = tables_[size_t(i)];
+                    const bool each = std::all_of(found.begin(), found.end(), [&](const Found& f) {
+                        return std::all_of(f.rows.begin(), f.rows.end(), [&](const Row& r) {
+                            return std::any_of(t.witnesses.begin(), t.witnesses.end(), [&](const Witness& wi) { return wi.entries.contains(r.rowid); });
+                        });
+                    });
+                    if (each) witnessed.push_back(i);
+                }
+                candidates = witnessed;
+            }
+            if (candidates.size() == 1) owner = candidates.front();
         }
         for (const Leaf& leaf : w.leaves) ledger_.transfer(leaf.page, owner >= 0 ? owner : Ledger::kSearch);
         for (Found& f : found) {
