@@ -119,6 +119,16 @@ std::optional<QByteArray> mendedLeaf(const QByteArray& p, qint64 n, int usable) 
     const int array = h + 8;
     QVector<std::pair<int, int>> taken;
     QVector<int> pointers;
+    // A cell never lies before the content area (where it reads) nor in a free block: what
+    // stands there is an old cell's leftover.
+    const int contentStart = be16(p, h + 5);
+    QVector<std::pair<int, int>> free;
+    for (int block = be16(p, h + 1), steps = 0; block >= array && block + 4 <= usable && steps < 512; ++steps) {
+        free << std::pair{block, int(be16(p, block + 2))};
+        const int next = be16(p, block);
+        if (next <= block) break;
+        block = next;
+    }
     // Within the count, a pointer that leads nowhere is passed over; past it, the first ends them.
     const int claimed = be16(p, h + 3);
     for (int i = 0; array + 2 * i + 2 <= usable; ++i) {
@@ -127,9 +137,9 @@ std::optional<QByteArray> mendedLeaf(const QByteArray& p, qint64 n, int usable) 
         const int end = taken.isEmpty() ? usable : std::min_element(taken.begin(), taken.end())->first;
         if (array + 2 * i + 2 > end) break;
         const std::optional<Cell> c = at >= array + 2 * i + 2 ? cellAt(p, p[h], at, usable) : std::nullopt;
-        const bool overlaps = c && std::any_of(taken.begin(), taken.end(), [&](const std::pair<int, int>& t) {
-            return c->at < t.first + t.second && t.first < c->at + c->size;
-        });
+        const auto over = [&](const std::pair<int, int>& t) { return c->at < t.first + t.second && t.first < c->at + c->size; };
+        const bool overlaps = c && (std::any_of(taken.begin(), taken.end(), over) || std::any_of(free.begin(), free.end(), over) ||
+                                    (contentStart > array && c->at < contentStart));
         if (!c || overlaps) {
             if (i < claimed) continue;
             break;

@@ -703,6 +703,7 @@ void Salvager::readWitnesses() {
             QVector<qint64> treePages = walk.interiors;
             for (const Leaf& l : walk.leaves) treePages << l.page;
             qint64 count = 0;
+            bool foreign = false;
             for (const qint64 n : treePages) {
                 const std::optional<QByteArray> p = pages_.page(n);
                 const std::optional<TreePage> tp = p ? treePage(*p, n, pages_.usable()) : std::nullopt;
@@ -710,14 +711,19 @@ void Salvager::readWitnesses() {
                 count += tp->cells.size();
                 for (const Cell& c : tp->cells) {
                     std::optional<QVector<Field>> fields = indexRecord(*p, c);
-                    if (!fields || fields->size() != w.columns.size() + 1) continue;
+                    if (!fields) continue;
+                    // An entry of another shape: the page is another index's, and counts nothing here.
+                    if (fields->size() != w.columns.size() + 1) {
+                        foreign = true;
+                        continue;
+                    }
                     qint64 rowid;
                     std::memcpy(&rowid, fields->last().bytes.constData(), 8);
                     fields->removeLast();
                     w.entries.insert(rowid, *fields);
                 }
             }
-            if (walk.whole) w.count = count;
+            if (walk.whole && !foreign) w.count = count;
         }
         // A witness whose entries do not read keeps nothing.
         t.witnesses.erase(std::remove_if(t.witnesses.begin(), t.witnesses.end(),
