@@ -90,8 +90,8 @@ std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QStr
 
 // Rebuilds the database from every row that can still be read, with the file to itself for the
 // whole repair: the damaged original is kept beside the real file (with its group and mode), a
-// copy is rebuilt from its rows into 暫存檔 (sqldb::salvageFile: always on the program's own
-// schema, the rows that prove no table kept beside the original; a file left without a login user gets the default
+// copy is rebuilt from its rows into 暫存檔 (sqldb::salvageFile: on the file's own schema, or on
+// the program's where that cannot be read; a file left without a login user gets the default
 // user of a fresh file), written whole beside the real file with its marker, and then written
 // into the database file itself, so that it keeps its inode, owner, group, mode and links. A kill
 // or a power cut at any moment leaves the damaged file (its original kept) or the rebuilt one,
