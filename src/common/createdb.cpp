@@ -271,6 +271,17 @@ bool 補入預設使用者(sqldb::Connection& c) {
     return true;
 }
 
+QString 資料庫結構於版本(int 版本) {
+    sqldb::Connection 結構庫(":memory:", {}, sqldb::Connection::Mode::Create);
+    for (const 結構& s : 第一版結構()) 結構庫.script(s.語法);
+    for (const 遷移& m : 遷移清單())
+        if (m.版本 > 1 && m.版本 <= 版本)
+            for (const QString& 語句 : m.語句) 結構庫.exec(語句);
+    QStringList 語句們;
+    for (const 結構& s : 結構於(結構庫)) 語句們 << s.語法;
+    return 語句們.join(";\n") + ";\n";
+}
+
 int 資料庫結構版本() { return 遷移清單().isEmpty() ? 0 : 遷移清單().last().版本; }
 
 QString 建立資料庫(const QString& folder, const QString& password) {

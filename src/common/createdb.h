@@ -12,6 +12,10 @@ class Connection;
 // The schema script db/schema.sql as built into the program.
 QString 資料庫結構();
 
+// The schema of a version (1 up to 資料庫結構版本()) as a script of the statements that build it:
+// that of version 1 with the migrations up to that version applied to an empty database.
+QString 資料庫結構於版本(int 版本);
+
 // The version of the schema that this program builds: that of its last migration
 // (db/migrations, numbered from 1; a file made before the schema had a version is version 0).
 int 資料庫結構版本();

@@ -298,6 +298,8 @@ sqldb::Error 重建失敗(const sqldb::Error& e) {
         結果.結構重建 = 救回.schemaRebuilt;
         結果.無法讀取頁數 = 救回.unreadablePages;
         結果.全部讀回 = 救回.complete;
+        結果.遺失資料筆數 = 救回.lostAndFound;
+        if (QFileInfo::exists(遺失資料檔(結果.原檔副本))) 結果.遺失資料檔 = 遺失資料檔(結果.原檔副本);
         {
             sqldb::Connection 副本(暫存檔, 密碼);
             sqldb::Transaction t(副本);
@@ -480,16 +482,24 @@ std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QStr
     return 重建(資料庫, 暫存檔, 密碼);
 }
 
-bool 重建有損失(const 重建結果& 結果) { return !結果.全部讀回 || 結果.已取代 || 結果.結構重建 || 結果.使用者重設; }
+bool 重建有損失(const 重建結果& 結果) {
+    return !結果.全部讀回 || 結果.已取代 || 結果.結構重建 || 結果.使用者重設 || 結果.遺失資料筆數 > 0;
+}
 
 QString 重建說明(const 重建結果& 結果) {
     qint64 筆數 = 0;
     QStringList 遺失;
     for (const auto& t : 結果.資料表) {
         筆數 += t.copied;
-        if (t.unreadable > 0) 遺失 << QString("%1：%2 筆").arg(t.name).arg(t.unreadable);
-        else if (t.unreadable < 0 && t.lostPages > 0) 遺失 << QString("%1：%2 頁，筆數不明").arg(t.name).arg(t.lostPages);
-        else if (t.unreadable < 0) 遺失 << QString("%1：部分資料，筆數不明").arg(t.name);
+        // The login users are told as users.
+        const QString 單位 = t.name == "使用者資料" ? "位使用者" : "筆";
+        QString 句;
+        if (t.known == sqldb::Known::Exact && t.unreadable > 0) 句 = QString("%1：%2 %3").arg(t.name).arg(t.unreadable).arg(單位);
+        else if (t.known == sqldb::Known::AtLeast) 句 = QString("%1：至少 %2 %3").arg(t.name).arg(t.unreadable).arg(單位);
+        else if (t.known == sqldb::Known::Unknown) 句 = QString("%1：%2數不明").arg(t.name, t.name == "使用者資料" ? "人" : "筆");
+        if (句.isEmpty()) continue;
+        if (t.changed > 0) 句 += QString("（其中 %1 筆的內容與索引不符，已被損壞改變）").arg(t.changed);
+        遺失 << 句;
     }
     if (!結果.全部讀回 && 結果.無法讀取頁數 > 0)
         遺失 << QString("另有 %1 頁無法讀取，或無法確定屬於哪個資料表").arg(結果.無法讀取頁數);
@@ -499,6 +509,12 @@ QString 重建說明(const 重建結果& 結果) {
     說明 += 結果.全部讀回     ? "，所有資料都已讀回。"
             : 遺失.isEmpty() ? "，但無法確定所有資料都已讀回。"
                              : "。以下資料無法讀取，已遺失：\n" + 遺失.join("\n");
+    if (結果.遺失資料筆數 > 0)
+        說明 += 結果.遺失資料檔.isEmpty()
+                    ? QString("\n另有 %1 筆資料無法確定屬於哪個資料表，沒有放入資料庫。").arg(結果.遺失資料筆數)
+                    : QString("\n另有 %1 筆資料無法確定屬於哪個資料表，沒有放入資料庫，連同所在的頁號保留在 %2。")
+                          .arg(結果.遺失資料筆數)
+                          .arg(顯示名稱(結果.遺失資料檔));
     if (結果.結構重建) 說明 += "\n資料庫的結構有部分無法讀取，已依本系統的結構補回。";
     if (結果.使用者重設)
         說明 += QString("\n登入使用者的資料已遺失，現在請以 %1 登入，不需密碼，再到系統維護作業設定密碼。").arg(k預設使用者);

@@ -49,6 +49,10 @@ struct 重建結果 {
     bool 結構重建 = false;
     // Lost pages that no table could be told for, where they may have held rows.
     qint64 無法讀取頁數 = 0;
+    // Rows that proved no table, kept with the page each came from in this file beside the
+    // kept original (none where there were none).
+    qint64 遺失資料筆數 = 0;
+    QString 遺失資料檔;
     // Every leaf page of every table was read and no row refused.
     bool 全部讀回 = false;
     // No login user was left: the default user of a fresh file was added.
@@ -102,12 +106,13 @@ std::optional<重建結果> 重整資料庫(const QString& 資料庫, const QStr
 重建結果 修復資料庫檔案(const QString& 資料庫, const QString& 暫存檔, const QString& 密碼);
 
 // What the clerk reads of a rebuild: that the file was damaged and rebuilt, how many rows of
-// which table could not be read, where the damaged original is kept, whether the schema was
+// which table could not be read (exactly, at least, or that it is not known; the login users as
+// a count of users), the rows kept aside that proved no table and where, where the damaged original is kept, whether the schema was
 // rebuilt, whether the login users were lost and who may log in now, and whether the file was
 // replaced.
 QString 重建說明(const 重建結果& 結果);
-// Whether the clerk must hear of the rebuild: rows or users were lost, the schema was rebuilt,
-// or the file was replaced.
+// Whether the clerk must hear of the rebuild: rows or users were lost (or kept aside), the schema
+// was rebuilt, or the file was replaced.
 bool 重建有損失(const 重建結果& 結果);
 // A failed compaction or repair of 資料庫 as the clerk reads it: a file damaged beyond
 // rebuilding says so, that a backup must restore it, and where the damaged originals are kept;

@@ -24,10 +24,12 @@ QByteArray 輸入(const QString& 密碼, const QList<qint64>& 避開 = {}) {
 
 }  // namespace
 
+QString 遺失資料檔(const QString& 來源) { return ownfiles::lostAndFound(來源); }
+
 QDataStream& operator<<(QDataStream& out, const sqldb::Salvage& s) {
     out << qint32(s.tables.size());
-    for (const auto& t : s.tables) out << t.name << t.copied << t.unreadable << t.lostPages;
-    return out << s.schemaRebuilt << s.unreadablePages << s.rowsFound << s.complete;
+    for (const auto& t : s.tables) out << t.name << t.copied << t.unreadable << qint8(t.known) << t.changed;
+    return out << s.schemaRebuilt << s.unreadablePages << s.lostAndFound << s.rowsFound << s.complete;
 }
 
 QDataStream& operator>>(QDataStream& in, sqldb::Salvage& s) {
@@ -35,10 +37,14 @@ QDataStream& operator>>(QDataStream& in, sqldb::Salvage& s) {
     in >> tables;
     for (qint32 i = 0; i < tables && in.status() == QDataStream::Ok; ++i) {
         sqldb::SalvagedTable t;
-        in >> t.name >> t.copied >> t.unreadable >> t.lostPages;
+        qint8 known = 0;
+        in >> t.name >> t.copied >> t.unreadable >> known >> t.changed;
+        t.known = known == qint8(sqldb::Known::AtLeast) ? sqldb::Known::AtLeast
+                  : known == qint8(sqldb::Known::Exact) ? sqldb::Known::Exact
+                                                        : sqldb::Known::Unknown;
         s.tables << t;
     }
-    return in >> s.schemaRebuilt >> s.unreadablePages >> s.rowsFound >> s.complete;
+    return in >> s.schemaRebuilt >> s.unreadablePages >> s.lostAndFound >> s.rowsFound >> s.complete;
 }
 
 QDataStream& operator<<(QDataStream& out, const sqldb::Error& e) {
@@ -93,7 +99,9 @@ sqldb::Salvage 救回資料(const QString& 來源, const QString& 密碼, const 
         }
         // What the run that ended made: none of these was there when it began (the helper refuses
         // to write over any of them).
-        for (const QString& f : {目標, ownfiles::journal(目標), 頁暫存檔, ownfiles::journal(頁暫存檔)}) QFile::remove(f);
+        for (const QString& f : {目標, ownfiles::journal(目標), 頁暫存檔, ownfiles::journal(頁暫存檔), 遺失資料檔(來源),
+                                 ownfiles::journal(遺失資料檔(來源))})
+            QFile::remove(f);
         QFile 進度(進度檔);
         const qint64 n = ownfiles::progressPage(進度.open(QIODevice::ReadOnly) ? 進度.read(64) : QByteArray());
         進度.close();

@@ -39,6 +39,9 @@ enum class 檔案狀態 { 完好, 損壞, 非本系統 };
 // sqldb::Error: a missing file (cannot open), a file that another workstation holds locked (busy).
 檔案狀態 檢查資料庫檔案(const QString& 資料庫, const QString& 密碼, bool 完整, int 逾時毫秒 = 30 * 60 * 1000);
 
+// The file beside a salvaged file where the salvage keeps the rows that proved no table.
+QString 遺失資料檔(const QString& 來源);
+
 // sqldb::salvageFile of 來源 into 目標 on the program's own schema (the tables that triggers keep
 // left empty), run by the helper. Where a run crashes, hangs beyond 逾時毫秒 or runs out of
 // memory, its leftovers are removed and the salvage runs again, stepping over the page that

@@ -86,6 +86,8 @@ QString keptOriginal(const QString& database, const QString& stamp) {
     return inFolderOf(real.filePath(), real.completeBaseName() + "-損壞-" + stamp + "." + real.suffix());
 }
 
+QString lostAndFound(const QString& keptOriginal) { return keptOriginal + "-遺失資料"; }
+
 QString scratchDatabase(const QString& dataFolder) { return QDir(dataFolder).filePath("Tmp.db"); }
 QString pageScratch(const QString& scratch) { return scratch + "-頁"; }
 QString pageProgress(const QString& scratch) { return pageScratch(scratch) + "-進度"; }
@@ -148,6 +150,10 @@ QVector<Entry> all(const QString& database, const QString& scratch) {
     addPattern(writerScratch(keptOriginal(database, stamp), unique),
                keptPattern + QRegularExpression::escape(kWriterScratch) + "[0-9a-z]+", "資料重整保留的損壞原檔",
                Content::Database);
+    const QString lost = lostAndFound(keptOriginal(database, stamp));
+    const QString lostPattern = keptPattern + QRegularExpression::escape(lostAndFound(""));
+    addPattern(lost, lostPattern, "資料重整保留的遺失資料");
+    addPattern(journal(lost), lostPattern + QRegularExpression::escape(journal("")), "資料重整保留的遺失資料的日誌檔");
     if (!scratch.isEmpty()) {
         add(scratch, "資料重整的暫存檔", Content::Database);
         add(journal(scratch), "資料重整暫存檔的日誌檔", Content::Journal);

@@ -33,6 +33,8 @@ QString rebuildMarker(const QString& database);
 QString setAsideMarker(const QString& database, const QString& stamp);
 // The damaged original that a repair keeps: "Quillane-損壞-1151217-093005.db".
 QString keptOriginal(const QString& database, const QString& stamp);
+// The rows of a damaged file that proved no table, kept beside the original that the repair kept.
+QString lostAndFound(const QString& keptOriginal);
 // The scratch file of compaction and repair in the data folder: Tmp.db.
 QString scratchDatabase(const QString& dataFolder);
 // The repair's copy of the damaged file's pages, and the page it reads, beside the scratch file.

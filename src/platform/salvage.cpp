@@ -1,7 +1,13 @@
-// The salvage of a damaged database file, page by page, and the byte copies of the repair.
+// The salvage of a damaged database file, in named steps: the ledger of the file's pages, the
+// damaged schema's names and roots, the program's schema of the file's version, the walk of each
+// table's tree, the one check that a row belongs to its table, the index's witness and the
+// completeness of each table. Also the byte copies of the repair.
+#include "platform/btreepage.h"
+#include "platform/cipherpages.h"
 #include "platform/durablefile.h"
 #include "platform/ownfiles.h"
 #include "platform/sqldb.h"
+
 
 #include <QDateTime>
 #include <QFile>
@@ -11,16 +17,18 @@
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <map>
 #include <memory>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
 
 namespace sqldb {
 
 namespace {
+
+using namespace btree;
 
 QString quoted(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
 
@@ -39,177 +47,6 @@ struct RawStatement {
     Connection* c;
     sqlite3_stmt* st = nullptr;
 };
-
-quint32 be32(const QByteArray& p, qsizetype at) { return qFromBigEndian<quint32>(p.constData() + at); }
-quint16 be16(const QByteArray& p, qsizetype at) { return qFromBigEndian<quint16>(p.constData() + at); }
-
-// SQLite's variable-length integer at `at`, which it passes; none where it runs past `end`.
-std::optional<qint64> varint(const QByteArray& p, int& at, int end) {
-    quint64 v = 0;
-    for (int i = 0; i < 9; ++i) {
-        if (at >= end) return std::nullopt;
-        const auto b = quint8(p[at++]);
-        if (i == 8) return qint64((v << 8) | b);
-        v = (v << 7) | (b & 0x7f);
-        if (!(b & 0x80)) return qint64(v);
-    }
-    return qint64(v);
-}
-
-enum PageType : char { kTableInterior = 5, kTableLeaf = 13 };
-constexpr int kSalt = 16;
-// SQLCipher's pages: 1,024 bytes, of which the last 48 hold the IV (16) and the HMAC (20).
-constexpr int kCipherPage = 1024, kCipherReserve = 48, kIv = 16, kMac = 20;
-
-// The pages of a database file as SQLite reads them: a keyed page decrypted, and only where its
-// HMAC proves it whole.
-class Pages {
-public:
-    Pages(const QString& path, const QString& key) : file_(path), keyed_(!key.isEmpty()) {
-        if (!file_.open(QIODevice::ReadOnly))
-            throw Error::openFailure(QString("unable to open %1: %2").arg(path, file_.errorString()));
-        if (keyed_) {
-            size_ = kCipherPage;
-            reserve_ = kCipherReserve;
-            const QByteArray salt = file_.read(kSalt);
-            key_ = pageKey(key, salt);
-            QByteArray macSalt = salt;
-            for (char& c : macSalt) c ^= 0x3a;
-            mac_.resize(32);
-            PKCS5_PBKDF2_HMAC(key_.constData(), int(key_.size()), reinterpret_cast<const unsigned char*>(macSalt.constData()),
-                              int(macSalt.size()), 2, EVP_sha1(), int(mac_.size()), reinterpret_cast<unsigned char*>(mac_.data()));
-            cipher_.reset(EVP_CIPHER_CTX_new());
-        } else {
-            const QByteArray head = file_.read(100);
-            const int size = head.size() == 100 ? (be16(head, 16) == 1 ? 65536 : be16(head, 16)) : 0;
-            if (head.startsWith(QByteArray("SQLite format 3\0", 16)) && size >= 512 && (size & (size - 1)) == 0) {
-                size_ = size;
-                reserve_ = quint8(head[20]);
-            } else {
-                // A header that cannot be read: the page size of a new file.
-                size_ = Connection(":memory:", {}, Connection::Mode::Create).scalar("PRAGMA page_size").toInt();
-            }
-        }
-        count_ = file_.size() / size_;
-    }
-    qint64 count() const { return count_; }
-    int size() const { return size_; }
-    int usable() const { return size_ - reserve_; }
-    static int headerAt(qint64 n) { return n == 1 ? 100 : 0; }
-
-    // The bytes of the pages from `first` on, as they are stored.
-    QByteArray raw(qint64 first, qint64 pages) {
-        file_.seek((first - 1) * size_);
-        return file_.read(pages * size_);
-    }
-    // The bytes that store `content` as page n: a keyed page encrypted under a fresh IV and signed.
-    QByteArray stored(const QByteArray& content, qint64 n) {
-        if (!keyed_) return content;
-        const int length = size_ - reserve_;
-        QByteArray out(size_, '\0');
-        auto* o = reinterpret_cast<unsigned char*>(out.data());
-        RAND_bytes(o + length, kIv);
-        int done = 0, last = 0;
-        EVP_EncryptInit_ex(cipher_.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key_.constData()),
-                           o + length);
-        EVP_CIPHER_CTX_set_padding(cipher_.get(), 0);
-        EVP_EncryptUpdate(cipher_.get(), o, &done, reinterpret_cast<const unsigned char*>(content.constData()), length);
-        EVP_EncryptFinal_ex(cipher_.get(), o + done, &last);
-        QByteArray signedPart = out.left(length + kIv);
-        unsigned char number[4];
-        qToLittleEndian(quint32(n), number);
-        signedPart.append(reinterpret_cast<const char*>(number), 4);
-        unsigned int macLength = 0;
-        HMAC(EVP_sha1(), mac_.constData(), int(mac_.size()), reinterpret_cast<const unsigned char*>(signedPart.constData()),
-             size_t(signedPart.size()), o + length + kIv, &macLength);
-        return out;
-    }
-    std::optional<QByteArray> page(qint64 n) {
-        if (n < 1 || n > count_) return std::nullopt;
-        QByteArray p = raw(n, 1);
-        if (p.size() != size_) return std::nullopt;
-        if (!keyed_) return p;
-        return decrypt(p, n);
-    }
-
-private:
-    struct CipherFree {
-        void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-    };
-    std::optional<QByteArray> decrypt(const QByteArray& p, qint64 n) {
-        const int start = n == 1 ? kSalt : 0;
-        const int length = size_ - reserve_ - start;
-        const auto* in = reinterpret_cast<const unsigned char*>(p.constData());
-        // The HMAC covers the encrypted bytes, the IV after them and the page number.
-        QByteArray signedPart = p.mid(start, length + kIv);
-        unsigned char number[4];
-        qToLittleEndian(quint32(n), number);
-        signedPart.append(reinterpret_cast<const char*>(number), 4);
-        unsigned char mac[EVP_MAX_MD_SIZE];
-        unsigned int macLength = 0;
-        HMAC(EVP_sha1(), mac_.constData(), int(mac_.size()), reinterpret_cast<const unsigned char*>(signedPart.constData()),
-             size_t(signedPart.size()), mac, &macLength);
-        if (macLength < kMac || memcmp(mac, in + size_ - reserve_ + kIv, kMac) != 0) return std::nullopt;
-        QByteArray out(size_, '\0');
-        if (n == 1) out.replace(0, kSalt, QByteArray("SQLite format 3\0", 16));
-        int done = 0, last = 0;
-        auto* o = reinterpret_cast<unsigned char*>(out.data()) + start;
-        if (EVP_DecryptInit_ex(cipher_.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key_.constData()),
-                               in + size_ - reserve_) != 1 ||
-            EVP_CIPHER_CTX_set_padding(cipher_.get(), 0) != 1 || EVP_DecryptUpdate(cipher_.get(), o, &done, in + start, length) != 1 ||
-            EVP_DecryptFinal_ex(cipher_.get(), o + done, &last) != 1)
-            return std::nullopt;
-        return out;
-    }
-
-    QFile file_;
-    bool keyed_;
-    int size_ = 0, reserve_ = 0;
-    qint64 count_ = 0;
-    QByteArray key_, mac_;
-    std::unique_ptr<EVP_CIPHER_CTX, CipherFree> cipher_;
-};
-
-// The children of a table interior page, in order, where its header and cells hold together.
-std::optional<QVector<qint64>> children(const QByteArray& p, qint64 n, int usable, qint64 pages) {
-    const int h = Pages::headerAt(n);
-    if (p[h] != kTableInterior) return std::nullopt;
-    const int cells = be16(p, h + 3), array = h + 12;
-    if (array + 2 * cells > usable) return std::nullopt;
-    QVector<qint64> out;
-    std::optional<qint64> lastKey;
-    const auto valid = [&](qint64 child) { return child >= 2 && child <= pages; };
-    for (int i = 0; i < cells; ++i) {
-        int at = be16(p, array + 2 * i);
-        if (at < array + 2 * cells || at + 5 > usable) return std::nullopt;
-        const qint64 child = be32(p, at);
-        at += 4;
-        const std::optional<qint64> key = varint(p, at, usable);
-        if (!key || !valid(child) || (lastKey && *key <= *lastKey)) return std::nullopt;
-        out << child;
-        lastKey = key;
-    }
-    const qint64 right = be32(p, h + 8);
-    if (!valid(right)) return std::nullopt;
-    out << right;
-    return out;
-}
-
-// The pages of the freelist (trunks and leaves), as far as its trunks can be read.
-QSet<qint64> freePages(Pages& pages, const QByteArray& first) {
-    QSet<qint64> out;
-    const qint64 total = be32(first, 36);
-    for (qint64 trunk = be32(first, 32); trunk >= 2 && trunk <= pages.count() && !out.contains(trunk) && out.size() <= total;) {
-        out << trunk;
-        const std::optional<QByteArray> p = pages.page(trunk);
-        if (!p) break;
-        const qint64 leaves = be32(*p, 4);
-        if (leaves > pages.usable() / 4 - 2) break;
-        for (qint64 i = 0; i < leaves; ++i) out << qint64(be32(*p, 8 + 4 * i));
-        trunk = be32(*p, 0);
-    }
-    return out;
-}
 
 // One row of a page: its rowid and the values of its record's fields, as SQLite holds them.
 struct Row {
@@ -233,7 +70,7 @@ const QByteArray kNoField = QByteArray::fromHex("00517569006c6c616e650000ff");
 // and read anew by the other.
 class Scratch {
 public:
-    Scratch(const QString& path, const QString& sourcePath, const QString& key, Pages& source, int columns)
+    Scratch(const QString& path, const QString& sourcePath, const QString& key, CipherPages& source, int columns)
         : path_(path) {
         // Never over a file that was there: this run removes only what it made.
         if (QFileInfo::exists(path) || QFileInfo::exists(ownfiles::journal(path)))
@@ -290,10 +127,14 @@ public:
     }
     ~Scratch() { close(); }
 
-    // Each page read from now on as a record of up to `columns` - 1 fields.
-    void setColumns(int columns) {
-        writer_->exec("UPDATE sqlite_master SET sql = ?1 WHERE name = '頁'", {definition(columns)});
-        writer_->script(QString("PRAGMA schema_version = %1").arg(++cookie_));
+    // The rows of `content` read as page n, in place of the file's own.
+    std::optional<std::vector<Row>> rows(qint64 n, const QByteArray& content, CipherPages& source, qint64& failed) {
+        QFile f(path_);
+        const QByteArray bytes = source.stored(content, n);
+        if (n == 1 || !f.open(QIODevice::ReadWrite) || !f.seek((n - 1) * source.size()) || f.write(bytes) != bytes.size())
+            throw Error::ioFailure(QString("unable to write %1: %2").arg(path_, f.errorString()));
+        f.close();
+        return rows(n, failed);
     }
 
     // The rows of page n in its order, each read where it can be (a row that cannot be read, its
@@ -367,16 +208,198 @@ private:
     qint64 firstRoot_ = 0;
 };
 
-// A table of the copy: its columns' affinities (t: text, n: a number, b: any) and what it got.
-struct Table {
+// Whether the bytes are UTF-8 as SQLite's own conversions write it.
+bool validUtf8(const unsigned char* s, int n) {
+    for (int i = 0, length; i < n; i += length)
+        if (!(length = utf8SequenceLength(s + i, n - i))) return false;
+    return true;
+}
+
+// A value as an index's record holds it (btree::Field).
+Field fieldOf(sqlite3_value* v) {
+    Field f;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: {
+        const qint64 i = sqlite3_value_int64(v);
+        f.kind = 'I';
+        f.bytes = QByteArray(reinterpret_cast<const char*>(&i), 8);
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        quint64 bits;
+        std::memcpy(&bits, &d, 8);
+        f.kind = 'F';
+        f.bytes = QByteArray(reinterpret_cast<const char*>(&bits), 8);
+        break;
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        f.kind = sqlite3_value_type(v) == SQLITE_TEXT ? 'T' : 'B';
+        f.bytes = QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+        break;
+    default: f.kind = 'N';
+    }
+    return f;
+}
+
+// ---- The ledger: every page of the file has at most one owner.
+
+class Ledger {
+public:
+    enum Owner : int { kSchema = -1, kFree = -2, kIndex = -3, kSearch = -4, kCounters = -5 };  // 0 on: the table of that number
+    bool claim(qint64 n, int owner) {
+        if (owners_.contains(n)) return false;
+        owners_.insert(n, owner);
+        return true;
+    }
+    bool owned(qint64 n) const { return owners_.contains(n); }
+    void release(qint64 n) { owners_.remove(n); }
+    void transfer(qint64 n, int owner) { owners_[n] = owner; }
+
+private:
+    QHash<qint64, int> owners_;
+};
+
+// The pages of the freelist (trunks and leaves), as far as its trunks can be read.
+QSet<qint64> freePages(CipherPages& pages, const QByteArray& first) {
+    QSet<qint64> out;
+    const qint64 total = be32(first, 36);
+    for (qint64 trunk = be32(first, 32); trunk >= 2 && trunk <= pages.count() && !out.contains(trunk) && out.size() <= total;) {
+        out << trunk;
+        const std::optional<QByteArray> p = pages.page(trunk);
+        if (!p) break;
+        const qint64 leaves = be32(*p, 4);
+        if (leaves > pages.usable() / 4 - 2) break;
+        for (qint64 i = 0; i < leaves; ++i) out << qint64(be32(*p, 8 + 4 * i));
+        trunk = be32(*p, 0);
+    }
+    return out;
+}
+
+// ---- A tree walked from its root, each page within the key bounds that its parent gives it.
+
+struct Bounds {
+    qint64 above = std::numeric_limits<qint64>::min();  // every key greater than this
+    qint64 most = std::numeric_limits<qint64>::max();   // and at most this
+    bool hold(qint64 key) const { return key > above && key <= most; }
+};
+
+struct Leaf {
+    qint64 page;
+    Bounds bounds;
+    bool whole;  // the page holds together (and, not the root, holds a cell)
+};
+
+struct Walk {
+    QVector<Leaf> leaves;
+    QVector<qint64> interiors;
+    // Every page of the tree was read and holds together, each a page of the tree's kind.
+    bool whole = true;
+};
+
+// The pages of a tree (table pages, or index pages) from its root that no other owner holds,
+// claimed for `owner`. An interior page that does not hold together is taken for lost, and the
+// pages below it are not followed (their pointers may be damage).
+Walk walkTree(CipherPages& pages, qint64 root, qint64 last, Ledger& ledger, int owner, bool table) {
+    Walk w;
+    struct Todo {
+        qint64 page;
+        Bounds bounds;
+    };
+    QVector<Todo> todo{{root, {}}};
+    while (!todo.isEmpty()) {
+        const Todo t = todo.takeLast();
+        if (t.page < 1 || t.page > last || !ledger.claim(t.page, owner)) {
+            w.whole = false;
+            continue;
+        }
+        const std::optional<QByteArray> p = pages.page(t.page);
+        const std::optional<TreePage> tp = p ? treePage(*p, t.page, pages.usable()) : std::nullopt;
+        if (!tp || tp->table() != table) {
+            w.whole = false;
+            continue;
+        }
+        if (!tp->interior()) {
+            const bool whole = tp->whole && (t.page == root || !tp->cells.isEmpty());
+            w.whole = w.whole && whole;
+            w.leaves << Leaf{t.page, t.bounds, whole};
+            continue;
+        }
+        if (!tp->whole) {
+            w.whole = false;
+            continue;
+        }
+        w.interiors << t.page;
+        // Table pages: each child holds the keys above the cell before's and up to its own.
+        QVector<Todo> below;
+        qint64 above = t.bounds.above;
+        bool ordered = true;
+        for (const Cell& c : tp->cells) {
+            if (table && (c.key <= above || c.key > t.bounds.most)) ordered = false;
+            below << Todo{c.child, table ? Bounds{above, c.key} : Bounds{}};
+            if (table) above = c.key;
+        }
+        below << Todo{tp->right, table ? Bounds{above, t.bounds.most} : Bounds{}};
+        if (!ordered) {
+            w.whole = false;
+            continue;
+        }
+        for (auto b = below.rbegin(); b != below.rend(); ++b) todo << *b;
+    }
+    return w;
+}
+
+// ---- The damaged schema, read for names and root pages only.
+
+struct Entry {
+    QString type, name;
+    qint64 root = 0;
+};
+
+// A row of the schema as its entry; none where the row is not shaped as one. Its statement is
+// never read: the program's own is the truth.
+std::optional<Entry> schemaEntry(const Row& r) {
+    if (r.values.size() != 5) return std::nullopt;
+    const auto text = [&](size_t i) -> std::optional<QString> {
+        sqlite3_value* v = r.values[i];
+        if (sqlite3_value_type(v) != SQLITE_TEXT || !validUtf8(sqlite3_value_text(v), sqlite3_value_bytes(v))) return std::nullopt;
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    };
+    const std::optional<QString> type = text(0), name = text(1);
+    if (!type || !QStringList{"table", "index", "view", "trigger"}.contains(*type) || !name ||
+        sqlite3_value_type(r.values[3]) != SQLITE_INTEGER)
+        return std::nullopt;
+    return Entry{*type, *name, sqlite3_value_int64(r.values[3])};
+}
+
+bool schemaRows(const std::vector<Row>& rows) {
+    return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const Row& r) { return schemaEntry(r).has_value(); });
+}
+
+struct DamagedSchema {
+    QHash<QString, qint64> roots;  // of the tables and indexes, by name
+    bool whole = true;
+};
+
+// ---- The program's schema of a version.
+
+struct ProgramIndex {
+    QString name, table;
+    QVector<int> columns;  // the table's columns it holds, in its order
+};
+
+struct ProgramTable {
     QString name;
-    QString affinities;
-    qint64 root = 0;  // none: its schema entry was lost
-    bool filled = true;
-    std::optional<qint64> counted;  // its rows, as the fullest of its indexes that reads whole counts them
-    qint64 refused = 0;
-    SalvagedTable out;
-    std::unique_ptr<RawStatement> insert, stored;
+    QStringList columns;
+    QString affinities;  // t: text, n: a number, b: any
+    int alias = -1;      // the column that is the rowid (INTEGER PRIMARY KEY): its field is stored NULL
+};
+
+struct SchemaOfVersion {
+    QVector<ProgramTable> tables;
+    QVector<ProgramIndex> indexes;
+    QStringList statements[4];  // tables, indexes, views, triggers, in their order
 };
 
 QChar affinity(const QString& declared) {
@@ -387,176 +410,124 @@ QChar affinity(const QString& declared) {
     return 'n';
 }
 
-// Whether the bytes are UTF-8 as SQLite's own conversions write it.
-bool validUtf8(const unsigned char* s, int n) {
-    for (int i = 0, length; i < n; i += length)
-        if (!(length = utf8SequenceLength(s + i, n - i))) return false;
-    return true;
+SchemaOfVersion schemaOf(const QString& script) {
+    Connection c(":memory:", {}, Connection::Mode::Create);
+    c.script(script);
+    SchemaOfVersion s;
+    // The indexes of the tables' keys too, which have no statement: they count their tables.
+    for (const auto& r : c.query("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE (sql IS NOT NULL AND "
+                                 "substr(name, 1, 7) <> 'sqlite_') OR (type = 'index' AND sql IS NULL) ORDER BY rowid")
+                             .rows) {
+        const QString type = r[0].toString(), name = r[1].toString();
+        const int kind = QStringList{"table", "index", "view", "trigger"}.indexOf(type);
+        if (kind < 0) continue;
+        if (r[3].isValid()) s.statements[kind] << r[3].toString();
+        if (type == "table") {
+            ProgramTable t;
+            t.name = name;
+            const Rows info = c.query(QString("PRAGMA main.table_info(%1)").arg(quoted(name)));
+            int keys = 0;
+            for (const auto& col : info.rows) keys += col[5].toInt() > 0;
+            for (const auto& col : info.rows) {
+                if (keys == 1 && col[5].toInt() == 1 && col[2].toString().toUpper() == "INTEGER") t.alias = int(t.columns.size());
+                t.columns << col[1].toString();
+                t.affinities += affinity(col[2].toString());
+            }
+            s.tables << t;
+        } else if (type == "index" && !r[3].toString().contains(" WHERE ", Qt::CaseInsensitive)) {
+            ProgramIndex i{name, r[2].toString(), {}};
+            bool plain = true;
+            for (const auto& col : c.query(QString("PRAGMA main.index_info(%1)").arg(quoted(name))).rows) {
+                if (col[1].toInt() < 0) plain = false;
+                i.columns << col[1].toInt();
+            }
+            if (plain) s.indexes << i;
+        }
+    }
+    return s;
 }
 
-// Whether a row's record fits the table's columns: no more fields than columns (fewer are
-// those of a row written before columns were added), each value of a storage class that its
-// column could have stored (no number in a text column, which would have stored it as text),
-// and every text whole UTF-8.
-bool fits(const Row& r, const Table& t) {
-    if (r.values.size() > size_t(t.affinities.size())) return false;
+// ---- A table of the copy.
+
+struct Witness {
+    qint64 root = 0;
+    QVector<int> columns;                  // the table's columns that the index holds
+    QHash<qint64, QVector<Field>> entries; // by rowid, the fields it holds (those that read)
+    std::optional<qint64> count;           // its entries, where every page of it reads whole
+};
+
+struct Table {
+    ProgramTable file;       // its columns in the file's version
+    QSet<int> fieldCounts;   // the numbers of fields its rows may have (an earlier version's too)
+    QStringList current;     // the current table's column for each of the file's (empty: none)
+    qint64 root = 0;         // none: its entry was lost
+    bool filled = true;
+    QVector<Witness> witnesses;
+    bool treeWhole = false;  // every page of its tree read whole, each holding its rows
+    qint64 lost = 0;         // rows seen that were not taken
+    qint64 changed = 0;
+    SalvagedTable out;
+    std::map<int, std::unique_ptr<RawStatement>> inserts;  // by the number of fields
+    std::unique_ptr<RawStatement> stored;
+};
+
+enum class Verdict { Belongs, Foreign, Changed };
+
+// The one check that a row belongs to a table: within its page's bounds, with a number of
+// fields that the table has had, each field of a kind its column holds as the program writes it
+// (a text column holds no number, which it would have stored as text; the rowid's column holds
+// NULL; every text is whole UTF-8), and its indexed fields as the file's index holds them for
+// its rowid where that entry reads.
+Verdict belongs(const Row& r, const Table& t, const Bounds& b) {
+    if (!b.hold(r.rowid) || !t.fieldCounts.contains(int(r.values.size()))) return Verdict::Foreign;
     for (size_t i = 0; i < r.values.size(); ++i) {
         sqlite3_value* v = r.values[i];
         const int type = sqlite3_value_type(v);
-        if (t.affinities[qsizetype(i)] == 't' && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) return false;
-        if (type == SQLITE_TEXT && !validUtf8(sqlite3_value_text(v), sqlite3_value_bytes(v))) return false;
+        if (int(i) == t.file.alias && type != SQLITE_NULL) return Verdict::Foreign;
+        const QChar a = t.file.affinities[qsizetype(i)];
+        if (a == 't' && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) return Verdict::Foreign;
+        if (a == 'n' && type == SQLITE_BLOB) return Verdict::Foreign;
+        if (type == SQLITE_TEXT && !validUtf8(sqlite3_value_text(v), sqlite3_value_bytes(v))) return Verdict::Foreign;
+    }
+    for (const Witness& w : t.witnesses) {
+        const auto e = w.entries.constFind(r.rowid);
+        if (e == w.entries.constEnd()) continue;
+        for (int i = 0; i < w.columns.size() && i < e->size(); ++i) {
+            const int c = w.columns[i];
+            Field f;
+            if (c == t.file.alias) {
+                const qint64 id = r.rowid;
+                f = Field{'I', QByteArray(reinterpret_cast<const char*>(&id), 8)};
+            } else if (size_t(c) < r.values.size()) {
+                f = fieldOf(r.values[size_t(c)]);
+            } else {
+                continue;  // a field the row lacks, written before its column was added
+            }
+            if (!(f == (*e)[i])) return Verdict::Changed;
+        }
+    }
+    return Verdict::Belongs;
+}
+
+// Whether the stored row `st` (its rowid first) holds the row's values, field for field.
+bool sameRow(const Row& r, const Table& t, sqlite3_stmt* st) {
+    int column = 1;
+    for (size_t i = 0; i < r.values.size(); ++i) {
+        if (int(i) == t.file.alias || t.current[qsizetype(i)].isEmpty()) continue;
+        if (!(fieldOf(sqlite3_column_value(st, column)) == fieldOf(r.values[i]))) return false;
+        ++column;
     }
     return true;
-}
-
-// Whether the row holds the values of the stored row `st` (its rowid first), field for field.
-bool sameRow(const Row& r, sqlite3_stmt* st) {
-    for (int i = 1; i < sqlite3_column_count(st); ++i) {
-        sqlite3_value* stored = sqlite3_column_value(st, i);
-        const int type = sqlite3_value_type(stored);
-        if (size_t(i - 1) >= r.values.size()) {
-            if (type != SQLITE_NULL) return false;
-            continue;
-        }
-        sqlite3_value* v = r.values[size_t(i - 1)];
-        if (type == SQLITE_NULL || sqlite3_value_type(v) == SQLITE_NULL) {
-            if (type != sqlite3_value_type(v)) return false;
-            continue;
-        }
-        // Compared as the column stored them: a number in a text column as its text.
-        const int bytes = sqlite3_value_bytes(stored);
-        const QByteArray kept(static_cast<const char*>(sqlite3_value_blob(stored)), bytes);
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-            if (sqlite3_value_numeric_type(v) != type ||
-                (type == SQLITE_INTEGER ? sqlite3_value_int64(v) != sqlite3_column_int64(st, i)
-                                        : sqlite3_value_double(v) != sqlite3_column_double(st, i)))
-                return false;
-        } else if (sqlite3_value_bytes(v) != bytes || memcmp(sqlite3_value_blob(v), kept.constData(), size_t(bytes)) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-struct Entry {
-    QString type, name, table, sql;
-    qint64 root = 0;
-    qint64 rowid = 0;
-};
-
-// A row of the schema as its entry; none where the row is not shaped as one.
-std::optional<Entry> schemaEntry(const Row& r) {
-    if (r.values.size() != 5) return std::nullopt;
-    const auto text = [&](size_t i) -> std::optional<QString> {
-        sqlite3_value* v = r.values[i];
-        if (sqlite3_value_type(v) != SQLITE_TEXT || !validUtf8(sqlite3_value_text(v), sqlite3_value_bytes(v))) return std::nullopt;
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-    };
-    const std::optional<QString> type = text(0), name = text(1), table = text(2), sql = text(4);
-    if (!type || !QStringList{"table", "index", "view", "trigger"}.contains(*type) || !name || !table ||
-        sqlite3_value_type(r.values[3]) != SQLITE_INTEGER || (!sql && sqlite3_value_type(r.values[4]) != SQLITE_NULL))
-        return std::nullopt;
-    return Entry{*type, *name, *table, sql.value_or(QString()), sqlite3_value_int64(r.values[3]), r.rowid};
-}
-
-// The rows of a page, each an entry of the schema: a page of the schema.
-bool schemaRows(const std::vector<Row>& rows) {
-    return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const Row& r) { return schemaEntry(r).has_value(); });
-}
-
-// The entries of the program's schema, in their order.
-QVector<Entry> programEntries(const QString& schema) {
-    Connection program(":memory:", {}, Connection::Mode::Create);
-    program.script(schema);
-    QVector<Entry> out;
-    for (const auto& r : program.query("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
-                                       "substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid")
-                             .rows)
-        out << Entry{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString()};
-    return out;
-}
-
-enum IndexPage : char { kIndexInterior = 2, kIndexLeaf = 10 };
-
-// The most pages that a file cut short is taken to lack.
-constexpr qint64 kMostPagesCut = qint64(1) << 22;
-
-// Whether a page holds together as a page of a tree: its type, its cells' count and places.
-bool wholeTreePage(const QByteArray& p, qint64 n, int usable) {
-    const int h = Pages::headerAt(n);
-    const char type = p[h];
-    if (type != kIndexInterior && type != kIndexLeaf && type != kTableInterior && type != kTableLeaf) return false;
-    const int array = h + (type == kIndexInterior || type == kTableInterior ? 12 : 8);
-    const int cells = be16(p, h + 3);
-    const int content = be16(p, h + 5) == 0 ? 65536 : be16(p, h + 5);
-    if (array + 2 * cells > usable || content < array + 2 * cells || content > usable) return false;
-    for (int i = 0; i < cells; ++i) {
-        const int at = be16(p, array + 2 * i);
-        if (at < content || at + 4 > usable) return false;
-    }
-    return true;
-}
-
-// The entries of an index, counted on its pages from the root; none where a page of it cannot be
-// read or does not hold together.
-std::optional<qint64> indexEntries(Pages& pages, qint64 root) {
-    qint64 count = 0;
-    QSet<qint64> seen;
-    QVector<qint64> todo{root};
-    while (!todo.isEmpty()) {
-        const qint64 n = todo.takeLast();
-        if (n < 2 || n > pages.count() || seen.contains(n)) return std::nullopt;
-        seen << n;
-        const std::optional<QByteArray> p = pages.page(n);
-        if (!p || ((*p)[0] != kIndexInterior && (*p)[0] != kIndexLeaf) || !wholeTreePage(*p, n, pages.usable()))
-            return std::nullopt;
-        const int cells = be16(*p, 3);
-        if ((*p)[0] == kIndexInterior) {
-            for (int i = 0; i < cells; ++i) todo << be32(*p, be16(*p, 12 + 2 * i));
-            todo << be32(*p, 8);
-        }
-        count += cells;
-    }
-    return count;
-}
-
-// The pages of a table's tree from its root: its leaves in their order, and the pages of it that
-// cannot be read or are no page of a table. Each page is claimed by the first tree that holds it.
-struct Tree {
-    QVector<qint64> leaves;
-    qint64 lost = 0;
-};
-
-Tree walkTree(Pages& pages, qint64 root, qint64 last, QSet<qint64>& claimed) {
-    Tree t;
-    QVector<qint64> todo{root};
-    while (!todo.isEmpty()) {
-        const qint64 n = todo.takeLast();
-        if (claimed.contains(n)) continue;
-        claimed << n;
-        const std::optional<QByteArray> p = pages.page(n);
-        const char type = p ? (*p)[Pages::headerAt(n)] : 0;
-        std::optional<QVector<qint64>> below;
-        if (type == kTableInterior) below = children(*p, n, pages.usable(), last);
-        if (below) {
-            for (auto child = below->rbegin(); child != below->rend(); ++child) todo << *child;
-        } else if (type == kTableLeaf) {
-            t.leaves << n;
-        } else {
-            ++t.lost;
-        }
-    }
-    return t;
 }
 
 }  // namespace
 
 std::optional<QByteArray> readPage(const QString& path, const QString& key, qint64 n) {
-    return Pages(path, key).page(n);
+    return CipherPages(path, key).page(n);
 }
 
 bool keyOpens(const QString& path, const QString& key) {
-    Pages pages(path, key);
+    CipherPages pages(path, key);
     const std::optional<QByteArray> first = pages.page(1);
     if (first && first->startsWith(QByteArray("SQLite format 3\0", 16))) return true;
     // A keyed page proves the key by its check; a plain one has only its shape to show, which
@@ -564,316 +535,540 @@ bool keyOpens(const QString& path, const QString& key) {
     qint64 whole = 0;
     for (qint64 n = 2; n <= pages.count(); ++n) {
         const std::optional<QByteArray> p = pages.page(n);
-        if (p && (!key.isEmpty() || wholeTreePage(*p, n, pages.usable()))) ++whole;
-        if (!key.isEmpty() && whole) return true;
+        if (!p) continue;
+        if (!key.isEmpty()) return true;
+        const std::optional<TreePage> t = treePage(*p, n, pages.usable());
+        if (t && t->whole) ++whole;
     }
     return whole > 0 && whole * 100 >= pages.count() - 1;
 }
 
+namespace {
+
+// The salvage's state through its steps.
+class Salvager {
+public:
+    Salvager(const QString& sourcePath, const QString& key, const QString& lostPath, const ProgramSchema& program,
+             const QSet<qint64>& avoid, const std::function<void(qint64)>& reading)
+        : pages_(sourcePath, key), key_(key), lostPath_(lostPath), program_(program), avoid_(avoid), reading_(reading) {}
+
+    Salvage run(const QString& sourcePath, const QString& targetPath, const QString& scratchPath,
+                const std::function<bool(Connection&, const QString&)>& leaveEmpty);
+
+private:
+    // Step: the header: the file's version and cookie, its freelist, the pages it counts.
+    void readHeader();
+    // Step: the damaged schema, for the names and roots of tables and indexes.
+    DamagedSchema readDamagedSchema();
+    // Step: the tables of the copy, each with its columns in the file's version.
+    void programTables(const DamagedSchema& damaged, Connection& target,
+                       const std::function<bool(Connection&, const QString&)>& leaveEmpty);
+    // Step: each index of the file that reads, as a witness of its table's rows.
+    void readWitnesses();
+    // Step: the rows of a leaf into a table where they belong; the others lost.
+    void takeLeaf(Table& table, const Leaf& leaf);
+    // Step: the trees and leaves that no tree holds.
+    void takeOrphans();
+    // Step: what is known of each table's rows.
+    void settle(Salvage& result);
+    // Step: the counters of the rebuilt tables, never below the highest identity that each table
+    // has given: its counter in the file's sqlite_sequence, where that reads, and its highest
+    // rowid seen; so that no identity is given twice.
+    void keepCounters(const DamagedSchema& damaged, Connection& target);
+
+    std::optional<std::vector<Row>> read(qint64 n, qint64& failed) {
+        if (avoid_.contains(n) || !pages_.page(n)) return std::nullopt;
+        if (reading_) reading_(n);
+        return scratch_->rows(n, failed);
+    }
+    // Inserts the row; false where the table holds another row of its rowid.
+    bool insert(Table& t, const Row& r);
+    void keepLost(const Row& r, qint64 page);
+
+    CipherPages pages_;
+    QString key_, lostPath_;
+    const ProgramSchema& program_;
+    const QSet<qint64>& avoid_;
+    std::function<void(qint64)> reading_;
+    Ledger ledger_;
+    std::unique_ptr<Scratch> scratch_;
+    std::unique_ptr<Connection> lostFile_;
+    std::unique_ptr<RawStatement> lostInsert_;
+    std::optional<QByteArray> first_;
+    bool headerReads_ = false;
+    int version_ = 0;
+    qint64 cookie_ = 0, last_ = 0;
+    int columns_ = 6;
+    std::vector<Table> tables_;
+    QHash<QString, qint64> highest_;  // by table, the highest rowid seen on its pages
+    qint64 lostAndFound_ = 0, rowsFound_ = 0, unreadablePages_ = 0;
+};
+
+// The most pages that a file cut short is taken to lack.
+constexpr qint64 kMostPagesCut = qint64(1) << 22;
+
+void Salvager::readHeader() {
+    first_ = pages_.page(1);
+    headerReads_ = first_ && first_->startsWith(QByteArray("SQLite format 3\0", 16));
+    last_ = pages_.count();
+    version_ = program_.version;
+    if (!headerReads_) return;
+    const qint64 version = qint32(be32(*first_, 60));
+    // A file made before the schema had a version holds that of version 1; a version that this
+    // program does not know is damage.
+    if (version >= 0 && version <= program_.version) version_ = std::max<int>(1, int(version));
+    cookie_ = be32(*first_, 40);
+    for (const qint64 n : freePages(pages_, *first_)) ledger_.claim(n, Ledger::kFree);
+    // The count is valid where the header says so; a damaged one may claim anything.
+    if (be32(*first_, 24) == be32(*first_, 92) && be32(*first_, 28) <= pages_.count() + kMostPagesCut)
+        last_ = std::max<qint64>(last_, be32(*first_, 28));
+}
+
+DamagedSchema Salvager::readDamagedSchema() {
+    DamagedSchema s;
+    const auto take = [&](const std::vector<Row>& rows) {
+        for (const Row& r : rows)
+            if (const std::optional<Entry> e = schemaEntry(r); e && (e->type == "table" || e->type == "index"))
+                if (!s.roots.contains(e->name)) s.roots.insert(e->name, e->root);
+    };
+    if (headerReads_) {
+        const Walk w = walkTree(pages_, 1, last_, ledger_, Ledger::kSchema, true);
+        s.whole = w.whole;
+        for (const Leaf& leaf : w.leaves) {
+            qint64 failed = 0;
+            const std::optional<std::vector<Row>> rows = read(leaf.page, failed);
+            if (!rows || failed) s.whole = false;
+            if (rows) take(*rows);
+        }
+    } else {
+        s.whole = false;
+    }
+    if (s.whole) return s;
+    // Its leaves that no longer hang in its tree are found among the pages that no tree holds:
+    // those whose rows all read as entries.
+    for (qint64 n = 2; n <= pages_.count(); ++n) {
+        if (ledger_.owned(n)) continue;
+        const std::optional<QByteArray> p = pages_.page(n);
+        if (!p || (*p)[0] != kTableLeaf) continue;
+        qint64 failed = 0;
+        const std::optional<std::vector<Row>> rows = read(n, failed);
+        if (!rows || !schemaRows(*rows)) continue;
+        take(*rows);
+        ledger_.claim(n, Ledger::kSchema);
+    }
+    return s;
+}
+
+void Salvager::programTables(const DamagedSchema& damaged, Connection& target,
+                             const std::function<bool(Connection&, const QString&)>& leaveEmpty) {
+    const SchemaOfVersion current = schemaOf(program_.script(program_.version));
+    QVector<SchemaOfVersion> versions;
+    for (int v = 1; v <= version_; ++v) versions << (v == program_.version ? current : schemaOf(program_.script(v)));
+    const SchemaOfVersion& file = versions.last();
+    for (const QString& sql : current.statements[0]) target.script(sql);
+    for (const ProgramTable& now : current.tables) {
+        Table t;
+        t.out.name = now.name;
+        const auto inFile = std::find_if(file.tables.begin(), file.tables.end(), [&](const ProgramTable& f) { return f.name == now.name; });
+        t.file = inFile == file.tables.end() ? ProgramTable{now.name, {}, {}, -1} : *inFile;
+        // A row written before columns were added holds the fields of that version's table.
+        for (const SchemaOfVersion& v : versions)
+            for (const ProgramTable& earlier : v.tables)
+                if (earlier.name == now.name && !earlier.columns.isEmpty() &&
+                    t.file.columns.mid(0, earlier.columns.size()) == earlier.columns)
+                    t.fieldCounts << int(earlier.columns.size());
+        for (int i = 0; i < t.file.columns.size(); ++i)
+            t.current << (now.columns.contains(t.file.columns[i]) && i != t.file.alias && now.columns.indexOf(t.file.columns[i]) != now.alias
+                              ? t.file.columns[i]
+                              : QString());
+        if (inFile != file.tables.end()) {
+            const qint64 root = damaged.roots.value(now.name);
+            t.root = root > 1 && root <= last_ ? root : 0;
+        }
+        t.filled = !(leaveEmpty && leaveEmpty(target, now.name));
+        QStringList names;
+        for (const QString& c : t.current)
+            if (!c.isEmpty()) names << quoted(c);
+        t.stored = std::make_unique<RawStatement>(
+            target, QString("SELECT rowid%2 FROM main.%1 WHERE rowid = ?1").arg(quoted(now.name), names.isEmpty() ? QString() : ", " + names.join(", ")));
+        columns_ = std::max(columns_, int(t.file.columns.size()) + 2);
+        tables_.push_back(std::move(t));
+    }
+    // The indexes of the file's version, where the damaged schema names their roots.
+    for (const ProgramIndex& i : file.indexes) {
+        const auto t = std::find_if(tables_.begin(), tables_.end(), [&](const Table& t) { return t.out.name == i.table; });
+        const qint64 root = damaged.roots.value(i.name);
+        if (t == tables_.end() || root < 2 || root > last_) continue;
+        Witness w;
+        w.root = root;
+        w.columns = i.columns;
+        t->witnesses << w;
+    }
+}
+
+void Salvager::readWitnesses() {
+    for (Table& t : tables_) {
+        for (Witness& w : t.witnesses) {
+            const Walk walk = walkTree(pages_, w.root, last_, ledger_, Ledger::kIndex, false);
+            QVector<qint64> treePages = walk.interiors;
+            for (const Leaf& l : walk.leaves) treePages << l.page;
+            qint64 count = 0;
+            bool foreign = false;
+            for (const qint64 n : treePages) {
+                const std::optional<QByteArray> p = pages_.page(n);
+                const std::optional<TreePage> tp = p ? treePage(*p, n, pages_.usable()) : std::nullopt;
+                if (!tp) continue;
+                count += tp->cells.size();
+                for (const Cell& c : tp->cells) {
+                    std::optional<QVector<Field>> fields = indexRecord(*p, c);
+                    if (!fields) continue;
+                    // An entry of another shape: the page is another index's, and counts nothing here.
+                    if (fields->size() != w.columns.size() + 1) {
+                        foreign = true;
+                        continue;
+                    }
+                    qint64 rowid;
+                    std::memcpy(&rowid, fields->last().bytes.constData(), 8);
+                    fields->removeLast();
+                    w.entries.insert(rowid, *fields);
+                }
+            }
+            if (walk.whole && !foreign) w.count = count;
+        }
+        // A witness whose entries do not read keeps nothing.
+        t.witnesses.erase(std::remove_if(t.witnesses.begin(), t.witnesses.end(),
+                                         [](const Witness& w) { return w.entries.isEmpty() && !w.count; }),
+                          t.witnesses.end());
+    }
+}
+
+bool Salvager::insert(Table& t, const Row& r) {
+    const int fields = int(r.values.size());
+    std::unique_ptr<RawStatement>& st = t.inserts[fields];
+    if (!st) {
+        QStringList names{"rowid"}, values{"?1"};
+        for (int i = 0; i < fields; ++i)
+            if (!t.current[i].isEmpty()) {
+                names << quoted(t.current[i]);
+                values << QString("?%1").arg(values.size() + 1);
+            }
+        st = std::make_unique<RawStatement>(*t.stored->c, QString("INSERT INTO main.%1 (%2) VALUES (%3)")
+                                                              .arg(quoted(t.out.name), names.join(", "), values.join(", ")));
+    }
+    sqlite3_bind_int64(st->st, 1, r.rowid);
+    int at = 2;
+    for (int i = 0; i < fields; ++i)
+        if (!t.current[i].isEmpty()) sqlite3_bind_value(st->st, at++, r.values[size_t(i)]);
+    const int rc = sqlite3_step(st->st);
+    sqlite3_reset(st->st);
+    if (rc == SQLITE_DONE) {
+        ++t.out.copied;
+        return true;
+    }
+    if ((rc & 0xff) != SQLITE_CONSTRAINT) st->c->fail(rc);
+    // The same row found twice is kept once; another of its rowid, or one that the table's
+    // constraints refuse, is not taken.
+    sqlite3_stmt* kept = t.stored->st;
+    sqlite3_bind_int64(kept, 1, r.rowid);
+    const bool twice = sqlite3_step(kept) == SQLITE_ROW && sameRow(r, t, kept);
+    sqlite3_reset(kept);
+    return twice;
+}
+
+void Salvager::keepLost(const Row& r, qint64 page) {
+    ++lostAndFound_;
+    if (lostPath_.isEmpty()) return;
+    if (!lostFile_) {
+        QFile::remove(lostPath_);
+        lostFile_ = std::make_unique<Connection>(lostPath_, key_, Connection::Mode::Create);
+        QStringList fields, values{"?1", "?2", "?3"};
+        for (int i = 1; i <= columns_; ++i) {
+            fields << QString(", 欄%1").arg(i);
+            values << QString("?%1").arg(i + 3);
+        }
+        lostFile_->script("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN;");
+        lostFile_->script(QString("CREATE TABLE 遺失資料 (頁 INTEGER, 列號 INTEGER, 欄位數 INTEGER%1)").arg(fields.join("")));
+        lostInsert_ = std::make_unique<RawStatement>(*lostFile_, QString("INSERT INTO 遺失資料 VALUES (%1)").arg(values.join(", ")));
+    }
+    sqlite3_stmt* st = lostInsert_->st;
+    sqlite3_bind_int64(st, 1, page);
+    sqlite3_bind_int64(st, 2, r.rowid);
+    sqlite3_bind_int64(st, 3, qint64(r.values.size()));
+    for (int i = 0; i < columns_; ++i)
+        if (size_t(i) < r.values.size()) sqlite3_bind_value(st, i + 4, r.values[size_t(i)]);
+        else sqlite3_bind_null(st, i + 4);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) lostFile_->fail(rc);
+}
+
+void Salvager::takeLeaf(Table& table, const Leaf& leaf) {
+    qint64 failed = 0;
+    // A leaf that contradicts itself is read from what its content still shows.
+    std::optional<QByteArray> mended;
+    if (!leaf.whole && leaf.page != 1 && !avoid_.contains(leaf.page))
+        if (const std::optional<QByteArray> p = pages_.page(leaf.page)) mended = mendedLeaf(*p, leaf.page, pages_.usable());
+    if (mended && reading_) reading_(leaf.page);
+    const std::optional<std::vector<Row>> rows = mended ? scratch_->rows(leaf.page, *mended, pages_, failed) : read(leaf.page, failed);
+    if (!rows) {
+        table.treeWhole = false;
+        ++unreadablePages_;
+        return;
+    }
+    rowsFound_ += qint64(rows->size());
+    for (const Row& r : *rows) highest_[table.out.name] = std::max(highest_.value(table.out.name), r.rowid);
+    qint64 belonging = 0;
+    std::vector<const Row*> notTaken, foreign;
+    for (const Row& r : *rows) {
+        const Verdict v = belongs(r, table, leaf.bounds);
+        if (v == Verdict::Foreign) {
+            foreign.push_back(&r);
+            continue;
+        }
+        ++belonging;
+        if (v == Verdict::Changed) ++table.changed;
+        if (v == Verdict::Changed || (table.filled && !insert(table, r))) notTaken.push_back(&r);
+    }
+    // A page none of whose rows proves the table is another's: the table's own rows for its
+    // place are lost, how many is not known. On a page of the table, a row that cannot be read
+    // or does not prove the table is one of its rows, lost.
+    if (belonging == 0 && (!foreign.empty() || failed)) {
+        table.treeWhole = false;
+    } else {
+        table.lost += failed + qint64(foreign.size());
+    }
+    table.lost += qint64(notTaken.size());
+    for (const Row* r : notTaken) keepLost(*r, leaf.page);
+    for (const Row* r : foreign) keepLost(*r, leaf.page);
+}
+
+void Salvager::takeOrphans() {
+    // Whole trees that no page holds: the tree of a table whose entry was lost, where each of its
+    // rows proves that table and no other.
+    QSet<qint64> pointedAt;
+    for (qint64 n = 2; n <= last_; ++n) {
+        if (ledger_.owned(n)) continue;
+        const std::optional<QByteArray> p = pages_.page(n);
+        const std::optional<TreePage> tp = p ? treePage(*p, n, pages_.usable()) : std::nullopt;
+        if (!tp || tp->type != kTableInterior || !tp->whole) continue;
+        for (const Cell& c : tp->cells) pointedAt << c.child;
+        pointedAt << tp->right;
+    }
+    const bool entriesLost = std::any_of(tables_.begin(), tables_.end(), [](const Table& t) { return !t.root && !t.file.columns.isEmpty(); });
+    for (qint64 n = 2; n <= last_; ++n) {
+        if (ledger_.owned(n) || pointedAt.contains(n)) continue;
+        const std::optional<QByteArray> p = pages_.page(n);
+        if (!p) {
+            if (!ledger_.owned(n)) ++unreadablePages_;
+            continue;
+        }
+        const std::optional<TreePage> tp = treePage(*p, n, pages_.usable());
+        if (!tp || !tp->table()) continue;
+        Walk w = walkTree(pages_, n, last_, ledger_, Ledger::kSearch, true);
+        // Each row of the tree, with the tables it proves.
+        struct Found {
+            Leaf leaf;
+            std::vector<Row> rows;
+            qint64 failed = 0;
+        };
+        std::vector<Found> found;
+        for (const Leaf& leaf : w.leaves) {
+            Found f{leaf, {}, 0};
+            std::optional<std::vector<Row>> rows = read(leaf.page, f.failed);
+            if (!rows) {
+                ++unreadablePages_;
+                continue;
+            }
+            f.rows = std::move(*rows);
+            rowsFound_ += qint64(f.rows.size());
+            found.push_back(std::move(f));
+        }
+        // The tables whose entry was lost that every row proves; of several, those whose index
+        // witnesses every row. None where a row also proves a table whose own tree lost pages.
+        int owner = -1;
+        if (entriesLost) {
+            std::vector<int> candidates;
+            for (int i = 0; i < int(tables_.size()); ++i) {
+                const Table& t = tables_[size_t(i)];
+                const bool each = std::all_of(found.begin(), found.end(), [&](const Found& f) {
+                    return std::all_of(f.rows.begin(), f.rows.end(), [&](const Row& r) { return belongs(r, t, f.leaf.bounds) == Verdict::Belongs; });
+                });
+                if (!each || found.empty()) continue;
+                if (t.root && !t.treeWhole) {
+                    candidates.clear();
+                    break;
+                }
+                if (!t.root) candidates.push_back(i);
+            }
+            if (candidates.size() > 1) {
+                std::vector<int> witnessed;
+                for (const int i : candidates) {
+                    const Table& t = tables_[size_t(i)];
+                    const bool each = std::all_of(found.begin(), found.end(), [&](const Found& f) {
+                        return std::all_of(f.rows.begin(), f.rows.end(), [&](const Row& r) {
+                            return std::any_of(t.witnesses.begin(), t.witnesses.end(), [&](const Witness& wi) { return wi.entries.contains(r.rowid); });
+                        });
+                    });
+                    if (each) witnessed.push_back(i);
+                }
+                candidates = witnessed;
+            }
+            if (candidates.size() == 1) owner = candidates.front();
+        }
+        for (const Leaf& leaf : w.leaves) ledger_.transfer(leaf.page, owner >= 0 ? owner : Ledger::kSearch);
+        for (Found& f : found) {
+            if (owner >= 0) {
+                Table& t = tables_[size_t(owner)];
+                t.lost += f.failed;
+                for (const Row& r : f.rows)
+                    if (!t.filled || !insert(t, r)) {
+                        if (t.filled) ++t.lost;
+                        keepLost(r, f.leaf.page);
+                    }
+                continue;
+            }
+            // A leaf whose parent is lost: a row goes where an index of its table witnesses it.
+            for (const Row& r : f.rows) {
+                std::vector<int> witnessed;
+                for (int i = 0; i < int(tables_.size()); ++i) {
+                    const Table& t = tables_[size_t(i)];
+                    const bool seen = std::any_of(t.witnesses.begin(), t.witnesses.end(),
+                                                  [&](const Witness& wi) { return wi.entries.contains(r.rowid); });
+                    if (seen && belongs(r, t, {}) == Verdict::Belongs) witnessed.push_back(i);
+                }
+                Table* t = witnessed.size() == 1 ? &tables_[size_t(witnessed.front())] : nullptr;
+                if (!t || (t->filled && !insert(*t, r))) keepLost(r, f.leaf.page);
+            }
+        }
+    }
+}
+
+void Salvager::settle(Salvage& result) {
+    result.complete = true;
+    for (Table& t : tables_) {
+        if (!t.filled) {
+            result.tables << t.out;
+            continue;
+        }
+        std::optional<qint64> counted;
+        for (const Witness& w : t.witnesses)
+            if (w.count) counted = std::max(counted.value_or(0), *w.count);
+        if (counted) {
+            t.out.unreadable = std::max(t.lost, *counted - t.out.copied);
+            t.out.known = Known::Exact;
+        } else if (t.root && t.treeWhole) {
+            t.out.unreadable = t.lost;
+            t.out.known = Known::Exact;
+        } else if (t.file.columns.isEmpty()) {
+            // A table that the file's version does not have: it has no rows to lose.
+            t.out.known = Known::Exact;
+        } else {
+            t.out.unreadable = t.lost;
+            t.out.known = t.lost ? Known::AtLeast : Known::Unknown;
+        }
+        t.out.changed = t.changed;
+        result.complete = result.complete && t.out.known == Known::Exact && t.out.unreadable == 0;
+        result.tables << t.out;
+    }
+    result.lostAndFound = lostAndFound_;
+    result.rowsFound = rowsFound_;
+    result.unreadablePages = unreadablePages_;
+}
+
+void Salvager::keepCounters(const DamagedSchema& damaged, Connection& target) {
+    if (!target.scalar("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'").isValid()) return;
+    QHash<QString, qint64> highest = highest_;
+    if (const qint64 root = damaged.roots.value("sqlite_sequence"); root > 1 && root <= last_)
+        for (const Leaf& leaf : walkTree(pages_, root, last_, ledger_, Ledger::kCounters, true).leaves) {
+            qint64 failed = 0;
+            if (const std::optional<std::vector<Row>> rows = read(leaf.page, failed))
+                for (const Row& r : *rows)
+                    if (r.values.size() == 2 && sqlite3_value_type(r.values[0]) == SQLITE_TEXT &&
+                        sqlite3_value_type(r.values[1]) == SQLITE_INTEGER) {
+                        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(r.values[0])),
+                                                               sqlite3_value_bytes(r.values[0]));
+                        highest[name] = std::max(highest.value(name), qint64(sqlite3_value_int64(r.values[1])));
+                    }
+        }
+    for (auto h = highest.cbegin(); h != highest.cend(); ++h) {
+        target.exec("UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", {h.key(), h.value()});
+        target.exec("INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS"
+                    " (SELECT 1 FROM main.sqlite_sequence WHERE name = ?1) AND EXISTS (SELECT 1 FROM"
+                    " main.sqlite_master WHERE type = 'table' AND name = ?1 AND sql LIKE '%AUTOINCREMENT%')",
+                    {h.key(), h.value()});
+    }
+}
+
+Salvage Salvager::run(const QString& sourcePath, const QString& targetPath, const QString& scratchPath,
+                      const std::function<bool(Connection&, const QString&)>& leaveEmpty) {
+    Salvage result;
+    readHeader();
+    // Wide enough for a row of any table of any version, and one field more.
+    for (int v = 1; v <= program_.version; ++v)
+        for (const ProgramTable& t : schemaOf(program_.script(v)).tables) columns_ = std::max(columns_, int(t.columns.size()) + 2);
+    scratch_ = std::make_unique<Scratch>(scratchPath, sourcePath, key_, pages_, columns_);
+    const DamagedSchema damaged = readDamagedSchema();
+    result.schemaRebuilt = !damaged.whole;
+
+    Connection target(targetPath, key_, Connection::Mode::Create, key_.isEmpty() ? QString() : sourcePath);
+    Transaction tx(target);
+    programTables(damaged, target, leaveEmpty);
+    for (const Table& t : tables_)
+        if (!t.file.columns.isEmpty() && !t.root) result.schemaRebuilt = true;
+    // Each table's tree is claimed first, then the indexes' (a page is its first claimer's).
+    std::vector<Walk> walks;
+    for (int i = 0; i < int(tables_.size()); ++i) {
+        Table& t = tables_[size_t(i)];
+        walks.push_back(t.root ? walkTree(pages_, t.root, last_, ledger_, i, true) : Walk{});
+        t.treeWhole = t.root && walks.back().whole;
+    }
+    readWitnesses();
+    for (int i = 0; i < int(tables_.size()); ++i)
+        for (const Leaf& leaf : walks[size_t(i)].leaves) {
+            if (!leaf.whole) tables_[size_t(i)].treeWhole = false;
+            takeLeaf(tables_[size_t(i)], leaf);
+        }
+    takeOrphans();
+    if (result.schemaRebuilt && rowsFound_ == 0) throw Error::damaged(QString("no row of %1 can be read").arg(sourcePath));
+    settle(result);
+    for (Table& t : tables_) {
+        t.inserts.clear();
+        t.stored.reset();
+    }
+    keepCounters(damaged, target);
+    const SchemaOfVersion current = schemaOf(program_.script(program_.version));
+    for (int kind = 1; kind < 4; ++kind)
+        for (const QString& sql : current.statements[kind]) target.script(sql);
+    target.script(QString("PRAGMA user_version = %1").arg(program_.version));
+    const qlonglong newCookie = std::max<qlonglong>(cookie_, target.scalar("PRAGMA main.schema_version").toLongLong());
+    target.script(QString("PRAGMA schema_version = %1").arg(newCookie + 1));
+    tx.commit();
+    if (lostFile_) {
+        lostInsert_.reset();
+        lostFile_->script("COMMIT");
+        lostFile_.reset();
+    }
+    scratch_.reset();
+    return result;
+}
+
+}  // namespace
+
 Salvage salvageFile(const QString& sourcePath, const QString& key, const QString& targetPath,
-                    const QString& scratchPath, const QString& schema, int version,
+                    const QString& scratchPath, const QString& lostAndFoundPath, const ProgramSchema& schema,
                     const std::function<bool(Connection& target, const QString& table)>& leaveEmpty,
                     const QSet<qint64>& avoid, const std::function<void(qint64 page)>& reading) {
     if (QFile::exists(targetPath))
         throw Error(QString("file already exists: %1").arg(targetPath), SQLITE_CANTOPEN, SQLITE_CANTOPEN);
-    Salvage result;
-    const int programVersion = version;
-    Pages pages(sourcePath, key);
-    // The header: the schema's version and cookie, the free pages, and the pages it counts,
-    // which a file cut short lacks.
-    const std::optional<QByteArray> first = pages.page(1);
-    const bool headerReads = first && first->startsWith(QByteArray("SQLite format 3\0", 16));
-    const bool schemaRootReads = headerReads && ((*first)[100] == kTableLeaf || (*first)[100] == kTableInterior);
-    qint64 cookie = 0, last = pages.count();
-    QSet<qint64> claimed, free;
-    if (headerReads) {
-        version = qint32(be32(*first, 60));
-        cookie = be32(*first, 40);
-        free = freePages(pages, *first);
-        // The count is valid where the header says so; a damaged one may claim anything.
-        if (be32(*first, 24) == be32(*first, 92) && be32(*first, 28) <= pages.count() + kMostPagesCut)
-            last = std::max<qint64>(last, be32(*first, 28));
-    }
-    qint64 unattributed = 0;  // lost pages that no table can be told for
-    bool schemaDamaged = !schemaRootReads;
-
     try {
-        Scratch scratch(scratchPath, sourcePath, key, pages, 6);
-        // Reads a page through SQLite, one leaf alone; none where it cannot be read, or where it
-        // is to be avoided (it took down an earlier attempt).
-        const auto read = [&](qint64 n, qint64& failed) -> std::optional<std::vector<Row>> {
-            if (avoid.contains(n) || !pages.page(n)) return std::nullopt;
-            if (reading) reading(n);
-            return scratch.rows(n, failed);
-        };
-
-        // The schema is a table of its own: its tree from the first page, each leaf's entries
-        // with their root pages.
-        QVector<Entry> found;
-        const auto takeEntries = [&](const std::vector<Row>& rows) {
-            for (const Row& r : rows)
-                if (const std::optional<Entry> e = schemaEntry(r)) found << *e;
-        };
-        if (schemaRootReads) {
-            const Tree tree = walkTree(pages, 1, last, claimed);
-            schemaDamaged = tree.lost > 0;
-            for (const qint64 n : tree.leaves) {
-                qint64 failed = 0;
-                const std::optional<std::vector<Row>> rows = read(n, failed);
-                if (!rows || failed) schemaDamaged = true;
-                if (rows) takeEntries(*rows);
-            }
-        }
-        for (const qint64 n : free) claimed << n;
-        // Where the tree lost pages, its leaves that no longer hang in it are found among the
-        // pages that no table's tree holds.
-        QSet<qint64> tableTrees = claimed;
-        const auto walkTables = [&] {
-            for (const Entry& e : found)
-                if (e.type == "table" && e.root > 1 && !tableTrees.contains(e.root)) walkTree(pages, e.root, last, tableTrees);
-        };
-        if (schemaDamaged) {
-            walkTables();
-            for (qint64 n = 2; n <= pages.count(); ++n) {
-                if (tableTrees.contains(n)) continue;
-                const std::optional<QByteArray> p = pages.page(n);
-                if (!p || (*p)[0] != kTableLeaf) continue;
-                qint64 failed = 0;
-                const std::optional<std::vector<Row>> rows = read(n, failed);
-                if (!rows || !schemaRows(*rows)) continue;
-                takeEntries(*rows);
-                claimed << n;
-                tableTrees << n;
-            }
-        }
-        std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.rowid < b.rowid; });
-
-        // Each entry once; the program's own for those that were lost (of a file of the program's
-        // version only: another version's schema is not known) and for those whose statement
-        // damaged bytes have broken.
-        const QVector<Entry> program = programEntries(schema);
-        const auto programEntry = [&](const QString& name) -> const Entry* {
-            const auto e = std::find_if(program.begin(), program.end(), [&](const Entry& p) { return p.name == name; });
-            return e == program.end() ? nullptr : &*e;
-        };
-        QVector<Entry> built;
-        QSet<QString> names;
-        for (const Entry& e : found)
-            if (!e.name.startsWith("sqlite_") && !e.sql.isEmpty() && !names.contains(e.name)) {
-                built << e;
-                names << e.name;
-            }
-        const bool programSchema = schemaDamaged && (!headerReads || version == programVersion);
-        for (const Entry& e : program)
-            if (!names.contains(e.name) && (programSchema || built.isEmpty())) {
-                built << e;
-                names << e.name;
-                result.schemaRebuilt = true;
-            }
-
-        Connection target(targetPath, key, Connection::Mode::Create, key.isEmpty() ? QString() : sourcePath);
-        Transaction t(target);
-        std::vector<Table> tables;
-        int columns = 6;
-        for (Entry& e : built) {
-            if (e.type != "table") continue;
-            try {
-                target.script(e.sql);
-            } catch (const Error& error) {
-                if (error.busy()) throw;
-                const Entry* own = programEntry(e.name);
-                if (!own) continue;
-                e.sql = own->sql;
-                target.script(e.sql);
-                result.schemaRebuilt = true;
-            }
-            Table table;
-            table.name = e.name;
-            table.root = e.root > 1 && e.root <= last ? e.root : 0;
-            table.out.name = e.name;
-            table.filled = !(leaveEmpty && leaveEmpty(target, e.name));
-            QStringList columnNames, values{"?1"};
-            for (const auto& c : target.query(QString("PRAGMA main.table_info(%1)").arg(quoted(e.name))).rows) {
-                columnNames << quoted(c[1].toString());
-                table.affinities += affinity(c[2].toString());
-                values << QString("?%1").arg(values.size() + 1);
-            }
-            columns = std::max(columns, int(columnNames.size()) + 1);
-            table.insert = std::make_unique<RawStatement>(
-                target, QString("INSERT INTO main.%1 (rowid, %2) VALUES (%3)").arg(quoted(e.name), columnNames.join(", "), values.join(", ")));
-            table.stored = std::make_unique<RawStatement>(
-                target, QString("SELECT rowid, %2 FROM main.%1 WHERE rowid = ?1").arg(quoted(e.name), columnNames.join(", ")));
-            // Every index counts, those of the table's keys too (which have no statement); a
-            // partial one does not hold every row.
-            for (const Entry& index : found)
-                if (index.type == "index" && index.table == e.name && index.root > 1 && !index.sql.contains(" WHERE ", Qt::CaseInsensitive))
-                    if (const std::optional<qint64> n = indexEntries(pages, index.root))
-                        table.counted = std::max(table.counted.value_or(0), *n);
-            tables.push_back(std::move(table));
-        }
-        scratch.setColumns(columns);
-
-        // The highest identity that each table has given: its counter in the file's
-        // sqlite_sequence, where that reads, and its highest rowid seen; the rebuilt file's
-        // counters are never below them, so that no identity is given twice.
-        QHash<QString, qint64> highest;
-        for (const Entry& e : found)
-            if (e.type == "table" && e.name == "sqlite_sequence" && e.root > 1 && e.root <= last)
-                for (const qint64 n : walkTree(pages, e.root, last, claimed).leaves) {
-                    qint64 failed = 0;
-                    if (const std::optional<std::vector<Row>> rows = read(n, failed))
-                        for (const Row& r : *rows)
-                            if (r.values.size() == 2 && sqlite3_value_type(r.values[1]) == SQLITE_INTEGER) {
-                                const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(r.values[0])));
-                                highest[name] = std::max(highest.value(name), qint64(sqlite3_value_int64(r.values[1])));
-                            }
-                }
-
-        // A row goes into its table unless it breaks its page's order or does not fit the table;
-        // where the table holds a row of that rowid already, it is the same row found twice, or
-        // another one, which is refused.
-        const auto copy = [&](Table& table, const std::vector<Row>& rows) {
-            std::optional<qint64> previous;
-            for (const Row& r : rows) {
-                highest[table.name] = std::max(highest.value(table.name), r.rowid);
-                if ((previous && r.rowid <= *previous) || !fits(r, table)) {
-                    ++table.refused;
-                    continue;
-                }
-                previous = r.rowid;
-                sqlite3_stmt* st = table.insert->st;
-                sqlite3_bind_int64(st, 1, r.rowid);
-                for (int i = 0; i < table.affinities.size(); ++i) {
-                    if (size_t(i) < r.values.size()) sqlite3_bind_value(st, i + 2, r.values[size_t(i)]);
-                    else sqlite3_bind_null(st, i + 2);
-                }
-                const int rc = sqlite3_step(st);
-                sqlite3_reset(st);
-                if (rc == SQLITE_DONE) {
-                    ++table.out.copied;
-                } else if ((rc & 0xff) == SQLITE_CONSTRAINT) {
-                    sqlite3_stmt* kept = table.stored->st;
-                    sqlite3_bind_int64(kept, 1, r.rowid);
-                    const bool twice = sqlite3_step(kept) == SQLITE_ROW && sameRow(r, kept);
-                    sqlite3_reset(kept);
-                    if (!twice) ++table.refused;
-                } else {
-                    target.fail(rc);
-                }
-            }
-        };
-
-        // Each table's own tree first, so that its rows are kept before any found elsewhere.
-        for (Table& table : tables) {
-            if (!table.root) continue;
-            const Tree tree = walkTree(pages, table.root, last, claimed);
-            table.out.lostPages = tree.lost;
-            for (const qint64 n : tree.leaves) {
-                if (!table.filled) continue;
-                qint64 failed = 0;
-                const std::optional<std::vector<Row>> rows = read(n, failed);
-                if (!rows) {
-                    ++table.out.lostPages;
-                    continue;
-                }
-                table.refused += failed;
-                result.rowsFound += qint64(rows->size());
-                copy(table, *rows);
-            }
-        }
-        // The leaves that no tree holds go to a table whose tree lost pages, or whose entry was
-        // lost, where every row fits it and no other alike: fits it alone, or alone with a field
-        // for each column.
-        std::vector<int> orphanTables;
-        for (size_t i = 0; i < tables.size(); ++i)
-            if (!tables[i].root || tables[i].out.lostPages) orphanTables.push_back(int(i));
-        for (qint64 n = 2; n <= last; ++n) {
-            if (claimed.contains(n)) continue;
-            const std::optional<QByteArray> p = pages.page(n);
-            if (!p || avoid.contains(n)) {
-                ++unattributed;
-                continue;
-            }
-            if ((*p)[0] != kTableLeaf) continue;
-            if (orphanTables.empty() && !schemaDamaged) continue;
-            qint64 failed = 0;
-            const std::optional<std::vector<Row>> rows = read(n, failed);
-            if (!rows) {
-                ++unattributed;
-                continue;
-            }
-            if (rows->empty() || schemaRows(*rows)) continue;
-            std::vector<int> fitting, whole;
-            for (const int c : orphanTables) {
-                const Table& table = tables[size_t(c)];
-                if (!std::all_of(rows->begin(), rows->end(), [&](const Row& r) { return fits(r, table); })) continue;
-                fitting.push_back(c);
-                if (std::all_of(rows->begin(), rows->end(), [&](const Row& r) { return r.values.size() == size_t(table.affinities.size()); }))
-                    whole.push_back(c);
-            }
-            const int chosen = fitting.size() == 1 ? fitting.front() : whole.size() == 1 ? whole.front() : -1;
-            if (chosen < 0 || !tables[size_t(chosen)].filled) {
-                if (chosen < 0) ++unattributed;
-                continue;
-            }
-            result.rowsFound += qint64(rows->size());
-            tables[size_t(chosen)].refused += failed;
-            copy(tables[size_t(chosen)], *rows);
-        }
-        result.unreadablePages = unattributed;
-        if (result.schemaRebuilt && result.rowsFound == 0)
-            throw Error::damaged(QString("no row of %1 can be read").arg(sourcePath));
-
-        for (const char* type : {"index", "view", "trigger"})
-            for (const Entry& e : built) {
-                if (e.type != type) continue;
-                try {
-                    target.script(e.sql);
-                } catch (const Error& error) {
-                    const Entry* own = programEntry(e.name);
-                    if (error.busy() || !own) throw;
-                    target.script(own->sql);
-                    result.schemaRebuilt = true;
-                }
-            }
-        if (target.scalar("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'").isValid())
-            for (auto h = highest.cbegin(); h != highest.cend(); ++h) {
-                target.exec("UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", {h.key(), h.value()});
-                target.exec("INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS"
-                            " (SELECT 1 FROM main.sqlite_sequence WHERE name = ?1) AND EXISTS (SELECT 1 FROM"
-                            " main.sqlite_master WHERE type = 'table' AND name = ?1 AND sql LIKE '%AUTOINCREMENT%')",
-                            {h.key(), h.value()});
-            }
-        target.script(QString("PRAGMA user_version = %1").arg(version));
-        const qlonglong newCookie = std::max(cookie, target.scalar("PRAGMA main.schema_version").toLongLong());
-        target.script(QString("PRAGMA schema_version = %1").arg(newCookie + 1));
-        bool unknown = false;
-        result.complete = true;
-        for (Table& table : tables) {
-            if (!table.filled) continue;
-            // Without a count, a table whose entry was lost may have lost rows only on leaves
-            // that no table could be told for.
-            if (table.counted) table.out.unreadable = std::max<qint64>(table.refused, *table.counted - table.out.copied);
-            else if (table.out.lostPages || (!table.root && unattributed)) table.out.unreadable = -1;
-            else table.out.unreadable = table.refused;
-            unknown = unknown || table.out.unreadable < 0;
-            result.complete = result.complete && table.out.unreadable == 0;
-            result.tables << table.out;
-            table.insert.reset();
-            table.stored.reset();
-        }
-        // A lost page that no table can be told for may have held rows only where a table's rows
-        // cannot be counted, or where the schema lost entries.
-        if (unattributed && (unknown || schemaDamaged)) result.complete = false;
-        else if (!unknown) result.unreadablePages = 0;
-        tables.clear();
-        t.commit();
+        Salvager s(sourcePath, key, lostAndFoundPath, schema, avoid, reading);
+        return s.run(sourcePath, targetPath, scratchPath, leaveEmpty);
     } catch (...) {
         QFile::remove(targetPath);
         QFile::remove(ownfiles::journal(targetPath));
+        if (!lostAndFoundPath.isEmpty()) QFile::remove(lostAndFoundPath);
         throw;
     }
-    return result;
 }
 
 namespace {

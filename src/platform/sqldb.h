@@ -179,57 +179,72 @@ QByteArray pageKey(const QString& password, const QByteArray& salt);
 // connections stay valid. Both must have the same page size (the same key does it).
 void copyPages(Connection& source, Connection& target);
 
-// What a salvage made of one table: the rows it copied, and those it could not read (-1: some,
-// how many is not known).
+// How far a count of lost rows is known: exactly (something counts the table's rows, or every
+// page of its tree read whole), at least (rows were seen that could not be taken), or not at all.
+enum class Known : qint8 { Exact, AtLeast, Unknown };
+
+// What a salvage made of one table: the rows it copied, and those it lost, as far as that is known.
 struct SalvagedTable {
     QString name;
     qint64 copied = 0;
+    // The rows lost: exactly, at least, or (Unknown) some, of which this many were seen.
     qint64 unreadable = 0;
-    // Pages of its tree that could not be read: what is told where its rows cannot be counted.
-    qint64 lostPages = 0;
+    Known known = Known::Exact;
+    // Of those lost, the rows whose indexed fields disagree with the file's own index: changed by
+    // the damage.
+    qint64 changed = 0;
 };
 
 // What a salvage made of a damaged file.
 struct Salvage {
-    // The tables that got rows, in the schema's order.
+    // Every table of the program, in the schema's order.
     QVector<SalvagedTable> tables;
-    // The file's own schema could not be read: the copy was built on the given one.
+    // The file's own schema did not read whole: entries of it, or the pages of its tree, are lost.
     bool schemaRebuilt = false;
-    // Pages that could not be read (or, keyed, decrypted and checked), or whose rows fit no table
-    // or several alike, that may have held rows of a table no count tells for.
+    // Pages that could not be read (or, keyed, decrypted and checked) that no table's tree holds.
     qint64 unreadablePages = 0;
+    // Rows that proved no table, kept in the lost-and-found file with the page each came from.
+    qint64 lostAndFound = 0;
     // Rows found on the table pages, copied or not.
     qint64 rowsFound = 0;
-    // Every leaf page of every table was read and no row refused: all the file's rows are back.
+    // Every table's rows are known to be back: every page of every table's tree read whole (or
+    // an index that counts the table agrees) and no row was lost.
     bool complete = false;
 };
 
+// The program's schema: its version, and the script that builds the schema of each version from
+// 1 up to it (tables, indexes, views and triggers).
+struct ProgramSchema {
+    int version = 0;
+    std::function<QString(int version)> script;
+};
+
 // Builds a new database in targetPath (which must not exist) from every row of the database file
-// sourcePath that can still be read, plain or keyed alike, and never changes sourcePath. No
-// statement runs on sourcePath itself: its pages are read and checked here, and each table leaf
-// page through SQLite's own pager, as a one-page table of a scratch file (scratchPath, made anew
-// and removed), so that a keyed page is decrypted and checked. The schema is a table like the
-// others: its tree from the first page gives the entries with their root pages; where it lost
-// pages, a page whose rows read as entries is taken for one of its leaves; the file's own
-// schema version and cookie are read from its header. Every page of the file, and every page
-// that its header counts beyond a file cut short, is accounted for: the pages of each table's
-// tree are found from its root and read first; a leaf that no tree holds goes to a table whose
-// tree lost pages or whose entry was lost, where every row fits that table alone (or alone with
-// a field for each column), and is counted lost where its rows fit several alike or none. A row
-// whose rowid breaks its page's order, whose record does not fit its table's columns (their
-// number, their storage classes, whole UTF-8 texts), or that differs from the row of its rowid
-// already copied, is refused; a row found twice, field for field, is kept once. The rows of each
-// table are counted on the pages of its fullest index that reads whole, never through SQLite.
-// An entry lost from a file of `version` (or every one, where the header cannot be read) is
-// taken from `schema` (a script), as is one whose statement damage broke. Then every index, view
-// and trigger is built anew. The tables for which leaveEmpty answers true get no rows. A keyed
-// copy takes source's key and salt, so that its pages can replace source's as they are; the
-// copy's schema cookie is set above source's, so that a connection that read source's schema
-// reads it anew. The pages in `avoid` are taken as unreadable unread; `reading` hears of each
+// sourcePath that proves its table, plain or keyed alike, and never changes sourcePath. The copy
+// is built on the program's schema of its current version, whatever the damaged file's says:
+// its tables first, then, once their rows are in, its indexes, views and triggers. No statement
+// runs on sourcePath itself: its pages are read and checked here, and each table leaf page
+// through SQLite's own pager, as a one-page table of a scratch file (scratchPath, made anew and
+// removed), so that a keyed page is decrypted and checked. The steps: a ledger gives each page
+// one owner (the schema's tree, the freelist, a table's or an index's tree); the damaged schema is
+// read for the names and root pages of the program's tables and indexes only; the program's
+// schema of the file's version (its header's) tells each table's columns; each table's tree is
+// walked from its root with the key bounds its interior pages give; each row goes through one
+// check that it belongs (within its page's bounds, a number of fields that the table has had,
+// each field of a kind its column holds, the indexed fields as the file's index holds them for
+// its rowid) and into the table by its columns' names. A row that proves no table is lost: kept
+// in lostAndFoundPath (made only where there is one; keyed as the source) with the page it came
+// from. Leaves that no tree holds go only where an index of the table witnesses their rows; a
+// whole tree that no page holds goes to a table whose entry was lost where each of its rows
+// proves that table and no other. The loss per table is known where every page of its tree read
+// whole, or an index that reads whole counts its rows. The tables for which leaveEmpty answers
+// true get no rows. A keyed copy takes source's key and salt; the copy's schema cookie is set
+// above source's. The pages in `avoid` are taken as unreadable unread; `reading` hears of each
 // page before SQLite reads it. Throws on any failure to write the copy (which is then removed),
-// and as a damaged database (Kind::Damaged) when no table row at all can be read.
+// and as a damaged database (Kind::Damaged) when the schema is damaged and no table row at all
+// can be read.
 Salvage salvageFile(const QString& sourcePath, const QString& key, const QString& targetPath,
-                    const QString& scratchPath, const QString& schema, int version,
+                    const QString& scratchPath, const QString& lostAndFoundPath, const ProgramSchema& schema,
                     const std::function<bool(Connection& target, const QString& table)>& leaveEmpty,
                     const QSet<qint64>& avoid = {}, const std::function<void(qint64 page)>& reading = {});
 

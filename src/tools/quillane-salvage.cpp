@@ -76,7 +76,7 @@ int salvage(const QStringList& a, const QString& key, const QList<qint64>& avoid
         if (page == killedAt) std::raise(SIGKILL);
     };
     const QSet<qint64> avoided(avoid.begin(), avoid.end());
-    out << sqldb::salvageFile(a[0], key, a[1], a[2], 資料庫結構(), 資料庫結構版本(),
+    out << sqldb::salvageFile(a[0], key, a[1], a[2], 遺失資料檔(a[0]), {資料庫結構版本(), 資料庫結構於版本},
                               [](sqldb::Connection& c, const QString& table) { return 由觸發維護(c, table); }, avoided,
                               reading);
     return 完成;

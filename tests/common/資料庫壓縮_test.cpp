@@ -71,17 +71,20 @@ protected:
         live = dir.filePath("Quillane.db");
         tmp = dir.filePath("Tmp.db");
         sqldb::Connection c(live, key, sqldb::Connection::Mode::Create);
-        c.script("CREATE TABLE 使用者資料 (使用者, 密碼); INSERT INTO 使用者資料 VALUES ('demo', NULL); CREATE TABLE t (k TEXT, v TEXT); CREATE INDEX t_k ON t (k);");
+        c.script(資料庫結構());
+        c.script(QString("PRAGMA user_version = %1").arg(資料庫結構版本()));
+        c.exec("INSERT INTO 使用者資料 (使用者, 密碼) VALUES ('demo', NULL)");
         sqldb::Transaction t(c);
-        for (int i = 0; i < 2000; ++i)
-            c.exec("INSERT INTO t VALUES (?1, ?2)", {QString("k%1").arg(i), QString(200, QChar('x'))});
-        c.exec("DELETE FROM t WHERE rowid > 3");
+        for (int i = 0; i < 20000; ++i)
+            c.exec("INSERT INTO 備忘錄 (代號, 摘要) VALUES (?1, ?2)", {QString("k%1").arg(i), QString(200, QChar('x'))});
+        c.exec("DELETE FROM 備忘錄 WHERE rowid > 3");
         t.commit();
     }
+    // The memos' codes, read through the index of their key.
     QStringList rows(const QString& path) {
         sqldb::Connection c(path, key);
         QStringList out;
-        for (const auto& r : c.query("SELECT k FROM t WHERE k >= 'k' ORDER BY k").rows) out << r[0].toString();
+        for (const auto& r : c.query("SELECT 代號 FROM 備忘錄 WHERE 代號 >= 'k' ORDER BY 代號").rows) out << r[0].toString();
         return out;
     }
 
@@ -89,6 +92,7 @@ protected:
     QDir dir{tdir.path()};
     QString key, live, tmp;
     const QStringList kept{"k0", "k1", "k2"};
+    const QString t_k = "sqlite_autoindex_備忘錄_1";
 };
 
 TEST_P(Compaction, BackupIsACompactedKeyedCopyAndTheSourceStaysAsItWas) {
@@ -126,7 +130,7 @@ TEST_P(Compaction, CompactionShrinksTheFileInPlace) {
 TEST_P(Compaction, CompactionAndRepairMendADamagedIndexInPlace) {
     int copiesSoFar = 0;
     for (const Action& run : {compact, repair}) {
-        damageIndex(live, key, "t_k");
+        damageIndex(live, key, t_k);
         try {
             rows(live);
             FAIL() << "the damaged index was read";
@@ -149,13 +153,14 @@ TEST_P(Compaction, CompactionAndRepairMendADamagedIndexInPlace) {
 }
 
 TEST_P(Compaction, RebuildReportsTheRowsOfEachTable) {
-    damageIndex(live, key, "t_k");
+    damageIndex(live, key, t_k);
     const auto rebuilt = 重整資料庫(live, tmp, key);
     ASSERT_TRUE(rebuilt.has_value());
-    ASSERT_EQ(rebuilt->資料表.size(), 2);
-    EXPECT_EQ(rebuilt->資料表[1].name, "t");
-    EXPECT_EQ(rebuilt->資料表[1].copied, 3);
-    EXPECT_EQ(rebuilt->資料表[1].unreadable, 0);
+    const auto memos = std::find_if(rebuilt->資料表.begin(), rebuilt->資料表.end(), [](const auto& t) { return t.name == "備忘錄"; });
+    ASSERT_NE(memos, rebuilt->資料表.end());
+    EXPECT_EQ(memos->copied, 3);
+    EXPECT_EQ(memos->unreadable, 0);
+    EXPECT_EQ(memos->known, sqldb::Known::Exact);
     EXPECT_FALSE(rebuilt->已取代);
     EXPECT_FALSE(重建有損失(*rebuilt));
     // A healthy file is compacted, not rebuilt.
@@ -201,7 +206,7 @@ TEST_P(Compaction, CompactionRepairAndBackupRefuseWhileAnotherProgramRuns) {
 // repairs a file that it cannot read): every time the file ends damaged as it was, or rebuilt,
 // and is rebuilt then; never beyond rebuilding.
 TEST_P(Compaction, ARepairStoppedAtAnyStepLeavesTheFileDamagedOrRebuilt) {
-    damageIndex(live, key, "t_k");
+    damageIndex(live, key, t_k);
     const QByteArray damaged = contents(live);
     // The steps of a whole repair, counted on a copy of the file.
     QStringList steps;
@@ -312,7 +317,7 @@ TEST_P(Compaction, AMarkerThatAnotherOpenerSetAsideMeanwhileIsNoError) {
 // The rebuilt file and its marker are written whole and synced before the database changes: a
 // write of theirs that fails leaves the database as it was, and nothing of theirs behind.
 TEST_P(Compaction, ARebuildWhoseOwnWritesFailLeavesTheDatabaseAsItWas) {
-    damageIndex(live, key, "t_k");
+    damageIndex(live, key, t_k);
     const QByteArray damaged = contents(live);
     for (const char* failing : {"write Quillane.db-rebuilt", "synced Quillane.db-rebuilt.marker"}) {
         SCOPED_TRACE(failing);

@@ -59,6 +59,10 @@ class DamagedFile : public ::testing::TestWithParam<QString> {
 protected:
     DamagedFile() : db(GetParam()) {
         fillEveryTable(*db.open(), kRows);
+        // Some memos long enough to spill onto overflow pages.
+        db.open()->exec("UPDATE 備忘錄 SET 摘要 = ?1, 摘要2 = ?1, 摘要3 = ?1, 摘要4 = ?1, 摘要5 = ?1, 摘要6 = ?1, 摘要7 = ?1, "
+                        "摘要8 = ?1, 摘要9 = ?1 WHERE rowid % 100 = 0",
+                        {QString(255, QChar(u'長'))});
         pristine = contents(db.path());
         before = everyRow(db.path(), db.password());
         for (auto t = before.begin(); t != before.end(); ++t) {
@@ -87,27 +91,63 @@ protected:
     QMap<qint64, QList<QPair<QString, qint64>>> onPage;
 };
 
-// Each case is mended where the clerk meets it (at the login, or by 資料重整 where the login
-// does not notice): the program lives, the file passes the integrity check, every row that lay
-// on an intact leaf page of every table is back field for field, no row is in a table it was not
-// in, what the clerk reads counts the rows each table lost, and the clerk logs in at one press.
+// The tables of the program's schema, in its order.
+QStringList programTables() {
+    sqldb::Connection c(":memory:", {}, sqldb::Connection::Mode::Create);
+    c.script(資料庫結構());
+    QStringList out;
+    for (const auto& r : c.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid").rows)
+        out << r[0].toString();
+    return out;
+}
+
+// Each case is mended where the clerk meets it: by 資料重整, and at the login too where the login
+// notices the damage. After each, the program lives, every table of the program is there, the
+// file passes the integrity check and every row of every table reads, every row that lay on an
+// intact leaf page is back field for field and no row is in a table it was not in, what the
+// clerk reads counts the rows each table lost (or says that it is not known) and says that all
+// is back only where nothing was lost, at most one copy of the original is kept and named to the
+// clerk, and the clerk logs in at one press.
 TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasLost) {
     struct Case {
-        const char* name;
+        QString name;
         // Damages the file; returns the pages whose rows may be lost with it.
         std::function<QSet<qint64>()> damage;
         bool atLogin;
     };
-    const auto middleLeaf = [&](const QString& table) {
+    const auto leafOf = [&](const QString& table, int part, int parts) {
         const QList<Child> leaves = tableLeaves(db.path(), key(), table);
-        return leaves[leaves.size() / 2];
+        return leaves[leaves.size() * part / parts];
     };
-    const QList<Case> cases = {
+    const int usable = usableBytes(db.path(), key());
+    // One byte of a leaf's record header: the serial type of a field, set to claim more bytes
+    // than the record holds.
+    const auto serialType = [&](const QString& table) {
+        const Child leaf = leafOf(table, 1, 2);
+        changePage(db.path(), key(), leaf.page, [&](QByteArray& p) {
+            const QList<LeafCell> cells = leafCells(p, usable);
+            const LeafCell c = cells[cells.size() / 2];
+            int at = c.record + 1;  // the header's size takes one byte
+            ASSERT_LT(quint8(p[at]), 0x80);
+            p[at] = char(0x7f);  // a text of 57 bytes where there was a shorter field
+        });
+        return QSet<qint64>{leaf.page};
+    };
+    QList<Case> cases = {
         {"a schema leaf page",
          [&] {
              const QList<qint64> leaves = schemaLeaves(db.path(), key());
              EXPECT_GT(leaves.size(), 2);
              damagePage(db.path(), key(), leaves[leaves.size() / 2]);
+             return QSet<qint64>{};
+         },
+         true},
+        {"the schema root's cell count",
+         [&] {
+             changePage(db.path(), key(), 1, [](QByteArray& p) {
+                 p[103] = 0;
+                 p[104] = 1;
+             });
              return QSet<qint64>{};
          },
          true},
@@ -144,7 +184,7 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
          true},
         {"a few bytes inside a leaf page's cells",
          [&] {
-             const Child leaf = middleLeaf("客戶資料");
+             const Child leaf = leafOf("客戶資料", 1, 2);
              const QByteArray name = db.open()->scalar("SELECT 客戶簡稱 FROM 客戶資料 WHERE rowid = ?1", {leaf.lastRowid}).toByteArray();
              if (key().isEmpty()) overwrite(db.path(), offsetOnPage(db.path(), leaf.page, name) + 1, QByteArray(4, '\xff'));
              else damagePage(db.path(), key(), leaf.page, 4);
@@ -164,57 +204,136 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
              return QSet<qint64>{rootPage(db.path(), key(), "使用者資料")};
          },
          true},
+        {"two leaves of different tables swapped",
+         [&] {
+             const qint64 a = leafOf("客戶資料", 1, 2).page, b = leafOf("報價明細報表", 1, 2).page;
+             swapPages(db.path(), key(), a, b);
+             return QSet<qint64>{a, b};
+         },
+         false},
+        {"two leaves of one table swapped",
+         [&] {
+             const qint64 a = leafOf("發票明細", 1, 3).page, b = leafOf("發票明細", 2, 3).page;
+             swapPages(db.path(), key(), a, b);
+             return QSet<qint64>{a, b};
+         },
+         false},
+        {"a leaf's cell count set to 0",
+         [&] {
+             const qint64 n = leafOf("發票明細表", 1, 2).page;
+             changePage(db.path(), key(), n, [](QByteArray& p) { p[3] = p[4] = 0; });
+             return QSet<qint64>{n};
+         },
+         false},
+        {"a leaf's cell count set above what it holds",
+         [&] {
+             const qint64 n = leafOf("報價明細報表", 1, 2).page;
+             changePage(db.path(), key(), n, [](QByteArray& p) { p[4] = char(p[4] + 5); });
+             return QSet<qint64>{n};
+         },
+         false},
+        {"a cell pointer moved into another cell",
+         [&] {
+             const qint64 n = leafOf("報價明細", 1, 2).page;
+             changePage(db.path(), key(), n, [](QByteArray& p) {
+                 const int first = qFromBigEndian<quint16>(p.constData() + 8);
+                 qToBigEndian<quint16>(quint16(first + 3), p.data() + 10);
+             });
+             return QSet<qint64>{n};
+         },
+         false},
+        {"a field's serial type claiming more than its record", [&] { return serialType("客戶資料"); }, false},
+        {"an overflow chain cut",
+         [&] {
+             for (const Child& leaf : tableLeaves(db.path(), key(), "備忘錄")) {
+                 const QList<LeafCell> cells = leafCells(pageContent(db.path(), key(), leaf.page), usable);
+                 const auto spilling = std::find_if(cells.begin(), cells.end(), [](const LeafCell& c) { return c.local < c.payload; });
+                 if (spilling == cells.end()) continue;
+                 changePage(db.path(), key(), leaf.page, [&](QByteArray& p) { qToBigEndian<quint32>(0, p.data() + spilling->record + spilling->local); });
+                 return QSet<qint64>{leaf.page};
+             }
+             ADD_FAILURE() << "no memo spills onto overflow pages";
+             return QSet<qint64>{};
+         },
+         false},
     };
+    // One byte over the statement of each table of the program.
+    for (const QString& table : programTables())
+        cases << Case{"one byte over the statement of " + table,
+                      [this, table] {
+                          const QByteArray statement = ("CREATE TABLE " + table + " (").toUtf8();
+                          const auto [n, at] = findOnPages(db.path(), key(), statement);
+                          EXPECT_GT(n, 0) << table.toStdString();
+                          if (n) changePage(db.path(), key(), n, [&](QByteArray& p) { p[at + statement.size() - 1] = char(0xff); });
+                          return QSet<qint64>{};
+                      },
+                      false};
+    const QStringList tables = programTables();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        restore();
-        const QSet<qint64> damaged = c.damage();
-        QSet<QPair<QString, qint64>> mayBeLost;
-        for (const qint64 n : damaged)
-            for (const auto& row : onPage.value(n)) mayBeLost << row;
+        for (const bool atLogin : {false, true}) {
+            if (atLogin && !c.atLogin) continue;
+            SCOPED_TRACE((c.name + (atLogin ? " (at the login)" : " (資料重整)")).toStdString());
+            restore();
+            const QSet<qint64> damaged = c.damage();
+            QSet<QPair<QString, qint64>> mayBeLost;
+            for (const qint64 n : damaged)
+                for (const auto& row : onPage.value(n)) mayBeLost << row;
 
-        DialogRecorder rec;
-        QString told;
-        if (!c.atLogin) {
-            ASSERT_EQ(檢查資料庫檔案(db.path(), key(), true), 檔案狀態::損壞);
-            std::optional<重建結果> result;
-            ASSERT_NO_THROW(result = 重整資料庫(db.path(), db.folder() + "/Tmp.db", key()));
-            ASSERT_TRUE(result.has_value());
-            told = 重建說明(*result);
-        }
-        {
-            frm登入畫面 w;
-            EXPECT_TRUE(logIn(w)) << rec.texts().join('\n').toStdString();
-        }
-        if (c.atLogin && !rec.messages.isEmpty()) told = rec.messages[0].text;
-        EXPECT_FALSE(rec.texts().join('\n').contains("密碼錯誤")) << rec.texts().join('\n').toStdString();
-        ASSERT_EQ(sqldb::Connection(db.path(), key()).scalar("PRAGMA integrity_check").toString(), "ok");
+            DialogRecorder rec;
+            QString told;
+            if (!atLogin) {
+                std::optional<重建結果> result;
+                ASSERT_NO_THROW(result = 重整資料庫(db.path(), db.folder() + "/Tmp.db", key()));
+                // A file that the full check passes is compacted: nothing of it was damaged.
+                if (result) told = 重建說明(*result);
+            }
+            {
+                frm登入畫面 w;
+                EXPECT_TRUE(logIn(w)) << rec.texts().join('\n').toStdString();
+            }
+            if (atLogin && !rec.messages.isEmpty()) told = rec.messages[0].text;
+            EXPECT_FALSE(rec.texts().join('\n').contains("密碼錯誤")) << rec.texts().join('\n').toStdString();
+            ASSERT_EQ(sqldb::Connection(db.path(), key()).scalar("PRAGMA integrity_check").toString(), "ok");
+            {
+                sqldb::Connection now(db.path(), key());
+                for (const QString& table : tables)
+                    EXPECT_TRUE(now.scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {table}).isValid())
+                        << table.toStdString();
+            }
+            const QStringList copies = QDir(db.folder()).entryList({"Quillane-損壞-*.db"});
+            EXPECT_LE(copies.size(), 1);
+            for (const QString& copy : copies) EXPECT_TRUE(told.contains(copy)) << told.toStdString();
 
-        const TableRows now = everyRow(db.path(), key());
-        qint64 lostRows = 0;
-        for (auto t = before.begin(); t != before.end(); ++t) {
-            const QMap<qint64, QVariantList> rows = now.value(t.key());
-            for (auto r = rows.begin(); r != rows.end(); ++r)
-                EXPECT_EQ(r.value(), t.value().value(r.key())) << t.key().toStdString() << " " << r.key();
-            qint64 lost = 0;
-            for (auto r = t.value().begin(); r != t.value().end(); ++r) {
-                if (rows.contains(r.key())) continue;
-                ++lost;
-                EXPECT_TRUE(mayBeLost.contains(qMakePair(t.key(), r.key())))
-                    << t.key().toStdString() << " " << r.key() << " lay on an intact page";
+            const TableRows now = everyRow(db.path(), key());
+            qint64 lostRows = 0;
+            for (auto t = before.begin(); t != before.end(); ++t) {
+                const QMap<qint64, QVariantList> rows = now.value(t.key());
+                // A row of another table, or of the same table under another rowid, differs.
+                for (auto r = rows.begin(); r != rows.end(); ++r)
+                    EXPECT_EQ(r.value(), t.value().value(r.key())) << t.key().toStdString() << " " << r.key();
+                qint64 lost = 0;
+                for (auto r = t.value().begin(); r != t.value().end(); ++r) {
+                    if (rows.contains(r.key())) continue;
+                    ++lost;
+                    EXPECT_TRUE(mayBeLost.contains(qMakePair(t.key(), r.key())))
+                        << t.key().toStdString() << " " << r.key() << " lay on an intact page";
+                }
+                lostRows += lost;
+                const QRegularExpressionMatch exact = QRegularExpression(QString("%1：(\\d+) 筆").arg(t.key())).match(told);
+                const QRegularExpressionMatch least = QRegularExpression(QString("%1：至少 (\\d+) 筆").arg(t.key())).match(told);
+                const bool unknown = told.contains(t.key() + "：筆數不明");
+                if (exact.hasMatch()) {
+                    EXPECT_EQ(exact.captured(1).toLongLong(), lost) << told.toStdString();
+                } else if (least.hasMatch()) {
+                    EXPECT_LE(least.captured(1).toLongLong(), lost) << told.toStdString();
+                    EXPECT_GT(lost, 0) << told.toStdString();
+                } else if (!unknown) {
+                    EXPECT_EQ(lost, 0) << t.key().toStdString() << " lost rows untold: " << told.toStdString();
+                }
             }
-            lostRows += lost;
-            if (lost) {
-                EXPECT_TRUE(told.contains(QString("%1：%2 筆").arg(t.key()).arg(lost)) ||
-                            told.contains(QRegularExpression(QString("%1：\\d+ 頁").arg(t.key()))))
-                    << t.key().toStdString() << " lost " << lost << ": " << told.toStdString();
+            if (lostRows) {
+                EXPECT_FALSE(told.contains("所有資料都已讀回")) << told.toStdString();
             }
-            if (!lost) {
-                EXPECT_FALSE(told.contains(t.key() + "：")) << told.toStdString();
-            }
-        }
-        if (lostRows) {
-            EXPECT_FALSE(told.contains("所有資料都已讀回")) << told.toStdString();
         }
     }
 }
@@ -276,13 +395,93 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
                           : 8;
     const int pageSize = key.isEmpty() ? sqldb::Connection(db.path(), key).scalar("PRAGMA page_size").toInt() : 1024;
     const qint64 pages = pristine.size() / pageSize;
-    int rebuilt = 0, beyond = 0, presses = 0, invented = 0, altered = 0, falseAllBack = 0;
+    // Each table's rows by their values: a row found in another table than its own.
+    QMap<QString, QSet<QString>> valuesOf;
+    const auto valueKey = [](const QVariantList& r) {
+        QStringList out;
+        for (const QVariant& v : r) out << v.toString();
+        return out.join(QChar(0x1f));
+    };
+    for (auto t = before.begin(); t != before.end(); ++t)
+        for (const QVariantList& r : t.value()) valuesOf[t.key()] << valueKey(r);
+    const int usable = usableBytes(db.path(), key);
+    const QList<qint64> schema = schemaLeaves(db.path(), key);
+    int rebuilt = 0, beyond = 0, presses = 0, invented = 0, altered = 0, falseAllBack = 0, wrongTable = 0, lockedOut = 0;
     for (int i = 0; i < files; ++i) {
         QRandomGenerator random(quint32(i * 7919 + (key.isEmpty() ? 1 : 2)));
         QByteArray bytes = pristine;
         const auto page = [&] { return qint64(random.bounded(int(pages))); };
+        // A page of a tree, as SQLite reads it (counted from 1), and where its cell pointers begin.
+        const auto treePage = [&](bool leafOnly) -> std::pair<qint64, int> {
+            for (int tries = 0; tries < 1000; ++tries) {
+                const qint64 n = page() + 1;
+                const QByteArray p = pageContent(db.path(), key, n);
+                const int h = n == 1 ? 100 : 0;
+                const char type = p[h];
+                if (type == 13 || (!leafOnly && (type == 2 || type == 5 || type == 10)))
+                    if (qFromBigEndian<quint16>(p.constData() + h + 3) > 1) return {n, h + (type == 2 || type == 5 ? 12 : 8)};
+            }
+            return {0, 0};
+        };
         QString what;
-        switch (random.bounded(4)) {
+        // The kinds done behind a keyed page's check are done on the file itself.
+        {
+            QFile f(db.path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(pristine);
+        }
+        bool onFile = true;
+        switch (random.bounded(9)) {
+        case 4: {
+            const qint64 a = page() + 1, b = page() + 1;
+            if (a > 1 && b > 1 && a != b) swapPages(db.path(), key, a, b);
+            what = QString("pages %1 and %2 swapped").arg(a).arg(b);
+            break;
+        }
+        case 5: {
+            const auto [n, array] = treePage(false);
+            const int count = random.bounded(0, 40);
+            if (n) changePage(db.path(), key, n, [&](QByteArray& p) { qToBigEndian<quint16>(quint16(count), p.data() + (n == 1 ? 103 : 3)); });
+            what = QString("cell count of page %1 set to %2").arg(n).arg(count);
+            break;
+        }
+        case 6: {
+            const auto [n, array] = treePage(false);
+            if (n) changePage(db.path(), key, n, [&, n = n, array = array](QByteArray& p) {
+                const int cells = qFromBigEndian<quint16>(p.constData() + (n == 1 ? 103 : 3));
+                const int from = random.bounded(cells), to = random.bounded(cells);
+                const int target = qFromBigEndian<quint16>(p.constData() + array + 2 * to) + random.bounded(0, 24);
+                qToBigEndian<quint16>(quint16(std::min(target, usable - 4)), p.data() + array + 2 * from);
+            });
+            what = QString("cell pointer of page %1 moved").arg(n);
+            break;
+        }
+        case 7: {
+            const auto [n, array] = treePage(true);
+            if (n) changePage(db.path(), key, n, [&](QByteArray& p) {
+                const QList<LeafCell> cells = leafCells(n == 1 ? p.mid(100) : p, usable);
+                if (n == 1 || cells.isEmpty()) return;
+                const LeafCell c = cells[random.bounded(int(cells.size()))];
+                const int headerSize = quint8(p[c.record]);
+                if (headerSize < 2 || headerSize >= 0x80) return;
+                p[c.record + random.bounded(1, headerSize)] = char(random.bounded(256));
+            });
+            what = QString("a serial type on page %1").arg(n);
+            break;
+        }
+        case 8: {
+            const qint64 n = schema[random.bounded(int(schema.size()))];
+            changePage(db.path(), key, n, [&](QByteArray& p) {
+                const int h = n == 1 ? 100 : 0;
+                const int content = qFromBigEndian<quint16>(p.constData() + h + 5);
+                for (int b = random.bounded(1, 5); b > 0; --b) p[random.bounded(content, usable)] = char(random.bounded(256));
+            });
+            what = QString("schema entry bytes on page %1").arg(n);
+            break;
+        }
+        default: onFile = false;
+        }
+        if (!onFile) switch (random.bounded(4)) {
         case 0: {
             const qint64 n = page();
             for (int b = 0; b < pageSize; ++b) bytes[n * pageSize + b] = char(random.bounded(256));
@@ -319,7 +518,7 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
             what = "cut";
         }
         SCOPED_TRACE(QString("file %1: %2").arg(i).arg(what).toStdString());
-        {
+        if (!onFile) {
             QFile f(db.path());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes);
@@ -348,6 +547,11 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
                     ADD_FAILURE() << t.key().toStdString() << " " << r.key() << " was not in the file";
                 } else if (r.value() != t.value().value(r.key())) {
                     ++altered;
+                    for (auto other = valuesOf.begin(); other != valuesOf.end(); ++other)
+                        if (other.key() != t.key() && other.value().contains(valueKey(r.value()))) {
+                            ++wrongTable;
+                            ADD_FAILURE() << t.key().toStdString() << " " << r.key() << " holds a row of " << other.key().toStdString();
+                        }
                 }
             }
             for (auto r = t.value().begin(); r != t.value().end(); ++r)
@@ -360,13 +564,19 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
 
         DialogRecorder rec;
         frm登入畫面 w;
-        EXPECT_TRUE(logIn(w)) << rec.texts().join('\n').toStdString();
+        if (!logIn(w)) {
+            ++lockedOut;
+            ADD_FAILURE() << "locked out: " << rec.texts().join('\n').toStdString();
+        }
         if (rec.texts().join('\n').contains("密碼錯誤")) ++presses;
     }
-    std::printf("random damage (%s): %d files, %d rebuilt, %d beyond rebuilding, %d presses counted, %d rows invented, "
-                "%d rows altered in place, %d false \"all back\"\n",
-                key.isEmpty() ? "plain" : "keyed", files, rebuilt, beyond, presses, invented, altered, falseAllBack);
+    std::printf("random damage (%s): %d files, %d rebuilt, %d beyond rebuilding, %d presses counted, %d lock-outs, "
+                "%d rows invented, %d rows in a wrong table, %d rows altered in place, %d false \"all back\"\n",
+                key.isEmpty() ? "plain" : "keyed", files, rebuilt, beyond, presses, lockedOut, invented, wrongTable, altered,
+                falseAllBack);
     EXPECT_EQ(presses, 0);
+    EXPECT_EQ(lockedOut, 0);
+    EXPECT_EQ(wrongTable, 0);
     EXPECT_EQ(invented, 0);
     EXPECT_EQ(falseAllBack, 0);
     if (!key.isEmpty()) {

@@ -256,6 +256,10 @@ protected:
         c.script("CREATE INDEX t_k ON t (k); PRAGMA user_version = 7;");
     }
     static QString name(int i) { return QString("k%1").arg(i, 4, 10, QChar('0')); }
+    // The schema that the file was made with, at every version up to its own.
+    static sqldb::ProgramSchema schema() {
+        return {7, [](int) { return QString("CREATE TABLE t (k TEXT, v TEXT); CREATE INDEX t_k ON t (k);"); }};
+    }
     QString value(int i) const { return QString(rowBytes, QChar('a' + i % 26)); }
     void damage(qint64 page) { damagePage(source, key, page); }
     // The copy's rows, each checked against what was written.
@@ -274,7 +278,7 @@ protected:
     }
     sqldb::SalvagedTable salvage() {
         const QString scratch = dir.filePath("scratch.db");
-        const sqldb::Salvage s = sqldb::salvageFile(source, key, copy, scratch, {}, 0, {});
+        const sqldb::Salvage s = sqldb::salvageFile(source, key, copy, scratch, {}, schema(), {});
         EXPECT_FALSE(s.schemaRebuilt);
         EXPECT_FALSE(QFile::exists(scratch));
         EXPECT_EQ(s.tables.size(), 1);
@@ -362,8 +366,8 @@ TEST_P(Salvage, ACutFileCountsThePagesItLacks) {
     EXPECT_EQ(t.copied, rows.size());
     EXPECT_GT(t.copied, kRows / 2);
     EXPECT_LT(t.copied, kRows);
-    EXPECT_NE(t.unreadable, 0);
-    EXPECT_FALSE(sqldb::salvageFile(source, key, dir.filePath("again.db"), dir.filePath("scratch.db"), {}, 0, {}).complete);
+    EXPECT_TRUE(t.unreadable > 0 || t.known != sqldb::Known::Exact);
+    EXPECT_FALSE(sqldb::salvageFile(source, key, dir.filePath("again.db"), dir.filePath("scratch.db"), {}, schema(), {}).complete);
 }
 
 // A text that is not UTF-8 is made of damaged bytes: its row is refused and counted, the others

@@ -1,5 +1,6 @@
 #include "support/damage.h"
 
+#include "platform/cipherpages.h"
 #include "platform/sqldb.h"
 
 #include <QFile>
@@ -192,4 +193,52 @@ qint64 claimPastRecord(const QString& path, const QString& table, int bytes, boo
     // 0xff ... 0x7f: a text of more than 8,000 bytes at two bytes, of 2^48 at seven.
     overwrite(path, (n - 1) * pageSize(path, {}) + from, QByteArray(bytes - 1, '\xff') + '\x7f');
     return rowid;
+}
+
+QByteArray pageContent(const QString& path, const QString& key, qint64 n) { return page(path, key, n); }
+
+int usableBytes(const QString& path, const QString& key) {
+    return int(pageSize(path, key)) - quint8(page(path, key, 1)[20]);
+}
+
+void changePage(const QString& path, const QString& key, qint64 n, const std::function<void(QByteArray& page)>& change) {
+    QByteArray p = page(path, key, n);
+    change(p);
+    sqldb::CipherPages pages(path, key);
+    const QByteArray stored = pages.stored(p, n);
+    overwrite(path, (n - 1) * pageSize(path, key), stored);
+}
+
+void swapPages(const QString& path, const QString& key, qint64 a, qint64 b) {
+    const QByteArray pa = page(path, key, a), pb = page(path, key, b);
+    changePage(path, key, a, [&](QByteArray& p) { p = pb; });
+    changePage(path, key, b, [&](QByteArray& p) { p = pa; });
+}
+
+std::pair<qint64, int> findOnPages(const QString& path, const QString& key, const QByteArray& bytes) {
+    const qint64 pages = QFile(path).size() / pageSize(path, key);
+    for (qint64 n = 1; n <= pages; ++n) {
+        const std::optional<QByteArray> p = sqldb::readPage(path, key, n);
+        if (!p) continue;
+        if (const qsizetype at = p->indexOf(bytes); at >= 0) return {n, int(at)};
+    }
+    return {0, 0};
+}
+
+QList<LeafCell> leafCells(const QByteArray& p, int usable) {
+    QList<LeafCell> out;
+    EXPECT_EQ(p[0], 13) << "no table leaf";
+    const int maxLocal = usable - 35, minLocal = (usable - 12) * 32 / 255 - 23;
+    for (int i = 0; i < be16(p, 3); ++i) {
+        LeafCell c{};
+        c.at = be16(p, 8 + 2 * i);
+        int at = c.at;
+        c.payload = varint(p, at);
+        c.rowid = varint(p, at);
+        c.record = at;
+        const int k = minLocal + int((c.payload - minLocal) % (usable - 4));
+        c.local = c.payload <= maxLocal ? int(c.payload) : k <= maxLocal ? k : minLocal;
+        out << c;
+    }
+    return out;
 }

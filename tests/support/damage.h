@@ -1,6 +1,8 @@
 #pragma once
 // Damage of the kinds a rebuild mends, done to the file's bytes as a failing disk would.
 #include <QList>
+#include <functional>
+#include <utility>
 #include <QString>
 
 // The root page of a table or an index, as sqlite_master names it.
@@ -46,3 +48,25 @@ void damageIndexCell(const QString& path, const QString& key, const QString& ind
 // and VACUUM copies the row as it is, but reading its fields fails as a damaged database. Returns
 // the row's rowid. A record of fewer fields gets a varint over all of them.
 qint64 claimPastRecord(const QString& path, const QString& table, int bytes = 2, bool fromFirst = false);
+
+// Page n as SQLite reads it (a keyed page decrypted), and the same page written back with
+// `change` done to it (a keyed page encrypted again under its number, so that it passes its
+// check): damage done behind the check, as a misdirected write of the program's own pages does.
+QByteArray pageContent(const QString& path, const QString& key, qint64 n);
+void changePage(const QString& path, const QString& key, qint64 n, const std::function<void(QByteArray& page)>& change);
+// Pages a and b trade places (a keyed page encrypted again under its new number).
+void swapPages(const QString& path, const QString& key, qint64 a, qint64 b);
+// The first page (counted from 1) whose content holds `bytes`, with their place on it; 0 where none does.
+std::pair<qint64, int> findOnPages(const QString& path, const QString& key, const QByteArray& bytes);
+
+// The cells of a table leaf page: where each begins, and where its record's header and body lie.
+struct LeafCell {
+    int at;
+    qint64 payload;
+    qint64 rowid;
+    int record;  // where the record begins
+    int local;   // its bytes on the page; the rest on overflow pages
+};
+QList<LeafCell> leafCells(const QByteArray& page, int usable);
+// The bytes of a page that its tree may use (a keyed page's end holds its IV and check).
+int usableBytes(const QString& path, const QString& key);
