@@ -229,7 +229,7 @@ TEST_F(清單私有副本, EveryListingCopiesWhatOneStatementGivesInBoundedSlice
             if (format) format();
             ++details;
         };
-        const QVector<DrawnText> drawn = record(*report);
+        const QVector<DrawnText> drawn = report->record();
         EXPECT_EQ(details, plain.count());
         const QStringList count = texts(drawn, "txt筆數");
         if (!count.isEmpty()) EXPECT_EQ(count.last().toInt(), plain.count());
@@ -242,6 +242,7 @@ TEST_F(清單私有副本, EveryListingCopiesWhatOneStatementGivesInBoundedSlice
 // rows it lists.
 TEST_F(清單私有副本, RowsChangedBetweenSlicesListOnce) {
     fill(120);
+    int slices = 0;  // counts on across the listings: the rows added are new to each
     for (const Listing& l : kListings) {
         SCOPED_TRACE(l.what);
         std::unique_ptr<Report> report = l.make();
@@ -254,8 +255,9 @@ TEST_F(清單私有副本, RowsChangedBetweenSlicesListOnce) {
 
         auto other = db.open();
         QSet<qlonglong> before, deleted;
-        for (const QVariantList& r : other->query("SELECT rowid FROM " + source.table).rows) before << r[0].toLongLong();
-        int slices = 0;
+        const sqldb::Rows atStart = other->query(source.plainSql(), source.params);
+        for (const QVariantList& r : atStart.rows) before << r[atStart.columns.indexOf("列號")].toLongLong();
+        const int first = slices;
         SliceRows rows(5);
         ListingCopy::setBetweenSlices([&] {
             ++slices;
@@ -272,7 +274,7 @@ TEST_F(清單私有副本, RowsChangedBetweenSlicesListOnce) {
         auto shared = db.open();
         ListingCopy copy(*shared, source);
         const sqldb::Rows listed = rowsOf(copy);
-        EXPECT_GT(slices, 20);
+        EXPECT_GT(slices - first, 20);
         EXPECT_EQ(copy.count(), listed.count());
         QHash<qlonglong, int> times;
         const int id = int(listed.columns.indexOf("列號"));
