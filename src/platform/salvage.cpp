@@ -692,7 +692,10 @@ Salvage salvageFile(const QString& sourcePath, const QString& key, const QString
             for (const auto& c : target.query(QString("PRAGMA main.table_info(%1)").arg(quoted(e.name))).rows) {
                 columnNames << quoted(c[1].toString());
                 table.affinities += affinity(c[2].toString());
-                values << QString("?%1").arg(values.size() + 1);
+                // A column that is the rowid (INTEGER PRIMARY KEY: a record's identity) takes
+                // the row's rowid, not the empty field that its record holds for it.
+                const bool rowidColumn = c[5].toInt() == 1 && c[2].toString().compare("INTEGER", Qt::CaseInsensitive) == 0;
+                values << (rowidColumn ? QString("?1") : QString("?%1").arg(values.size() + 1));
             }
             columns = std::max(columns, int(columnNames.size()) + 1);
             table.insert = std::make_unique<RawStatement>(
