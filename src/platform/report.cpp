@@ -219,7 +219,8 @@ void Report::setRows(sqldb::Rows rows) {
 }
 
 ListingCopy& Report::copy() {
-    if (!copy_) copy_ = std::make_unique<ListingCopy>(*open_(), *source_);
+    if (!copy_ || copyRun_) copy_ = std::make_unique<ListingCopy>(*open_(), *source_);
+    copyRun_ = false;
     return *copy_;
 }
 
@@ -280,6 +281,7 @@ void Report::run(const std::function<void(const Page&)>& out) {
     defaultPaper_.reset();
     if (onReportStart) onReportStart();
     RowReader rows = source_ ? RowReader(copy()) : RowReader(handedOver_);
+    copyRun_ = true;
     columns_ = rows.columns();
     // The report header and the first page header see the first row.
     const bool any = rows.next(current_);

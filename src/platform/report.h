@@ -194,8 +194,9 @@ public:
 
     // ---- Data ----
     // The rows of a listing, read from the file that `open` opens as a private copy
-    // (ListingCopy): made when the report first runs, or is asked whether it has rows, after
-    // onReportStart, and kept for every later run of the report.
+    // (ListingCopy): made when the report is asked whether it has rows, and taken by the run
+    // that follows, so that the check and the print list the same rows; every other run makes
+    // its own, so that each run lists the rows as they stand then.
     void setSource(std::function<std::unique_ptr<sqldb::Connection>()> open, ListingSource source);
     // Rows handed over: one detail band per row, in order. Columns may be unnamed.
     void setRows(sqldb::Rows rows);
@@ -271,6 +272,7 @@ private:
     std::function<std::unique_ptr<sqldb::Connection>()> open_;
     std::optional<ListingSource> source_;
     std::unique_ptr<ListingCopy> copy_;
+    bool copyRun_ = false;  // the copy has served a run
     mutable std::optional<QSizeF> defaultPaper_;  // the default printer's paper, in twips
     sqldb::Rows handedOver_;
     ListingCopy& copy();

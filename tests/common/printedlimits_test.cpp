@@ -68,7 +68,8 @@ void 填滿(sqldb::Connection& c, const QString& table, QVariantMap given, doubl
     for (auto it = column.globalMatch(sql); it.hasNext();) {
         const auto m = it.next();
         const QString name = m.captured(1);
-        if (given.contains(name)) continue;
+        // The record's identity is the database's to give.
+        if (given.contains(name) || m.captured(3).contains("PRIMARY KEY AUTOINCREMENT")) continue;
         if (m.captured(2) == "TEXT") given[name] = 中文(m.captured(4).isEmpty() ? 50 : m.captured(4).toInt());
         else given[name] = m.captured(2) == "REAL" ? amount : 1;
     }

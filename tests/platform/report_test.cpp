@@ -209,7 +209,7 @@ TEST(Report, GroupsAndSummariesPerGroupPageAndReport) {
     EXPECT_EQ(named(drawn, "pageSum")[1].page, 2);
 }
 
-TEST(Report, SourceIsCopiedWhenTheReportFirstRunsAfterItsStartWithBoundValues) {
+TEST(Report, SourceIsCopiedForEachRunAfterItsStartWithBoundValues) {
     TestDb db;
     auto c = db.open();
     for (const QString u : {"alice", "bob", "carol", "x' OR '1'='1"})
@@ -230,10 +230,14 @@ TEST(Report, SourceIsCopiedWhenTheReportFirstRunsAfterItsStartWithBoundValues) {
     };
     const QStringList first = users();
     EXPECT_EQ(first, QStringList({"bob", "carol", "dave", "demo", "erin", "x' OR '1'='1"}));
-    // Every later run prints the same copy.
+    // A later run lists the rows as they stand then (its start adds another erin).
     c->exec("INSERT INTO 使用者資料 (使用者) VALUES ('fay')");
-    EXPECT_EQ(users(), first);
+    const QStringList second = users();
+    EXPECT_EQ(second, QStringList({"bob", "carol", "dave", "demo", "erin", "erin", "fay", "x' OR '1'='1"}));
+    // The run after the check takes the check's copy: both list the same rows.
     EXPECT_TRUE(r.hasRows());
+    c->exec("INSERT INTO 使用者資料 (使用者) VALUES ('gus')");
+    EXPECT_EQ(users(), second);
 
     // Rows handed over after a query replace it.
     Report handed("handed");
