@@ -573,8 +573,8 @@ private:
     void settle(Salvage& result);
     // Step: the counters of the rebuilt tables, never below the highest identity that each table
     // has given: its counter in the file's sqlite_sequence, where that reads, and its highest
-    // rowid seen; so that no identity is given twice.
-    void keepCounters(const DamagedSchema& damaged, Connection& target);
+    // rowid seen; so that no identity is given twice. `counters` is the walk of that table's tree.
+    void keepCounters(const Walk& counters, Connection& target);
 
     std::optional<std::vector<Row>> read(qint64 n, qint64& failed) {
         if (avoid_.contains(n) || !pages_.page(n)) return std::nullopt;
@@ -975,21 +975,20 @@ void Salvager::settle(Salvage& result) {
     result.unreadablePages = unreadablePages_;
 }
 
-void Salvager::keepCounters(const DamagedSchema& damaged, Connection& target) {
+void Salvager::keepCounters(const Walk& counters, Connection& target) {
     if (!target.scalar("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'").isValid()) return;
     QHash<QString, qint64> highest = highest_;
-    if (const qint64 root = damaged.roots.value("sqlite_sequence"); root > 1 && root <= last_)
-        for (const Leaf& leaf : walkTree(pages_, root, last_, ledger_, Ledger::kCounters, true).leaves) {
-            qint64 failed = 0;
-            if (const std::optional<std::vector<Row>> rows = read(leaf.page, failed))
-                for (const Row& r : *rows)
-                    if (r.values.size() == 2 && sqlite3_value_type(r.values[0]) == SQLITE_TEXT &&
-                        sqlite3_value_type(r.values[1]) == SQLITE_INTEGER) {
-                        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(r.values[0])),
-                                                               sqlite3_value_bytes(r.values[0]));
-                        highest[name] = std::max(highest.value(name), qint64(sqlite3_value_int64(r.values[1])));
-                    }
-        }
+    for (const Leaf& leaf : counters.leaves) {
+        qint64 failed = 0;
+        if (const std::optional<std::vector<Row>> rows = read(leaf.page, failed))
+            for (const Row& r : *rows)
+                if (r.values.size() == 2 && sqlite3_value_type(r.values[0]) == SQLITE_TEXT &&
+                    sqlite3_value_type(r.values[1]) == SQLITE_INTEGER) {
+                    const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(r.values[0])),
+                                                           sqlite3_value_bytes(r.values[0]));
+                    highest[name] = std::max(highest.value(name), qint64(sqlite3_value_int64(r.values[1])));
+                }
+    }
     for (auto h = highest.cbegin(); h != highest.cend(); ++h) {
         target.exec("UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", {h.key(), h.value()});
         target.exec("INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS"
@@ -1022,6 +1021,11 @@ Salvage Salvager::run(const QString& sourcePath, const QString& targetPath, cons
         walks.push_back(t.root ? walkTree(pages_, t.root, last_, ledger_, i, true) : Walk{});
         t.treeWhole = t.root && walks.back().whole;
     }
+    // The counters' tree is claimed with them: its rows prove no table, and are no orphans.
+    const qint64 countersRoot = damaged.roots.value("sqlite_sequence");
+    const Walk counters = countersRoot > 1 && countersRoot <= last_
+                              ? walkTree(pages_, countersRoot, last_, ledger_, Ledger::kCounters, true)
+                              : Walk{};
     readWitnesses();
     for (int i = 0; i < int(tables_.size()); ++i)
         for (const Leaf& leaf : walks[size_t(i)].leaves) {
@@ -1035,7 +1039,7 @@ Salvage Salvager::run(const QString& sourcePath, const QString& targetPath, cons
         t.inserts.clear();
         t.stored.reset();
     }
-    keepCounters(damaged, target);
+    keepCounters(counters, target);
     const SchemaOfVersion current = schemaOf(program_.script(program_.version));
     for (int kind = 1; kind < 4; ++kind)
         for (const QString& sql : current.statements[kind]) target.script(sql);
