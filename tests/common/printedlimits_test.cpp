@@ -69,7 +69,8 @@ void 填滿(sqldb::Connection& c, const QString& table, QVariantMap given, doubl
         const auto m = it.next();
         const QString name = m.captured(1);
         // The record's identity is the database's to give.
-        if (given.contains(name) || m.captured(3).contains("PRIMARY KEY AUTOINCREMENT")) continue;
+        const QString line = sql.mid(m.capturedStart(), sql.indexOf('\n', m.capturedStart()) - m.capturedStart());
+        if (given.contains(name) || line.contains("PRIMARY KEY AUTOINCREMENT")) continue;
         if (m.captured(2) == "TEXT") given[name] = 中文(m.captured(4).isEmpty() ? 50 : m.captured(4).toInt());
         else given[name] = m.captured(2) == "REAL" ? amount : 1;
     }

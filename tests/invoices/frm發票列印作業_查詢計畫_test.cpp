@@ -166,8 +166,8 @@ TEST_F(發票查詢計畫, EachSearchCriterionGoesThroughAnIndex) {
 
 // The customers that a typed text matches are read once, in the short names' index (which holds
 // the codes): whichever way the search then goes, and in every order, no later statement tests
-// them again. More of them than are listed: none is read by key; by customer, they are read once
-// more, in the order of their codes.
+// them again. More of them than are listed: none is read by key; they are read once more, in the
+// order of their codes, by customer and by the walk of the rows that are sorted after.
 TEST_F(發票查詢計畫, ATypedCustomerTextReadsTheCustomersOnce) {
     const QString listed = "SCAN TABLE 客戶資料 USING COVERING INDEX 客戶資料_客戶簡稱";
     for (const 依範圍排序上限& limits : {依範圍排序上限{}, 依範圍排序上限{.少數筆數 = 0}, 依範圍排序上限{.所列筆數 = 0}}) {
@@ -180,13 +180,13 @@ TEST_F(發票查詢計畫, ATypedCustomerTextReadsTheCustomersOnce) {
             QStringList steps;
             for (const QString& sql : asked([&] { search(1, "甲"); })) steps << queryPlan(*c, sql);
             SCOPED_TRACE(steps.join("\n").toStdString());
-            // Too many to list: by customer, read again in their order; by total, tested again as
-            // the page goes through them.
-            const bool inTheirOrder = order == 2 && limits.所列筆數 == 0;
-            const bool throughThem = order == 3 && limits.所列筆數 == 0;
-            EXPECT_EQ(steps.filter("客戶資料").filter("SCAN").size(), inTheirOrder || throughThem ? 2 : 1);
+            // Too many to list: by customer, read again in their order; where the page's rows are
+            // sorted after they are found (by number, by total), the walk that reads them a slice
+            // at a time goes through the customers in their order too, as the count does.
+            const bool inTheirOrder = order != 1 && limits.所列筆數 == 0;
+            EXPECT_EQ(steps.filter("客戶資料").filter("SCAN").size(), inTheirOrder ? 2 : 1);
             EXPECT_EQ(steps.contains("SCAN TABLE 客戶資料 USING INDEX sqlite_autoindex_客戶資料_1"), inTheirOrder);
-            EXPECT_EQ(steps.count(listed), throughThem ? 2 : 1);
+            EXPECT_EQ(steps.count(listed), 1);
             EXPECT_EQ(w->MSHFlexGrid1->rows() - 1, 3);
         }
     }
