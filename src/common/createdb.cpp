@@ -94,11 +94,13 @@ QVector<結構> 結構於(sqldb::Connection& c) {
     return 結構們;
 }
 
-// The structure that the statements of the schema build, those that 略過 names left out.
-QVector<結構> 建構結構(const std::function<bool(const QString& 語句)>& 略過 = {}) {
+// The structure that the statements of the schema build, those that 略過 names left out, each
+// as 改寫 has it.
+QVector<結構> 建構結構(const std::function<bool(const QString& 語句)>& 略過 = {},
+                      const std::function<QString(const QString& 語句)>& 改寫 = {}) {
     sqldb::Connection 結構庫(":memory:", {}, sqldb::Connection::Mode::Create);
     for (const QString& 語句 : sqldb::statements(資料庫結構()))
-        if (!去除註解(語句).isEmpty() && !(略過 && 略過(語句))) 結構庫.script(語句);
+        if (!去除註解(語句).isEmpty() && !(略過 && 略過(語句))) 結構庫.script(改寫 ? 改寫(語句) : 語句);
     return 結構於(結構庫);
 }
 
@@ -121,22 +123,50 @@ std::pair<QString, QString> 建構對象(const QString& 語句) {
     return {名稱.match(本文).captured(1), 所屬.match(本文).captured(1)};
 }
 
+// The table that a copy fills and its column that takes the rowid of the rows it reads ("INSERT
+// INTO t (…, c) SELECT …, rowid FROM s"); none otherwise.
+std::optional<std::pair<QString, QString>> 承接rowid的欄(const QString& 語句) {
+    static const QRegularExpression 語法(R"re(^INSERT\s+INTO\s+"?([^\s"(]+)"?\s*\(([^)]*)\)\s*SELECT\s+(.*)\sFROM\s)re",
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = 語法.match(定義(語句));
+    if (!m.hasMatch()) return std::nullopt;
+    const QStringList 欄 = m.captured(2).split(','), 值 = m.captured(3).split(',');
+    for (int i = 0; i < 欄.size() && i < 值.size(); ++i)
+        if (值[i].trimmed().compare("rowid", Qt::CaseInsensitive) == 0) return std::pair{m.captured(1), 欄[i].trimmed()};
+    return std::nullopt;
+}
+
 // The tables, views, triggers and indexes of the schema of version 1, in the schema's order, as
 // SQLite reads them: the schema without what later migrations build for the first time. A table
 // that a migration builds anew under its name (renaming the old one away to copy its rows) was
-// there before, and so were its indexes and triggers, which the migration builds again.
+// there before, and so were its indexes and triggers, which the migration builds again; a column
+// that the migration fills from the rowids of the rows it copies (a record's identity) was not:
+// before it, the rowid had no column (the code's key, PRIMARY KEY then, UNIQUE now, is the same
+// index).
 QVector<結構> 第一版結構() {
     QSet<QString> 後來的;
+    QHash<QString, QString> 後來的欄;  // by table
     for (const 遷移& m : 遷移清單()) {
         if (m.版本 <= 1) continue;
         QSet<QString> 重建的資料表;
         for (const QString& 語句 : m.語句) {
             if (const auto 名 = 改名(語句)) 重建的資料表 << 名->first;
+            if (const auto 欄 = 承接rowid的欄(語句); 欄 && 重建的資料表.contains(欄->first) && !後來的欄.contains(欄->first))
+                後來的欄.insert(欄->first, 欄->second);
             const auto [名稱, 所屬] = 建構對象(語句);
             if (!重建的資料表.contains(名稱) && !重建的資料表.contains(所屬)) 後來的 << 定義(語句);
         }
     }
-    return 建構結構([&](const QString& 語句) { return 後來的.contains(定義(語句)); });
+    return 建構結構([&](const QString& 語句) { return 後來的.contains(定義(語句)); },
+                    [&](const QString& 語句) {
+                        const auto [名稱, 所屬] = 建構對象(語句);
+                        if (!所屬.isEmpty() || !後來的欄.contains(名稱)) return 語句;
+                        const QRegularExpression 欄定義(QString(R"re(,\s*"?%1"?\s+INTEGER\s+PRIMARY\s+KEY\b[^,)]*)re")
+                                                            .arg(QRegularExpression::escape(後來的欄.value(名稱))),
+                                                        QRegularExpression::CaseInsensitiveOption);
+                        return QString(語句).remove(欄定義);
+                    });
 }
 
 // Whether the file carries the structure of the current schema, whatever its version says: a copy

@@ -5,10 +5,14 @@
 #include "conversion/匯入程序.h"
 #include "conversion/資料轉檔.h"
 #include "conversion/舊資料庫樣本.h"
+#include "common/createdb.h"
 #include "platform/sqldb.h"
+#include "support/everytable.h"
+#include "support/olderschema.h"
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,5 +79,36 @@ TEST(RecordIdentity, NeverGivenTwiceThroughCompactionRepairCopiesAndEveryInsertP
         EXPECT_EQ(c->scalar(QString("SELECT count(*) FROM %1").arg(表)).toInt(), 2) << 表.toStdString();
         // The database gives them, whatever identities the older file had.
         EXPECT_GT(c->scalar(QString("SELECT min(識別碼) FROM %1").arg(表)).toLongLong(), 已給[表]) << 表.toStdString();
+    }
+}
+
+// A file of a version before the identities that is repaired (at the login, before its upgrade)
+// keeps every record; the upgrade then gives each its rowid as its identity, and a new record
+// one above them.
+TEST(RecordIdentity, AFileOfAnEarlierVersionIsRepairedWithEveryRecord) {
+    for (const int version : {0, 3}) {
+        SCOPED_TRACE(version);
+        TestDb db;
+        QMap<QString, sqldb::Rows> before;
+        {
+            auto c = db.open();
+            fillEveryTable(*c, 300);
+            const auto 表們 = 記錄資料表(*c);
+            ASSERT_EQ(表們.size(), 7);
+            asVersion(*c, version);
+            for (const auto& [表, 代號] : 表們) before[表] = rowsWithRowids(*c, 表);
+        }
+        ASSERT_NO_THROW(修復資料庫檔案(db.path(), db.folder() + "/Tmp.db", db.password()));
+        auto c = db.open();
+        for (auto t = before.cbegin(); t != before.cend(); ++t)
+            EXPECT_EQ(rowsWithRowids(*c, t.key()).rows, t.value().rows) << t.key().toStdString();
+        升級資料庫結構(*c);
+        for (auto t = before.cbegin(); t != before.cend(); ++t) {
+            EXPECT_EQ(c->scalar(QString("SELECT count(*) FROM %1 WHERE 識別碼 IS NOT rowid").arg(t.key())).toInt(), 0);
+            c->exec(QString("INSERT INTO %1 (%2) VALUES ('NEW')").arg(t.key(), t.value().columns[1]));
+            EXPECT_GT(c->scalar(QString("SELECT 識別碼 FROM %1 WHERE %2 = 'NEW'").arg(t.key(), t.value().columns[1])).toLongLong(),
+                      t.value().rows.last()[0].toLongLong())
+                << t.key().toStdString();
+        }
     }
 }
