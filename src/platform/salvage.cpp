@@ -817,10 +817,13 @@ void Salvager::takeLeaf(Table& table, const Leaf& leaf) {
     }
     rowsFound_ += qint64(rows->size());
     for (const Row& r : *rows) highest_[table.out.name] = std::max(highest_.value(table.out.name), r.rowid);
+    // A page that holds together with a row outside the keys of its place is not that place's
+    // page (another tree's, where a misdirected write put it): none of its rows proves the table.
+    const bool outOfPlace = !mended && std::any_of(rows->begin(), rows->end(), [&](const Row& r) { return !leaf.bounds.hold(r.rowid); });
     qint64 belonging = 0;
     std::vector<const Row*> notTaken, foreign;
     for (const Row& r : *rows) {
-        const Verdict v = belongs(r, table, leaf.bounds);
+        const Verdict v = outOfPlace ? Verdict::Foreign : belongs(r, table, leaf.bounds);
         if (v == Verdict::Foreign) {
             foreign.push_back(&r);
             continue;
