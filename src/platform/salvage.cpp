@@ -563,6 +563,8 @@ private:
     // Step: the tables of the copy, each with its columns in the file's version.
     void programTables(const DamagedSchema& damaged, Connection& target,
                        const std::function<bool(Connection&, const QString&)>& leaveEmpty);
+    // Step: an entry whose root is a tree that another table's rows fill is not that table's.
+    void checkRoots();
     // Step: each index of the file that reads, as a witness of its table's rows.
     void readWitnesses();
     // Step: the rows of a leaf into a table where they belong; the others lost.
@@ -703,6 +705,31 @@ void Salvager::programTables(const DamagedSchema& damaged, Connection& target,
         w.root = root;
         w.columns = i.columns;
         t->witnesses << w;
+    }
+}
+
+void Salvager::checkRoots() {
+    for (Table& t : tables_) {
+        if (!t.root) continue;
+        // A root that two entries name, or a leaf, shows whose it is by the rows of its first leaf.
+        const bool shared = std::any_of(tables_.begin(), tables_.end(), [&](const Table& o) { return &o != &t && o.root == t.root; });
+        qint64 n = t.root;
+        std::optional<TreePage> tp;
+        for (int depth = 0; depth < 64; ++depth) {
+            const std::optional<QByteArray> p = avoid_.contains(n) ? std::nullopt : pages_.page(n);
+            tp = p ? treePage(*p, n, pages_.usable()) : std::nullopt;
+            if (!tp || !tp->table() || !tp->interior() || !shared) break;
+            n = tp->cells.isEmpty() ? tp->right : tp->cells.front().child;
+        }
+        if (!tp || !tp->table() || tp->interior()) continue;
+        qint64 failed = 0;
+        const std::optional<std::vector<Row>> rows = read(n, failed);
+        if (!rows || rows->empty() || failed) continue;
+        const auto proves = [&](const Table& o) {
+            return std::all_of(rows->begin(), rows->end(), [&](const Row& r) { return belongs(r, o, {}) == Verdict::Belongs; });
+        };
+        const bool none = std::all_of(rows->begin(), rows->end(), [&](const Row& r) { return belongs(r, t, {}) == Verdict::Foreign; });
+        if (none && std::any_of(tables_.begin(), tables_.end(), [&](const Table& o) { return &o != &t && proves(o); })) t.root = 0;
     }
 }
 
@@ -1016,6 +1043,7 @@ Salvage Salvager::run(const QString& sourcePath, const QString& targetPath, cons
     Connection target(targetPath, key_, Connection::Mode::Create, key_.isEmpty() ? QString() : sourcePath);
     Transaction tx(target);
     programTables(damaged, target, leaveEmpty);
+    checkRoots();
     for (const Table& t : tables_)
         if (!t.file.columns.isEmpty() && !t.root) result.schemaRebuilt = true;
     // Each table's tree is claimed first, then the indexes' (a page is its first claimer's).

@@ -243,6 +243,20 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
          },
          false},
         {"a field's serial type claiming more than its record", [&] { return serialType("客戶資料"); }, false},
+        {"the root page of a table's entry set to another table's",
+         [&] {
+             // The entry's rootpage field, which follows its type, name and table name.
+             const QByteArray entry = QByteArray("table") + "客戶資料" + "客戶資料";
+             const auto [n, at] = findOnPages(db.path(), key(), entry);
+             const qint64 own = rootPage(db.path(), key(), "客戶資料"), other = rootPage(db.path(), key(), "品名資料");
+             EXPECT_TRUE(n && own < 128 && other < 128);
+             if (n) changePage(db.path(), key(), n, [&](QByteArray& p) {
+                 EXPECT_EQ(p[at + entry.size()], char(own));
+                 p[at + entry.size()] = char(other);
+             });
+             return QSet<qint64>{};
+         },
+         false},
         {"an overflow chain cut",
          [&] {
              for (const Child& leaf : tableLeaves(db.path(), key(), "備忘錄")) {
