@@ -563,6 +563,8 @@ private:
     // Step: the tables of the copy, each with its columns in the file's version.
     void programTables(const DamagedSchema& damaged, Connection& target,
                        const std::function<bool(Connection&, const QString&)>& leaveEmpty);
+    // Step: an entry whose root is a tree that another table's rows fill is not that table's.
+    void checkRoots();
     // Step: each index of the file that reads, as a witness of its table's rows.
     void readWitnesses();
     // Step: the rows of a leaf into a table where they belong; the others lost.
@@ -706,6 +708,31 @@ void Salvager::programTables(const DamagedSchema& damaged, Connection& target,
     }
 }
 
+void Salvager::checkRoots() {
+    for (Table& t : tables_) {
+        if (!t.root) continue;
+        // A root that two entries name, or a leaf, shows whose it is by the rows of its first leaf.
+        const bool shared = std::any_of(tables_.begin(), tables_.end(), [&](const Table& o) { return &o != &t && o.root == t.root; });
+        qint64 n = t.root;
+        std::optional<TreePage> tp;
+        for (int depth = 0; depth < 64; ++depth) {
+            const std::optional<QByteArray> p = avoid_.contains(n) ? std::nullopt : pages_.page(n);
+            tp = p ? treePage(*p, n, pages_.usable()) : std::nullopt;
+            if (!tp || !tp->table() || !tp->interior() || !shared) break;
+            n = tp->cells.isEmpty() ? tp->right : tp->cells.front().child;
+        }
+        if (!tp || !tp->table() || tp->interior()) continue;
+        qint64 failed = 0;
+        const std::optional<std::vector<Row>> rows = read(n, failed);
+        if (!rows || rows->empty() || failed) continue;
+        const auto proves = [&](const Table& o) {
+            return std::all_of(rows->begin(), rows->end(), [&](const Row& r) { return belongs(r, o, {}) == Verdict::Belongs; });
+        };
+        const bool none = std::all_of(rows->begin(), rows->end(), [&](const Row& r) { return belongs(r, t, {}) == Verdict::Foreign; });
+        if (none && std::any_of(tables_.begin(), tables_.end(), [&](const Table& o) { return &o != &t && proves(o); })) t.root = 0;
+    }
+}
+
 void Salvager::readWitnesses() {
     for (Table& t : tables_) {
         for (Witness& w : t.witnesses) {
@@ -817,10 +844,13 @@ void Salvager::takeLeaf(Table& table, const Leaf& leaf) {
     }
     rowsFound_ += qint64(rows->size());
     for (const Row& r : *rows) highest_[table.out.name] = std::max(highest_.value(table.out.name), r.rowid);
+    // A page that holds together with a row outside the keys of its place is not that place's
+    // page (another tree's, where a misdirected write put it): none of its rows proves the table.
+    const bool outOfPlace = !mended && std::any_of(rows->begin(), rows->end(), [&](const Row& r) { return !leaf.bounds.hold(r.rowid); });
     qint64 belonging = 0;
     std::vector<const Row*> notTaken, foreign;
     for (const Row& r : *rows) {
-        const Verdict v = belongs(r, table, leaf.bounds);
+        const Verdict v = outOfPlace ? Verdict::Foreign : belongs(r, table, leaf.bounds);
         if (v == Verdict::Foreign) {
             foreign.push_back(&r);
             continue;
@@ -1012,6 +1042,7 @@ Salvage Salvager::run(const QString& sourcePath, const QString& targetPath, cons
     Connection target(targetPath, key_, Connection::Mode::Create, key_.isEmpty() ? QString() : sourcePath);
     Transaction tx(target);
     programTables(damaged, target, leaveEmpty);
+    checkRoots();
     for (const Table& t : tables_)
         if (!t.file.columns.isEmpty() && !t.root) result.schemaRebuilt = true;
     // Each table's tree is claimed first, then the indexes' (a page is its first claimer's).

@@ -243,6 +243,20 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
          },
          false},
         {"a field's serial type claiming more than its record", [&] { return serialType("客戶資料"); }, false},
+        {"the root page of a table's entry set to another table's",
+         [&] {
+             // The entry's rootpage field, which follows its type, name and table name.
+             const QByteArray entry = QByteArray("table") + "客戶資料" + "客戶資料";
+             const auto [n, at] = findOnPages(db.path(), key(), entry);
+             const qint64 own = rootPage(db.path(), key(), "客戶資料"), other = rootPage(db.path(), key(), "品名資料");
+             EXPECT_TRUE(n && own < 128 && other < 128);
+             if (n) changePage(db.path(), key(), n, [&](QByteArray& p) {
+                 EXPECT_EQ(p[at + entry.size()], char(own));
+                 p[at + entry.size()] = char(other);
+             });
+             return QSet<qint64>{};
+         },
+         false},
         {"an overflow chain cut",
          [&] {
              for (const Child& leaf : tableLeaves(db.path(), key(), "備忘錄")) {
@@ -376,6 +390,54 @@ TEST_P(DamagedFile, ASalvageThatDiesOnAPageGoesOnWithoutIt) {
     EXPECT_EQ(QDir(db.folder()).entryList({"Quillane-損壞-*"}).size(), 1);
     EXPECT_EQ(QDir(db.folder()).entryList({"Tmp.db*"}), QStringList());
 }
+
+// Two tables of the same shape (two texts a row, no index) whose leaves trade places, as a
+// misdirected write leaves them: a leaf that holds rows outside the keys its place in the tree
+// gives is not that place's page, and none of its rows goes into the table there, though each
+// has the table's fields; the clerk does not read that everything is back.
+class MisplacedLeaf : public ::testing::TestWithParam<QString> {};
+
+TEST_P(MisplacedLeaf, NoRowOfALeafOutOfItsPlaceGoesIntoTheTableThere) {
+    TestDb db(GetParam());
+    {
+        auto c = db.open();
+        c->exec("INSERT INTO 發票明細表 (年, 月份) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                "WHERE i < 3000) SELECT '115', printf('%02d', i % 12 + 1) FROM n");
+        c->exec("INSERT INTO 發票月份資料 (發票月份, 發票號碼) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                "FROM n WHERE i < 3000) SELECT printf('115%02d01', i % 12 + 1), printf('AB%08d', i) FROM n");
+    }
+    const TableRows before = everyRow(db.path(), db.password());
+    // A leaf of the small rows and the leaf of the larger ones that holds its last rowid and the
+    // one after it: each holds rows outside the other's place.
+    const QList<Child> small = tableLeaves(db.path(), db.password(), "發票明細表"),
+                       large = tableLeaves(db.path(), db.password(), "發票月份資料");
+    qint64 a = 0, b = 0;
+    for (int k = 1; k + 1 < small.size() && !a; ++k)
+        for (int j = 1; j + 1 < large.size() && !a; ++j)
+            if (large[j - 1].lastRowid < small[k].lastRowid && small[k].lastRowid < large[j].lastRowid) {
+                a = small[k].page;
+                b = large[j].page;
+            }
+    ASSERT_TRUE(a && b);
+    swapPages(db.path(), db.password(), a, b);
+
+    DialogRecorder rec;
+    std::optional<重建結果> result;
+    ASSERT_NO_THROW(result = 重整資料庫(db.path(), db.folder() + "/Tmp.db", db.password()));
+    ASSERT_TRUE(result.has_value());
+    const TableRows now = everyRow(db.path(), db.password());
+    for (const char* table : {"發票明細表", "發票月份資料"}) {
+        const QMap<qint64, QVariantList> rows = now.value(table), was = before.value(table);
+        int others = 0;
+        for (auto r = rows.begin(); r != rows.end(); ++r) others += r.value() != was.value(r.key());
+        EXPECT_EQ(others, 0) << table << " holds rows of the other table";
+    }
+    EXPECT_FALSE(result->全部讀回);
+    EXPECT_FALSE(重建說明(*result).contains("所有資料都已讀回")) << 重建說明(*result).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, MisplacedLeaf, ::testing::Values(QString(), QString("金鑰")),
+                         [](const auto& info) { return info.param.isEmpty() ? "plain" : "keyed"; });
 
 // Files damaged at random, as a failing disk or a cut copy damages them: each is rebuilt or
 // refused as damaged beyond rebuilding, never takes the program down, never counts a press,
