@@ -619,9 +619,10 @@ TEST_F(SharedFile, KilledRunsNeverDamageTheLiveFile) {
         Workstation w;
         ASSERT_EQ(w.run({what, live, target, key}), "ok");
         expectTheSameSharedFile();
-        // Nothing of the killed runs' own is left, but the backup and the damaged originals kept,
-        // and the scratch files of killed backups, which no run removes.
-        const QRegularExpression kept("^Quillane-損壞-[0-9-]+\\.db$"),
+        // Nothing of the killed runs' own is left, but the backup and the damaged originals kept
+        // (with the rows of theirs that proved no table), and the scratch files of killed backups,
+        // which no run removes.
+        const QRegularExpression kept("^Quillane-損壞-[0-9-]+\\.db(-遺失資料)?$"),
             backupScratch(QRegularExpression::anchoredPattern(ownfiles::writerScratchPattern(copy) + "(-journal)?"));
         QStringList own;
         for (const QString& f : left())
