@@ -512,7 +512,7 @@ const QVector<發票查詢條件規格>& 發票查詢條件表() {
     }
     const QString 列 = "SELECT " + 欄位 + " FROM " + p.from + " WHERE " + where.join(" AND ");
     const auto 計數 = [&](const QString& from, const QString& 順序) {
-        return "SELECT 發票列印作業.rowid FROM " + from + " WHERE " + 計數where.join(" AND ") +
+        return "SELECT 發票列印作業.發票號碼 FROM " + from + " WHERE " + 計數where.join(" AND ") +
                (順序.isEmpty() ? "" : " ORDER BY " + 順序);
     };
     QString 計數sql;

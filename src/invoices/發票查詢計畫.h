@@ -81,8 +81,7 @@ struct 依範圍排序上限 {
 // The statements of a search: its rows, selecting 欄位 (columns of 發票列印作業 and 客戶資料) in
 // its order, and the same rows as the count reads them the cheapest way the plan knows: in the
 // order of the walk that finds them, so that they are counted a slice at a time, or without order
-// (counted at once) where they are found through few customers or periods or by their key; it
-// selects the invoices' rowids, their identities.
+// (counted at once) where they are found through few customers or periods or by their key.
 struct 發票查詢語句 {
     查詢語句 列;
     查詢語句 筆數;

@@ -400,9 +400,9 @@ bool PagedQuery::findCollations(Connection& c) {
 // The rows after the last one read, in the query's order: the walk read whole, a slice at a time,
 // after the last row read (tested on the keys, never through an index: that would change the
 // walk), each slice's rows kept here as far as they are among the first `want` and those read
-// ahead. A row met twice (moved in the walk between slices by another workstation's save, its
-// keys changed or not) is kept once, as last read: known by its identity, which the walk selects;
-// where rows were left out, those kept are exactly the first ones before the first left out.
+// ahead. A row met twice (moved in the walk between slices by another workstation's save) is
+// kept once, as last read; where rows were left out, those kept are exactly the first ones
+// before the first left out.
 PagedQuery::Merged PagedQuery::merge(Connection& c, int want) {
     const int k = int(keys_.size());
     const qsizetype order = walk_.lastIndexOf(kOrderBy, -1, Qt::CaseInsensitive);
@@ -415,8 +415,6 @@ PagedQuery::Merged PagedQuery::merge(Connection& c, int want) {
         columns << keys_[i].expr + " AS " + QString("sort_key%1").arg(i + 1);
         seekExprs << "+" + keys_[i].expr;
     }
-    // The walk's own column: the row's identity, the same however its keys change.
-    columns << rest.mid(kSelect.size(), from - kSelect.size()).trimmed() + " AS sort_identity";
     QStringList terms;
     if (where >= 0) terms << "(" + rest.mid(where + 6).trimmed() + ")";
     if (!last_.isEmpty()) terms << seekSql(seekExprs, int(walkParams_.size()));
@@ -439,11 +437,11 @@ PagedQuery::Merged PagedQuery::merge(Connection& c, int want) {
     };
     while (!walker.atEnd()) {
         const Slice s = walker.read(c, "*", sliceRows() + 1);
-        if (m.columns.isEmpty()) m.columns = s.rows.columns.mid(k + 1);
+        if (m.columns.isEmpty()) m.columns = s.rows.columns.mid(k);
         for (const QVariantList& row : s.rows.rows) {
-            // The same row met before, by its identity.
+            // The last key is unique: the same row met before.
             const auto same = std::find_if(m.rows.begin(), m.rows.end(), [&](const QVariantList& r) {
-                return compareValues(r[k], row[k], Collation::Binary) == 0;
+                return compareValues(r[k - 1], row[k - 1], collations_[k - 1]) == 0;
             });
             if (same != m.rows.end()) m.rows.erase(same);
             if (leftOut && !less(row, *leftOut)) continue;
@@ -471,7 +469,7 @@ Rows PagedQuery::nextThroughWalk(Connection& c, int n) {
             }
         }
         const qsizetype take = std::min<qsizetype>(n - page.count(), ahead_.rows.size());
-        for (qsizetype i = 0; i < take; ++i) page.rows << ahead_.rows[i].mid(k + 1);
+        for (qsizetype i = 0; i < take; ++i) page.rows << ahead_.rows[i].mid(k);
         last_ = ahead_.rows[take - 1].mid(0, k);
         ahead_.rows.remove(0, take);
         atEnd_ = ahead_.rows.isEmpty() && ahead_.complete;

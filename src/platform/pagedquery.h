@@ -30,10 +30,9 @@ namespace sqldb {
 class PagedQuery {
 public:
     PagedQuery(const QString& sql, const QVariantList& params);
-    // The rows of sql read through `walk` where SQLite would sort them: "SELECT identity FROM …
-    // [WHERE …] ORDER BY key, …" over the same rows in the order of a walk (its one column the
-    // row's identity, a rowid, which tells a row met twice apart; the query's columns and keys
-    // are taken from its FROM), with its own values.
+    // The rows of sql read through `walk` where SQLite would sort them: "SELECT … FROM … [WHERE
+    // …] ORDER BY key, …" over the same rows in the order of a walk (its own columns unused;
+    // the query's columns and keys are taken from its FROM), with its own values.
     PagedQuery(const QString& sql, const QVariantList& params, const QString& walk, const QVariantList& walkParams);
 
     // The next rows, at most n of them, in the query's order after those read so far; the
