@@ -114,8 +114,11 @@ QLineEdit* box(QWidget* parent, const char* name, const QRect& geometry) {
 密碼檢查 檢查使用者密碼(const QString& 名稱, const QString& 密碼) {
     BusyCursor busy;
     try {
-        const sqldb::Rows rows =
-            開啟資料庫()->query("SELECT 密碼 FROM 使用者資料 WHERE 使用者 = ?1 ORDER BY rowid", {名稱});
+        const auto 連線 = 開啟資料庫();
+        // A file that has lost a table of its schema is damaged, and repaired as one that does
+        // not open.
+        if (缺少資料表(*連線)) return 密碼檢查::無法開啟;
+        const sqldb::Rows rows = 連線->query("SELECT 密碼 FROM 使用者資料 WHERE 使用者 = ?1 ORDER BY rowid", {名稱});
         return !rows.empty() && 核對密碼(密碼, rows.rows[0][0]) ? 密碼檢查::相符 : 密碼檢查::不符;
     } catch (const sqldb::Error& e) {
         busy.release();

@@ -314,6 +314,14 @@ QString 資料庫結構於版本(int 版本) {
 
 int 資料庫結構版本() { return 遷移清單().isEmpty() ? 0 : 遷移清單().last().版本; }
 
+bool 缺少資料表(sqldb::Connection& c) {
+    if (結構版本(c) != 資料庫結構版本()) return false;
+    static const QVector<結構> 現行 = 建構結構();
+    QSet<QString> 有的;
+    for (const QVariantList& r : c.query("SELECT name FROM sqlite_master WHERE type = 'table'").rows) 有的 << r[0].toString();
+    return std::any_of(現行.begin(), 現行.end(), [&](const 結構& s) { return s.種類 == "table" && !有的.contains(s.名稱); });
+}
+
 QString 建立資料庫(const QString& folder, const QString& password) {
     const QString path = QDir(folder).filePath("Quillane.db");
     if (QFile::exists(path))

@@ -38,6 +38,9 @@ public:
 
 // Whether the file's schema is older than the program's. Throws 結構版本較新 for a newer one.
 bool 需要升級(sqldb::Connection& c);
+// Whether a file of the current version lacks a table of the program's schema: a piece of its
+// schema was lost with damage (an older file gets its tables from the upgrade).
+bool 缺少資料表(sqldb::Connection& c);
 
 // Brings the file to the current version, one migration after the other, each in one
 // transaction that also sets the version: a failure leaves the file at the version of the last

@@ -368,7 +368,7 @@ TEST_F(Login, LockedDatabaseIsNoWrongPassword) {
 }
 
 TEST_F(Login, FailedRegistrationKeepsTheWindowOpenWithoutLogin) {
-    db.open()->exec("DROP TABLE SYSUSER");
+    db.open()->exec("CREATE TRIGGER 登記失敗 BEFORE INSERT ON SYSUSER BEGIN SELECT RAISE(ABORT, 'no'); END");
     press("");
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.last().title, "處理登入人數錯誤");

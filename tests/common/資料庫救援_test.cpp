@@ -176,8 +176,24 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
         {"the end of the file cut off",
          [&] {
              const qint64 pages = pageCount(db.path(), key()), kept = pages * 9 / 10;
-             truncatePages(db.path(), key(), kept);
              QSet<qint64> lost;
+             // A row of a kept leaf whose overflow pages were cut off is lost with them.
+             for (const QString& table : programTables())
+                 for (const Child& leaf : tableLeaves(db.path(), key(), table)) {
+                     const QByteArray p = pageContent(db.path(), key(), leaf.page);
+                     for (const LeafCell& c : leafCells(p, usable)) {
+                         if (c.local >= c.payload) continue;
+                         qint64 o = qFromBigEndian<quint32>(p.constData() + c.record + c.local);
+                         for (qint64 steps = 0; o > 0 && o <= pages && steps < pages; ++steps) {
+                             if (o > kept) {
+                                 lost << leaf.page;
+                                 break;
+                             }
+                             o = qFromBigEndian<quint32>(pageContent(db.path(), key(), o).constData());
+                         }
+                     }
+                 }
+             truncatePages(db.path(), key(), kept);
              for (qint64 n = kept + 1; n <= pages; ++n) lost << n;
              return lost;
          },
