@@ -1,5 +1,6 @@
 #include "common/createdb.h"
 
+#include "platform/ownfiles.h"
 #include "platform/sqldb.h"
 
 #include <QDateTime>
@@ -75,6 +76,12 @@ const QVector<遷移>& 遷移清單() {
 }
 
 int 結構版本(sqldb::Connection& c) { return c.scalar("PRAGMA user_version").toInt(); }
+
+// The version of the file's schema, and the program's mark with it.
+void 設定結構版本(sqldb::Connection& c, int 版本) {
+    c.script(QString("PRAGMA user_version = %1").arg(版本));
+    c.script(ownfiles::markStatement());
+}
 
 struct 結構 {
     QString 種類;  // table, view, trigger or index, as sqlite_master names it
@@ -330,7 +337,7 @@ QString 建立資料庫(const QString& folder, const QString& password) {
         sqldb::Connection c(path, password, sqldb::Connection::Mode::Create);
         sqldb::Transaction t(c);
         c.script(資料庫結構());
-        c.script(QString("PRAGMA user_version = %1").arg(資料庫結構版本()));
+        設定結構版本(c, 資料庫結構版本());
         補入預設使用者(c);
         t.commit();
     } catch (...) {
@@ -360,7 +367,7 @@ void 升級資料庫結構(sqldb::Connection& c, const std::function<void(qint64
         sqldb::Transaction t(c);
         const int 版本 = 結構版本(c);
         if (版本 > 資料庫結構版本()) throw 結構版本較新(版本);
-        if (版本 < 資料庫結構版本()) c.script(QString("PRAGMA user_version = %1").arg(資料庫結構版本()));
+        if (版本 < 資料庫結構版本()) 設定結構版本(c, 資料庫結構版本());
         t.commit();
         if (進度) 進度(1, 1);
         return;
@@ -392,7 +399,7 @@ void 升級資料庫結構(sqldb::Connection& c, const std::function<void(qint64
                     else c.exec(語句);
                 }
                 if (m.版本 == 1) 補建第一版結構(c);
-                c.script(QString("PRAGMA user_version = %1").arg(m.版本));
+                設定結構版本(c, m.版本);
                 t.commit();
             }
         }

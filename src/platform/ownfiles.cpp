@@ -62,6 +62,8 @@ std::optional<QByteArray> head(const QString& path, int n, qint64* size = nullpt
 }
 
 const QByteArray kJournalMagic = QByteArray::fromHex("d9d505f920a163d7");
+// The first bytes of every plain SQLite file.
+const QByteArray kPlainHeader("SQLite format 3\0", 16);
 const QByteArray kProgressTag = "Quillane salvage page\n";
 
 }  // namespace
@@ -182,6 +184,8 @@ qint64 progressPage(const QByteArray& record) {
     return qFromBigEndian<qint64>(record.constData() + kProgressTag.size());
 }
 
+QString markStatement() { return QString("PRAGMA application_id = %1").arg(qint32(kDatabaseMark)); }
+
 bool contentIsOwn(const QString& path, Content content, const QString& database) {
     qint64 size = 0;
     const std::optional<QByteArray> bytes = head(path, 128, &size);
@@ -191,9 +195,11 @@ bool contentIsOwn(const QString& path, Content content, const QString& database)
     switch (content) {
     case Content::None: return false;
     case Content::Database: {
-        // A database's header is the salt of a keyed one, shared by every file a repair makes.
+        // A database's header is the salt of a keyed one, shared by every file a repair makes; a
+        // plain one's is that of every SQLite file, and the program's mark tells its own.
         const std::optional<QByteArray> salt = head(realFile(database), 16);
-        return salt && salt->size() == 16 && size >= 512 && bytes->startsWith(*salt);
+        if (!salt || salt->size() != 16 || size < 512 || !bytes->startsWith(*salt)) return false;
+        return *salt != kPlainHeader || (bytes->size() >= 72 && qFromBigEndian<quint32>(bytes->constData() + 68) == kDatabaseMark);
     }
     case Content::Journal:
         return (bytes->size() >= 8 && (bytes->startsWith(kJournalMagic) || bytes->left(8) == QByteArray(8, '\0')));

@@ -56,6 +56,13 @@ QString writerScratchPattern(const QString& path);
 // record, a rebuilt file's marker.
 enum class Content { None, Database, Journal, Progress, Marker };
 
+// The mark in the header of every database file the program makes (its application id): what
+// tells a plain file of the program's from any other plain SQLite file, whose first bytes are the
+// same. A keyed file is told by its salt.
+constexpr quint32 kDatabaseMark = 0x5175696c;
+// The statement that sets the mark; on a new plain file, after its page size.
+QString markStatement();
+
 // One file (or family of files) of the program's, as the clerk reads of it.
 struct Entry {
     QString folder;

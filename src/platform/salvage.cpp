@@ -79,6 +79,7 @@ public:
             {
                 Connection c(path, key, Connection::Mode::Create, key.isEmpty() ? QString() : sourcePath);
                 if (key.isEmpty()) c.script(QString("PRAGMA page_size = %1").arg(source.size()));
+                c.script(ownfiles::markStatement());
                 c.script("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; CREATE TABLE 填充 (x);");
                 // As many pages as the source, so that SQLite reads each of its pages; the table 頁
                 // (and the schema's own pages, where it needs more than the first) lies behind them.
@@ -1063,6 +1064,7 @@ Salvage Salvager::run(const QString& sourcePath, const QString& targetPath, cons
     result.schemaRebuilt = !damaged.whole;
 
     Connection target(targetPath, key_, Connection::Mode::Create, key_.isEmpty() ? QString() : sourcePath);
+    target.script(ownfiles::markStatement());
     Transaction tx(target);
     programTables(damaged, target, leaveEmpty);
     checkRoots();

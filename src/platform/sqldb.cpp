@@ -439,8 +439,10 @@ void exportCopy(Connection& source, const QString& targetPath, const QString& ke
     }
     try {
         source.scalar("SELECT sqlcipher_export('bk')");
-        const QVariant version = source.scalar("PRAGMA main.user_version");
-        source.script(QString("PRAGMA bk.user_version = %1").arg(version.toLongLong()));
+        for (const QString pragma : {"user_version", "application_id"}) {
+            const QVariant value = source.scalar(QString("PRAGMA main.%1").arg(pragma));
+            source.script(QString("PRAGMA bk.%1 = %2").arg(pragma).arg(value.toLongLong()));
+        }
         source.script("DETACH DATABASE bk");
     } catch (...) {
         sqlite3_exec(source.handle(), "DETACH DATABASE bk", nullptr, nullptr, nullptr);

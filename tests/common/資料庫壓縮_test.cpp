@@ -31,21 +31,39 @@ void write(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
-// What the program writes into a file of that name of its own (the database's first bytes: its salt
-// where it is keyed).
-QByteArray ownContent(const QString& path, const QString& database) {
-    for (const ownfiles::Entry& e : ownfiles::all(database, QFileInfo(database).dir().filePath("Tmp.db"))) {
-        if (e.folder != QFileInfo(path).absolutePath() || !e.matches(QFileInfo(path).fileName())) continue;
-        switch (e.leftover) {
-        case ownfiles::Content::Database: return contents(database).left(16) + QByteArray(4096 - 16, '\0');
-        case ownfiles::Content::Journal: return QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0');
-        case ownfiles::Content::Progress: return ownfiles::progressRecord(5);
-        case ownfiles::Content::Marker: return "12 " + QByteArray(64, 'a') + "\n";
-        case ownfiles::Content::None: break;
-        }
-    }
+const QByteArray kPlainHeader("SQLite format 3\0", 16);
+
+// The leftover kind of a file of the program's name.
+ownfiles::Content leftoverOf(const QString& path, const QString& database) {
+    for (const ownfiles::Entry& e : ownfiles::all(database, QFileInfo(database).dir().filePath("Tmp.db")))
+        if (e.folder == QFileInfo(path).absolutePath() && e.matches(QFileInfo(path).fileName())) return e.leftover;
     ADD_FAILURE() << "no file of the program's: " << path.toStdString();
+    return ownfiles::Content::None;
+}
+
+// What the program writes into a file of that name of its own (the database's first bytes: its salt
+// where it is keyed, the program's mark where it is plain).
+QByteArray ownContent(const QString& path, const QString& database) {
+    switch (leftoverOf(path, database)) {
+    case ownfiles::Content::Database: {
+        QByteArray page = contents(database).left(16) + QByteArray(4096 - 16, '\0');
+        if (page.startsWith(kPlainHeader)) qToBigEndian(ownfiles::kDatabaseMark, page.data() + 68);
+        return page;
+    }
+    case ownfiles::Content::Journal: return QByteArray::fromHex("d9d505f920a163d7") + QByteArray(504, '\0');
+    case ownfiles::Content::Progress: return ownfiles::progressRecord(5);
+    case ownfiles::Content::Marker: return "12 " + QByteArray(64, 'a') + "\n";
+    case ownfiles::Content::None: break;
+    }
     return {};
+}
+
+// A clerk's file of that name: where the program's would be a database, a plain SQLite file of
+// another program's, whose first bytes are those of every plain database.
+QByteArray clerksContent(const QString& path, const QString& database) {
+    const QByteArray text = "the clerk's " + QFileInfo(path).fileName().toUtf8();
+    if (leftoverOf(path, database) != ownfiles::Content::Database) return text;
+    return kPlainHeader + QByteArray(84, '\0') + text + QByteArray(4096, '\0');
 }
 
 struct stat statOf(const QString& path) {
@@ -73,6 +91,7 @@ protected:
         sqldb::Connection c(live, key, sqldb::Connection::Mode::Create);
         c.script(資料庫結構());
         c.script(QString("PRAGMA user_version = %1").arg(資料庫結構版本()));
+        c.script(ownfiles::markStatement());
         c.exec("INSERT INTO 使用者資料 (使用者, 密碼) VALUES ('demo', NULL)");
         sqldb::Transaction t(c);
         for (int i = 0; i < 20000; ++i)
@@ -272,7 +291,7 @@ TEST_P(Compaction, WhatARepairLeftWithoutItsMarkerIsRemovedOnlyWhereItIsTheProgr
         }
         ASSERT_TRUE(own.contains(重建檔路徑(live)) != clerks);
         for (const QString& f : own) write(f, ownContent(f, live));
-        for (const QString& f : clerk) write(f, "the clerk's " + QFileInfo(f).fileName().toUtf8());
+        for (const QString& f : clerk) write(f, clerksContent(f, live));
         const QByteArray before = contents(live);
         const auto folder = [&] { return dir.entryList(QDir::Files | QDir::Hidden); };
         const QStringList all = folder();
@@ -288,7 +307,7 @@ TEST_P(Compaction, WhatARepairLeftWithoutItsMarkerIsRemovedOnlyWhereItIsTheProgr
         // Each of the clerk's is there under a name of its own, whole.
         QSet<QByteArray> left;
         for (const QString& f : folder()) left << contents(dir.filePath(f));
-        for (const QString& f : clerk) EXPECT_TRUE(left.contains("the clerk's " + QFileInfo(f).fileName().toUtf8())) << f.toStdString();
+        for (const QString& f : clerk) EXPECT_TRUE(left.contains(clerksContent(f, live))) << f.toStdString();
         EXPECT_EQ(folder().size(), all.size() - own.size());
         ASSERT_EQ(rec.messages.size(), 1u);
         EXPECT_TRUE(rec.last().text.startsWith("下列檔案的名稱是本系統的暫存檔，內容卻不是本系統寫的，已改名保留："));
@@ -562,11 +581,13 @@ TEST_F(SharedFile, KilledRunsNeverDamageTheLiveFile) {
     DialogRecorder rec;
     const QString copy = QDir(tdir.path()).filePath("ws/backup.db");
     QMap<QString, QByteArray> clerks;
-    const auto clerksFile = [&](const QString& f) { clerks[f] = "the clerk's " + QFileInfo(f).fileName().toUtf8(); };
     for (const ownfiles::Entry& e : ownfiles::all(live, tmp))
-        if (e.leftover != ownfiles::Content::None)
-            clerksFile(QDir(e.folder).filePath(e.pattern ? QString(e.example).replace("1a2b3c", "9z9") : e.example));
-    clerksFile(ownfiles::writerScratch(copy, "9z9"));
+        if (e.leftover != ownfiles::Content::None) {
+            const QString f = QDir(e.folder).filePath(e.pattern ? QString(e.example).replace("1a2b3c", "9z9") : e.example);
+            clerks[f] = clerksContent(f, live);
+        }
+    const QString backupScratch = ownfiles::writerScratch(copy, "9z9");
+    clerks[backupScratch] = "the clerk's " + QFileInfo(backupScratch).fileName().toUtf8();
     for (auto it = clerks.begin(); it != clerks.end(); ++it) write(it.key(), it.value());
     // What is left in the two folders, but the clerk's files, wherever they were set aside.
     const auto left = [&] {
