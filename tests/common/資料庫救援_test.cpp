@@ -53,6 +53,16 @@ TableRows everyRow(const QString& path, const QString& key) {
     return out;
 }
 
+// The tables of the program's schema, in its order.
+QStringList programTables() {
+    sqldb::Connection c(":memory:", {}, sqldb::Connection::Mode::Create);
+    c.script(資料庫結構());
+    QStringList out;
+    for (const auto& r : c.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid").rows)
+        out << r[0].toString();
+    return out;
+}
+
 // A program database whose every table holds thousands of rows (invoices and their lines among
 // them), plain or keyed; the login user demo has no password.
 class DamagedFile : public ::testing::TestWithParam<QString> {
@@ -84,6 +94,90 @@ protected:
     }
     QString key() const { return db.password(); }
 
+        struct Case {
+            QString name;
+            // Damages the file; returns the pages whose rows may be lost with it.
+            std::function<QSet<qint64>()> damage;
+            bool atLogin;
+        };
+    // Each case is mended where the clerk meets it: by 資料重整, and at the login too where the
+    // login notices the damage. After each, the program lives, every table of the program is
+    // there, the file passes the integrity check and every row of every table reads, every row
+    // that lay on an intact leaf page is back field for field and no row is in a table it was not
+    // in, what the clerk reads counts the rows each table lost (or says that it is not known) and
+    // says that all is back only where nothing was lost, at most one copy of the original is kept
+    // and named to the clerk, and the clerk logs in at one press.
+    void check(const QList<Case>& cases) {
+        const QStringList tables = programTables();
+        for (const Case& c : cases) {
+            for (const bool atLogin : {false, true}) {
+                if (atLogin && !c.atLogin) continue;
+                SCOPED_TRACE((c.name + (atLogin ? " (at the login)" : " (資料重整)")).toStdString());
+                restore();
+                const QSet<qint64> damaged = c.damage();
+                QSet<QPair<QString, qint64>> mayBeLost;
+                for (const qint64 n : damaged)
+                    for (const auto& row : onPage.value(n)) mayBeLost << row;
+
+                DialogRecorder rec;
+                QString told;
+                if (!atLogin) {
+                    std::optional<重建結果> result;
+                    ASSERT_NO_THROW(result = 重整資料庫(db.path(), db.folder() + "/Tmp.db", key()));
+                    // A file that the full check passes is compacted: nothing of it was damaged.
+                    if (result) told = 重建說明(*result);
+                }
+                {
+                    frm登入畫面 w;
+                    EXPECT_TRUE(logIn(w)) << rec.texts().join('\n').toStdString();
+                }
+                if (atLogin && !rec.messages.isEmpty()) told = rec.messages[0].text;
+                EXPECT_FALSE(rec.texts().join('\n').contains("密碼錯誤")) << rec.texts().join('\n').toStdString();
+                ASSERT_EQ(sqldb::Connection(db.path(), key()).scalar("PRAGMA integrity_check").toString(), "ok");
+                {
+                    sqldb::Connection now(db.path(), key());
+                    for (const QString& table : tables)
+                        EXPECT_TRUE(now.scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {table}).isValid())
+                            << table.toStdString();
+                }
+                const QStringList copies = QDir(db.folder()).entryList({"Quillane-損壞-*.db"});
+                EXPECT_LE(copies.size(), 1);
+                for (const QString& copy : copies) EXPECT_TRUE(told.contains(copy)) << told.toStdString();
+
+                const TableRows now = everyRow(db.path(), key());
+                qint64 lostRows = 0;
+                for (auto t = before.begin(); t != before.end(); ++t) {
+                    const QMap<qint64, QVariantList> rows = now.value(t.key());
+                    // A row of another table, or of the same table under another rowid, differs.
+                    for (auto r = rows.begin(); r != rows.end(); ++r)
+                        EXPECT_EQ(r.value(), t.value().value(r.key())) << t.key().toStdString() << " " << r.key();
+                    qint64 lost = 0;
+                    for (auto r = t.value().begin(); r != t.value().end(); ++r) {
+                        if (rows.contains(r.key())) continue;
+                        ++lost;
+                        EXPECT_TRUE(mayBeLost.contains(qMakePair(t.key(), r.key())))
+                            << t.key().toStdString() << " " << r.key() << " lay on an intact page";
+                    }
+                    lostRows += lost;
+                    const QRegularExpressionMatch exact = QRegularExpression(QString("%1：(\\d+) 筆").arg(t.key())).match(told);
+                    const QRegularExpressionMatch least = QRegularExpression(QString("%1：至少 (\\d+) 筆").arg(t.key())).match(told);
+                    const bool unknown = told.contains(t.key() + "：筆數不明");
+                    if (exact.hasMatch()) {
+                        EXPECT_EQ(exact.captured(1).toLongLong(), lost) << told.toStdString();
+                    } else if (least.hasMatch()) {
+                        EXPECT_LE(least.captured(1).toLongLong(), lost) << told.toStdString();
+                        EXPECT_GT(lost, 0) << told.toStdString();
+                    } else if (!unknown) {
+                        EXPECT_EQ(lost, 0) << t.key().toStdString() << " lost rows untold: " << told.toStdString();
+                    }
+                }
+                if (lostRows) {
+                    EXPECT_FALSE(told.contains("所有資料都已讀回")) << told.toStdString();
+                }
+            }
+        }
+    }
+
     static constexpr int kRows = 2500;
     TestDb db;
     QByteArray pristine;
@@ -91,30 +185,9 @@ protected:
     QMap<qint64, QList<QPair<QString, qint64>>> onPage;
 };
 
-// The tables of the program's schema, in its order.
-QStringList programTables() {
-    sqldb::Connection c(":memory:", {}, sqldb::Connection::Mode::Create);
-    c.script(資料庫結構());
-    QStringList out;
-    for (const auto& r : c.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid").rows)
-        out << r[0].toString();
-    return out;
-}
 
-// Each case is mended where the clerk meets it: by 資料重整, and at the login too where the login
-// notices the damage. After each, the program lives, every table of the program is there, the
-// file passes the integrity check and every row of every table reads, every row that lay on an
-// intact leaf page is back field for field and no row is in a table it was not in, what the
-// clerk reads counts the rows each table lost (or says that it is not known) and says that all
-// is back only where nothing was lost, at most one copy of the original is kept and named to the
-// clerk, and the clerk logs in at one press.
+// The damage of a failing disk or a misdirected write, case by case (check).
 TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasLost) {
-    struct Case {
-        QString name;
-        // Damages the file; returns the pages whose rows may be lost with it.
-        std::function<QSet<qint64>()> damage;
-        bool atLogin;
-    };
     const auto leafOf = [&](const QString& table, int part, int parts) {
         const QList<Child> leaves = tableLeaves(db.path(), key(), table);
         return leaves[leaves.size() * part / parts];
@@ -287,7 +360,13 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
          },
          false},
     };
-    // One byte over the statement of each table of the program.
+    check(cases);
+}
+
+// One byte over the statement of each table of the program: the program's own statement is the
+// truth, and no table is lost with its entry.
+TEST_P(DamagedFile, OneByteOverEachTablesStatementLosesNoTable) {
+    QList<Case> cases;
     for (const QString& table : programTables())
         cases << Case{"one byte over the statement of " + table,
                       [this, table] {
@@ -297,75 +376,8 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
                           if (n) changePage(db.path(), key(), n, [&](QByteArray& p) { p[at + statement.size() - 1] = char(0xff); });
                           return QSet<qint64>{};
                       },
-                      false};
-    const QStringList tables = programTables();
-    for (const Case& c : cases) {
-        for (const bool atLogin : {false, true}) {
-            if (atLogin && !c.atLogin) continue;
-            SCOPED_TRACE((c.name + (atLogin ? " (at the login)" : " (資料重整)")).toStdString());
-            restore();
-            const QSet<qint64> damaged = c.damage();
-            QSet<QPair<QString, qint64>> mayBeLost;
-            for (const qint64 n : damaged)
-                for (const auto& row : onPage.value(n)) mayBeLost << row;
-
-            DialogRecorder rec;
-            QString told;
-            if (!atLogin) {
-                std::optional<重建結果> result;
-                ASSERT_NO_THROW(result = 重整資料庫(db.path(), db.folder() + "/Tmp.db", key()));
-                // A file that the full check passes is compacted: nothing of it was damaged.
-                if (result) told = 重建說明(*result);
-            }
-            {
-                frm登入畫面 w;
-                EXPECT_TRUE(logIn(w)) << rec.texts().join('\n').toStdString();
-            }
-            if (atLogin && !rec.messages.isEmpty()) told = rec.messages[0].text;
-            EXPECT_FALSE(rec.texts().join('\n').contains("密碼錯誤")) << rec.texts().join('\n').toStdString();
-            ASSERT_EQ(sqldb::Connection(db.path(), key()).scalar("PRAGMA integrity_check").toString(), "ok");
-            {
-                sqldb::Connection now(db.path(), key());
-                for (const QString& table : tables)
-                    EXPECT_TRUE(now.scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {table}).isValid())
-                        << table.toStdString();
-            }
-            const QStringList copies = QDir(db.folder()).entryList({"Quillane-損壞-*.db"});
-            EXPECT_LE(copies.size(), 1);
-            for (const QString& copy : copies) EXPECT_TRUE(told.contains(copy)) << told.toStdString();
-
-            const TableRows now = everyRow(db.path(), key());
-            qint64 lostRows = 0;
-            for (auto t = before.begin(); t != before.end(); ++t) {
-                const QMap<qint64, QVariantList> rows = now.value(t.key());
-                // A row of another table, or of the same table under another rowid, differs.
-                for (auto r = rows.begin(); r != rows.end(); ++r)
-                    EXPECT_EQ(r.value(), t.value().value(r.key())) << t.key().toStdString() << " " << r.key();
-                qint64 lost = 0;
-                for (auto r = t.value().begin(); r != t.value().end(); ++r) {
-                    if (rows.contains(r.key())) continue;
-                    ++lost;
-                    EXPECT_TRUE(mayBeLost.contains(qMakePair(t.key(), r.key())))
-                        << t.key().toStdString() << " " << r.key() << " lay on an intact page";
-                }
-                lostRows += lost;
-                const QRegularExpressionMatch exact = QRegularExpression(QString("%1：(\\d+) 筆").arg(t.key())).match(told);
-                const QRegularExpressionMatch least = QRegularExpression(QString("%1：至少 (\\d+) 筆").arg(t.key())).match(told);
-                const bool unknown = told.contains(t.key() + "：筆數不明");
-                if (exact.hasMatch()) {
-                    EXPECT_EQ(exact.captured(1).toLongLong(), lost) << told.toStdString();
-                } else if (least.hasMatch()) {
-                    EXPECT_LE(least.captured(1).toLongLong(), lost) << told.toStdString();
-                    EXPECT_GT(lost, 0) << told.toStdString();
-                } else if (!unknown) {
-                    EXPECT_EQ(lost, 0) << t.key().toStdString() << " lost rows untold: " << told.toStdString();
-                }
-            }
-            if (lostRows) {
-                EXPECT_FALSE(told.contains("所有資料都已讀回")) << told.toStdString();
-            }
-        }
-    }
+                      true};
+    check(cases);
 }
 
 // A keyed file with another password is no damage: the clerk reads that the password is wrong,
