@@ -379,6 +379,8 @@ void 升級資料庫結構(sqldb::Connection& c, const std::function<void(qint64
         ++全部;
         for (const QString& 表 : m.刪除的資料表) 全部 += 列數(c, 表);
         全部 += 複製列數(c, m);
+        // Each statement but the copies is a step of its own.
+        全部 += std::count_if(m.語句.begin(), m.語句.end(), [](const QString& 語句) { return !依序複製語句(語句); });
     }
     const auto 做了 = [&](qint64 n) {
         完成 += n;
@@ -395,8 +397,12 @@ void 升級資料庫結構(sqldb::Connection& c, const std::function<void(qint64
             if (版本 > 資料庫結構版本()) throw 結構版本較新(版本);
             if (版本 < m.版本) {
                 for (const QString& 語句 : m.語句) {
-                    if (const auto 複製 = 依序複製語句(語句)) 分批複製(c, *複製, 做了);
-                    else c.exec(語句);
+                    if (const auto 複製 = 依序複製語句(語句)) {
+                        分批複製(c, *複製, 做了);
+                    } else {
+                        c.exec(語句);
+                        做了(1);
+                    }
                 }
                 if (m.版本 == 1) 補建第一版結構(c);
                 設定結構版本(c, m.版本);
