@@ -467,10 +467,11 @@ TEST_P(MisplacedLeaf, NoRowOfALeafOutOfItsPlaceGoesIntoTheTableThere) {
 INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, MisplacedLeaf, ::testing::Values(QString(), QString("金鑰")),
                          [](const auto& info) { return info.param.isEmpty() ? "plain" : "keyed"; });
 
-// Files damaged at random, as a failing disk or a cut copy damages them: each is rebuilt or
-// refused as damaged beyond rebuilding, never takes the program down, never counts a press,
-// never gets a row that was not in it (nor, keyed, one whose values the damage changed), and is
-// said to have all its rows back only where it has.
+// Files damaged at random, as a failing disk, a misdirected write or a cut copy damages them:
+// each is rebuilt, compacted where its full check passes, or refused as damaged beyond
+// rebuilding; it never takes the program down, never counts a press, never gets a row that was
+// not in it or a row of another table (nor, keyed, one whose values the damage changed), and is
+// said to have all its rows back, or to be mended ("成功"), only where it has.
 // QUILLANE_RANDOM_DAMAGE_FILES sets how many files (a larger run by hand, under the sanitizers).
 class RandomDamage : public ::testing::TestWithParam<QString> {};
 
@@ -496,7 +497,8 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
         for (const QVariantList& r : t.value()) valuesOf[t.key()] << valueKey(r);
     const int usable = usableBytes(db.path(), key);
     const QList<qint64> schema = schemaLeaves(db.path(), key);
-    int rebuilt = 0, beyond = 0, presses = 0, invented = 0, altered = 0, falseAllBack = 0, wrongTable = 0, lockedOut = 0;
+    int rebuilt = 0, compactedFiles = 0, beyond = 0, presses = 0, invented = 0, altered = 0, falseAllBack = 0,
+        falseSuccess = 0, wrongTable = 0, lockedOut = 0;
     for (int i = 0; i < files; ++i) {
         QRandomGenerator random(quint32(i * 7919 + (key.isEmpty() ? 1 : 2)));
         QByteArray bytes = pristine;
@@ -613,18 +615,34 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes);
         }
+        // Every other file through 資料重整, which compacts a file that its full check passes and
+        // then says "資料庫已重整成功!"; the others through the login's repair.
+        const bool 重整 = i % 2 == 1;
         std::optional<重建結果> result;
+        bool compacted = false;
         try {
-            result = 修復資料庫檔案(db.path(), db.folder() + "/Tmp.db", key);
+            if (重整) {
+                result = 重整資料庫(db.path(), db.folder() + "/Tmp.db", key);
+                compacted = !result;
+            } else {
+                result = 修復資料庫檔案(db.path(), db.folder() + "/Tmp.db", key);
+            }
         } catch (const sqldb::Error& e) {
             EXPECT_EQ(e.kind(), sqldb::Error::Kind::Damaged) << e.text().toStdString();
             ++beyond;
         }
         for (const QString& kept : QDir(db.folder()).entryList({"Quillane-損壞-*"})) QFile::remove(db.folder() + "/" + kept);
-        if (!result) continue;
-        ++rebuilt;
+        if (!result && !compacted) continue;
+        ++(compacted ? compactedFiles : rebuilt);
         EXPECT_EQ(sqldb::Connection(db.path(), key).scalar("PRAGMA integrity_check").toString(), "ok");
-        const TableRows now = everyRow(db.path(), key);
+        TableRows now;
+        try {
+            now = everyRow(db.path(), key);
+        } catch (const sqldb::Error& e) {
+            ++(compacted ? falseSuccess : falseAllBack);
+            ADD_FAILURE() << (compacted ? "成功" : "rebuilt") << ", but a row does not read: " << e.text().toStdString();
+            continue;
+        }
         // A row of a rowid that its table never had is invented; one whose bytes the damage
         // changed into other values that still fit is altered: a plain page has no check that
         // could tell (a keyed one has).
@@ -647,7 +665,10 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
             for (auto r = t.value().begin(); r != t.value().end(); ++r)
                 if (!rows.contains(r.key())) missing << QString("%1 %2").arg(t.key()).arg(r.key());
         }
-        if (result->全部讀回 && !missing.isEmpty()) {
+        if (compacted && !missing.isEmpty()) {
+            ++falseSuccess;
+            ADD_FAILURE() << "成功, but missing " << missing.mid(0, 5).join(", ").toStdString();
+        } else if (result && result->全部讀回 && !missing.isEmpty()) {
             ++falseAllBack;
             ADD_FAILURE() << "all back, but missing " << missing.mid(0, 5).join(", ").toStdString();
         }
@@ -660,15 +681,17 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
         }
         if (rec.texts().join('\n').contains("密碼錯誤")) ++presses;
     }
-    std::printf("random damage (%s): %d files, %d rebuilt, %d beyond rebuilding, %d presses counted, %d lock-outs, "
-                "%d rows invented, %d rows in a wrong table, %d rows altered in place, %d false \"all back\"\n",
-                key.isEmpty() ? "plain" : "keyed", files, rebuilt, beyond, presses, lockedOut, invented, wrongTable, altered,
-                falseAllBack);
+    std::printf("random damage (%s): %d files, %d rebuilt, %d compacted, %d beyond rebuilding, %d presses counted, "
+                "%d lock-outs, %d rows invented, %d rows in a wrong table, %d rows altered in place, %d false \"all back\", "
+                "%d false \"成功\"\n",
+                key.isEmpty() ? "plain" : "keyed", files, rebuilt, compactedFiles, beyond, presses, lockedOut, invented,
+                wrongTable, altered, falseAllBack, falseSuccess);
     EXPECT_EQ(presses, 0);
     EXPECT_EQ(lockedOut, 0);
     EXPECT_EQ(wrongTable, 0);
     EXPECT_EQ(invented, 0);
     EXPECT_EQ(falseAllBack, 0);
+    EXPECT_EQ(falseSuccess, 0);
     if (!key.isEmpty()) {
         EXPECT_EQ(altered, 0);
     }
