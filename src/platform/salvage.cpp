@@ -959,7 +959,6 @@ void Salvager::takeOrphans() {
                 continue;
             }
             // A leaf whose parent is lost: a row goes where an index of its table witnesses it.
-            std::vector<const Row*> unwitnessed;
             for (const Row& r : f.rows) {
                 std::vector<int> witnessed;
                 for (int i = 0; i < int(tables_.size()); ++i) {
@@ -968,31 +967,9 @@ void Salvager::takeOrphans() {
                                                   [&](const Witness& wi) { return wi.entries.contains(r.rowid); });
                     if (seen && belongs(r, t, {}) == Verdict::Belongs) witnessed.push_back(i);
                 }
-                if (witnessed.size() == 1) {
-                    Table& t = tables_[size_t(witnessed.front())];
-                    if (t.filled && !insert(t, r)) keepLost(r, f.leaf.page);
-                } else if (witnessed.empty()) {
-                    unwitnessed.push_back(&r);
-                } else {
-                    keepLost(r, f.leaf.page);
-                }
+                Table* t = witnessed.size() == 1 ? &tables_[size_t(witnessed.front())] : nullptr;
+                if (!t || (t->filled && !insert(*t, r))) keepLost(r, f.leaf.page);
             }
-            // The rows that no index witnesses (its pages lost too): the leaf is of the one table
-            // that lost pages of its tree and that each of them proves, where there is one; an index
-            // that reads whole and lacks a row says the row is not its table's.
-            std::vector<int> proven;
-            for (int i = 0; i < int(tables_.size()) && !unwitnessed.empty(); ++i) {
-                const Table& t = tables_[size_t(i)];
-                if ((t.root && t.treeWhole) || t.file.columns.isEmpty()) continue;
-                const bool each = std::all_of(unwitnessed.begin(), unwitnessed.end(), [&](const Row* r) {
-                    return belongs(*r, t, {}) == Verdict::Belongs &&
-                           std::none_of(t.witnesses.begin(), t.witnesses.end(), [&](const Witness& wi) { return wi.count && !wi.entries.contains(r->rowid); });
-                });
-                if (each) proven.push_back(i);
-            }
-            Table* t = proven.size() == 1 ? &tables_[size_t(proven.front())] : nullptr;
-            for (const Row* r : unwitnessed)
-                if (!t || (t->filled && !insert(*t, *r))) keepLost(*r, f.leaf.page);
         }
     }
 }
