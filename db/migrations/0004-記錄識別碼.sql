@@ -1,7 +1,8 @@
 -- Version 4: every record table gets its identity, 識別碼, which the database never gives twice
 -- (AUTOINCREMENT); the code becomes a key of its own. Each table is built anew under its name,
 -- its rows copied in their order, each row's identity its rowid; the copy goes a batch of rows at
--- a time, each batch told to the progress; then its indexes and triggers are built again.
+-- a time, each batch told to the progress; then its indexes and triggers are built again. The old
+-- table's indexes are dropped one by one before it, each a step of its own.
 
 ALTER TABLE 客戶資料 RENAME TO 客戶資料_舊;
 CREATE TABLE 客戶資料 (
@@ -31,6 +32,7 @@ CREATE TABLE 客戶資料 (
 );
 INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜, 建檔日期, 收款方式, 負責人, 聯絡人, 發票稅率, 電話1, 電話2, 結帳日, 行動電話, 傳真號碼, 統一編號, 通訊地址, 送貨地址1, 送貨地址2, 送貨地址3, EMAIL, 備註, 內稅, 識別碼)
 SELECT 客戶代號, 客戶簡稱, 客戶全銜, 建檔日期, 收款方式, 負責人, 聯絡人, 發票稅率, 電話1, 電話2, 結帳日, 行動電話, 傳真號碼, 統一編號, 通訊地址, 送貨地址1, 送貨地址2, 送貨地址3, EMAIL, 備註, 內稅, rowid FROM 客戶資料_舊 ORDER BY rowid;
+DROP INDEX IF EXISTS 客戶資料_客戶簡稱;
 DROP TABLE 客戶資料_舊;
 CREATE INDEX 客戶資料_客戶簡稱 ON 客戶資料 (客戶簡稱, 客戶代號);
 
@@ -45,6 +47,7 @@ CREATE TABLE 品名資料 (
 );
 INSERT INTO 品名資料 (品名代號, 發票品名, 單價, 建檔日期, 備註, 識別碼)
 SELECT 品名代號, 發票品名, 單價, 建檔日期, 備註, rowid FROM 品名資料_舊 ORDER BY rowid;
+DROP INDEX IF EXISTS 品名資料_發票品名;
 DROP TABLE 品名資料_舊;
 CREATE INDEX 品名資料_發票品名 ON 品名資料 (發票品名);
 
@@ -70,6 +73,13 @@ CREATE TABLE 發票列印作業 (
 );
 INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 統一編號, 課稅別, 作廢, 內稅, 合計, 稅額, 總計, 備註1, 備註2, 備註3, 列印, 識別碼)
 SELECT 發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 統一編號, 課稅別, 作廢, 內稅, 合計, 稅額, 總計, 備註1, 備註2, 備註3, 列印, rowid FROM 發票列印作業_舊 ORDER BY rowid;
+DROP INDEX IF EXISTS 發票列印作業_發票月份;
+DROP INDEX IF EXISTS 發票列印作業_客戶代號;
+DROP INDEX IF EXISTS 發票列印作業_建檔順序;
+DROP INDEX IF EXISTS 發票列印作業_期別建檔順序;
+DROP INDEX IF EXISTS 發票列印作業_號碼順序;
+DROP INDEX IF EXISTS 發票列印作業_客戶順序;
+DROP INDEX IF EXISTS 發票列印作業_總計順序;
 DROP TABLE 發票列印作業_舊;
 CREATE INDEX 發票列印作業_發票月份 ON 發票列印作業 (發票月份, 發票號碼);
 CREATE INDEX 發票列印作業_客戶代號 ON 發票列印作業 (客戶代號, 建檔日期);
@@ -101,6 +111,8 @@ CREATE TABLE 報價作業 (
 );
 INSERT INTO 報價作業 (報價單號, 報價日期, 成交, 客戶代號, 聯絡電話, 傳真電話, 聯絡人, 印件名稱, 成品規格, 數量, 成交單價, 成交總價, 合計, 稅額, 總計, 備註, 識別碼)
 SELECT 報價單號, 報價日期, 成交, 客戶代號, 聯絡電話, 傳真電話, 聯絡人, 印件名稱, 成品規格, 數量, 成交單價, 成交總價, 合計, 稅額, 總計, 備註, rowid FROM 報價作業_舊 ORDER BY rowid;
+DROP INDEX IF EXISTS 報價作業_客戶代號;
+DROP INDEX IF EXISTS 報價作業_報價日期;
 DROP TABLE 報價作業_舊;
 CREATE INDEX 報價作業_客戶代號 ON 報價作業 (客戶代號);
 CREATE INDEX 報價作業_報價日期 ON 報價作業(報價日期);

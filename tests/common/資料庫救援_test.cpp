@@ -250,9 +250,12 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
          [&] {
              const qint64 pages = pageCount(db.path(), key()), kept = pages * 9 / 10;
              QSet<qint64> lost;
-             // A row of a kept leaf whose overflow pages were cut off is lost with them.
+             // A row of a kept leaf whose overflow pages were cut off is lost with them; so are
+             // the rows of a kept leaf below an interior page that was cut off, which no longer
+             // hangs in its table's tree (kept, not guessed, where no index witnesses them).
              for (const QString& table : programTables())
                  for (const Child& leaf : tableLeaves(db.path(), key(), table)) {
+                     if (std::any_of(leaf.above.begin(), leaf.above.end(), [&](qint64 n) { return n > kept; })) lost << leaf.page;
                      const QByteArray p = pageContent(db.path(), key(), leaf.page);
                      for (const LeafCell& c : leafCells(p, usable)) {
                          if (c.local >= c.payload) continue;

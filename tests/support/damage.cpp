@@ -45,13 +45,15 @@ QByteArray page(const QString& path, const QString& key, qint64 n) {
 
 QList<Child> tableLeaves(const QString& path, const QString& key, const QString& table) {
     QList<Child> out;
+    QList<qint64> above;
     const std::function<void(qint64, qint64)> down = [&](qint64 n, qint64 last) {
         const QByteArray p = page(path, key, n);
         if (p[0] == 13) {
-            out << Child{n, last};
+            out << Child{n, last, above};
             return;
         }
         ASSERT_EQ(p[0], 5) << "page " << n << " is no table page";
+        above << n;
         for (int i = 0; i < be16(p, 3); ++i) {
             int at = be16(p, 12 + 2 * i);
             const qint64 child = be32(p, at);
@@ -59,6 +61,7 @@ QList<Child> tableLeaves(const QString& path, const QString& key, const QString&
             down(child, varint(p, at));
         }
         down(be32(p, 8), last);
+        above.removeLast();
     };
     down(rootPage(path, key, table), std::numeric_limits<qint64>::max());
     return out;

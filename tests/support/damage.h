@@ -15,6 +15,7 @@ qint64 pageCount(const QString& path, const QString& key);
 struct Child {
     qint64 page;
     qint64 lastRowid;
+    QList<qint64> above;  // the interior pages from the root down to it
 };
 QList<Child> tableLeaves(const QString& path, const QString& key, const QString& table);
 // A page of the schema other than the first: a leaf below it, or else an overflow page of its
