@@ -114,10 +114,11 @@ ListingSource 發票明細來源(const QVector<QStringList>& 各本) {
     ListingSource s{.table = "發票列印作業"};
     s.columns << "發票列印作業.rowid AS 列號";
     for (const QString& 欄 : k文字欄 + k金額欄) s.columns << "發票列印作業." + 欄;
-    // "+": the rows are walked by rowid, never found through the numbers' index.
+    // "+": the rows are walked by rowid, never found through the numbers' index; the column's
+    // collation named again, as "+" leaves the column's behind.
     QStringList 條件;
     for (const auto& [起, 迄] : 合併) {
-        條件 << "+發票列印作業.發票號碼 BETWEEN ? AND ?";
+        條件 << "+發票列印作業.發票號碼 COLLATE NOCASE BETWEEN ? AND ?";
         s.params << 起 << 迄;
     }
     s.where = 條件.join(" OR ");

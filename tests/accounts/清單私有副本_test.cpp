@@ -82,6 +82,7 @@ const Listing kListings[] = {
      }},
     {"營業額", [] { return std::make_unique<rpt營業額總表>(營業額查詢({"", ""})); }},
     {"報價單", {}, [] { return 報價單來源({true, {}, {}}); }},
+    {"報價單 範圍", {}, [] { return 報價單來源({false, "", "z"}); }},
     // Two books whose ranges of numbers hold every invoice of the fixture.
     {"統一發票明細", {}, [] { return 發票明細來源({發票本號碼("AB000000"), 發票本號碼("AB000119")}); }},
 };

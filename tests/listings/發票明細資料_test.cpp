@@ -144,8 +144,12 @@ TEST_F(發票明細展開, LinesStayInExpansionOrder) {
     c->exec("INSERT INTO 發票月份資料 VALUES ('1130506', 'AB00000100'), ('1130506', 'AB00000000'),"
             " ('1130506', 'AB5')");
     發票("AB00000150", "1130506", "應稅", "N", 100, 5, 105);
+    // A number is the book's in either case of its letters, as the column compares it.
+    發票("ab00000151", "1130506", "免稅", "N", 100, 0, 100);
     ASSERT_EQ(展開(), 處理結果::完成);
     ASSERT_EQ(行.count(), 750);
+    EXPECT_EQ(欄(151, "發票號碼"), "ab00000151");
+    EXPECT_EQ(欄(301, "課稅別"), "免稅");
     EXPECT_EQ(號碼(248, 4), (QStringList{"AB00000248", "AB00000249", "AB00000100", "AB00000101"}));
     EXPECT_EQ(號碼(499, 3), (QStringList{"AB00000349", "AB5", "AB00000006"}));
     // The shared number counts in every book that holds it.
