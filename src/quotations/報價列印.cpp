@@ -38,6 +38,11 @@ const QStringList k單據欄 = {
     "COALESCE(報價作業.總計, 0) AS 總計",
 };
 
+// The columns of the view 報價單, in the positions the report reads.
+const QStringList k列印欄 = {"報價單號", "報價日期", "序",   "客戶名稱", "聯絡電話", "傳真電話", "聯絡人", "印件名稱",
+                             "成品規格", "訂購數量", "成交單價", "客戶代號", "成交",   "代號",   "內容",   "規格",
+                             "數量",     "單位",     "單價", "金額",     "備註",     "合計",     "稅額",   "總計"};
+
 }  // namespace
 
 ListingSource 報價單來源(const 報價列印範圍& 範圍) {
@@ -108,10 +113,10 @@ void 填入報價單列印列(sqldb::Connection& 連線, const 報價列印範�
         },
         k報價單每頁列數);
     // The rows as the view 報價單 gives them, in its positions.
-    QStringList 列欄{"單據.報價單號 AS 報價單號", "單據.報價日期 AS 報價日期", "頁列.序 AS 序"};
-    for (const QString& c : 單據欄.mid(1, 10)) 列欄 << "單據." + c + " AS " + c;
-    for (const QString& c : k明細欄) 列欄 << QString("COALESCE(頁列.%1, '') AS %1").arg(c);
-    for (const QString& c : 單據欄.mid(11)) 列欄 << "單據." + c + " AS " + c;
+    QStringList 列欄;
+    for (const QString& c : k列印欄)
+        列欄 << (c == "序" ? "頁列.序" : k明細欄.contains(c) ? QString("COALESCE(頁列.%1, '')").arg(c) : "單據." + c) +
+                    " AS " + c;
     檔->script("CREATE TABLE 列印列 AS SELECT " + 列欄.join(", ") +
                " FROM 頁列 JOIN 單據 ON 單據.單據 = 頁列.單據 ORDER BY 頁列.rowid");
     列.列數 = 檔->scalar("SELECT count(*) FROM 列印列").toLongLong();
