@@ -446,7 +446,7 @@ BENCHMARK(SearchCountLocks)->Apply(searchArgs)->Iterations(1);
 // walk of them, a slice at a time; or (0) as before, the one sorted statement.
 sqldb::PagedQuery rowsOf(const Window& w, bool throughWalk) {
     const auto& q = w.查詢語法;
-    return throughWalk ? sqldb::PagedQuery(q.sql, q.參數, q.計數sql, q.計數參數) : sqldb::PagedQuery(q.sql, q.參數);
+    return throughWalk ? sqldb::PagedQuery(q.sql, q.參數, q.計數sql, q.計數參數, q.計數識別) : sqldb::PagedQuery(q.sql, q.參數);
 }
 
 // Scrolling to the last row as the grid reads the rows, a page at a time, each page on a

@@ -1,9 +1,10 @@
-// Printing every quotation to PDF: the print table filled and read back, the company read and
-// the printed quotation written page by page, for 100, 1,000 and 6,667 quotations of five lines
-// each (one page of 15 printed rows each; 6,667 make 100,005 rows), so that the growth with the
-// number of quotations shows. base_MB is the process's peak before the first run, peak_MB after
-// the runs; lock_ms the longest that a run kept another connection from the file's exclusive
-// lock (LockProbe). Run one size per process to read its peak alone, e.g.
+// Printing every quotation to PDF: the quotations read in slices into a private copy and padded
+// there, the company read and the printed quotation written page by page, for 100, 1,000 and
+// 6,667 quotations of five lines each (one page of 15 printed rows each; 6,667 make 100,005
+// rows), so that the growth with the number of quotations shows. base_MB is the process's peak
+// before the first run, peak_MB after the runs; lock_ms the longest that a run kept another
+// connection from the file's exclusive lock (LockProbe). Run one size per process to read its
+// peak alone, e.g.
 //   quillane_bench --benchmark_filter='QuotationPrintAllToPdf/6667'
 #include "common/mod一般.h"
 #include "platform/settings.h"

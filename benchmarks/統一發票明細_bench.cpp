@@ -1,5 +1,6 @@
 // The period invoice detail list of a period of 10 books (2,500 numbers, every other one with
-// an invoice): the expansion with its read-back in one transaction, then the report to PDF.
+// an invoice): the expansion (the books' invoices read in slices into a private copy, the lines
+// made there), then the report to PDF.
 #include "listings/rpt統一發票明細.h"
 #include "listings/發票明細資料.h"
 #include "platform/clock.h"

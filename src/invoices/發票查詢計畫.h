@@ -85,6 +85,8 @@ struct 依範圍排序上限 {
 struct 發票查詢語句 {
     查詢語句 列;
     查詢語句 筆數;
+    // Each invoice of the count's walk by its identity.
+    QString 識別 = "發票列印作業.rowid";
 };
 // 連線 gives the connection of the counts that choose the way, opened at the first count that is
 // needed; a count that fails only changes the way, never what is found.

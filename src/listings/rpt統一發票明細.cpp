@@ -200,7 +200,7 @@ rpt統一發票明細::rpt統一發票明細() : Report("rpt統一發票明細")
 void rpt統一發票明細::取得欲列印陣列資料(發票明細資料 資料, const 發票明細表公司列& 公司) {
     資料_ = std::move(資料);
     公司_ = 公司;
-    setRows(資料_.資料列);
+    setSource([檔 = 資料_.檔] { return 檔->open(); }, 發票明細資料::來源);
 }
 
 void rpt統一發票明細::頁首格式() {
@@ -225,19 +225,19 @@ void rpt統一發票明細::明細格式() {
     for (ReportItem& i : d.items()) i.visible = i.top < d.height;
     if (列 % k每張列數 == 0) 本表_ = {};
 
-    const sqldb::Rows& 資料 = 資料_.資料列;
-    auto 文字 = [&](const char* 欄) { return vb::trim(vb::text(資料.value(列, 欄))); };
+    const auto 值 = [this](const char* 欄) { return value(QString::fromUtf8(欄)); };
+    auto 文字 = [&](const char* 欄) { return vb::trim(vb::text(值(欄))); };
     item("fld發票號碼").text = 文字("發票號碼");
     item("fld買受人").text = 文字("統一編號");
-    item("fld銷售額").text = 金額(vb::number(資料.value(列, "合計")));
-    item("fld稅額").text = 金額(vb::number(資料.value(列, "稅額")));
+    item("fld銷售額").text = 金額(vb::number(值("合計")));
+    item("fld稅額").text = 金額(vb::number(值("稅額")));
     for (const char* 欄 : {"fld應稅", "fld零稅率", "fld免稅", "fld備註"}) item(欄).text.clear();
     // A blank number and a void invoice show their mark alone.
     auto 標示 = [this](const QString& 備註) {
         item("fld備註").text = 備註;
         for (const char* 欄 : {"fld買受人", "fld銷售額", "fld稅額"}) item(欄).text.clear();
     };
-    switch (本表_.計入(資料, 列)) {
+    switch (本表_.計入(值)) {
     case 發票明細分類::空白: 標示("空白"); break;
     case 發票明細分類::作廢: 標示("作廢"); break;
     case 發票明細分類::應稅: item("fld應稅").text = "V"; break;

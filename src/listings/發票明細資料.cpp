@@ -3,17 +3,30 @@
 #include "invoices/發票規則.h"
 #include "platform/vb.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
-constexpr int k號碼長度 = 10;  // the width of 發票號碼 in the scratch table
+constexpr int k號碼長度 = 10;  // the width of an invoice number
 
-// The columns of an invoice as a scratch row takes them, in the scratch table's order.
-const QString k發票欄位 = "發票號碼, 建檔日期, 建檔時間, 發票月份, 客戶代號, 統一編號, 作廢, 課稅別, 合計, 稅額, 總計";
-constexpr int k文字欄數 = 8;  // the first eight are texts, the last three amounts
+// The columns of an invoice that a line takes: texts (trimmed), then amounts.
+const QStringList k文字欄 = {"發票號碼", "建檔日期", "發票月份", "統一編號", "作廢", "課稅別"};
+const QStringList k金額欄 = {"合計", "稅額", "總計"};
+// The columns of a line, in their order.
+const QStringList k明細欄 = {"發票號碼", "發票月份", "統一編號", "作廢", "課稅別", "稅額", "合計", "總計", "建檔日期"};
+// The most ranges of numbers a read names (two values each): more are read as one.
+constexpr int k最多範圍 = 200;
 
 QString 文字(const QVariant& v) { return vb::trim(vb::text(v)); }
+
+// A number as SQLite's NOCASE compares it: ASCII letters folded, then byte by byte.
+QByteArray 比較值(const QString& 號碼) {
+    QByteArray b = 號碼.toUtf8();
+    for (char& ch : b)
+        if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+    return b;
+}
 
 [[noreturn]] void 拒絕(const QString& 訊息) { throw std::runtime_error(訊息.toStdString()); }
 
@@ -44,9 +57,9 @@ QVector<QStringList> 展開發票本(const QString& 發票月份, const QStringL
     return 發票明細分類::不計;
 }
 
-發票明細分類 發票張數金額::計入(const sqldb::Rows& 列, int r) {
-    auto 值 = [&](const char* 欄) { return 文字(列.value(r, 欄)); };
-    auto 金額 = [&](const char* 欄) { return vb::round(vb::number(列.value(r, 欄)), 0); };
+發票明細分類 發票張數金額::計入(const std::function<QVariant(const char* 欄)>& 欄值) {
+    auto 值 = [&](const char* 欄) { return 文字(欄值(欄)); };
+    auto 金額 = [&](const char* 欄) { return vb::round(vb::number(欄值(欄)), 0); };
     const 發票明細分類 分類 = 分類發票明細(值("建檔日期"), 值("作廢"), 值("課稅別"));
     switch (分類) {
     case 發票明細分類::空白: ++空白張數; break;
@@ -76,16 +89,47 @@ QStringList 發票本號碼(const QString& 首號) {
     return 號碼;
 }
 
+const ListingSource 發票明細資料::來源{.table = "明細列"};
+
+sqldb::Rows 發票明細資料::資料列() const { return 檔->open()->query("SELECT * FROM 明細列 ORDER BY rowid"); }
+
+ListingSource 發票明細來源(const QVector<QStringList>& 各本) {
+    // Each book's range, from its least number to its greatest as the column compares them;
+    // ranges that overlap are read as one.
+    QVector<std::pair<QString, QString>> 範圍;
+    for (const QStringList& 本 : 各本) {
+        const auto 小於 = [](const QString& a, const QString& b) { return 比較值(a) < 比較值(b); };
+        範圍 << std::pair{*std::min_element(本.begin(), 本.end(), 小於), *std::max_element(本.begin(), 本.end(), 小於)};
+    }
+    std::sort(範圍.begin(), 範圍.end(), [](const auto& a, const auto& b) { return 比較值(a.first) < 比較值(b.first); });
+    QVector<std::pair<QString, QString>> 合併;
+    for (const auto& r : 範圍) {
+        if (!合併.isEmpty() && 比較值(r.first) <= 比較值(合併.last().second)) {
+            if (比較值(合併.last().second) < 比較值(r.second)) 合併.last().second = r.second;
+        } else {
+            合併 << r;
+        }
+    }
+    if (合併.size() > k最多範圍) 合併 = {{合併.first().first, 合併.last().second}};
+    ListingSource s{.table = "發票列印作業"};
+    s.columns << "發票列印作業.rowid AS 列號";
+    for (const QString& 欄 : k文字欄 + k金額欄) s.columns << "發票列印作業." + 欄;
+    // "+": the rows are walked by rowid, never found through the numbers' index; the column's
+    // collation named again, as "+" leaves the column's behind.
+    QStringList 條件;
+    for (const auto& [起, 迄] : 合併) {
+        條件 << "+發票列印作業.發票號碼 COLLATE NOCASE BETWEEN ? AND ?";
+        s.params << 起 << 迄;
+    }
+    s.where = 條件.join(" OR ");
+    s.order = QStringList{"發票號碼", "列號"};
+    return s;
+}
+
 處理結果 產生發票明細資料(sqldb::Connection& 連線, const QString& 發票月份, const QString& 發票號碼,
                        發票明細資料& 結果) {
     const QString 月份 = vb::trim(發票月份);
     const QString 號碼 = vb::trim(發票號碼);
-    sqldb::Transaction t(連線);
-    連線.exec("DELETE FROM 發票明細表");
-    連線.exec("INSERT INTO 發票明細表 (年, 月份) VALUES (?1, ?2)",
-              {發票月份.left(3), 發票月份.mid(3, 2) + "-" + 發票月份.right(2)});
-    連線.exec("DELETE FROM 發票列印作業報表");
-
     QString sql = "SELECT 發票號碼 FROM 發票月份資料 WHERE 發票月份 = ?1";
     QVariantList params{月份};
     if (!號碼.isEmpty()) {
@@ -93,40 +137,73 @@ QStringList 發票本號碼(const QString& 首號) {
         params << 號碼;
     }
     const sqldb::Rows 發票本 = 連線.query(sql + " ORDER BY 發票號碼, rowid", params);
-    if (發票本.empty()) {
-        t.commit();
-        return 處理結果::查無資料;
-    }
+    if (發票本.empty()) return 處理結果::查無資料;
     QStringList 首號;
     for (const QVariantList& 本 : 發票本.rows) 首號 << 文字(本[0]);
     const QVector<QStringList> 各本 = 展開發票本(月份, 首號);
 
-    sqldb::Statement 查詢(連線, "SELECT " + k發票欄位 + " FROM 發票列印作業 WHERE 發票號碼 = ?1");
-    sqldb::Statement 寫入(連線, "INSERT INTO 發票列印作業報表 (" + k發票欄位 +
-                                    ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-    for (const QStringList& 本 : 各本) {
-        for (const QString& n : 本) {
-            查詢.reset();
-            查詢.bind(1, n);
-            寫入.reset();
-            if (查詢.step()) {
-                for (int i = 0; i < k文字欄數; ++i) 寫入.bind(i + 1, 文字(查詢.column(i)));
-                for (int i = k文字欄數; i < 查詢.columnCount(); ++i)
-                    寫入.bind(i + 1, vb::number(查詢.column(i)));
-            } else {
-                寫入.bindAll({n, k空白號碼, {}, 月份, {}, {}, {}, {}, {}, {}, {}});
+    auto 檔 = std::make_shared<ScratchFile>();
+    {
+        ListingCopy 副本(連線, 發票明細來源(各本));
+        sqldb::Connection& c = 檔->connection();
+        sqldb::Transaction t(c);
+        // The invoices read, and the numbers of the books in their order.
+        c.script("CREATE TABLE 發票 (列號, 發票號碼 COLLATE NOCASE, " + (k文字欄.mid(1) + k金額欄).join(", ") +
+                 "); CREATE TABLE 號碼 (序 INTEGER PRIMARY KEY, 發票號碼 COLLATE NOCASE);"
+                 " CREATE TABLE 明細列 (" + k明細欄.join(", ") + ")");
+        {
+            const QStringList 欄 = QStringList{"列號"} + k文字欄 + k金額欄;
+            sqldb::Statement 讀取 = 副本.sorted();
+            sqldb::Statement 寫入(c, "INSERT INTO 發票 (" + 欄.join(", ") + ") VALUES (" +
+                                         QStringList(欄.size(), "?").join(", ") + ")");
+            const QStringList 副本欄 = 副本.columns();
+            for (QVariantList r; 讀取.next(r);) {
+                QVariantList 值;
+                for (const QString& e : 欄) 值 << r[副本欄.indexOf(e)];
+                寫入.bindAll(值);
+                寫入.step();
+                寫入.reset();
             }
-            寫入.step();
+            sqldb::Statement 新號碼(c, "INSERT INTO 號碼 (發票號碼) VALUES (?1)");
+            for (const QStringList& 本 : 各本) {
+                for (const QString& n : 本) {
+                    新號碼.bind(1, n);
+                    新號碼.step();
+                    新號碼.reset();
+                }
+            }
         }
+        c.script("CREATE INDEX 發票_號碼 ON 發票 (發票號碼, 列號)");
+        // Each number with its invoice (the first read, should two that a renumbering elsewhere
+        // gave one number both have been read), else as a blank number of the period.
+        QStringList 讀 = {"號碼.發票號碼"};
+        for (const QString& e : k文字欄 + k金額欄) 讀 << "發票." + e;
+        sqldb::Statement 讀取(c, "SELECT " + 讀.join(", ") + " FROM 號碼 LEFT JOIN 發票 ON 發票.rowid = (SELECT rowid"
+                                 " FROM 發票 AS f WHERE f.發票號碼 = 號碼.發票號碼 ORDER BY f.列號 LIMIT 1) ORDER BY 號碼.序");
+        sqldb::Statement 寫入(c, "INSERT INTO 明細列 (" + (k文字欄 + k金額欄).join(", ") + ") VALUES (" +
+                                     QStringList(k文字欄.size() + k金額欄.size(), "?").join(", ") + ")");
+        for (QVariantList r; 讀取.next(r);) {
+            QVariantList 值;
+            if (r[1].isNull()) {
+                值 = {r[0], k空白號碼, 月份, {}, {}, {}, {}, {}, {}};
+            } else {
+                for (int i = 0; i < k文字欄.size(); ++i) 值 << 文字(r[1 + i]);
+                for (int i = 0; i < k金額欄.size(); ++i) 值 << vb::number(r[1 + k文字欄.size() + i]);
+            }
+            寫入.bindAll(值);
+            寫入.step();
+            寫入.reset();
+        }
+        t.commit();
     }
 
     結果.發票月份 = 月份;
-    結果.資料列 = 連線.query(
-        "SELECT 發票號碼, 發票月份, 統一編號, 作廢, 課稅別, 稅額, 合計, 總計, 建檔日期"
-        " FROM 發票列印作業報表 ORDER BY rowid");
+    結果.檔 = 檔;
     結果.發票本統計 = QVector<發票張數金額>(各本.size());
-    for (int r = 0; r < 結果.資料列.count(); ++r) 結果.發票本統計[r / k每本張數].計入(結果.資料列, r);
-    t.commit();
+    sqldb::Statement 明細(檔->connection(), "SELECT " + k明細欄.join(", ") + " FROM 明細列 ORDER BY rowid");
+    int r = 0;
+    for (QVariantList 列; 明細.next(列); ++r)
+        結果.發票本統計[r / k每本張數].計入([&](const char* 欄) { return 列.value(int(k明細欄.indexOf(欄))); });
     return 處理結果::完成;
 }
 

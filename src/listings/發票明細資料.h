@@ -2,15 +2,21 @@
 // The period invoice detail list: every number of every book of a period, as one line each,
 // with the counts and sums by tax kind of each book.
 //
-// The expansion writes the lines into the shared scratch table 發票列印作業報表 (and the period
-// into 發票明細表) and reads them back in the same write transaction, so that another
-// workstation's run cannot replace them in between. Each book gives exactly its 250 lines, in
-// book order and number order, whatever period an invoice on one of its numbers carries.
+// The expansion reads the invoices on the books' numbers as every listing reads the shared
+// file (ListingCopy: by rowid, a slice at a time, into a private copy), so that no run holds the
+// file between slices and each invoice is read once, with its values at one moment; the lines
+// go into a private file of the run, which the report reads as it prints. Nothing is written in
+// the shared file (its scratch tables 發票列印作業報表 and 發票明細表 are left as they are). Each
+// book gives exactly its 250 lines, in book order and number order, whatever period an invoice
+// on one of its numbers carries.
 #include "common/mod一般.h"
+#include "platform/listingcopy.h"
 #include "platform/sqldb.h"
 
 #include <QString>
 #include <QVector>
+#include <functional>
+#include <memory>
 
 // What a line of the list is. One rule for the lines, the sheets and the books.
 enum class 發票明細分類 { 空白, 作廢, 應稅, 零稅率, 免稅, 不計 };
@@ -33,8 +39,8 @@ struct 發票張數金額 {
     double 應稅稅額 = 0;    // their 稅額
     double 零稅率銷售額 = 0, 免稅銷售額 = 0;  // 合計 of the valid 零稅率 and 免稅 invoices
 
-    // Adds a line of 發票明細表資料列 (row r of the rows); returns its kind.
-    發票明細分類 計入(const sqldb::Rows& 列, int r);
+    // Adds a line of 發票明細表資料列, whose values 值 gives by column name; returns its kind.
+    發票明細分類 計入(const std::function<QVariant(const char* 欄)>& 值);
     bool operator==(const 發票張數金額&) const = default;
 };
 
@@ -45,17 +51,25 @@ QStringList 發票本號碼(const QString& 首號);
 
 struct 發票明細資料 {
     QString 發票月份;  // the period asked for
-    // 發票明細表資料列, one per number, in the order the books were expanded: columns 發票號碼,
-    // 發票月份, 統一編號 (the buyer's), 作廢, 課稅別, 稅額, 合計, 總計, 建檔日期.
-    sqldb::Rows 資料列;
+    // 發票明細表資料列, one per number, in the order the books were expanded: the table 明細列 of
+    // the run's private file (來源 lists it in that order), columns 發票號碼, 發票月份, 統一編號
+    // (the buyer's), 作廢, 課稅別, 稅額, 合計, 總計, 建檔日期.
+    std::shared_ptr<ScratchFile> 檔;
+    static const ListingSource 來源;
+    // Every line at once (a run of few books).
+    sqldb::Rows 資料列() const;
     QVector<發票張數金額> 發票本統計;  // per book, in the order of the books
 };
 
+// What the run reads from the shared file for the books given (each one's numbers): the invoices
+// whose numbers lie within the books' ranges of numbers (a range may hold others as well: the
+// lines take those on the books' numbers alone), with their rowid as 列號.
+ListingSource 發票明細來源(const QVector<QStringList>& 各本);
+
 // Expands the books of the period (all of them, or the one whose first number is 發票號碼 when
-// that is not empty) in one write transaction: 完成, or 查無資料 no such book (the scratch tables are
-// emptied all the same, and 發票明細表 holds the period). A book without a first number, or
-// whose numbers would not fit the 10-character number column, is refused: std::runtime_error
-// naming it, nothing changed. Throws sqldb::Error, nothing changed.
+// that is not empty): 完成, or 查無資料 no such book. A book without a first number, or whose
+// numbers would not fit the 10-character number column, is refused: std::runtime_error naming
+// it. Throws sqldb::Error. Writes nothing in the shared file.
 處理結果 產生發票明細資料(sqldb::Connection& 連線, const QString& 發票月份, const QString& 發票號碼,
                        發票明細資料& 結果);
 

@@ -26,7 +26,8 @@ QString selectOf(const ListingSource& s, const QStringList& names, const QString
 // The rows of the table whose rowids lie between two bound values, with their joined row.
 QString sliceSql(const ListingSource& s) {
     QString sql = "SELECT " + (s.columns.isEmpty() ? s.table + ".*" : s.columns.join(", ")) + " FROM " + s.table;
-    if (!s.join.isEmpty()) sql += " CROSS JOIN " + s.join;  // the table's rows lead: the slice bounds the walk
+    // The table's rows lead (a CROSS or LEFT JOIN keeps its place): the slice bounds the walk.
+    if (!s.join.isEmpty()) sql += (s.keepUnmatched ? " LEFT JOIN " : " CROSS JOIN ") + s.join;
     sql += " WHERE " + s.table + ".rowid BETWEEN ? AND ?";
     if (!s.where.isEmpty()) sql += " AND (" + s.where + ")";
     return sql;
@@ -45,7 +46,7 @@ QStringList ListingSource::names() const {
 
 QString ListingSource::plainSql() const {
     QString inner = "SELECT " + (columns.isEmpty() ? table + ".*" : columns.join(", ")) + " FROM " + table;
-    if (!join.isEmpty()) inner += " INNER JOIN " + join;
+    if (!join.isEmpty()) inner += (keepUnmatched ? " LEFT JOIN " : " INNER JOIN ") + join;
     if (!where.isEmpty()) inner += " WHERE " + where;
     return selectOf(*this, names(), "(" + inner + ")") + (order.isEmpty() ? "" : " ORDER BY " + order.join(", "));
 }
@@ -56,18 +57,27 @@ void ListingCopy::setSliceRows(int rows) { sliceRows_ = std::max(1, rows); }
 
 void ListingCopy::setBetweenSlices(std::function<void()> hook) { betweenSlices_ = std::move(hook); }
 
-ListingCopy::ListingCopy(sqldb::Connection& shared, const ListingSource& source) : source_(source) {
+ScratchFile::ScratchFile() : key_(QUuid::createUuid().toString()) {
     if (!folder_.isValid()) throw sqldb::Error::openFailure("無法建立暫存資料夾");
-    // The folder is the owner's alone; the file too, and keyed with a key of this copy's own.
-    const QString path = folder_.filePath("list.db");
+    // The folder is the owner's alone; the file too.
+    path_ = folder_.filePath("list.db");
     {
-        QFile file(path);
+        QFile file(path_);
         if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
-            throw sqldb::Error::openFailure(QString("無法建立暫存檔 %1").arg(path));
+            throw sqldb::Error::openFailure(QString("無法建立暫存檔 %1").arg(path_));
     }
-    scratch_ = std::make_unique<sqldb::Connection>(path, QUuid::createUuid().toString(), sqldb::Connection::Mode::Create);
-    scratch_->script("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA temp_store = FILE;");
+    connection_ = std::make_unique<sqldb::Connection>(path_, key_, sqldb::Connection::Mode::Create);
+    connection_->script("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA temp_store = FILE;");
+}
 
+ScratchFile::~ScratchFile() {
+    connection_.reset();  // closed before its folder goes
+}
+
+std::unique_ptr<sqldb::Connection> ScratchFile::open() const { return std::make_unique<sqldb::Connection>(path_, key_); }
+
+ListingCopy::ListingCopy(sqldb::Connection& shared, const ListingSource& source)
+    : source_(source), scratch_(&file_.connection()) {
     const QString table = source_.table;
     const QVariant lastRowid = shared.scalar("SELECT max(rowid) FROM " + table);
     const QString slice = sliceSql(source_);
@@ -113,9 +123,7 @@ ListingCopy::ListingCopy(sqldb::Connection& shared, const ListingSource& source)
     tx.commit();
 }
 
-ListingCopy::~ListingCopy() {
-    scratch_.reset();  // closed before its folder goes
-}
+ListingCopy::~ListingCopy() = default;
 
 QString ListingCopy::sortedSql(const QString& from) const { return selectOf(source_, names_, from); }
 

@@ -24,8 +24,10 @@
 struct ListingSource {
     QString table;  // the table read by rowid
     // A table joined to each row of `table` by its ON condition ("客戶資料 ON 客戶資料.客戶代號 =
-    // 發票列印作業.客戶代號"), looked up through its own index; a row without a match is left out.
+    // 發票列印作業.客戶代號"), looked up through its own index; a row without a match is left out,
+    // or with keepUnmatched listed once with the joined columns Null.
     QString join;
+    bool keepUnmatched = false;
     // The listed columns: "column", "table.column" or "expression AS name"; the names are
     // those of the rows.
     QStringList columns;
@@ -42,6 +44,26 @@ struct ListingSource {
     QStringList names() const;
     // The same rows as one statement on the shared file (to compare with: never run by a print).
     QString plainSql() const;
+};
+
+// A scratch database of this program's own: a keyed file (with a key of its own) in a folder
+// that only this account may enter, both removed with this object.
+class ScratchFile {
+public:
+    ScratchFile();
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    // The connection that writes it, journal off: a scratch file is never recovered.
+    sqldb::Connection& connection() { return *connection_; }
+    // Another connection to it: a report reads it as it reads the shared file.
+    std::unique_ptr<sqldb::Connection> open() const;
+
+private:
+    QTemporaryDir folder_;
+    QString path_, key_;
+    std::unique_ptr<sqldb::Connection> connection_;
 };
 
 class ListingCopy {
@@ -69,6 +91,6 @@ private:
 
     ListingSource source_;
     QStringList names_;
-    QTemporaryDir folder_;
-    std::unique_ptr<sqldb::Connection> scratch_;
+    ScratchFile file_;
+    sqldb::Connection* scratch_ = nullptr;
 };

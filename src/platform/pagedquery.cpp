@@ -180,11 +180,12 @@ void PagedQuery::setSliceRows(int rows) { sliceRowsValue = std::max(1, rows); }
 void PagedQuery::setWalkObserver(std::function<void(const Walked&)> observer) { walkObserver() = std::move(observer); }
 
 PagedQuery::PagedQuery(const QString& sql, const QVariantList& params, const QString& walk,
-                       const QVariantList& walkParams)
+                       const QVariantList& walkParams, const QString& identity)
     : PagedQuery(sql, params) {
-    if (keys_.isEmpty() || PagedQuery(walk, walkParams).keys_.isEmpty()) return;
+    if (keys_.isEmpty() || identity.isEmpty() || PagedQuery(walk, walkParams).keys_.isEmpty()) return;
     walk_ = walk;
     walkParams_ = walkParams;
+    identity_ = identity;
 }
 
 PagedQuery::PagedQuery(const QString& sql, const QVariantList& params) : whole_(sql), params_(params) {
@@ -400,9 +401,10 @@ bool PagedQuery::findCollations(Connection& c) {
 // The rows after the last one read, in the query's order: the walk read whole, a slice at a time,
 // after the last row read (tested on the keys, never through an index: that would change the
 // walk), each slice's rows kept here as far as they are among the first `want` and those read
-// ahead. A row met twice (moved in the walk between slices by another workstation's save) is
-// kept once, as last read; where rows were left out, those kept are exactly the first ones
-// before the first left out.
+// ahead. A row met twice (moved in the walk between slices by another workstation's save, its
+// keys changed or not) is known by its identity and kept once, as last read; where rows were
+// left out, those kept are exactly the first ones before the first left out. Each row read holds
+// the keys, the identity, then the query's own columns.
 PagedQuery::Merged PagedQuery::merge(Connection& c, int want) {
     const int k = int(keys_.size());
     const qsizetype order = walk_.lastIndexOf(kOrderBy, -1, Qt::CaseInsensitive);
@@ -415,6 +417,7 @@ PagedQuery::Merged PagedQuery::merge(Connection& c, int want) {
         columns << keys_[i].expr + " AS " + QString("sort_key%1").arg(i + 1);
         seekExprs << "+" + keys_[i].expr;
     }
+    columns << identity_ + " AS sort_identity";
     QStringList terms;
     if (where >= 0) terms << "(" + rest.mid(where + 6).trimmed() + ")";
     if (!last_.isEmpty()) terms << seekSql(seekExprs, int(walkParams_.size()));
@@ -437,12 +440,11 @@ PagedQuery::Merged PagedQuery::merge(Connection& c, int want) {
     };
     while (!walker.atEnd()) {
         const Slice s = walker.read(c, "*", sliceRows() + 1);
-        if (m.columns.isEmpty()) m.columns = s.rows.columns.mid(k);
+        if (m.columns.isEmpty()) m.columns = s.rows.columns.mid(k + 1);
         for (const QVariantList& row : s.rows.rows) {
-            // The last key is unique: the same row met before.
-            const auto same = std::find_if(m.rows.begin(), m.rows.end(), [&](const QVariantList& r) {
-                return compareValues(r[k - 1], row[k - 1], collations_[k - 1]) == 0;
-            });
+            // The same row met before, whatever its keys were then.
+            const auto same = std::find_if(m.rows.begin(), m.rows.end(),
+                                           [&](const QVariantList& r) { return r[k] == row[k]; });
             if (same != m.rows.end()) m.rows.erase(same);
             if (leftOut && !less(row, *leftOut)) continue;
             m.rows.insert(std::upper_bound(m.rows.begin(), m.rows.end(), row, less), row);
@@ -469,7 +471,7 @@ Rows PagedQuery::nextThroughWalk(Connection& c, int n) {
             }
         }
         const qsizetype take = std::min<qsizetype>(n - page.count(), ahead_.rows.size());
-        for (qsizetype i = 0; i < take; ++i) page.rows << ahead_.rows[i].mid(k);
+        for (qsizetype i = 0; i < take; ++i) page.rows << ahead_.rows[i].mid(k + 1);
         last_ = ahead_.rows[take - 1].mid(0, k);
         ahead_.rows.remove(0, take);
         atEnd_ = ahead_.rows.isEmpty() && ahead_.complete;

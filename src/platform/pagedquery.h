@@ -32,8 +32,12 @@ public:
     PagedQuery(const QString& sql, const QVariantList& params);
     // The rows of sql read through `walk` where SQLite would sort them: "SELECT … FROM … [WHERE
     // …] ORDER BY key, …" over the same rows in the order of a walk (its own columns unused;
-    // the query's columns and keys are taken from its FROM), with its own values.
-    PagedQuery(const QString& sql, const QVariantList& params, const QString& walk, const QVariantList& walkParams);
+    // the query's columns and keys are taken from its FROM), with its own values. `identity` is
+    // an expression over the walk's FROM that names each row and never changes for it (the
+    // rowid of the table walked): a row that the walk meets twice, its keys changed between two
+    // slices by another workstation's save, is known by it as the same row.
+    PagedQuery(const QString& sql, const QVariantList& params, const QString& walk, const QVariantList& walkParams,
+               const QString& identity);
 
     // The next rows, at most n of them, in the query's order after those read so far; the
     // query's own columns only. Fewer only at the end. A page that walks long is read in slices.
@@ -113,6 +117,7 @@ private:
     // sorted query, along the walk.
     QString walk_;
     QVariantList walkParams_;
+    QString identity_;
     std::optional<bool> throughWalk_;
     Merged ahead_;
     std::shared_ptr<PagedQuery> walkCount_;

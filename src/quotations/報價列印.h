@@ -1,13 +1,13 @@
 #pragma once
-// The quotation print run: the lines of the chosen quotations are copied into the print table
-// 報價明細報表, each quotation padded with blank lines to whole pages of 15, read back through
-// the view 報價單 in quotation and line order and printed or previewed as rpt報價單.
-//
-// Workstations share the print table. A run empties it, fills it and reads its rows back in
-// one write transaction, so that another workstation's run cannot replace the rows in between:
-// each run prints exactly its own quotations, and the table keeps the rows of the last run.
-// The rows read back go into a scratch file of the run, from which the report reads them page
-// by page: however many quotations print, neither the run nor its report holds them all.
+// The quotation print run: the chosen quotations, each with its lines, are read from the shared
+// file as every listing reads it (ListingCopy: by the quotations' rowids, a slice at a time,
+// into a private copy), so that no run holds the file between slices and each quotation prints
+// once, with its lines as one statement read them. In the private copy each quotation's lines
+// are numbered anew and padded with blank lines to whole pages of 15, the quotation's values
+// beside each row as the view 報價單 gives them, in quotation and line order, into a scratch
+// file of the run, from which rpt報價單 reads them page by page: however many quotations print,
+// neither the run nor its report holds them all. The shared print table 報價明細報表 is not
+// written: a run of one workstation never meets another's.
 #include "platform/listingcopy.h"
 #include "platform/sqldb.h"
 
@@ -49,13 +49,17 @@ private:
     QString 密碼_;
 };
 
-// Empties the print table and fills it with the lines of the quotations of the scope, in the
-// order of their numbers: each line's values as text (a missing value as empty text), 序 1, 2,
-// 3 … within the quotation, blank lines up to a multiple of 15, 15 of them for a quotation
-// without lines. The rows of 報價單 for the scope ordered by 報價單號 and 序 are copied into 列
-// (an empty run's) before the transaction commits. Throws sqldb::Error, having changed nothing
-// in the database.
-void 填入報價明細報表(sqldb::Connection& 連線, const 報價列印範圍& 範圍, 報價單列印列& 列);
+// What a run reads from the shared file: each quotation of the scope (its rowid 單據) with each
+// of its lines (明細 the line's rowid, Null for a quotation without lines), the quotation's
+// values as the view 報價單 gives them.
+ListingSource 報價單來源(const 報價列印範圍& 範圍);
+
+// Fills 列 (an empty run's) with the rows of the quotations of the scope, as the view 報價單
+// gives them from the print table, in the order of their numbers: each line's values as text (a
+// missing value as empty text), 序 1, 2, 3 … within the quotation, blank lines up to a multiple
+// of 15, 15 of them for a quotation without lines. Writes nothing in the shared file. Throws
+// sqldb::Error.
+void 填入報價單列印列(sqldb::Connection& 連線, const 報價列印範圍& 範圍, 報價單列印列& 列);
 
 // The whole run with its messages to the clerk ("資料庫中沒有符合條件的資料!", "印表錯誤"):
 // previewed in a modal window, or printed on the default printer without a printer dialog

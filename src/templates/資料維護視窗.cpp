@@ -1092,7 +1092,7 @@ void 資料維護視窗::開始查詢() {
     };
     // Rows that SQLite would sort are read through the count's walk of them, a slice at a time.
     auto 結果 = std::make_shared<分頁>(
-        分頁{sqldb::PagedQuery(查詢語法.sql, 查詢語法.參數, 查詢語法.計數sql, 查詢語法.計數參數)});
+        分頁{sqldb::PagedQuery(查詢語法.sql, 查詢語法.參數, 查詢語法.計數sql, 查詢語法.計數參數, 查詢語法.計數識別)});
     QLabel* 筆數 = 狀態欄_[1];
     // The grid that reads the pages is the window's own: it never reads after the window.
     const auto 讀取 = [this, 結果, 筆數](sqldb::Connection& db) {

@@ -113,6 +113,9 @@ public:
         // walk of them, a slice at a time.
         QString 計數sql;
         QVariantList 計數參數;
+        // What names each row of the walk and never changes for it (the rowid of the table
+        // walked).
+        QString 計數識別;
     } 查詢語法;
     QVector<int> 查詢欄寬;
     KeyList 代號清單;  // 清單式瀏覽 only

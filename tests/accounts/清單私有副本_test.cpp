@@ -10,6 +10,7 @@
 #include "listings/rpt依單號排發票明細.h"
 #include "listings/rpt依客戶排發票明細.h"
 #include "listings/rpt營業額總表.h"
+#include "listings/發票明細資料.h"
 #include "listings/發票清單查詢.h"
 #include "masterdata/rpt品名名冊資料表.h"
 #include "masterdata/rpt客戶名冊資料表.h"
@@ -19,6 +20,7 @@
 #include "quotations/rpt已成交明細表.h"
 #include "quotations/rpt未成交明細表.h"
 #include "quotations/成交明細查詢.h"
+#include "quotations/報價列印.h"
 #include "support/listingtest.h"
 
 #include <QSet>
@@ -28,9 +30,15 @@
 
 namespace {
 
+// A listing: its report, which reads the shared file through its source; or, for a print that
+// builds its rows in private from what it reads (documents padded to whole pages, every number
+// of a book), the source of that read alone.
 struct Listing {
     const char* what;
     std::function<std::unique_ptr<Report>()> make;
+    std::function<ListingSource()> read = {};
+
+    ListingSource source() const { return read ? read() : *make()->source(); }
 };
 
 void 全部() {
@@ -73,11 +81,15 @@ const Listing kListings[] = {
              發票清單查詢({{"", ""}, 範圍{"", ""}, {"", ""}, true}, 發票清單排序::依單號));
      }},
     {"營業額", [] { return std::make_unique<rpt營業額總表>(營業額查詢({"", ""})); }},
+    {"報價單", {}, [] { return 報價單來源({true, {}, {}}); }},
+    {"報價單 範圍", {}, [] { return 報價單來源({false, "", "z"}); }},
+    // Two books whose ranges of numbers hold every invoice of the fixture.
+    {"統一發票明細", {}, [] { return 發票明細來源({發票本號碼("AB000000"), 發票本號碼("AB000119")}); }},
 };
 
 // What another workstation does to a table between two slices (?1 counts the slices): its rows'
-// order keys change (codes, dates, customers, periods), keeping them in the listing's range; a
-// row is added; one is deleted (by `deletes`, whose rowid it names).
+// order keys change (codes, numbers, dates, customers, periods), keeping them in the listing's
+// range; a row is added; one is deleted (by `deletes`, whose rowid it names).
 struct Changes {
     QStringList updates;
     QString insert;
@@ -105,13 +117,19 @@ const QHash<QString, Changes> kChanges = {
      {{"UPDATE 其他收支資料 SET 單號 = CASE WHEN 單號 LIKE 'x%' THEN substr(單號, 2) ELSE 'x' || 單號 END"
        " WHERE rowid % 3 = ?1 % 3"},
       "INSERT INTO 其他收支資料 (單號, 日期, 內容, 現金金額) VALUES ('n' || ?1, '1130315', '新', 1)"}},
+    // A quotation renumbered takes its lines along.
     {"報價作業",
-     {{"UPDATE 報價作業 SET 報價單號 = CASE WHEN 報價單號 LIKE 'x%' THEN substr(報價單號, 2) ELSE 'x' || 報價單號 END,"
+     {{"UPDATE 報價明細 SET 報價單號 = CASE WHEN 報價單號 LIKE 'x%' THEN substr(報價單號, 2) ELSE 'x' || 報價單號 END"
+       " WHERE 報價單號 IN (SELECT 報價單號 FROM 報價作業 WHERE rowid % 3 = ?1 % 3)",
+       "UPDATE 報價作業 SET 報價單號 = CASE WHEN 報價單號 LIKE 'x%' THEN substr(報價單號, 2) ELSE 'x' || 報價單號 END,"
        " 報價日期 = CASE WHEN 報價日期 < '1130302' THEN '1131230' ELSE '1100104' END,"
        " 客戶代號 = CASE 客戶代號 WHEN 'a01' THEN '丁01' ELSE 'a01' END WHERE rowid % 3 = ?1 % 3"},
       "INSERT INTO 報價作業 (報價單號, 報價日期, 成交, 客戶代號) VALUES ('n' || ?1, '1130301', 'N', 'a01')"}},
+    // A number moves in the order of numbers (a digit more or less after its letters) and stays
+    // on the period list's books.
     {"發票列印作業",
-     {{"UPDATE 發票列印作業 SET 發票號碼 = CASE WHEN 發票號碼 LIKE 'x%' THEN substr(發票號碼, 2) ELSE 'x' || 發票號碼 END,"
+     {{"UPDATE 發票列印作業 SET 發票號碼 = substr(發票號碼, 1, 2) || CASE WHEN length(發票號碼) = 9"
+       " THEN substr(發票號碼, 4) ELSE '0' || substr(發票號碼, 3) END,"
        " 建檔日期 = CASE WHEN 建檔日期 < '113-02' THEN '113-12-30' ELSE '110-01-04' END,"
        " 發票月份 = CASE WHEN 發票月份 < '1130304' THEN '1131112' ELSE '1100102' END,"
        " 客戶代號 = CASE 客戶代號 WHEN 'a01' THEN '丁01' ELSE 'a01' END WHERE rowid % 3 = ?1 % 3"},
@@ -183,6 +201,9 @@ protected:
                     " VALUES (?1, ?2, ?3, ?4, '型錄', 10, 1.5, 15)",
                     {QString("%1%2").arg(i % 5 == 1 ? "q" : "Q").arg(i, 6, 10, QChar('0')),
                      QString("11303%1").arg(1 + i % 3, 2, 10, QChar('0')), i % 2 ? "Y" : "N", customers[i % 5]});
+            for (int line = 0; line < i % 3; ++line)
+                c->exec("INSERT INTO 報價明細 (報價單號, 序, 內容, 數量, 金額) VALUES (?1, ?2, '紙', 1, ?3)",
+                        {QString("%1%2").arg(i % 5 == 1 ? "q" : "Q").arg(i, 6, 10, QChar('0')), 2 - line, line});
             c->exec("INSERT INTO 其他收支資料 (單號, 日期, 內容, 現金金額) VALUES (?1, '1130315', '雜支', ?2)",
                     {QString("%1%2").arg(i % 4 == 2 ? "e" : "E").arg(i, 4, 10, QChar('0')), i});
             c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 通訊地址) VALUES (?1, '客', '高雄市')",
@@ -203,9 +224,7 @@ TEST_F(清單私有副本, EveryListingCopiesWhatOneStatementGivesInBoundedSlice
     fill(120);
     for (const Listing& l : kListings) {
         SCOPED_TRACE(l.what);
-        std::unique_ptr<Report> report = l.make();
-        ASSERT_TRUE(report->source());
-        const ListingSource& source = *report->source();
+        const ListingSource source = l.source();
         const sqldb::Rows plain = c->query(source.plainSql(), source.params);
         ASSERT_GT(plain.count(), 1);
 
@@ -221,9 +240,11 @@ TEST_F(清單私有副本, EveryListingCopiesWhatOneStatementGivesInBoundedSlice
         };
         const int whole = stepsOf(1'000'000), sliced = stepsOf(4);
         EXPECT_LT(sliced * 10, whole) << sliced << " " << whole;
+        if (!l.make) continue;  // its print is its own tests'
 
         // Printed in slices, every row prints once and the closing count is the rows printed.
         SliceRows rows(4);
+        std::unique_ptr<Report> report = l.make();
         int details = 0;
         report->detail().onFormat = [&details, format = report->detail().onFormat] {
             if (format) format();
@@ -245,18 +266,25 @@ TEST_F(清單私有副本, RowsChangedBetweenSlicesListOnce) {
     int slices = 0;  // counts on across the listings: the rows added are new to each
     for (const Listing& l : kListings) {
         SCOPED_TRACE(l.what);
-        std::unique_ptr<Report> report = l.make();
-        ListingSource source = *report->source();
+        ListingSource source = l.source();
         if (!source.groupBy.isEmpty()) continue;  // sums per group: no rows of their own to tell apart
         if (source.columns.isEmpty()) source.columns << source.table + ".*";
-        source.columns << source.table + ".rowid AS 列號";
+        if (!source.names().contains("列號")) source.columns << source.table + ".rowid AS 列號";
+        // A record with each of its lines: a row is one of its lines (or the record alone).
+        const bool lines = source.keepUnmatched;
+        if (lines) source.columns << source.join.section(' ', 0, 0) + ".rowid AS 行號";
+        const auto identity = [&](const sqldb::Rows& r, const QVariantList& row) {
+            return std::pair(row[r.columns.indexOf("列號")].toLongLong(),
+                             lines ? row[r.columns.indexOf("行號")].toLongLong() : 0);
+        };
         const Changes& changes = kChanges.value(source.table);
         ASSERT_FALSE(changes.insert.isEmpty());
 
         auto other = db.open();
-        QSet<qlonglong> before, deleted;
+        QSet<std::pair<qlonglong, qlonglong>> before;
+        QSet<qlonglong> deleted;
         const sqldb::Rows atStart = other->query(source.plainSql(), source.params);
-        for (const QVariantList& r : atStart.rows) before << r[atStart.columns.indexOf("列號")].toLongLong();
+        for (const QVariantList& r : atStart.rows) before << identity(atStart, r);
         const int first = slices;
         SliceRows rows(5);
         ListingCopy::setBetweenSlices([&] {
@@ -276,17 +304,16 @@ TEST_F(清單私有副本, RowsChangedBetweenSlicesListOnce) {
         const sqldb::Rows listed = rowsOf(copy);
         EXPECT_GT(slices - first, 20);
         EXPECT_EQ(copy.count(), listed.count());
-        QHash<qlonglong, int> times;
-        const int id = int(listed.columns.indexOf("列號"));
-        for (const QVariantList& r : listed.rows) ++times[r[id].toLongLong()];
+        QHash<std::pair<qlonglong, qlonglong>, int> times;
+        for (const QVariantList& r : listed.rows) ++times[identity(listed, r)];
         for (auto it = times.begin(); it != times.end(); ++it) {
-            EXPECT_EQ(it.value(), 1) << it.key();
-            EXPECT_TRUE(before.contains(it.key())) << it.key();
+            EXPECT_EQ(it.value(), 1) << it.key().first << " " << it.key().second;
+            EXPECT_TRUE(before.contains(it.key())) << it.key().first << " " << it.key().second;
         }
         // A deleted row lists if it was read before it went; every other row that was there
-        // lists. (The joined listings' rows all keep a customer.)
-        for (qlonglong r : before)
-            if (!deleted.contains(r)) EXPECT_EQ(times.value(r), 1) << r;
+        // lists. (The joined listings' rows all keep a customer, a quotation its lines.)
+        for (const auto& r : before)
+            if (!deleted.contains(r.first)) EXPECT_EQ(times.value(r), 1) << r.first << " " << r.second;
     }
 }
 

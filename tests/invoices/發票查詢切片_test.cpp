@@ -8,6 +8,7 @@
 #include "support/guards.h"
 #include "support/testdb.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,7 +87,7 @@ TEST(發票查詢切片, EverySearchReadsItsSortedRowsInSlicesAndCountsThemInSli
                         const sqldb::Rows whole = c->query(s.列.sql, s.列.參數);
                         if (s.列.sql.contains("ORDER BY +")) ++sorted;
                         const WalkLog walks;
-                        sqldb::PagedQuery rows(s.列.sql, s.列.參數, s.筆數.sql, s.筆數.參數);
+                        sqldb::PagedQuery rows(s.列.sql, s.列.參數, s.筆數.sql, s.筆數.參數, s.識別);
                         QVector<QVariantList> read;
                         for (int guard = 0; !rows.atEnd() && guard < 1000; ++guard) {
                             const sqldb::Rows page = rows.next(*c, kPage);
@@ -111,4 +112,41 @@ TEST(發票查詢切片, EverySearchReadsItsSortedRowsInSlicesAndCountsThemInSli
     }
     // The sorted forms were among them.
     EXPECT_GT(sorted, 20);
+}
+
+// Sorted by customer or by total, the rows of a range of dates are read through the count's walk
+// by date; another workstation that renumbers and re-dates the range's invoices to its last day
+// once the walk has read a slice (so that the walk meets those of that slice again) has each
+// shown once, known by its rowid, not once under each number.
+TEST(發票查詢切片, InvoicesRenumberedWhileASortedSearchReadsAreShownOnce) {
+    TestDb db;
+    auto c = fixture(db);
+    auto other = db.open();
+    const ShortSlices slices(kSlice);
+    const auto 連線 = [&]() -> sqldb::Connection& { return *c; };
+    const 依範圍排序上限 上限{.範圍筆數 = 500, .樣本筆數 = 100, .少數筆數 = kSlice, .頁筆數 = 20, .近期筆數 = 300,
+                               .所列筆數 = 5, .客戶樣本筆數 = 50};
+    for (const 發票查詢排序 order : {發票查詢排序::客戶, 發票查詢排序::總計}) {
+        SCOPED_TRACE(int(order));
+        const 發票查詢要求 q{發票查詢條件::統一編號, "", "111-03-01", "111-04-30", false, order};
+        const 發票查詢語句 s = 發票查詢語法(q, k欄位, 連線, 上限);
+        ASSERT_TRUE(s.列.sql.contains("ORDER BY +")) << s.列.sql.toStdString();
+        const sqldb::Rows whole = c->query(s.列.sql, s.列.參數);
+        ASSERT_EQ(whole.count(), 200);
+        const ShortSlices reading(40);
+        int statements = 0;
+        const WalkLog walks([&] {
+            if (++statements == 1)
+                other->exec("UPDATE 發票列印作業 SET 發票號碼 = 'R' || substr(發票號碼, 2), 建檔日期 = '111-04-30'"
+                            " WHERE 建檔日期 BETWEEN '111-03-01' AND '111-04-30'");
+        });
+        sqldb::PagedQuery rows(s.列.sql, s.列.參數, s.筆數.sql, s.筆數.參數, s.識別);
+        QStringList read;
+        for (int guard = 0; !rows.atEnd() && guard < 1000; ++guard)
+            for (const QVariantList& r : rows.next(*c, kPage).rows) read << r[0].toString().mid(1);
+        EXPECT_GT(statements, 2);
+        EXPECT_EQ(read.size(), 200);
+        EXPECT_EQ(QSet<QString>(read.begin(), read.end()).size(), read.size());
+        other->exec("UPDATE 發票列印作業 SET 發票號碼 = 'A' || substr(發票號碼, 2) WHERE 發票號碼 LIKE 'R%'");
+    }
 }

@@ -244,6 +244,7 @@ std::unique_ptr<sqldb::Connection> walkFixture(const TestDb& db) {
 }
 
 const QString kWalk = "SELECT id FROM s INDEXED BY s_day WHERE hit = ?1 ORDER BY day, id";
+const QString kIdentity = "s.rowid";
 
 }  // namespace
 
@@ -261,7 +262,7 @@ TEST(PagedQuery, ASortedOrderReadThroughAWalkIsTheSortedStatementInSlices) {
             for (int n : {1, 3, 50}) {
                 SCOPED_TRACE(QString("%1 / %2 rows / pages of %3").arg(order).arg(slice).arg(n).toStdString());
                 const WalkLog log;
-                PagedQuery q(sql, {"y"}, kWalk, {"y"});
+                PagedQuery q(sql, {"y"}, kWalk, {"y"}, kIdentity);
                 QStringList read;
                 for (int guard = 0; !q.atEnd() && guard < 1000; ++guard) {
                     const sqldb::Rows page = q.next(*c, n);
@@ -270,7 +271,7 @@ TEST(PagedQuery, ASortedOrderReadThroughAWalkIsTheSortedStatementInSlices) {
                     read << ids(page.rows);
                 }
                 EXPECT_EQ(read, whole);
-                PagedQuery counted(sql, {"y"}, kWalk, {"y"});
+                PagedQuery counted(sql, {"y"}, kWalk, {"y"}, kIdentity);
                 int rows = 0;
                 for (int guard = 0; !counted.atEnd() && guard < 100000; ++guard) rows += counted.countNext(*c, n);
                 EXPECT_EQ(rows, 200);
@@ -297,7 +298,7 @@ TEST(PagedQuery, RowsMovedInTheWalkBetweenSlicesAreShownOnce) {
             other->exec("UPDATE s SET day = CASE WHEN day < '0100' THEN '9999' ELSE '0000' END, total = 5"
                         " WHERE id IN ('n0003', 'n0300', 'n0597', 'n0012')");
     });
-    PagedQuery q(sql, {"y"}, kWalk, {"y"});
+    PagedQuery q(sql, {"y"}, kWalk, {"y"}, kIdentity);
     QStringList read;
     QVector<QVariantList> rows;
     for (int guard = 0; !q.atEnd() && guard < 100; ++guard) {
@@ -312,4 +313,32 @@ TEST(PagedQuery, RowsMovedInTheWalkBetweenSlicesAreShownOnce) {
     for (int i = 1; i < rows.size(); ++i)
         EXPECT_LE(rows[i - 1][1].isNull() ? -1 : rows[i - 1][1].toDouble(), rows[i][1].isNull() ? -1 : rows[i][1].toDouble());
     EXPECT_GT(statements, 3);
+}
+
+// Another workstation renumbers rows (changes the last key of the order, and so their place in
+// the walk) between two slices of one page: a row read before under its old number and again
+// under its new one is the same row, known by its rowid, and is shown once, as last read.
+TEST(PagedQuery, ARowRenumberedBetweenSlicesIsShownOnce) {
+    TestDb db;
+    auto c = walkFixture(db);
+    auto other = db.open();
+    const QString sql = "SELECT id, total FROM s WHERE hit = ?1 ORDER BY +total, id DESC";
+    // Early in the walk (their days come first); renumbered, they move to its end.
+    const QStringList renumbered = {"n0003", "n0006", "n0012"};
+    const ShortSlices slices(40);
+    int statements = 0;
+    const WalkLog log([&] {
+        if (++statements == 3)
+            other->exec("UPDATE s SET id = 'r' || id, day = '9999' WHERE id IN ('n0003', 'n0006', 'n0012')");
+    });
+    PagedQuery q(sql, {"y"}, kWalk, {"y"}, kIdentity);
+    QStringList read;
+    for (int guard = 0; !q.atEnd() && guard < 100; ++guard) read << ids(q.next(*c, 30).rows);
+    ASSERT_GT(statements, 3);
+    EXPECT_EQ(read.size(), 200);
+    for (const QString& id : renumbered) {
+        EXPECT_EQ(read.count(id), 0) << id.toStdString();
+        EXPECT_EQ(read.count("r" + id), 1) << id.toStdString();
+    }
+    EXPECT_EQ(read.size(), QSet<QString>(read.begin(), read.end()).size());
 }

@@ -5,7 +5,11 @@
 #include "support/clerkinput.h"
 #include "support/drawn.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,11 +31,24 @@ protected:
         quotation({"114060001", "1140601", "N", "C002", 100, 0, 100, {{"B2", "上光", "", 1, "張", 100, 100}}});
     }
     QStringList pdfs() { return QDir(db.folder()).entryList({"rpt報價單-*.pdf"}, QDir::Files, QDir::Name); }
-    // The quotations of the last print run, from the print table.
-    QStringList printed() {
+    // The quotations that the print run of `run` printed, as the PDF it wrote shows them; a
+    // preview prints through its print button.
+    QStringList printed(const std::function<void()>& run, bool preview = false) {
+        const QStringList before = pdfs();
+        if (preview)
+            rec.onModal([](QDialog& dialog) {
+                for (QAction* a : dialog.findChildren<QAction*>())
+                    if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")) a->trigger();
+                return 0;
+            });
+        run();
+        QStringList made = pdfs();
+        for (const QString& f : before) made.removeOne(f);
+        if (made.size() != 1) return {"no PDF"};
         QStringList out;
-        for (const auto& r : db.open()->query("SELECT DISTINCT 報價單號 FROM 報價明細報表 ORDER BY 1").rows)
-            out << r[0].toString();
+        static const QRegularExpression number("^\\d{9}$");
+        for (const PrintedWord& word : readPdf(QDir(db.folder()).filePath(made[0])).words)
+            if (number.match(word.text).hasMatch() && !out.contains(word.text)) out << word.text;
         return out;
     }
     // Opens the window, finds the quotation (of this month) through the search pane and
@@ -87,23 +104,20 @@ TEST_F(報價列印視窗, ThePrintPaneShowsItsScopesAndLocksTheRangeOnReturn) {
 // the pane's choice.
 TEST_F(報價列印視窗, EachScopePrintsItsQuotationsAndPreviewShowsTheOneOnScreen) {
     列印窗格("114050002");
-    clickOption(w->ssc列印);
-    EXPECT_EQ(printed(), QStringList({"114050002"}));
+    EXPECT_EQ(printed([&] { clickOption(w->ssc列印); }), QStringList({"114050002"}));
+    EXPECT_TRUE(rec.modalTitles.isEmpty());
     clickOption(w->sopt條件設定[1]);
-    clickOption(w->ssc列印);
-    EXPECT_EQ(printed(), QStringList({"114050001", "114050002", "114060001"}));
+    EXPECT_EQ(printed([&] { clickOption(w->ssc列印); }), QStringList({"114050001", "114050002", "114060001"}));
     clickOption(w->sopt條件設定[2]);
     retype(w->txt列印範圍[0], "11405");
     retype(w->txt列印範圍[1], "114059999");
-    clickOption(w->ssc預覽列印);
-    EXPECT_EQ(printed(), QStringList({"114050001", "114050002"}));
+    EXPECT_EQ(printed([&] { clickOption(w->ssc預覽列印); }, true), QStringList({"114050001", "114050002"}));
     EXPECT_EQ(rec.modalTitles, QStringList({"報價單"}));
-    EXPECT_EQ(pdfs().size(), 2);
+    EXPECT_EQ(pdfs().size(), 3);
     EXPECT_EQ(rec.printerDialogs, 0);
 
     tool(工具列鍵::edit);  // the newest quotation
-    w->Toolbar1->findChild<QAction*>("preview")->trigger();
-    EXPECT_EQ(printed(), QStringList({"114060001"}));
+    EXPECT_EQ(printed([&] { w->Toolbar1->findChild<QAction*>("preview")->trigger(); }, true), QStringList({"114060001"}));
     EXPECT_EQ(rec.modalTitles.size(), 2);
     EXPECT_EQ(w->畫面模式, 畫面模式::修改);
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
@@ -114,7 +128,7 @@ TEST_F(報價列印視窗, EachScopePrintsItsQuotationsAndPreviewShowsTheOneOnSc
     w->lbl列印單筆->clear();
     clickOption(w->ssc列印);
     EXPECT_EQ(rec.texts(), QStringList({"資料庫中沒有符合條件的資料!"}));
-    EXPECT_EQ(pdfs().size(), 2);
+    EXPECT_EQ(pdfs().size(), 4);
 }
 
 // The printed quotation as a reader finds it in the PDF: Letter pages, the 40 lines on three

@@ -1,7 +1,8 @@
 #include "quotations/報價列印.h"
 
 #include "common/mod一般.h"
-#include "support/cutin.h"
+#include "common/分頁明細.h"
+#include "platform/vb.h"
 #include "support/dialogrecorder.h"
 #include "support/printtable.h"
 #include "support/testdb.h"
@@ -29,10 +30,18 @@ void 新增報價單(sqldb::Connection& c, const QString& 號碼, int 明細數,
 // The rows a run of the scope prints, as its report reads them from the run's own file.
 sqldb::Rows 填入並讀回(sqldb::Connection& c, const 報價列印範圍& 範圍, const QString& 密碼 = {}) {
     報價單列印列 列(密碼);
-    填入報價明細報表(c, 範圍, 列);
+    填入報價單列印列(c, 範圍, 列);
     sqldb::Rows rows = 列.開啟()->query(報價單列印列::讀取語法);
     EXPECT_EQ(rows.count(), 列.列數);
     return rows;
+}
+
+// "number:序" of every row a run prints, with "*" after a copied line (one with a 內容).
+QStringList 列印表(const sqldb::Rows& rows) {
+    QStringList out;
+    for (const QVariantList& r : rows.rows)
+        out << QString("%1:%2%3").arg(r[0].toString()).arg(r[2].toInt()).arg(r[14].toString().isEmpty() ? "" : "*");
+    return out;
 }
 
 QStringList 列印表(sqldb::Connection& c) { return printTable(c, "報價明細報表", "報價單號", "內容"); }
@@ -74,18 +83,66 @@ TEST(報價列印, EachQuotationFillsWholePagesOfFifteenLines) {
     新增報價單(*c, "114050001", 1);
     新增報價單(*c, "114050015", 15);
     const sqldb::Rows rows = 填入並讀回(*c, {true, {}, {}});
-    EXPECT_EQ(摘要(列印表(*c)), QStringList({"114050000 1-15", "114050001* 1-1", "114050001 2-15",
-                                           "114050015* 1-15", "114050016* 1-16", "114050016 17-30"}));
+    EXPECT_EQ(摘要(列印表(rows)), QStringList({"114050000 1-15", "114050001* 1-1", "114050001 2-15",
+                                              "114050015* 1-15", "114050016* 1-16", "114050016 17-30"}));
     ASSERT_EQ(rows.count(), 75);
     EXPECT_EQ(documentNumbers(rows), QStringList({"114050000", "114050001", "114050015", "114050016"}));
     for (int r = 0; r < rows.count(); ++r) EXPECT_EQ(rows.rows[r][2].toInt(), r % 15 + 1 + (r >= 60 ? 15 : 0));
 
     // A copied line holds each value as its text, a missing one as empty text; a blank line
-    // only its number and 序.
-    const auto 明細 = c->query("SELECT 代號, 內容, 規格, 數量, 單位, 單價, 金額 FROM 報價明細報表"
-                               " WHERE 報價單號 = '114050016' ORDER BY 序");
-    EXPECT_EQ(明細.rows[1], QVariantList({"A1", "項目2", "", "2", "令", "12.5", "25"}));
-    for (const QVariant& v : 明細.rows[16]) EXPECT_TRUE(v.isNull());
+    // only its number and 序, its line's values empty.
+    EXPECT_EQ(rows.rows[46].mid(13, 7), QVariantList({"A1", "項目2", "", "2", "令", "12.5", "25"}));
+    EXPECT_EQ(rows.rows[61].mid(13, 7), QVariantList(7, ""));
+    // The shared print table is not written.
+    EXPECT_TRUE(列印表(*c).isEmpty());
+}
+
+// What a run prints is what the view 報價單 gives over the print table filled with the same
+// quotations' lines, row for row and value for value: quotations with and without lines or a
+// customer, lines out of order, missing values, numbers and texts.
+TEST(報價列印, TheRowsAreThoseOfTheViewOverThePrintTable) {
+    TestDb db;
+    auto c = db.open();
+    c->exec("INSERT INTO 客戶資料 (客戶代號, 客戶簡稱, 客戶全銜) VALUES ('C001', '甲', ''), ('C002', '乙', '乙印刷')");
+    新增報價單(*c, "114050003", 17, "C002");
+    新增報價單(*c, "114050001", 2);
+    新增報價單(*c, "114050002", 0, "X999");
+    c->exec("INSERT INTO 報價作業 (報價單號) VALUES ('114050004')");
+    c->exec("INSERT INTO 報價明細 (報價單號, 序, 數量, 單價) VALUES ('114050004', NULL, 3.25, NULL),"
+            " ('114050004', 1, NULL, 0)");
+    for (const 報價列印範圍& 範圍 : {報價列印範圍{true, {}, {}}, 報價列印範圍{false, "114050002", "114050003 "}}) {
+        // The print table filled as the lines of the scope give it, then read through the view.
+        QVariantList 參數;
+        QString 條件 = "1";
+        if (!範圍.全部) {
+            條件 = "h.報價單號 BETWEEN ?1 AND ?2";
+            參數 = {vb::trim(範圍.起), vb::trim(範圍.迄)};
+        }
+        c->exec("DELETE FROM 報價明細報表");
+        sqldb::Statement 明細(*c, "SELECT h.報價單號, d.rowid, d.代號, d.內容, d.規格, d.數量, d.單位, d.單價, d.金額"
+                                   " FROM 報價作業 AS h LEFT JOIN 報價明細 AS d ON d.報價單號 = h.報價單號"
+                                   " WHERE " + 條件 + " ORDER BY h.報價單號, d.序, d.rowid");
+        明細.bindAll(參數);
+        寫入分頁明細(
+            *c, "報價明細報表", "報價單號", {"代號", "內容", "規格", "數量", "單位", "單價", "金額"},
+            [&](QVariantList& 值) {
+                if (!明細.next(值)) return false;
+                for (int i = 2; i < 值.size(); ++i) 值[i] = vb::text(值[i]);
+                return true;
+            },
+            k報價單每頁列數);
+        const sqldb::Rows 檢視 = c->query("SELECT * FROM 報價單 WHERE " + QString(條件).replace("h.", "") +
+                                              " ORDER BY 報價單號, 序", 參數);
+        c->exec("DELETE FROM 報價明細報表");
+        const sqldb::Rows rows = 填入並讀回(*c, 範圍);
+        ASSERT_EQ(rows.count(), 檢視.count());
+        EXPECT_EQ(rows.columns, 檢視.columns);
+        for (int r = 0; r < rows.count(); ++r)
+            for (int p = 0; p < 24; ++p)
+                EXPECT_TRUE(rows.rows[r][p] == 檢視.rows[r][p] && rows.rows[r][p].typeId() == 檢視.rows[r][p].typeId())
+                    << r << " " << p << " " << rows.rows[r][p].toString().toStdString() << " "
+                    << 檢視.rows[r][p].toString().toStdString();
+    }
 }
 
 // The rows of the view 報價單 in the positions the report reads; no position is ever Null, and
@@ -112,9 +169,8 @@ TEST(報價列印, TheViewGivesEachValueInItsPlaceAndNeverNull) {
     EXPECT_EQ(無客戶[21].toDouble(), 0.0);
 }
 
-// Scopes: one number, a range (trimmed, text comparison), a range the wrong way round; each
-// run replaces the whole table.
-TEST(報價列印, EachScopePicksItsQuotationsAndEachRunReplacesTheLast) {
+// Scopes: one number, a range (trimmed, text comparison), a range the wrong way round.
+TEST(報價列印, EachScopePicksItsQuotations) {
     TestDb db;
     auto c = db.open();
     for (const char* n : {"114040001", "114050001", "114050002", "114060001"}) 新增報價單(*c, n, 2);
@@ -132,10 +188,6 @@ TEST(報價列印, EachScopePicksItsQuotationsAndEachRunReplacesTheLast) {
         SCOPED_TRACE(k.號碼.join(",").toStdString());
         const sqldb::Rows rows = 填入並讀回(*c, k.範圍);
         EXPECT_EQ(documentNumbers(rows), k.號碼);
-        QStringList 表號碼;
-        for (const QString& 列 : 列印表(*c)) 表號碼 << 列.section(':', 0, 0);
-        表號碼.removeDuplicates();
-        EXPECT_EQ(表號碼, k.號碼);
     }
 }
 
@@ -145,56 +197,61 @@ TEST(報價列印, NoDataOrAFailureIsReportedAndNothingPrints) {
     新增報價單(*c, "114050001", 2);
     c->exec("INSERT INTO 報價明細報表 (報價單號, 序) VALUES ('舊', 1)");
     struct Case {
-        const char* 準備;
+        const char *準備, *復原;
         報價列印範圍 範圍;
-        QString 訊息, 標題;
+        QString 訊息, 標題;  // the message, or (a failed read) a part of it
         dialogs::Icon 圖示;
-        QStringList 表;  // what the print table holds afterwards
     } cases[] = {
-        // No company row is an error, found after the rows were written.
-        {"", 報價列印範圍::單筆("114050001"), "公司基本資料沒有任何資料!", "印表錯誤", dialogs::Icon::Information,
-         {"114050001* 1-2", "114050001 3-15"}},
-        // A failing write leaves the table as the last run left it.
-        {"CREATE TRIGGER 壞 BEFORE INSERT ON 報價明細報表 BEGIN SELECT RAISE(ABORT, '寫入失敗'); END",
-         報價列印範圍::單筆("114050001"), "寫入失敗", "印表錯誤", dialogs::Icon::Information, {"舊 1-1"}},
-        {"INSERT INTO 公司基本資料 (公司名稱) VALUES ('測試印刷')",
-         {false, "114059999", "114050001"}, "資料庫中沒有符合條件的資料!", "訊息", dialogs::Icon::Information, {}},
+        // No company row is an error, found after the rows were read.
+        {"", "", 報價列印範圍::單筆("114050001"), "公司基本資料沒有任何資料!", "印表錯誤", dialogs::Icon::Information},
+        {"ALTER TABLE 報價明細 RENAME TO 報價明細舊", "ALTER TABLE 報價明細舊 RENAME TO 報價明細",
+         報價列印範圍::單筆("114050001"), "報價明細", "印表錯誤", dialogs::Icon::Information},
+        {"INSERT INTO 公司基本資料 (公司名稱) VALUES ('測試印刷')", "", {false, "114059999", "114050001"},
+         "資料庫中沒有符合條件的資料!", "訊息", dialogs::Icon::Information},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.訊息.toStdString());
-        c->script("DROP TRIGGER IF EXISTS 壞");
-        c->exec("DELETE FROM 報價明細報表");
-        c->exec("INSERT INTO 報價明細報表 (報價單號, 序) VALUES ('舊', 1)");
         if (*k.準備) c->script(k.準備);
         DialogRecorder rec;
         列印報價單(k.範圍, false);
+        if (*k.復原) c->script(k.復原);
         ASSERT_EQ(rec.messages.size(), 1);
-        EXPECT_EQ(rec.last().text, k.訊息);
+        EXPECT_TRUE(rec.last().text.contains(k.訊息)) << rec.last().text.toStdString();
         EXPECT_EQ(rec.last().title, k.標題);
         EXPECT_EQ(rec.last().icon, k.圖示);
-        EXPECT_EQ(摘要(列印表(*c)), k.表);
+        // The shared print table is never written.
+        EXPECT_EQ(摘要(列印表(*c)), QStringList({"舊 1-1"}));
         EXPECT_TRUE(QDir(db.folder()).entryList({"*.pdf"}).isEmpty());
     }
 }
 
-// Filling and reading back are one write transaction: another workstation's run that starts
-// in between is refused until this run has its rows.
-TEST(報價列印, AnotherWorkstationsRunCannotCutInBetweenFillingAndReading) {
+// A run reads the shared file a slice at a time and holds nothing of it between slices: another
+// workstation that saves then, without waiting at all, never meets the file busy, and the run
+// prints its quotations once each, the one saved after it started left out.
+TEST(報價列印, ASaveElsewhereBetweenSlicesNeverWaitsForTheRun) {
     TestDb db;
     auto c = db.open();
-    新增報價單(*c, "114050001", 1);
-    新增報價單(*c, "114050002", 20);
+    for (int i = 1; i <= 30; ++i) 新增報價單(*c, QString("1140500%1").arg(i, 2, 10, QChar('0')), i % 3);
     auto 另一台 = db.open();
     sqlite3_busy_timeout(另一台->handle(), 0);
+    const int was = ListingCopy::sliceRows();
+    ListingCopy::setSliceRows(4);
+    int saves = 0;
+    ListingCopy::setBetweenSlices([&] {
+        ++saves;
+        新增報價單(*另一台, QString("1140599%1").arg(saves, 2, 10, QChar('0')), 1);
+        另一台->exec("UPDATE 報價作業 SET 備註 = ?1 WHERE 報價單號 = '114050030'", {QString::number(saves)});
+    });
     sqldb::Rows rows;
-    const CutIn 插隊 = cutInAt(
-        *c, "FROM main.報價單 WHERE", [&] { 填入並讀回(*另一台, 報價列印範圍::單筆("114050002")); },
-        [&] { rows = 填入並讀回(*c, 報價列印範圍::單筆("114050001")); });
-    EXPECT_TRUE(插隊.tried);
-    EXPECT_TRUE(插隊.refused);
-    EXPECT_EQ(documentNumbers(rows), QStringList({"114050001"}));
-    EXPECT_EQ(rows.count(), 15);
-    EXPECT_EQ(documentNumbers(填入並讀回(*另一台, 報價列印範圍::單筆("114050002"))), QStringList({"114050002"}));
+    EXPECT_NO_THROW(rows = 填入並讀回(*c, {true, {}, {}}));
+    ListingCopy::setBetweenSlices({});
+    ListingCopy::setSliceRows(was);
+    EXPECT_GE(saves, 7);
+    QStringList 號碼;
+    for (int i = 1; i <= 30; ++i) 號碼 << QString("1140500%1").arg(i, 2, 10, QChar('0'));
+    EXPECT_EQ(documentNumbers(rows), 號碼);
+    EXPECT_EQ(rows.count(), 30 * 15);
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM 報價明細報表").toInt(), 0);
 }
 
 // A keyed database's run keeps its rows keyed: the run's file opens with the database password
@@ -207,7 +264,7 @@ TEST(報價列印, TheRunsScratchFileIsKeyedLikeTheDatabaseAndRemovedAfterwards)
     {
         報價單列印列 列(db.password());
         檔案 = 列.檔案();
-        填入報價明細報表(*c, 報價列印範圍::單筆("114050001"), 列);
+        填入報價單列印列(*c, 報價列印範圍::單筆("114050001"), 列);
         EXPECT_EQ(列.列數, 15);
         EXPECT_THROW(sqldb::Connection(檔案, ""), sqldb::Error);
         const sqldb::Rows rows = 列.開啟()->query(報價單列印列::讀取語法);
