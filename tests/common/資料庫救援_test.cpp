@@ -501,7 +501,7 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
     const int usable = usableBytes(db.path(), key);
     const QList<qint64> schema = schemaLeaves(db.path(), key);
     int rebuilt = 0, compactedFiles = 0, beyond = 0, presses = 0, invented = 0, altered = 0, falseAllBack = 0,
-        falseSuccess = 0, wrongTable = 0, lockedOut = 0;
+        falseSuccess = 0, wrongTable = 0, lockedOut = 0, alteredBehindCheck = 0;
     for (int i = 0; i < files; ++i) {
         QRandomGenerator random(quint32(i * 7919 + (key.isEmpty() ? 1 : 2)));
         QByteArray bytes = pristine;
@@ -648,7 +648,8 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
         }
         // A row of a rowid that its table never had is invented; one whose bytes the damage
         // changed into other values that still fit is altered: a plain page has no check that
-        // could tell (a keyed one has).
+        // could tell, nor has a keyed page encrypted again over its damage (a keyed one damaged
+        // behind its check has).
         QStringList missing;
         for (auto t = before.begin(); t != before.end(); ++t) {
             const QMap<qint64, QVariantList> rows = now.value(t.key());
@@ -658,6 +659,10 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
                     ADD_FAILURE() << t.key().toStdString() << " " << r.key() << " was not in the file";
                 } else if (r.value() != t.value().value(r.key())) {
                     ++altered;
+                    if (!key.isEmpty() && !onFile) {
+                        ++alteredBehindCheck;
+                        ADD_FAILURE() << t.key().toStdString() << " " << r.key() << " altered behind the page's check";
+                    }
                     for (auto other = valuesOf.begin(); other != valuesOf.end(); ++other)
                         if (other.key() != t.key() && other.value().contains(valueKey(r.value()))) {
                             ++wrongTable;
@@ -685,19 +690,17 @@ TEST_P(RandomDamage, NoCrashNoPressNoInventedRowNoFalseAllBack) {
         if (rec.texts().join('\n').contains("密碼錯誤")) ++presses;
     }
     std::printf("random damage (%s): %d files, %d rebuilt, %d compacted, %d beyond rebuilding, %d presses counted, "
-                "%d lock-outs, %d rows invented, %d rows in a wrong table, %d rows altered in place, %d false \"all back\", "
-                "%d false \"成功\"\n",
+                "%d lock-outs, %d rows invented, %d rows in a wrong table, %d rows altered in place (%d behind a keyed "
+                "page's check), %d false \"all back\", %d false \"成功\"\n",
                 key.isEmpty() ? "plain" : "keyed", files, rebuilt, compactedFiles, beyond, presses, lockedOut, invented,
-                wrongTable, altered, falseAllBack, falseSuccess);
+                wrongTable, altered, alteredBehindCheck, falseAllBack, falseSuccess);
     EXPECT_EQ(presses, 0);
     EXPECT_EQ(lockedOut, 0);
     EXPECT_EQ(wrongTable, 0);
     EXPECT_EQ(invented, 0);
     EXPECT_EQ(falseAllBack, 0);
     EXPECT_EQ(falseSuccess, 0);
-    if (!key.isEmpty()) {
-        EXPECT_EQ(altered, 0);
-    }
+    EXPECT_EQ(alteredBehindCheck, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndKeyed, RandomDamage, ::testing::Values(QString(), QString("金鑰")),
