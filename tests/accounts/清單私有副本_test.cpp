@@ -22,6 +22,7 @@
 #include "quotations/成交明細查詢.h"
 #include "quotations/報價列印.h"
 #include "support/listingtest.h"
+#include "support/statementlog.h"
 
 #include <QSet>
 #include <functional>
@@ -135,24 +136,6 @@ const QHash<QString, Changes> kChanges = {
        " 客戶代號 = CASE 客戶代號 WHEN 'a01' THEN '丁01' ELSE 'a01' END WHERE rowid % 3 = ?1 % 3"},
       "INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 發票月份, 客戶代號, 作廢, 合計, 稅額, 總計)"
       " VALUES ('n' || ?1, '113-03-01', '1130304', 'a01', 'N', 1, 1, 2)"}},
-};
-
-// The VM steps of each statement a connection runs while this lives: how far it walked.
-class VmSteps {
-public:
-    explicit VmSteps(sqldb::Connection& c) : db_(c.handle()) {
-        sqlite3_trace_v2(db_, SQLITE_TRACE_PROFILE, &VmSteps::profiled, this);
-    }
-    ~VmSteps() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
-    QVector<int> perStatement;
-
-private:
-    static int profiled(unsigned, void* self, void* statement, void*) {
-        static_cast<VmSteps*>(self)->perStatement
-            << sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_VM_STEP, 1);
-        return 0;
-    }
-    sqlite3* db_;
 };
 
 struct SliceRows {

@@ -1,5 +1,6 @@
 #include "platform/pagedquery.h"
 #include "support/guards.h"
+#include "support/statementlog.h"
 #include "support/testdb.h"
 
 #include <QSet>
@@ -45,25 +46,6 @@ QStringList readInPages(sqldb::Connection& c, PagedQuery& q, int n) {
     EXPECT_TRUE(q.atEnd());
     return out;
 }
-
-// The steps of SQLite's virtual machine for each statement the connection runs while this
-// object lives: a measure of how many rows a statement walks that no timing noise blurs.
-class VmSteps {
-public:
-    explicit VmSteps(sqldb::Connection& c) : db_(c.handle()) {
-        sqlite3_trace_v2(db_, SQLITE_TRACE_PROFILE, &VmSteps::profiled, this);
-    }
-    ~VmSteps() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
-    QVector<int> perStatement;
-
-private:
-    static int profiled(unsigned, void* self, void* statement, void*) {
-        static_cast<VmSteps*>(self)->perStatement
-            << sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_VM_STEP, 1);
-        return 0;
-    }
-    sqlite3* db_;
-};
 
 }  // namespace
 

@@ -6,7 +6,9 @@
 #include "platform/statementsteps.h"
 
 #include <QMutex>
+#include <QVector>
 #include <QStringList>
+#include <sqlcipher/sqlite3.h>
 #include <utility>
 
 class StatementLog {
@@ -31,3 +33,24 @@ private:
 // the statement has them (a LIKE pattern's index range depends on its value); the others are
 // left unbound.
 QStringList queryPlan(sqldb::Connection& c, const QString& sql, const QVariantList& params = {});
+
+// The steps of SQLite's virtual machine for each statement that the connection runs while this
+// object lives: a measure of how many rows a statement walks that no timing noise blurs.
+class VmSteps {
+public:
+    explicit VmSteps(sqldb::Connection& c) : db_(c.handle()) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_PROFILE, &VmSteps::profiled, this);
+    }
+    ~VmSteps() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    VmSteps(const VmSteps&) = delete;
+    VmSteps& operator=(const VmSteps&) = delete;
+    QVector<int> perStatement;
+
+private:
+    static int profiled(unsigned, void* self, void* statement, void*) {
+        static_cast<VmSteps*>(self)->perStatement
+            << sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_VM_STEP, 1);
+        return 0;
+    }
+    sqlite3* db_;
+};
