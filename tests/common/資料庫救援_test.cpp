@@ -349,6 +349,18 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
              return QSet<qint64>{};
          },
          false},
+        {"the freelist's first trunk set to a table's root",
+         [&] {
+             // A page of a table's tree is no free page, whatever the header's freelist says.
+             const qint64 root = rootPage(db.path(), key(), "報價明細報表");
+             EXPECT_EQ(pageContent(db.path(), key(), root)[0], char(5));
+             changePage(db.path(), key(), 1, [&](QByteArray& p) {
+                 qToBigEndian<quint32>(quint32(root), p.data() + 32);
+                 qToBigEndian<quint32>(1, p.data() + 36);
+             });
+             return QSet<qint64>{};
+         },
+         false},
         {"an overflow chain cut",
          [&] {
              for (const Child& leaf : tableLeaves(db.path(), key(), "備忘錄")) {
