@@ -361,6 +361,37 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
              return QSet<qint64>{};
          },
          false},
+        {"a table's root and one of its leaves swapped",
+         [&] {
+             const QList<Child> leaves = tableLeaves(db.path(), key(), "發票明細");
+             const qint64 root = rootPage(db.path(), key(), "發票明細"), leaf = leaves[leaves.size() / 2].page;
+             swapPages(db.path(), key(), root, leaf);
+             QSet<qint64> all{root};
+             for (const Child& c : leaves) all << c.page;
+             return all;
+         },
+         false},
+        {"a leaf of one index written over a leaf of another",
+         [&] {
+             const auto firstChild = [&](const QString& index) {
+                 const QByteArray p = pageContent(db.path(), key(), rootPage(db.path(), key(), index));
+                 EXPECT_EQ(p[0], char(2)) << index.toStdString();
+                 return qint64(qFromBigEndian<quint32>(p.constData() + qFromBigEndian<quint16>(p.constData() + 12)));
+             };
+             const QByteArray from = pageContent(db.path(), key(), firstChild("客戶資料_客戶簡稱"));
+             changePage(db.path(), key(), firstChild("品名資料_發票品名"), [&](QByteArray& p) { p = from; });
+             return QSet<qint64>{};
+         },
+         false},
+        {"a table's entry pointing at the schema",
+         [&] {
+             const QByteArray entry = QByteArray("table") + "客戶資料" + "客戶資料";
+             const auto [n, at] = findOnPages(db.path(), key(), entry);
+             EXPECT_GT(n, 0);
+             if (n) changePage(db.path(), key(), n, [&](QByteArray& p) { p[at + entry.size()] = char(1); });
+             return QSet<qint64>{};
+         },
+         true},
         {"an overflow chain cut",
          [&] {
              for (const Child& leaf : tableLeaves(db.path(), key(), "備忘錄")) {
