@@ -392,6 +392,13 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
              return QSet<qint64>{};
          },
          true},
+        {"the counters' page and a table's leaf swapped",
+         [&] {
+             const qint64 counters = rootPage(db.path(), key(), "sqlite_sequence"), leaf = leafOf("報價明細報表", 1, 2).page;
+             swapPages(db.path(), key(), counters, leaf);
+             return QSet<qint64>{leaf};
+         },
+         false},
         {"an overflow chain cut",
          [&] {
              for (const Child& leaf : tableLeaves(db.path(), key(), "備忘錄")) {
