@@ -47,7 +47,7 @@ void 確認寫入目標(const QString& 資料庫, const QString& 目標, const Q
     for (const ownfiles::Entry& 檔 : ownfiles::all(資料庫, 暫存資料庫路徑())) {
         struct stat 夾;
         const bool 同名 = 目標位置 && ::stat(QFile::encodeName(檔.folder).constData(), &夾) == 0 &&
-                          目標位置->裝置 == 夾.st_dev && 目標位置->節點 == 夾.st_ino && 檔.matches(目標位置->名稱);
+                          目標位置->裝置 == 夾.st_dev && 目標位置->節點 == 夾.st_ino && 檔.matches(目標位置->名稱, Qt::CaseInsensitive);
         const QStringList 同檔 = 同名 ? QStringList() : 檔.present();
         if (!同名 && std::none_of(同檔.begin(), 同檔.end(), [&](const QString& p) { return 同一檔案(目標, p); })) continue;
         const QString 是 = QFileInfo(目標).isSymLink() ? QString("指向%1的連結").arg(檔.what)

@@ -102,9 +102,13 @@ QString writerScratchPattern(const QString& path) {
     return QRegularExpression::escape(shortened(QFileInfo(path).fileName(), kWriterScratchRoom) + kWriterScratch) + "[0-9a-z]+";
 }
 
-bool Entry::matches(const QString& fileName) const {
-    if (!pattern) return fileName == name;
-    return QRegularExpression(QRegularExpression::anchoredPattern(name)).match(fileName).hasMatch();
+bool Entry::matches(const QString& fileName, Qt::CaseSensitivity cs) const {
+    if (!pattern) return fileName.compare(name, cs) == 0;
+    return QRegularExpression(QRegularExpression::anchoredPattern(name),
+                              cs == Qt::CaseSensitive ? QRegularExpression::NoPatternOption
+                                                      : QRegularExpression::CaseInsensitiveOption)
+        .match(fileName)
+        .hasMatch();
 }
 
 QStringList Entry::present() const {

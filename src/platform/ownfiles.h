@@ -73,8 +73,10 @@ struct Entry {
     Content leftover = Content::None;
     // A name of the entry's, as the program makes it.
     QString example;
-    // Whether a file of its name matches: its name in this folder.
-    bool matches(const QString& fileName) const;
+    // Whether a file of its name matches: its name in this folder. A folder on a disk that takes
+    // names without their case (a shared Windows folder, a memory stick) holds the file under any
+    // case of its name: a name to be written is matched so.
+    bool matches(const QString& fileName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     // The files of the entry that are there.
     QStringList present() const;
 };

@@ -262,19 +262,28 @@ private:
     QHash<qint64, int> owners_;
 };
 
-// The pages of the freelist (trunks and leaves), as far as its trunks can be read.
+// The pages of the freelist (trunks and leaves); none where the list does not hold together (a
+// trunk or a leaf outside the file or named twice, a chain that does not end, a count other than
+// the header's): a damaged pointer there names pages of a live tree, which are no free pages.
 QSet<qint64> freePages(CipherPages& pages, const QByteArray& first) {
     QSet<qint64> out;
     const qint64 total = be32(first, 36);
-    for (qint64 trunk = be32(first, 32); trunk >= 2 && trunk <= pages.count() && !out.contains(trunk) && out.size() <= total;) {
-        out << trunk;
+    const auto take = [&](qint64 n) {
+        if (n < 2 || n > pages.count() || out.contains(n) || out.size() >= total) return false;
+        out << n;
+        return true;
+    };
+    for (qint64 trunk = be32(first, 32); trunk != 0;) {
+        if (!take(trunk)) return {};
         const std::optional<QByteArray> p = pages.page(trunk);
-        if (!p) break;
+        if (!p) return {};
         const qint64 leaves = be32(*p, 4);
-        if (leaves > pages.usable() / 4 - 2) break;
-        for (qint64 i = 0; i < leaves; ++i) out << qint64(be32(*p, 8 + 4 * i));
+        if (leaves > pages.usable() / 4 - 2) return {};
+        for (qint64 i = 0; i < leaves; ++i)
+            if (!take(be32(*p, 8 + 4 * int(i)))) return {};
         trunk = be32(*p, 0);
     }
+    if (out.size() != total) return {};
     return out;
 }
 
@@ -606,6 +615,9 @@ private:
     QHash<QString, qint64> highest_;  // by table, the highest rowid seen on its pages
     qint64 lostAndFound_ = 0, rowsFound_ = 0, unreadablePages_ = 0;
 };
+
+// How far the counter of a table whose counter was lost goes past the highest identity seen.
+constexpr qint64 kCounterLostGap = 1000000000;
 
 // The most pages that a file cut short is taken to lack.
 constexpr qint64 kMostPagesCut = qint64(1) << 22;
@@ -1009,16 +1021,30 @@ void Salvager::settle(Salvage& result) {
 void Salvager::keepCounters(const Walk& counters, Connection& target) {
     if (!target.scalar("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'").isValid()) return;
     QHash<QString, qint64> highest = highest_;
+    QSet<QString> counted;
+    bool whole = counters.whole && !counters.leaves.isEmpty();
     for (const Leaf& leaf : counters.leaves) {
         qint64 failed = 0;
-        if (const std::optional<std::vector<Row>> rows = read(leaf.page, failed))
+        const std::optional<std::vector<Row>> rows = read(leaf.page, failed);
+        if (!rows || failed || !leaf.whole) whole = false;
+        if (rows)
             for (const Row& r : *rows)
                 if (r.values.size() == 2 && sqlite3_value_type(r.values[0]) == SQLITE_TEXT &&
                     sqlite3_value_type(r.values[1]) == SQLITE_INTEGER) {
                     const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(r.values[0])),
                                                            sqlite3_value_bytes(r.values[0]));
                     highest[name] = std::max(highest.value(name), qint64(sqlite3_value_int64(r.values[1])));
+                    counted << name;
                 }
+    }
+    // A table whose counter did not read may have given identities above every row left (deleted
+    // before the damage): its counter goes past them by more than any file of the program gives.
+    for (const QVariantList& t : target.query("SELECT name FROM main.sqlite_master WHERE type = 'table' AND sql LIKE "
+                                              "'%AUTOINCREMENT%'")
+                                     .rows) {
+        const QString name = t[0].toString();
+        if (!counted.contains(name) && (!whole || highest.value(name) > 0))
+            highest[name] = highest.value(name) + kCounterLostGap;
     }
     for (auto h = highest.cbegin(); h != highest.cend(); ++h) {
         target.exec("UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", {h.key(), h.value()});

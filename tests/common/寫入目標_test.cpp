@@ -110,11 +110,13 @@ TEST_F(寫入目標, EachOfTheProgramsFilesIsRefusedByTheBackupAndTheExportHowev
             EXPECT_EQ(snapshot(folder.filePath("別處")), beforeElsewhere);
         }
     }
-    // Those that are not there yet are known by their folder and name, also through the other path.
+    // Those that are not there yet are known by their folder and name, also through the other path,
+    // and in any case of the name (which a shared Windows folder takes for the same file).
     只留資料庫();
     for (const ownfiles::Entry& f : 保留檔) {
         if (QFile::exists(檔案(f))) continue;
-        for (const QString& 目標 : {檔案(f), other.filePath(QDir(db.folder()).relativeFilePath(檔案(f)))}) {
+        const QString 大寫 = QDir(f.folder).filePath(f.example.toUpper());
+        for (const QString& 目標 : {檔案(f), other.filePath(QDir(db.folder()).relativeFilePath(檔案(f))), 大寫}) {
             SCOPED_TRACE(目標.toStdString());
             EXPECT_EQ(backUp(db, 目標).toStdString(), ("備份檔 " + 目標 + " 是" + f.what + "本身，不可作為備份檔，請另選檔名。").toStdString());
             EXPECT_EQ(exportTo(目標).toStdString(), ("匯出檔 " + 目標 + " 是" + f.what + "本身，不可作為匯出檔，請另選檔名。").toStdString());

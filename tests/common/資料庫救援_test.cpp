@@ -349,6 +349,56 @@ TEST_P(DamagedFile, EachCaseIsRebuiltWithEveryRowOfItsIntactPagesAndSaysWhatWasL
              return QSet<qint64>{};
          },
          false},
+        {"the freelist's first trunk set to a table's root",
+         [&] {
+             // A page of a table's tree is no free page, whatever the header's freelist says.
+             const qint64 root = rootPage(db.path(), key(), "報價明細報表");
+             EXPECT_EQ(pageContent(db.path(), key(), root)[0], char(5));
+             changePage(db.path(), key(), 1, [&](QByteArray& p) {
+                 qToBigEndian<quint32>(quint32(root), p.data() + 32);
+                 qToBigEndian<quint32>(1, p.data() + 36);
+             });
+             return QSet<qint64>{};
+         },
+         false},
+        {"a table's root and one of its leaves swapped",
+         [&] {
+             const QList<Child> leaves = tableLeaves(db.path(), key(), "發票明細");
+             const qint64 root = rootPage(db.path(), key(), "發票明細"), leaf = leaves[leaves.size() / 2].page;
+             swapPages(db.path(), key(), root, leaf);
+             QSet<qint64> all{root};
+             for (const Child& c : leaves) all << c.page;
+             return all;
+         },
+         false},
+        {"a leaf of one index written over a leaf of another",
+         [&] {
+             const auto firstChild = [&](const QString& index) {
+                 const QByteArray p = pageContent(db.path(), key(), rootPage(db.path(), key(), index));
+                 EXPECT_EQ(p[0], char(2)) << index.toStdString();
+                 return qint64(qFromBigEndian<quint32>(p.constData() + qFromBigEndian<quint16>(p.constData() + 12)));
+             };
+             const QByteArray from = pageContent(db.path(), key(), firstChild("客戶資料_客戶簡稱"));
+             changePage(db.path(), key(), firstChild("品名資料_發票品名"), [&](QByteArray& p) { p = from; });
+             return QSet<qint64>{};
+         },
+         false},
+        {"a table's entry pointing at the schema",
+         [&] {
+             const QByteArray entry = QByteArray("table") + "客戶資料" + "客戶資料";
+             const auto [n, at] = findOnPages(db.path(), key(), entry);
+             EXPECT_GT(n, 0);
+             if (n) changePage(db.path(), key(), n, [&](QByteArray& p) { p[at + entry.size()] = char(1); });
+             return QSet<qint64>{};
+         },
+         true},
+        {"the counters' page and a table's leaf swapped",
+         [&] {
+             const qint64 counters = rootPage(db.path(), key(), "sqlite_sequence"), leaf = leafOf("報價明細報表", 1, 2).page;
+             swapPages(db.path(), key(), counters, leaf);
+             return QSet<qint64>{leaf};
+         },
+         false},
         {"an overflow chain cut",
          [&] {
              for (const Child& leaf : tableLeaves(db.path(), key(), "備忘錄")) {

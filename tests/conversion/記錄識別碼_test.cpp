@@ -7,6 +7,7 @@
 #include "conversion/舊資料庫樣本.h"
 #include "common/createdb.h"
 #include "platform/sqldb.h"
+#include "support/damage.h"
 #include "support/everytable.h"
 #include "support/olderschema.h"
 #include "support/testdb.h"
@@ -111,4 +112,51 @@ TEST(RecordIdentity, AFileOfAnEarlierVersionIsRepairedWithEveryRecord) {
                 << t.key().toStdString();
         }
     }
+}
+
+// A repair of a file whose counters no longer read (their page damaged, or their entry pointing at
+// another page) knows no longer how high each table's identities went: the highest identities,
+// deleted before the damage, are not on any page. No later insert takes one of them again.
+TEST(RecordIdentity, NeverGivenTwiceWhereARepairFindsTheCountersDamaged) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path, const QString& key)> damage;
+    };
+    const QVector<Case> cases = {
+        {"the counters' page damaged",
+         [](const QString& path, const QString& key) { damagePage(path, key, rootPage(path, key, "sqlite_sequence")); }},
+        {"the counters' entry pointing at the schema",
+         [](const QString& path, const QString& key) {
+             const QByteArray entry = QByteArray("table") + "sqlite_sequence" + "sqlite_sequence";
+             const auto [n, at] = findOnPages(path, key, entry);
+             ASSERT_GT(n, 0);
+             changePage(path, key, n, [&](QByteArray& p) { p[at + entry.size()] = char(1); });
+         }},
+    };
+    for (const QString& key : {QString(), QString("金鑰")})
+        for (const Case& k : cases) {
+            SCOPED_TRACE(QString("%1, %2").arg(k.name, key.isEmpty() ? "plain" : "keyed").toStdString());
+            TestDb db(key);
+            QHash<QString, qint64> 已給;
+            QVector<std::pair<QString, QString>> 表們;
+            {
+                auto c = db.open();
+                表們 = 記錄資料表(*c);
+                ASSERT_EQ(表們.size(), 7);
+                for (const auto& [表, 代號] : 表們) {
+                    for (const char* x : {"K1", "K2", "K3"}) c->exec(QString("INSERT INTO %1 (%2) VALUES (?1)").arg(表, 代號), {x});
+                    已給[表] = 最高識別碼(*c, 表);
+                    c->exec(QString("DELETE FROM %1 WHERE 識別碼 = ?1").arg(表), {已給[表]});
+                }
+            }
+            k.damage(db.path(), key);
+            ASSERT_NO_THROW(修復資料庫檔案(db.path(), db.folder() + "/Tmp.db", key));
+            auto c = db.open();
+            for (const auto& [表, 代號] : 表們) {
+                EXPECT_EQ(c->scalar(QString("SELECT count(*) FROM %1").arg(表)).toInt(), 2) << 表.toStdString();
+                c->exec(QString("INSERT INTO %1 (%2) VALUES ('NEW')").arg(表, 代號));
+                EXPECT_GT(c->scalar(QString("SELECT 識別碼 FROM %1 WHERE %2 = 'NEW'").arg(表, 代號)).toLongLong(), 已給[表])
+                    << 表.toStdString();
+            }
+        }
 }
