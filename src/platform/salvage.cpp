@@ -1039,9 +1039,12 @@ void Salvager::keepCounters(const Walk& counters, Connection& target) {
     }
     // A table whose counter did not read may have given identities above every row left (deleted
     // before the damage): its counter goes past them by more than any file of the program gives.
-    for (const QVariantList& t : target.query("SELECT name FROM main.sqlite_master WHERE type = 'table' AND sql LIKE "
-                                              "'%AUTOINCREMENT%'")
-                                     .rows) {
+    // A file of a version without counters gave no identities but its rows.
+    const bool hadCounters = program_.script(version_).contains("AUTOINCREMENT");
+    const Rows counting = hadCounters ? target.query("SELECT name FROM main.sqlite_master WHERE type = 'table' AND sql LIKE "
+                                                     "'%AUTOINCREMENT%'")
+                                      : Rows{};
+    for (const QVariantList& t : counting.rows) {
         const QString name = t[0].toString();
         if (!counted.contains(name) && (!whole || highest.value(name) > 0))
             highest[name] = highest.value(name) + kCounterLostGap;
