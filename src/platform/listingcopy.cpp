@@ -11,6 +11,7 @@ namespace {
 
 std::atomic<int> sliceRows_ = 2000;
 std::function<void()> betweenSlices_;
+std::function<void(const sqldb::Connection&, const ListingSource&)> onCopy_;
 
 QString quoted(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
 
@@ -57,6 +58,10 @@ void ListingCopy::setSliceRows(int rows) { sliceRows_ = std::max(1, rows); }
 
 void ListingCopy::setBetweenSlices(std::function<void()> hook) { betweenSlices_ = std::move(hook); }
 
+void ListingCopy::setOnCopy(std::function<void(const sqldb::Connection&, const ListingSource&)> hook) {
+    onCopy_ = std::move(hook);
+}
+
 ScratchFile::ScratchFile() : key_(QUuid::createUuid().toString()) {
     if (!folder_.isValid()) throw sqldb::Error::openFailure("無法建立暫存資料夾");
     // The folder is the owner's alone; the file too.
@@ -78,6 +83,7 @@ std::unique_ptr<sqldb::Connection> ScratchFile::open() const { return std::make_
 
 ListingCopy::ListingCopy(sqldb::Connection& shared, const ListingSource& source)
     : source_(source), scratch_(&file_.connection()) {
+    if (onCopy_) onCopy_(shared, source_);
     const QString table = source_.table;
     const QVariant lastRowid = shared.scalar("SELECT max(rowid) FROM " + table);
     const QString slice = sliceSql(source_);

@@ -85,6 +85,8 @@ public:
     static void setSliceRows(int rows);
     // Runs between two slices of every copy, with no statement open on the shared file (tests).
     static void setBetweenSlices(std::function<void()> hook);
+    // Runs as every copy begins, with the file it reads and what it reads there (tests).
+    static void setOnCopy(std::function<void(const sqldb::Connection&, const ListingSource&)> hook);
 
 private:
     QString sortedSql(const QString& from) const;

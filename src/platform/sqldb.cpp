@@ -68,8 +68,8 @@ std::function<void(const QString&)>& statementObserver() {
     return observer;
 }
 
-std::function<void(const QString&, int)>& stepsObserver() {
-    static std::function<void(const QString&, int)> observer;
+std::function<void(const QString&, const QString&, int)>& stepsObserver() {
+    static std::function<void(const QString&, const QString&, int)> observer;
     return observer;
 }
 
@@ -305,7 +305,7 @@ void setStatementObserver(std::function<void(const QString& sql)> observer) {
     statementObserver() = std::move(observer);
 }
 
-void setStatementStepsObserver(std::function<void(const QString& sql, int steps)> observer) {
+void setStatementStepsObserver(std::function<void(const QString& file, const QString& sql, int steps)> observer) {
     stepsObserver() = std::move(observer);
 }
 
@@ -321,7 +321,8 @@ Statement::Statement(Statement&& o) noexcept : c_(o.c_), st_(o.st_) { o.st_ = nu
 Statement::~Statement() {
     if (!st_) return;
     if (stepsObserver())
-        stepsObserver()(QString::fromUtf8(sqlite3_sql(st_)), sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_VM_STEP, 0));
+        stepsObserver()(c_->path(), QString::fromUtf8(sqlite3_sql(st_)),
+                        sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_VM_STEP, 0));
     sqlite3_finalize(st_);
 }
 

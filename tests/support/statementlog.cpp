@@ -1,11 +1,13 @@
 #include "support/statementlog.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <sqlcipher/sqlite3.h>
 
-StatementLog::StatementLog() {
+StatementLog::StatementLog(QString file) : file_(std::move(file)) {
     sqldb::setStatementObserver([this](const QString& sql) { statements << sql; });
-    sqldb::setStatementStepsObserver([this](const QString& sql, int steps) {
+    sqldb::setStatementStepsObserver([this](const QString& file, const QString& sql, int steps) {
+        if (!file_.isEmpty() && QFileInfo(file) != QFileInfo(file_)) return;
         const QMutexLocker lock(&mutex_);
         if (steps > longest_.second) longest_ = {sql, steps};
     });

@@ -13,7 +13,8 @@
 
 class StatementLog {
 public:
-    StatementLog();
+    // With a file, only the statements run on that file count towards longest().
+    explicit StatementLog(QString file = {});
     ~StatementLog();
     StatementLog(const StatementLog&) = delete;
     StatementLog& operator=(const StatementLog&) = delete;
@@ -24,6 +25,7 @@ public:
     std::pair<QString, int> longest() const;
 
 private:
+    const QString file_;
     mutable QMutex mutex_;
     std::pair<QString, int> longest_{{}, 0};
 };

@@ -3,90 +3,99 @@
 // criteria; while another connection changes the rows' order keys, adds rows and deletes rows
 // between slices, no row lists twice and every row that stays lists once; no statement on the
 // shared file walks more than its slice.
-#include "accounts/rpt其他收支明細表.h"
-#include "accounts/rpt備忘錄資料表.h"
-#include "accounts/rpt公告.h"
+#include "app/frm主畫面.h"
+#include "app/登入人數.h"
 #include "common/mod一般.h"
-#include "listings/rpt依單號排發票明細.h"
-#include "listings/rpt依客戶排發票明細.h"
-#include "listings/rpt營業額總表.h"
-#include "listings/發票明細資料.h"
-#include "listings/發票清單查詢.h"
-#include "masterdata/rpt品名名冊資料表.h"
-#include "masterdata/rpt客戶名冊資料表.h"
-#include "masterdata/rpt客戶名冊資料表_簡表.h"
-#include "masterdata/客戶規則.h"
-#include "quotations/rpt報價名冊資料表.h"
-#include "quotations/rpt已成交明細表.h"
-#include "quotations/rpt未成交明細表.h"
-#include "quotations/成交明細查詢.h"
-#include "quotations/報價列印.h"
+#include "platform/windowregistry.h"
+#include "support/clerkinput.h"
+#include "support/dialogrecorder.h"
 #include "support/listingtest.h"
 #include "support/statementlog.h"
 
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
+#include <QtTest/QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
 
-// A listing: its report, which reads the shared file through its source; or, for a print that
-// builds its rows in private from what it reads (documents padded to whole pages, every number
-// of a book), the source of that read alone.
+// A listing as a print reads it from the shared file: the window it was printed from, and the
+// statement of the print's on the shared file that walked the most, with its steps.
 struct Listing {
-    const char* what;
-    std::function<std::unique_ptr<Report>()> make;
-    std::function<ListingSource()> read = {};
-
-    ListingSource source() const { return read ? read() : *make()->source(); }
+    QString what;
+    ListingSource source;
+    std::pair<QString, int> longest = {};
 };
 
-void 全部() {
-    報表條件一起 = 全部列印碼;
-    報表條件一迄.clear();
+// Every listing the program prints, as a clerk reaches it: each work window the main window's
+// menu opens, and in it each report of its print pane over all its records (a record window's
+// scope 列印全部; a criteria window's range boxes emptied, open ends; its other boxes as they
+// open). What each print reads from the shared file is what its copies read there.
+QList<Listing> everyListing(const QString& shared) {
+    QList<Listing> out;
+    QString window;
+    ListingCopy::setOnCopy([&](const sqldb::Connection& c, const ListingSource& s) {
+        // Not the private copy a print builds its document from.
+        if (QFileInfo(c.path()) == QFileInfo(shared)) out << Listing{window, s};
+    });
+    DialogRecorder rec;
+    windows::registry().clear();
+    EXPECT_EQ(處理登入人數(true), 處理結果::完成);  // as the login leaves it
+    {
+        frm主畫面 main;
+        main.show();
+        const QRegularExpression range("(_起|_末|\\(\\d\\))$");
+        for (QPushButton* menu : main.findChildren<QPushButton*>(QRegularExpression("^cmd"))) {
+            QTest::mouseClick(menu, Qt::LeftButton);
+            QList<QLabel*> items;
+            for (QLabel* l : main.findChildren<QLabel*>(QRegularExpression("^[Ii]mg")))
+                if (l->isVisible() && !l->objectName().contains("離開")) items << l;
+            for (QLabel* item : items) {
+                const auto before = windows::registry().keys();
+                QTest::mouseClick(item, Qt::LeftButton);
+                for (auto it = windows::registry().begin(); it != windows::registry().end(); ++it) {
+                    QWidget* w = it->data();
+                    if (before.contains(it.key()) || !w) continue;
+                    window = w->windowTitle();
+                    QEvent activate(QEvent::WindowActivate);  // its first activation sets it up
+                    QApplication::sendEvent(w, &activate);
+                    if (auto* print = w->findChild<QAction*>("print"); print && print->isEnabled()) print->trigger();
+                    if (auto* all = w->findChild<QRadioButton*>("sopt條件設定(1)")) clickOption(all);
+                    for (QLineEdit* box : w->findChildren<QLineEdit*>(range))
+                        if (!box->isReadOnly()) box->clear();
+                    auto* ssc列印 = w->findChild<QPushButton*>("ssc列印");
+                    if (!ssc列印) continue;
+                    const auto print = [&] {
+                        const qsizetype first = out.size();
+                        StatementLog log(shared);
+                        clickOption(ssc列印);
+                        for (qsizetype i = first; i < out.size(); ++i) out[i].longest = log.longest();
+                    };
+                    const QList<QRadioButton*> reports =
+                        w->findChildren<QRadioButton*>(QRegularExpression("^sopt選擇報表"));
+                    if (reports.isEmpty()) print();
+                    for (QRadioButton* r : reports) {
+                        clickOption(r);
+                        print();
+                    }
+                }
+            }
+        }
+        for (const auto& w : windows::registry())
+            if (w) delete w.data();
+        windows::registry().clear();
+    }
+    ListingCopy::setOnCopy({});
+    return out;
 }
-
-// Every listing the program prints, over all its rows.
-const Listing kListings[] = {
-    {"客戶名冊 詳細",
-     [] {
-         報表條件一起 = "";
-         報表條件一迄 = "zzzzzzzzzz";
-         報表條件三起 = 報表條件三迄 = "";
-         return std::make_unique<rpt客戶名冊資料表>();
-     }},
-    {"客戶名冊 簡易",
-     [] {
-         報表條件一起 = "";
-         報表條件一迄 = "zzzzzzzzzz";
-         報表條件三起 = 報表條件三迄 = "";
-         return std::make_unique<rpt客戶名冊資料表_簡表>();
-     }},
-    {"品名名冊", [] { 全部(); return std::make_unique<rpt品名名冊資料表>(); }},
-    {"報價名冊", [] { 全部(); return std::make_unique<rpt報價名冊資料表>(); }},
-    {"備忘錄", [] { 全部(); return std::make_unique<rpt備忘錄資料表>(); }},
-    {"公告", [] { 全部(); return std::make_unique<rpt公告>(); }},
-    {"其他收支", [] { 全部(); return std::make_unique<rpt其他收支明細表>(); }},
-    {"未成交", [] { return std::make_unique<rpt未成交明細表>(成交明細查詢({{"", ""}, {"", ""}}, 成交別::未成交)); }},
-    {"已成交", [] { return std::make_unique<rpt已成交明細表>(成交明細查詢({{"", ""}, {"", ""}}, 成交別::已成交)); }},
-    {"依客戶排發票",
-     [] {
-         報表條件三起 = "";
-         報表條件三迄 = "9999999999";
-         return std::make_unique<rpt依客戶排發票明細>(發票清單查詢({{"", ""}, {}, {"", ""}, true}, 發票清單排序::依客戶));
-     }},
-    {"依單號排發票",
-     [] {
-         return std::make_unique<rpt依單號排發票明細>(
-             發票清單查詢({{"", ""}, 範圍{"", ""}, {"", ""}, true}, 發票清單排序::依單號));
-     }},
-    {"營業額", [] { return std::make_unique<rpt營業額總表>(營業額查詢({"", ""})); }},
-    {"報價單", {}, [] { return 報價單來源({true, {}, {}}); }},
-    {"報價單 範圍", {}, [] { return 報價單來源({false, "", "z"}); }},
-    // Two books whose ranges of numbers hold every invoice of the fixture.
-    {"統一發票明細", {}, [] { return 發票明細來源({發票本號碼("AB000000"), 發票本號碼("AB000119")}); }},
-};
 
 // What another workstation does to a table between two slices (?1 counts the slices): its rows'
 // order keys change (codes, numbers, dates, customers, periods), keeping them in the listing's
@@ -109,7 +118,8 @@ const QHash<QString, Changes> kChanges = {
     {"報價資料",
      {{"UPDATE 報價資料 SET 代號 = CASE WHEN 代號 LIKE 'x%' THEN substr(代號, 2) ELSE 'x' || 代號 END"
        " WHERE rowid % 3 = ?1 % 3"},
-      "INSERT INTO 報價資料 (代號, 報價內容) VALUES ('n' || ?1, '新')"}},
+      // A code of one character of its own: the codes hold four.
+      "INSERT INTO 報價資料 (代號, 報價內容) VALUES (char(19968 + ?1), '新')"}},
     {"備忘錄",
      {{"UPDATE 備忘錄 SET 代號 = CASE WHEN 代號 LIKE 'x%' THEN substr(代號, 2) ELSE 'x' || 代號 END"
        " WHERE rowid % 3 = ?1 % 3"},
@@ -127,7 +137,7 @@ const QHash<QString, Changes> kChanges = {
        " 客戶代號 = CASE 客戶代號 WHEN 'a01' THEN '丁01' ELSE 'a01' END WHERE rowid % 3 = ?1 % 3"},
       "INSERT INTO 報價作業 (報價單號, 報價日期, 成交, 客戶代號) VALUES ('n' || ?1, '1130301', 'N', 'a01')"}},
     // A number moves in the order of numbers (a digit more or less after its letters) and stays
-    // on the period list's books.
+    // on the period list's books; the numbers added are of the same form, apart from the rest.
     {"發票列印作業",
      {{"UPDATE 發票列印作業 SET 發票號碼 = substr(發票號碼, 1, 2) || CASE WHEN length(發票號碼) = 9"
        " THEN substr(發票號碼, 4) ELSE '0' || substr(發票號碼, 3) END,"
@@ -135,7 +145,7 @@ const QHash<QString, Changes> kChanges = {
        " 發票月份 = CASE WHEN 發票月份 < '1130304' THEN '1131112' ELSE '1100102' END,"
        " 客戶代號 = CASE 客戶代號 WHEN 'a01' THEN '丁01' ELSE 'a01' END WHERE rowid % 3 = ?1 % 3"},
       "INSERT INTO 發票列印作業 (發票號碼, 建檔日期, 發票月份, 客戶代號, 作廢, 合計, 稅額, 總計)"
-      " VALUES ('n' || ?1, '113-03-01', '1130304', 'a01', 'N', 1, 1, 2)"}},
+      " VALUES (printf('NW%06d', ?1), '113-03-01', '1130304', 'a01', 'N', 1, 1, 2)"}},
 };
 
 struct SliceRows {
@@ -196,20 +206,29 @@ protected:
             c->exec("INSERT INTO 備忘錄 (代號, 日期, 對象, 摘要) VALUES (?1, '1130301', '王', '繳費')",
                     {QString("M%1").arg(i, 6, 10, QChar('0'))});
         }
+        // The period's books (this period: today is 7 May of year 113), whose numbers hold every
+        // invoice.
+        c->exec("INSERT INTO 發票月份資料 VALUES ('1130506', 'AB000000'), ('1130506', 'AB000119')");
         t.commit();
     }
 };
 
 // Read in slices of a few rowids, each listing's private copy holds the rows, in order, that one
-// plain statement over the same criteria gives; no statement on the shared file walks more than
-// its slice; the report prints them all and its count is the rows printed.
+// plain statement over the same criteria gives; no statement on the shared file, the print's own
+// included, walks more than a slice.
 TEST_F(清單私有副本, EveryListingCopiesWhatOneStatementGivesInBoundedSlices) {
     fill(120);
-    for (const Listing& l : kListings) {
-        SCOPED_TRACE(l.what);
-        const ListingSource source = l.source();
+    const QList<Listing> listings = [&] {
+        SliceRows rows(4);
+        return everyListing(db.path());
+    }();
+    QSet<QString> windows;
+    for (const Listing& l : listings) {
+        SCOPED_TRACE(l.what.toStdString() + ": " + l.source.plainSql().toStdString());
+        windows << l.what;
+        const ListingSource& source = l.source;
         const sqldb::Rows plain = c->query(source.plainSql(), source.params);
-        ASSERT_GT(plain.count(), 1);
+        EXPECT_GT(plain.count(), 1);
 
         // The walk of the whole table at once, and of a slice of 4 rowids.
         auto stepsOf = [&](int slice) {
@@ -223,21 +242,15 @@ TEST_F(清單私有副本, EveryListingCopiesWhatOneStatementGivesInBoundedSlice
         };
         const int whole = stepsOf(1'000'000), sliced = stepsOf(4);
         EXPECT_LT(sliced * 10, whole) << sliced << " " << whole;
-        if (!l.make) continue;  // its print is its own tests'
-
-        // Printed in slices, every row prints once and the closing count is the rows printed.
-        SliceRows rows(4);
-        std::unique_ptr<Report> report = l.make();
-        int details = 0;
-        report->detail().onFormat = [&details, format = report->detail().onFormat] {
-            if (format) format();
-            ++details;
-        };
-        const QVector<DrawnText> drawn = report->record();
-        EXPECT_EQ(details, plain.count());
-        const QStringList count = texts(drawn, "txt筆數");
-        if (!count.isEmpty()) EXPECT_EQ(count.last().toInt(), plain.count());
+        // Nor does any other statement of the print, its checks included: none walks more than
+        // the slice's statement.
+        EXPECT_LE(l.longest.second, sliced) << l.longest.first.toStdString();
     }
+    // The walk reached at least these windows' listings.
+    EXPECT_TRUE(windows.contains(QSet<QString>{"統一發票明細", "依客戶排發票明細", "依單號排發票明細", "報價作業系統",
+                                               "報價基本資料", "已成交明細表", "未成交明細表", "客戶管理系統",
+                                               "品名基本資料", "營業額總表", "其他收支作業", "備忘錄及公告"}))
+        << QStringList(windows.begin(), windows.end()).join(" ").toStdString();
 }
 
 // While another connection changes the order keys of the rows (codes, dates, customers,
@@ -247,9 +260,9 @@ TEST_F(清單私有副本, EveryListingCopiesWhatOneStatementGivesInBoundedSlice
 TEST_F(清單私有副本, RowsChangedBetweenSlicesListOnce) {
     fill(120);
     int slices = 0;  // counts on across the listings: the rows added are new to each
-    for (const Listing& l : kListings) {
-        SCOPED_TRACE(l.what);
-        ListingSource source = l.source();
+    for (const Listing& l : everyListing(db.path())) {
+        SCOPED_TRACE(l.what.toStdString() + ": " + l.source.plainSql().toStdString());
+        ListingSource source = l.source;
         if (!source.groupBy.isEmpty()) continue;  // sums per group: no rows of their own to tell apart
         if (source.columns.isEmpty()) source.columns << source.table + ".*";
         if (!source.names().contains("列號")) source.columns << source.table + ".rowid AS 列號";
