@@ -222,7 +222,8 @@ PagedQuery::PagedQuery(const QString& sql, const QVariantList& params) : whole_(
 // it on the next, and so on. NULL sorts before every value, as in ORDER BY. The first key also
 // bounds the rows by itself, so that an index in the query's order is read from the last row
 // on, not from its start: in descending order the rows with a NULL first key come last and are
-// read on their own (Part::NullTail), bounded by that NULL, after the others (Part::Bounded).
+// read on their own (Part::NullTail), bounded by that NULL, after the others (Part::Bounded),
+// where the first key may be NULL at all.
 //
 // SQLite starts the walk of an index at one bound of a column on each side. Where the query
 // bounds the same column itself (a range of dates), it takes the query's bound: both ends of a
@@ -339,7 +340,7 @@ PagedQuery::Slice PagedQuery::fetch(Connection& c, const QString& columns, int n
 // One slice; in descending order it goes on to the rows with a NULL first key once the others
 // are read.
 PagedQuery::Slice PagedQuery::read(Connection& c, const QString& columns, int n) {
-    const bool split = !last_.isEmpty() && keys_[0].descending && !isNull(last_[0]);
+    const bool split = !last_.isEmpty() && keys_[0].descending && !isNull(last_[0]) && firstKeyMayBeNull(c);
     Slice s = fetch(c, columns, n, Part::Bounded);
     if (split && !s.cut && s.rows.count() < n) {
         Slice tail = fetch(c, columns, n - s.rows.count(), Part::NullTail);
@@ -358,6 +359,29 @@ bool PagedQuery::readsThroughWalk(Connection& c) {
                        findCollations(c);
     }
     return *throughWalk_;
+}
+
+// Whether the first key may be NULL: not where it is a column declared NOT NULL. SQLite seeks no
+// index for "IS NULL" on such a column, and would walk the whole table to find no row.
+bool PagedQuery::firstKeyMayBeNull(Connection& c) {
+    if (!firstKeyMayBeNull_) {
+        firstKeyMayBeNull_ = true;
+        // The tables alone: an index named for the walk may serve no statement without its order.
+        static const QRegularExpression indexed("\\s+INDEXED\\s+BY\\s+\\S+", QRegularExpression::CaseInsensitiveOption);
+        const QByteArray text = ("SELECT " + keys_[0].expr + QString(from_).remove(indexed) + " LIMIT 0").toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(c.handle(), text.constData(), int(text.size()), &st, nullptr) == SQLITE_OK) {
+            const char* table = sqlite3_column_table_name(st, 0);
+            const char* column = sqlite3_column_origin_name(st, 0);
+            int notNull = 0;
+            if (table && column &&
+                sqlite3_table_column_metadata(c.handle(), sqlite3_column_database_name(st, 0), table, column, nullptr,
+                                              nullptr, &notNull, nullptr, nullptr) == SQLITE_OK)
+                firstKeyMayBeNull_ = !notNull;
+        }
+        sqlite3_finalize(st);
+    }
+    return *firstKeyMayBeNull_;
 }
 
 // The collation of each key, asked of SQLite directly: where a key is a column, the origin of

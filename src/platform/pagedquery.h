@@ -99,6 +99,7 @@ private:
     QString seekSql(const QStringList& exprs, int firstParam) const;
     bool readsThroughWalk(Connection& c);
     bool findCollations(Connection& c);
+    bool firstKeyMayBeNull(Connection& c);
     Merged merge(Connection& c, int want);
     Rows nextThroughWalk(Connection& c, int n);
 
@@ -119,6 +120,7 @@ private:
     QVariantList walkParams_;
     QString identity_;
     std::optional<bool> throughWalk_;
+    std::optional<bool> firstKeyMayBeNull_;
     Merged ahead_;
     std::shared_ptr<PagedQuery> walkCount_;
     QVector<Collation> collations_;  // of each key, where the rows are read through the walk

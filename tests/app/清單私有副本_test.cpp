@@ -3,24 +3,21 @@
 // criteria; while another connection changes the rows' order keys, adds rows and deletes rows
 // between slices, no row lists twice and every row that stays lists once; no statement on the
 // shared file walks more than its slice.
-#include "app/frm主畫面.h"
 #include "app/登入人數.h"
 #include "common/mod一般.h"
-#include "platform/windowregistry.h"
 #include "support/clerkinput.h"
 #include "support/dialogrecorder.h"
 #include "support/listingtest.h"
+#include "support/mainmenu.h"
 #include "support/statementlog.h"
 
 #include <QAction>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtTest/QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
@@ -47,52 +44,29 @@ QList<Listing> everyListing(const QString& shared) {
         if (QFileInfo(c.path()) == QFileInfo(shared)) out << Listing{window, s};
     });
     DialogRecorder rec;
-    windows::registry().clear();
     EXPECT_EQ(處理登入人數(true), 處理結果::完成);  // as the login leaves it
-    {
-        frm主畫面 main;
-        main.show();
-        const QRegularExpression range("(_起|_末|\\(\\d\\))$");
-        for (QPushButton* menu : main.findChildren<QPushButton*>(QRegularExpression("^cmd"))) {
-            QTest::mouseClick(menu, Qt::LeftButton);
-            QList<QLabel*> items;
-            for (QLabel* l : main.findChildren<QLabel*>(QRegularExpression("^[Ii]mg")))
-                if (l->isVisible() && !l->objectName().contains("離開")) items << l;
-            for (QLabel* item : items) {
-                const auto before = windows::registry().keys();
-                QTest::mouseClick(item, Qt::LeftButton);
-                for (auto it = windows::registry().begin(); it != windows::registry().end(); ++it) {
-                    QWidget* w = it->data();
-                    if (before.contains(it.key()) || !w) continue;
-                    window = w->windowTitle();
-                    QEvent activate(QEvent::WindowActivate);  // its first activation sets it up
-                    QApplication::sendEvent(w, &activate);
-                    if (auto* print = w->findChild<QAction*>("print"); print && print->isEnabled()) print->trigger();
-                    if (auto* all = w->findChild<QRadioButton*>("sopt條件設定(1)")) clickOption(all);
-                    for (QLineEdit* box : w->findChildren<QLineEdit*>(range))
-                        if (!box->isReadOnly()) box->clear();
-                    auto* ssc列印 = w->findChild<QPushButton*>("ssc列印");
-                    if (!ssc列印) continue;
-                    const auto print = [&] {
-                        const qsizetype first = out.size();
-                        StatementLog log(shared);
-                        clickOption(ssc列印);
-                        for (qsizetype i = first; i < out.size(); ++i) out[i].longest = log.longest();
-                    };
-                    const QList<QRadioButton*> reports =
-                        w->findChildren<QRadioButton*>(QRegularExpression("^sopt選擇報表"));
-                    if (reports.isEmpty()) print();
-                    for (QRadioButton* r : reports) {
-                        clickOption(r);
-                        print();
-                    }
-                }
-            }
+    const QRegularExpression range("(_起|_末|\\(\\d\\))$");
+    forEachWorkWindow([&](QWidget* w) {
+        window = w->windowTitle();
+        if (auto* print = w->findChild<QAction*>("print"); print && print->isEnabled()) print->trigger();
+        if (auto* all = w->findChild<QRadioButton*>("sopt條件設定(1)")) clickOption(all);
+        for (QLineEdit* box : w->findChildren<QLineEdit*>(range))
+            if (!box->isReadOnly()) box->clear();
+        auto* ssc列印 = w->findChild<QPushButton*>("ssc列印");
+        if (!ssc列印) return;
+        const auto print = [&] {
+            const qsizetype first = out.size();
+            StatementLog log(shared);
+            clickOption(ssc列印);
+            for (qsizetype i = first; i < out.size(); ++i) out[i].longest = log.longest();
+        };
+        const QList<QRadioButton*> reports = w->findChildren<QRadioButton*>(QRegularExpression("^sopt選擇報表"));
+        if (reports.isEmpty()) print();
+        for (QRadioButton* r : reports) {
+            clickOption(r);
+            print();
         }
-        for (const auto& w : windows::registry())
-            if (w) delete w.data();
-        windows::registry().clear();
-    }
+    });
     ListingCopy::setOnCopy({});
     return out;
 }

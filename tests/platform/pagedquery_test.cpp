@@ -324,3 +324,26 @@ TEST(PagedQuery, ARowRenumberedBetweenSlicesIsShownOnce) {
     }
     EXPECT_EQ(read.size(), QSet<QString>(read.begin(), read.end()).size());
 }
+
+// In descending order of a column declared NOT NULL there are no rows without the key to read
+// after the others: SQLite would walk the whole table looking for them, seeking no index for
+// "IS NULL" on such a column.
+TEST(PagedQuery, ADescendingWalkOfAKeyThatIsNeverNullEndsWithItsLastRow) {
+    TestDb db;
+    auto c = db.open();
+    c->script("CREATE TABLE s (id TEXT NOT NULL UNIQUE, nullable TEXT UNIQUE);"
+              "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 5999)"
+              " INSERT INTO s SELECT printf('n%04d', i), printf('n%04d', i) FROM n;");
+    for (const char* key : {"id", "nullable"}) {
+        SCOPED_TRACE(key);
+        const QString sql = QString("SELECT id FROM s ORDER BY %1 DESC").arg(key);
+        const ShortSlices slices(20);
+        PagedQuery q(sql, {});
+        VmSteps steps(*c);
+        int rows = 0;
+        while (!q.atEnd()) rows += q.next(*c, 10).count();
+        EXPECT_EQ(rows, 6000);
+        // A walk of the whole table takes some 18,000 steps.
+        EXPECT_LT(*std::max_element(steps.perStatement.begin(), steps.perStatement.end()), 500);
+    }
+}

@@ -5,7 +5,10 @@
 #include <sqlcipher/sqlite3.h>
 
 StatementLog::StatementLog(QString file) : file_(std::move(file)) {
-    sqldb::setStatementObserver([this](const QString& sql) { statements << sql; });
+    sqldb::setStatementObserver([this](const QString& sql) {
+        const QMutexLocker lock(&mutex_);  // a count in the background prepares its own
+        statements << sql;
+    });
     sqldb::setStatementStepsObserver([this](const QString& file, const QString& sql, int steps) {
         if (!file_.isEmpty() && QFileInfo(file) != QFileInfo(file_)) return;
         const QMutexLocker lock(&mutex_);
