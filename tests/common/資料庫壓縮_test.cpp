@@ -578,8 +578,9 @@ TEST_F(SharedFile, BackupOfALargeFileLetsTheOtherWorkstationSave) {
 // clerk's files of every name the program makes beside the database, in its data folder and
 // beside the backup survive them all. Each is killed at every step of a whole run: a repair at
 // each piece of its writes and between its steps; a compaction and a backup, which SQLite writes
-// under its journal, after each write that SQLite makes of the database, the backup's scratch file
-// and their journals, and a backup once its copy has taken the backup's name.
+// under its journal, at SQLite's writes of the database, the backup's scratch file and their
+// journals (the first and the last write of each run of writes, each truncation and removal),
+// and a backup once its copy has taken the backup's name.
 TEST_F(SharedFile, KilledRunsNeverDamageTheLiveFile) {
     DialogRecorder rec;
     const QString copy = QDir(tdir.path()).filePath("ws/backup.db");

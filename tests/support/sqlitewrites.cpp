@@ -33,8 +33,8 @@ std::recursive_mutex runMutex;
 File* writing = nullptr;
 bool more = false;
 
-// Whatever SQLite does next of a file (anything but another write to the file it writes or a
-// read) ends the run: its last write is told.
+// What SQLite does next that changes or settles a file (a sync, a truncation, a lock, a removal,
+// a close, a write to another file) ends the run: its last write is told.
 void endRun() {
     std::lock_guard lock(runMutex);
     if (writing && more) tell("wrote", writing->name);
