@@ -548,6 +548,7 @@ void 備份資料庫(const QString& 資料庫, const QString& 目標, const QStr
             副本.script("VACUUM");
         }
         wholefile::putInPlace(暫存.path, 實際目標);
+        durable::step("renamed " + QFileInfo(實際目標).fileName());
     } catch (const sqldb::Error& e) {
         ownfiles::removeOwn(暫存.path, 暫存.made);
         if (e.busy()) throw;

@@ -123,7 +123,8 @@ QString 重建錯誤說明(const std::exception& e, const QString& 資料庫);
 // that name leads to): the pages are copied under a read lock only (other workstations' saves
 // wait for it, within the busy timeout) into a scratch file of its own beside it
 // (wholefile::newScratch), which is compacted and takes the name 目標 only when complete
-// (wholefile::putInPlace). A target that 確認寫入目標 refuses is refused before anything is read.
+// (wholefile::putInPlace; durable::step tells of it). A target that 確認寫入目標 refuses is refused
+// before anything is read.
 // Throws sqldb::Error (busy), wholefile::Failure (naming 目標 and the cause: a full disk as the
 // target's) or std::runtime_error (naming 目標 and the cause); on failure an older 目標 stays as
 // it was, and the scratch file made for it is removed, by the identity it had when it was made.

@@ -23,8 +23,9 @@ void remove(const QString& path);
 // Syncs the folder that holds `path`: a file made, renamed or removed in it stays so.
 void syncFolder(const QString& path);
 
-// Sees every step of the writes above and of the repair's other steps, named, after each piece
-// written and between steps; empty: none does. Tests stop a repair there, as a kill would.
+// Sees every step of the writes above and of the repair's and the backup's other steps, named,
+// after each piece written and between steps; empty: none does. Tests stop a repair or a backup
+// there, as a kill would.
 void setStepObserver(std::function<void(const QString& step)> observer);
 // Tells the observer of a step.
 void step(const QString& name);

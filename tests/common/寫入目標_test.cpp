@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
@@ -141,19 +142,26 @@ TEST_F(寫入目標, AGoodTargetThroughALinkOrTheOtherPathIsWritten) {
     EXPECT_TRUE(QFile::exists(folder.filePath("客戶.TXT")));
 }
 
-// The scratch file of a write has a name of its own: a file of the clerk's named as the scratch
-// files once were, beside the target, is neither read nor removed.
+// The scratch file of a write has a name of its own, made unique when it is made: a clerk's files
+// beside the target, named as a scratch file of that target and its journal are named, are
+// neither read nor removed, and no scratch file of the write is left.
 TEST_F(寫入目標, AFileNamedLikeTheScratchFileBesideTheTargetSurvives) {
     只留資料庫();
     const QString 備份 = folder.filePath("別處/備份.db"), 匯出 = folder.filePath("別處/客戶.TXT");
+    const auto 同名 = [](const QString& 目標) {
+        const QString 暫存 = ownfiles::writerScratch(目標, "9z9");
+        return QStringList{暫存, 暫存 + "-journal"};
+    };
     for (const QString& 目標 : {備份, 匯出})
-        for (const QString& 名稱 : {目標 + ".part", 目標 + ".part-journal"}) write(名稱, "the clerk's");
+        for (const QString& 名稱 : 同名(目標)) write(名稱, "the clerk's");
     EXPECT_EQ(backUp(db, 備份), "ok");
     EXPECT_EQ(exportTo(匯出), "資料匯出至檔案完畢!");
-    for (const QString& 目標 : {備份, 匯出})
-        for (const QString& 名稱 : {目標 + ".part", 目標 + ".part-journal"}) EXPECT_EQ(contents(名稱), "the clerk's") << qPrintable(名稱);
     QStringList left = QDir(folder.filePath("別處")).entryList(QDir::Files), want{"備份.db", "客戶.TXT"};
-    for (const QString 名稱 : {"備份.db", "客戶.TXT"}) want << 名稱 + QString(".part") << 名稱 + QString(".part-journal");
+    for (const QString& 目標 : {備份, 匯出})
+        for (const QString& 名稱 : 同名(目標)) {
+            EXPECT_EQ(contents(名稱), "the clerk's") << qPrintable(名稱);
+            want << QFileInfo(名稱).fileName();
+        }
     left.sort();
     want.sort();
     EXPECT_EQ(left, want) << "no scratch file left";

@@ -8,6 +8,7 @@
 #include "support/damage.h"
 #include "support/dialogrecorder.h"
 #include "support/fixtures.h"
+#include "support/sqlitewrites.h"
 #include "support/workstation.h"
 
 #include <QDir>
@@ -20,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -570,15 +573,15 @@ TEST_F(SharedFile, BackupOfALargeFileLetsTheOtherWorkstationSave) {
 }
 
 // A compaction, repair or backup killed while it works leaves the live file whole, once the next
-// program that opens it has finished a repair's interrupted copy; the next run clears what the
-// killed one left of its own and leaves no journal behind, and a clerk's files of every name the
-// program makes beside the database, in its data folder and beside the backup survive them all.
-// A repair is killed at each step of its writes; a compaction and a backup, which SQLite writes
-// under its journal, at moments spread over a run.
+// program that opens it has finished a repair's interrupted copy or rolled back SQLite's journal;
+// the next run clears what the killed one left of its own and leaves no journal behind, and a
+// clerk's files of every name the program makes beside the database, in its data folder and
+// beside the backup survive them all. Each is killed at every step of a whole run: a repair at
+// each piece of its writes and between its steps; a compaction and a backup, which SQLite writes
+// under its journal, at SQLite's writes of the database, the backup's scratch file and their
+// journals (the first and the last write of each run of writes, each truncation and removal),
+// and a backup once its copy has taken the backup's name.
 TEST_F(SharedFile, KilledRunsNeverDamageTheLiveFile) {
-    sqldb::Connection(live, key)
-        .script("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                "INSERT INTO 填充 SELECT randomblob(4000) FROM n;");
     DialogRecorder rec;
     const QString copy = QDir(tdir.path()).filePath("ws/backup.db");
     QMap<QString, QByteArray> clerks;
@@ -600,40 +603,70 @@ TEST_F(SharedFile, KilledRunsNeverDamageTheLiveFile) {
         out.sort();
         return out;
     };
-    for (const char* what : {"compact", "repair", "backup"}) {
-        SCOPED_TRACE(what);
-        const QString target = QString(what) == "backup" ? copy : tmp;
+    // What the runs keep on purpose: the damaged originals (with the rows of theirs that proved
+    // no table), and the scratch files of killed backups, which no run removes.
+    const QRegularExpression kept("^Quillane-損壞-[0-9-]+\\.db(-遺失資料)?$"),
+        killedBackup(QRegularExpression::anchoredPattern(ownfiles::writerScratchPattern(copy) + "(-journal)?"));
+    const auto removeKept = [&](const QList<QRegularExpression>& which) {
+        for (const QString& folder : {QFileInfo(shared).absolutePath(), QFileInfo(live).absolutePath()})
+            for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                if (std::any_of(which.begin(), which.end(), [&](const auto& e) { return e.match(f).hasMatch(); }) &&
+                    !QList<QByteArray>(clerks.begin(), clerks.end()).contains(contents(QDir(folder).filePath(f))))
+                    QFile::remove(QDir(folder).filePath(f));
+    };
+    const struct {
+        const char* what;
+        Action run;
+        // Steps that a whole run takes, among others, by how they begin.
+        QStringList some;
+    } runs[] = {
+        {"compact", compact,
+         {"sqlite wrote Quillane.db-journal", "sqlite write Quillane.db", "sqlite wrote Quillane.db",
+          "sqlite delete Quillane.db-journal", "sqlite truncate Quillane.db"}},
+        {"repair", repair, {"write database", "renamed Quillane.db-rebuilt.marker", "removed Quillane.db-rebuilt"}},
+        {"backup", backup, {"sqlite wrote backup.db.part-", "sqlite delete backup.db.part-", "renamed backup.db"}},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        const QString what = r.what, target = what == "backup" ? copy : tmp;
+        const bool sqliteWrites = what != "repair";
         const int saved = invoices();
-        // The steps of a whole repair's writes, counted on this one.
-        int steps = 0;
-        qint64 full = 0;
+        // The file as every later run finds it: compacted, rebuilt, backed up once; for a
+        // compaction, with every other row's pages free again, which it gives back, moving the
+        // pages of the rows between.
+        ASSERT_EQ(Workstation().run({what, live, target, key}), "ok");
+        if (what == "compact")
+            sqldb::Connection(live, key)
+                .script("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) "
+                        "INSERT INTO 填充 SELECT randomblob(4000) FROM n; DELETE FROM 填充 WHERE rowid % 2 = 0;");
+        const QByteArray start = contents(shared);
+        // Each run finds it so (a repair not finding the original that another kept).
+        const auto asFound = [&] {
+            removeKept({kept});
+            QFile f(shared);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            ASSERT_EQ(f.write(start), start.size());
+        };
+        // The steps of a whole run on it.
+        QStringList steps;
         {
-            Workstation w;
-            QElapsedTimer t;
-            t.start();
-            if (QString(what) == "repair") {
-                // The file as every later repair finds it: rebuilt once.
-                修復資料庫檔案(live, tmp, key);
-                durable::setStepObserver([&](const QString&) { ++steps; });
-                修復資料庫檔案(live, tmp, key);
-                durable::setStepObserver({});
-                ASSERT_GT(steps, 5);
-            } else {
-                ASSERT_EQ(w.run({what, live, target, key}), "ok");
-            }
-            full = t.elapsed();
+            std::optional<SqliteWriteSteps> sqlite;
+            if (sqliteWrites) sqlite.emplace();
+            durable::setStepObserver([&](const QString& step) { steps << step; });
+            r.run(live, target, key);
+            durable::setStepObserver({});
         }
-        const int kills = steps ? steps : 8;
-        for (int i = 0; i < kills; ++i) {
+        for (const QString& step : r.some)
+            ASSERT_TRUE(std::any_of(steps.begin(), steps.end(), [&](const QString& s) { return s.startsWith(step); }))
+                << step.toStdString() << ": " << steps.join(", ").toStdString();
+        for (int stop = 1; stop <= steps.size(); ++stop) {
+            SCOPED_TRACE(QString("stopped at %1: %2").arg(stop).arg(steps[stop - 1]).toStdString());
+            asFound();
             Workstation w;
-            if (steps) {
-                ASSERT_EQ(w.run({"stop", QString::number(i + 1)}), "ok");
-                EXPECT_EQ(w.run({what, live, target, key}), "error: no answer");
-            } else {
-                w.start({what, live, target, key});
-                QThread::msleep(full * i / kills);
-                w.kill();
-            }
+            QStringList stopAt{"stop", QString::number(stop)};
+            if (sqliteWrites) stopAt << "sqlite";
+            ASSERT_EQ(w.run(stopAt), "ok");
+            EXPECT_EQ(w.run({what, live, target, key}), "error: no answer");
             完成中斷的重建(live);
             EXPECT_EQ(integrity(live, key), "ok");
             EXPECT_EQ(invoices(), saved);
@@ -644,17 +677,11 @@ TEST_F(SharedFile, KilledRunsNeverDamageTheLiveFile) {
         // Nothing of the killed runs' own is left, but the backup and the damaged originals kept
         // (with the rows of theirs that proved no table), and the scratch files of killed backups,
         // which no run removes.
-        const QRegularExpression kept("^Quillane-損壞-[0-9-]+\\.db(-遺失資料)?$"),
-            backupScratch(QRegularExpression::anchoredPattern(ownfiles::writerScratchPattern(copy) + "(-journal)?"));
         QStringList own;
         for (const QString& f : left())
-            if (f != "backup.db" && !kept.match(f).hasMatch() && !backupScratch.match(f).hasMatch()) own << f;
+            if (f != "backup.db" && !kept.match(f).hasMatch() && !killedBackup.match(f).hasMatch()) own << f;
         EXPECT_EQ(own, QStringList({"Quillane.db", "Quillane.db", "Quillane.db.lock"}));
-        for (const QString& folder : {QFileInfo(shared).absolutePath(), QFileInfo(live).absolutePath()})
-            for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-                if ((kept.match(f).hasMatch() || backupScratch.match(f).hasMatch()) &&
-                    !QList<QByteArray>(clerks.begin(), clerks.end()).contains(contents(QDir(folder).filePath(f))))
-                    QFile::remove(QDir(folder).filePath(f));
+        removeKept({kept, killedBackup});
     }
     const QList<QByteArray> everything = [&] {
         QList<QByteArray> out;

@@ -14,6 +14,7 @@
 #include "platform/windowregistry.h"
 #include "support/dialogrecorder.h"
 #include "support/saveloop.h"
+#include "support/sqlitewrites.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,6 +30,7 @@
 #include <grp.h>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -209,7 +211,9 @@ QString answerFor(const QStringList& f, std::unique_ptr<sqldb::Connection>& kept
             throw;
         }
         sqldb::setStatementObserver({});
-    } else if (what == "stop" && f.size() == 2) {
+    } else if (what == "stop" && (f.size() == 2 || (f.size() == 3 && f[2] == "sqlite"))) {
+        static std::optional<SqliteWriteSteps> sqliteWrites;
+        if (f.size() == 3) sqliteWrites.emplace();
         // Ends at once at the step, as a kill there would.
         durable::setStepObserver([left = f[1].toInt()](const QString&) mutable {
             if (--left == 0) ::_exit(9);

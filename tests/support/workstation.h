@@ -27,8 +27,10 @@
 //   compact DB TMP KEY   compaction, repair and backup of the database; a repair that
 //   repair DB TMP KEY    replaced the file answers "ok replaced"
 //   backup DB TARGET KEY
-//   stop N               ends the process at once at the Nth step of the repair's writes that
-//                        follows (durable::step), as a kill there would
+//   stop N [sqlite]      ends the process at once at the Nth step of the repair's writes that
+//                        follows (durable::step), as a kill there would; with "sqlite", each
+//                        write that SQLite makes of a database file or its journal is a step too
+//                        (SqliteWriteSteps)
 //
 // Every command prints "started" on a line of its own before it begins its work.
 #include <QProcess>
