@@ -89,18 +89,19 @@ ListingCopy::ListingCopy(sqldb::Connection& shared, const ListingSource& source)
     const QString slice = sliceSql(source_);
     std::optional<sqldb::Statement> insert;
     sqldb::Transaction tx(*scratch_);
-    qint64 after = 0;
-    bool first = true;
+    const qint64 last = lastRowid.toLongLong();
+    // The least rowid that no slice has covered yet; none once the last one is covered.
+    std::optional<qint64> uncovered;
+    if (!lastRowid.isNull()) uncovered = std::numeric_limits<qint64>::min();
     while (true) {
-        // Where the next slice begins: the first row after the last slice; gaps cost nothing.
+        // Where the next slice begins: the first row not yet covered; gaps cost nothing.
         QVariant next;
-        if (!lastRowid.isNull())
-            next = shared.scalar("SELECT rowid FROM " + table + " WHERE rowid > ? ORDER BY rowid LIMIT 1",
-                                 {first ? std::numeric_limits<qint64>::min() : after});
-        const qint64 last = lastRowid.toLongLong();
+        if (uncovered)
+            next = shared.scalar("SELECT rowid FROM " + table + " WHERE rowid >= ? ORDER BY rowid LIMIT 1", {*uncovered});
         const bool done = next.isNull() || next.toLongLong() > last;
         const qint64 from = next.toLongLong();
-        const qint64 to = done ? 0 : std::min(last, from + (sliceRows_ - 1));
+        // Counted without overflow, whatever the rowids: they may lie at either end of their range.
+        const qint64 to = done || quint64(last) - quint64(from) < quint64(sliceRows_ - 1) ? last : from + (sliceRows_ - 1);
         std::vector<QVariantList> rows;
         {
             sqldb::Statement read(shared, slice);
@@ -121,8 +122,8 @@ ListingCopy::ListingCopy(sqldb::Connection& shared, const ListingSource& source)
             insert->step();
             insert->reset();
         }
-        after = to;
-        first = false;
+        uncovered.reset();
+        if (to < last) uncovered = to + 1;
         if (betweenSlices_) betweenSlices_();
     }
     insert.reset();
