@@ -63,3 +63,30 @@ TEST(ListingCopy, EveryRowOnceWhereverItsRowidLies) {
         }
     }
 }
+
+// While the copy reads, another connection deletes the row of the highest rowid there was at its
+// start, and adds rows past it: the copy ends as the rows it began with end, each of those that
+// stay once, none added.
+TEST(ListingCopy, TheHighestRowDeletedAndRowsAddedWhileItReads) {
+    TestDb db;
+    auto c = db.open();
+    c->script("CREATE TABLE t (v INTEGER PRIMARY KEY AUTOINCREMENT);"
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9) INSERT INTO t SELECT i FROM n;");
+    auto other = db.open();
+    for (int slice : {1, 2, 4, 8, 9}) {
+        SCOPED_TRACE(slice);
+        c->script("DELETE FROM t WHERE v > 9;"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9)"
+                  " INSERT OR IGNORE INTO t SELECT i FROM n;");
+        Slices s(slice);
+        int slices = 0;
+        ListingCopy::setBetweenSlices([&] {
+            if (++slices > 100) throw std::runtime_error("the copy goes on");
+            if (slices == 1) other->exec("DELETE FROM t WHERE v = 9");
+            other->exec("INSERT INTO t DEFAULT VALUES");
+        });
+        const QList<qint64> expected = slice == 9 ? QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9}
+                                                  : QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8};
+        EXPECT_EQ(copied(*c), expected);
+    }
+}
