@@ -1,5 +1,6 @@
 #include "platform/listingcopy.h"
 
+#include <QDir>
 #include <QFile>
 #include <QUuid>
 #include <atomic>
@@ -62,14 +63,20 @@ void ListingCopy::setOnCopy(std::function<void(const sqldb::Connection&, const L
     onCopy_ = std::move(hook);
 }
 
+std::runtime_error scratchFailure(const QString& cause) {
+    return std::runtime_error(QString("無法在暫存資料夾 %1 建立列印用的暫存檔，請確認這個資料夾存在並可以寫入。\n(%2)")
+                                  .arg(QDir::toNativeSeparators(QDir::tempPath()), cause)
+                                  .toStdString());
+}
+
 ScratchFile::ScratchFile() : key_(QUuid::createUuid().toString()) {
-    if (!folder_.isValid()) throw sqldb::Error::openFailure("無法建立暫存資料夾");
+    if (!folder_.isValid()) throw scratchFailure(folder_.errorString());
     // The folder is the owner's alone; the file too.
     path_ = folder_.filePath("list.db");
     {
         QFile file(path_);
         if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
-            throw sqldb::Error::openFailure(QString("無法建立暫存檔 %1").arg(path_));
+            throw scratchFailure(file.errorString());
     }
     connection_ = std::make_unique<sqldb::Connection>(path_, key_, sqldb::Connection::Mode::Create);
     connection_->script("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA temp_store = FILE;");
