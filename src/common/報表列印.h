@@ -1,6 +1,8 @@
 #pragma once
 // Printing a listing after checking that it lists something: the one way every listing window
 // prints or previews its report.
+#include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -13,3 +15,7 @@ class Report;
 // the printer dialog offered first, from the rows read. Any failure shows its description under
 // "印表錯誤" and prints nothing.
 void 檢查後列印報表(bool 預覽, const std::function<std::unique_ptr<Report>()>& 建立報表);
+
+// What a failed print tells the clerk (錯誤說明): a print writes nothing in the database, only
+// its scratch files in the temporary folder, so a full disk is that folder's.
+QString 列印錯誤說明(const std::exception& e);

@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/mod一般.h"
+#include "common/報表列印.h"
 #include "invoices/frm發票月份輔助視窗.h"
 #include "listings/rpt統一發票明細.h"
 #include "listings/發票明細資料.h"
@@ -46,9 +47,12 @@ void frm統一發票明細::列印報表(bool 預覽) {
     補足七碼欄位();
     發票明細資料 資料;
     處理結果 結果 = 處理結果::失敗;
-    資料庫動作("查詢錯誤", [&](sqldb::Connection& 連線) {
-        結果 = 產生發票明細資料(連線, txt發票月份->text(), txt發票號碼->text(), 資料);
-    });
+    try {
+        BusyCursor busy;
+        結果 = 產生發票明細資料(*動作連線(), txt發票月份->text(), txt發票號碼->text(), 資料);
+    } catch (const std::exception& e) {
+        dialogs::message(列印錯誤說明(e), dialogs::Buttons::Ok, dialogs::Icon::Critical, "查詢錯誤");
+    }
     if (結果 == 處理結果::查無資料) dialogs::info("查無任何符合資料!", "訊息");
     if (結果 != 處理結果::完成) return;
 
@@ -61,6 +65,6 @@ void frm統一發票明細::列印報表(bool 預覽) {
         if (預覽) 報表.preview();
         else 報表.print(true);
     } catch (const std::exception& e) {
-        顯示錯誤("錯誤", e);
+        dialogs::message(列印錯誤說明(e), dialogs::Buttons::Ok, dialogs::Icon::Critical, "錯誤");
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/listingcopy.h"
 
+#include <QDir>
 #include <QFile>
 #include <QUuid>
 #include <atomic>
@@ -62,14 +63,20 @@ void ListingCopy::setOnCopy(std::function<void(const sqldb::Connection&, const L
     onCopy_ = std::move(hook);
 }
 
+std::runtime_error scratchFailure(const QString& cause) {
+    return std::runtime_error(QString("無法在暫存資料夾 %1 建立列印用的暫存檔，請確認這個資料夾存在並可以寫入。\n(%2)")
+                                  .arg(QDir::toNativeSeparators(QDir::tempPath()), cause)
+                                  .toStdString());
+}
+
 ScratchFile::ScratchFile() : key_(QUuid::createUuid().toString()) {
-    if (!folder_.isValid()) throw sqldb::Error::openFailure("無法建立暫存資料夾");
+    if (!folder_.isValid()) throw scratchFailure(folder_.errorString());
     // The folder is the owner's alone; the file too.
     path_ = folder_.filePath("list.db");
     {
         QFile file(path_);
         if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
-            throw sqldb::Error::openFailure(QString("無法建立暫存檔 %1").arg(path_));
+            throw scratchFailure(file.errorString());
     }
     connection_ = std::make_unique<sqldb::Connection>(path_, key_, sqldb::Connection::Mode::Create);
     connection_->script("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA temp_store = FILE;");
@@ -89,18 +96,19 @@ ListingCopy::ListingCopy(sqldb::Connection& shared, const ListingSource& source)
     const QString slice = sliceSql(source_);
     std::optional<sqldb::Statement> insert;
     sqldb::Transaction tx(*scratch_);
-    qint64 after = 0;
-    bool first = true;
+    const qint64 last = lastRowid.toLongLong();
+    // The least rowid that no slice has covered yet; none once the last one is covered.
+    std::optional<qint64> uncovered;
+    if (!lastRowid.isNull()) uncovered = std::numeric_limits<qint64>::min();
     while (true) {
-        // Where the next slice begins: the first row after the last slice; gaps cost nothing.
+        // Where the next slice begins: the first row not yet covered; gaps cost nothing.
         QVariant next;
-        if (!lastRowid.isNull())
-            next = shared.scalar("SELECT rowid FROM " + table + " WHERE rowid > ? ORDER BY rowid LIMIT 1",
-                                 {first ? std::numeric_limits<qint64>::min() : after});
-        const qint64 last = lastRowid.toLongLong();
+        if (uncovered)
+            next = shared.scalar("SELECT rowid FROM " + table + " WHERE rowid >= ? ORDER BY rowid LIMIT 1", {*uncovered});
         const bool done = next.isNull() || next.toLongLong() > last;
         const qint64 from = next.toLongLong();
-        const qint64 to = done ? 0 : std::min(last, from + (sliceRows_ - 1));
+        // Counted without overflow, whatever the rowids: they may lie at either end of their range.
+        const qint64 to = done || quint64(last) - quint64(from) < quint64(sliceRows_ - 1) ? last : from + (sliceRows_ - 1);
         std::vector<QVariantList> rows;
         {
             sqldb::Statement read(shared, slice);
@@ -121,8 +129,8 @@ ListingCopy::ListingCopy(sqldb::Connection& shared, const ListingSource& source)
             insert->step();
             insert->reset();
         }
-        after = to;
-        first = false;
+        uncovered.reset();
+        if (to < last) uncovered = to + 1;
         if (betweenSlices_) betweenSlices_();
     }
     insert.reset();

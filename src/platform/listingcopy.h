@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 struct ListingSource {
     QString table;  // the table read by rowid
@@ -47,7 +48,8 @@ struct ListingSource {
 };
 
 // A scratch database of this program's own: a keyed file (with a key of its own) in a folder
-// that only this account may enter, both removed with this object.
+// that only this account may enter, both removed with this object. One that cannot be made
+// throws scratchFailure().
 class ScratchFile {
 public:
     ScratchFile();
@@ -65,6 +67,10 @@ private:
     QString path_, key_;
     std::unique_ptr<sqldb::Connection> connection_;
 };
+
+// A scratch file of a print that cannot be made in the temporary folder, for the cause given:
+// the folder and the cause, as the clerk reads them (a print's failure, never the database's).
+std::runtime_error scratchFailure(const QString& cause);
 
 class ListingCopy {
 public:

@@ -167,6 +167,18 @@ public:
     Walking& operator=(const Walking&) = delete;
 };
 
+// Whether `key` is the column `column` of `table` as the FROM names that table itself, not a
+// column of a view or a subquery that comes from it: qualified by the table's name, or alone
+// where the FROM names the table.
+bool namesItself(const QString& key, const QString& from, const QString& table, const QString& column) {
+    const qsizetype dot = key.lastIndexOf('.');
+    if (key.mid(dot + 1).trimmed().compare(column, Qt::CaseInsensitive) != 0) return false;
+    if (dot >= 0) return key.left(dot).trimmed().compare(table, Qt::CaseInsensitive) == 0;
+    const QRegularExpression named("(^|[\\s,(])" + QRegularExpression::escape(table) + "($|[\\s,)])",
+                                   QRegularExpression::CaseInsensitiveOption);
+    return from.contains(named);
+}
+
 }  // namespace
 
 void addWalkFunction(sqlite3* db) {
@@ -361,14 +373,20 @@ bool PagedQuery::readsThroughWalk(Connection& c) {
     return *throughWalk_;
 }
 
-// Whether the first key may be NULL: not where it is a column declared NOT NULL. SQLite seeks no
-// index for "IS NULL" on such a column, and would walk the whole table to find no row.
+// Whether the first key may be NULL: not where it is a column declared NOT NULL of a table that
+// the FROM names itself, joined to no outer join. SQLite seeks no index for "IS NULL" on such a
+// column, and would walk the whole table to find no row. A LEFT JOIN (in the FROM, or in a
+// subquery there) gives the column NULL where a row has no match, and so may a view: its column
+// is known by the table it comes from, which the FROM then does not name.
 bool PagedQuery::firstKeyMayBeNull(Connection& c) {
     if (!firstKeyMayBeNull_) {
         firstKeyMayBeNull_ = true;
         // The tables alone: an index named for the walk may serve no statement without its order.
         static const QRegularExpression indexed("\\s+INDEXED\\s+BY\\s+\\S+", QRegularExpression::CaseInsensitiveOption);
-        const QByteArray text = ("SELECT " + keys_[0].expr + QString(from_).remove(indexed) + " LIMIT 0").toUtf8();
+        static const QRegularExpression outer("\\bLEFT\\b", QRegularExpression::CaseInsensitiveOption);
+        const QString from = QString(from_).remove(indexed);
+        if (from.contains(outer)) return true;
+        const QByteArray text = ("SELECT " + keys_[0].expr + from + " LIMIT 0").toUtf8();
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(c.handle(), text.constData(), int(text.size()), &st, nullptr) == SQLITE_OK) {
             const char* table = sqlite3_column_table_name(st, 0);
@@ -377,7 +395,8 @@ bool PagedQuery::firstKeyMayBeNull(Connection& c) {
             if (table && column &&
                 sqlite3_table_column_metadata(c.handle(), sqlite3_column_database_name(st, 0), table, column, nullptr,
                                               nullptr, &notNull, nullptr, nullptr) == SQLITE_OK)
-                firstKeyMayBeNull_ = !notNull;
+                firstKeyMayBeNull_ = !notNull || !namesItself(keys_[0].expr, from, QString::fromUtf8(table),
+                                                              QString::fromUtf8(column));
         }
         sqlite3_finalize(st);
     }

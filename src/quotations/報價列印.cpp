@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/分頁明細.h"
+#include "common/報表列印.h"
 #include "common/報表公司資訊.h"
 #include "platform/busycursor.h"
 #include "platform/dialogs.h"
@@ -67,7 +68,7 @@ ListingSource 報價單來源(const 報價列印範圍& 範圍) {
     : 檔_(QDir(QDir::tempPath()).filePath("Quillane-報價單-XXXXXX.db")), 密碼_(密碼) {
     // Closed again at once: SQLite opens it on its own, and a descriptor of this process closed
     // later would drop SQLite's locks on the file.
-    if (!檔_.open()) throw sqldb::Error::openFailure(QString("無法建立暫存檔 %1").arg(檔_.fileTemplate()));
+    if (!檔_.open()) throw scratchFailure(檔_.errorString());
     檔_.close();
 }
 
@@ -145,6 +146,6 @@ void 列印報價單(const 報價列印範圍& 範圍, bool 預覽) {
         if (預覽) 報表.preview();
         else 報表.print(false);
     } catch (const std::exception& e) {
-        dialogs::info(錯誤說明(e), "印表錯誤");
+        dialogs::info(列印錯誤說明(e), "印表錯誤");
     }
 }

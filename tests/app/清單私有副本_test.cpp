@@ -9,15 +9,19 @@
 #include "support/dialogrecorder.h"
 #include "support/listingtest.h"
 #include "support/mainmenu.h"
+#include "support/smalldisk.h"
 #include "support/statementlog.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
@@ -32,10 +36,32 @@ struct Listing {
     std::pair<QString, int> longest = {};
 };
 
-// Every listing the program prints, as a clerk reaches it: each work window the main window's
-// menu opens, and in it each report of its print pane over all its records (a record window's
-// scope 列印全部; a criteria window's range boxes emptied, open ends; its other boxes as they
-// open). What each print reads from the shared file is what its copies read there.
+// Every print of the program, as a clerk reaches it: each work window the main window's menu
+// opens, and in it each report of its print pane over all its records (a record window's scope
+// 列印全部; a criteria window's range boxes emptied, open ends; its other boxes as they open),
+// handed over by its window's title with the press of its 列印.
+void forEachPrint(const std::function<void(const QString& window, const std::function<void()>& press)>& visit) {
+    EXPECT_EQ(處理登入人數(true), 處理結果::完成);  // as the login leaves it
+    const QRegularExpression range("(_起|_末|\\(\\d\\))$");
+    forEachWorkWindow([&](QWidget* w) {
+        if (auto* print = w->findChild<QAction*>("print"); print && print->isEnabled()) print->trigger();
+        if (auto* all = w->findChild<QRadioButton*>("sopt條件設定(1)")) clickOption(all);
+        for (QLineEdit* box : w->findChildren<QLineEdit*>(range))
+            if (!box->isReadOnly()) box->clear();
+        auto* ssc列印 = w->findChild<QPushButton*>("ssc列印");
+        if (!ssc列印) return;
+        const auto press = [&] { clickOption(ssc列印); };
+        const QList<QRadioButton*> reports = w->findChildren<QRadioButton*>(QRegularExpression("^sopt選擇報表"));
+        if (reports.isEmpty()) visit(w->windowTitle(), press);
+        for (QRadioButton* r : reports) {
+            clickOption(r);
+            visit(w->windowTitle(), press);
+        }
+    });
+}
+
+// Every listing the program prints (forEachPrint): what each print reads from the shared file is
+// what its copies read there.
 QList<Listing> everyListing(const QString& shared) {
     QList<Listing> out;
     QString window;
@@ -44,28 +70,12 @@ QList<Listing> everyListing(const QString& shared) {
         if (QFileInfo(c.path()) == QFileInfo(shared)) out << Listing{window, s};
     });
     DialogRecorder rec;
-    EXPECT_EQ(處理登入人數(true), 處理結果::完成);  // as the login leaves it
-    const QRegularExpression range("(_起|_末|\\(\\d\\))$");
-    forEachWorkWindow([&](QWidget* w) {
-        window = w->windowTitle();
-        if (auto* print = w->findChild<QAction*>("print"); print && print->isEnabled()) print->trigger();
-        if (auto* all = w->findChild<QRadioButton*>("sopt條件設定(1)")) clickOption(all);
-        for (QLineEdit* box : w->findChildren<QLineEdit*>(range))
-            if (!box->isReadOnly()) box->clear();
-        auto* ssc列印 = w->findChild<QPushButton*>("ssc列印");
-        if (!ssc列印) return;
-        const auto print = [&] {
-            const qsizetype first = out.size();
-            StatementLog log(shared);
-            clickOption(ssc列印);
-            for (qsizetype i = first; i < out.size(); ++i) out[i].longest = log.longest();
-        };
-        const QList<QRadioButton*> reports = w->findChildren<QRadioButton*>(QRegularExpression("^sopt選擇報表"));
-        if (reports.isEmpty()) print();
-        for (QRadioButton* r : reports) {
-            clickOption(r);
-            print();
-        }
+    forEachPrint([&](const QString& w, const std::function<void()>& press) {
+        window = w;
+        const qsizetype first = out.size();
+        StatementLog log(shared);
+        press();
+        for (qsizetype i = first; i < out.size(); ++i) out[i].longest = log.longest();
     });
     ListingCopy::setOnCopy({});
     return out;
@@ -288,3 +298,38 @@ TEST_F(清單私有副本, RowsChangedBetweenSlicesListOnce) {
 }
 
 }  // namespace
+
+// A print whose scratch file cannot be made (the temporary folder not a folder, or on a full
+// disk) tells the clerk so, naming that folder (never the database as the cause), and leaves
+// nothing there.
+TEST_F(清單私有副本, APrintWhoseScratchFileCannotBeMadeSaysWhereAndLeavesNothing) {
+    fill(3);
+    const QTemporaryDir parent;
+    QFile notAFolder(parent.filePath("暫存"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    QStringList folders = {notAFolder.fileName()};
+    SmallDisk disk(256);
+    if (disk.mounted()) {
+        disk.fill();
+        folders << disk.path();
+    }
+    for (const QString& folder : folders) {
+        DialogRecorder rec;
+        int prints = 0;
+        forEachPrint([&](const QString& window, const std::function<void()>& press) {
+            SCOPED_TRACE((window + " / " + folder).toStdString());
+            const qsizetype before = rec.messages.size();
+            {
+                const EnvVar tmp("TMPDIR", QFile::encodeName(folder));
+                press();
+            }
+            // The invoice window prints the invoice on screen, from the file itself.
+            if (window == "發票列印作業") return;
+            ++prints;
+            ASSERT_EQ(rec.messages.size(), before + 1);
+            EXPECT_TRUE(rec.last().text.contains(folder)) << rec.last().text.toStdString();
+        });
+        EXPECT_GT(prints, 10);
+    }
+    if (disk.mounted()) EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"filler"});
+}

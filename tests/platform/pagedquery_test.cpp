@@ -347,3 +347,33 @@ TEST(PagedQuery, ADescendingWalkOfAKeyThatIsNeverNullEndsWithItsLastRow) {
         EXPECT_LT(*std::max_element(steps.perStatement.begin(), steps.perStatement.end()), 500);
     }
 }
+
+// A column declared NOT NULL still gives NULL where its table is the optional side of a join
+// (a LEFT JOIN, or a view or a subquery built on one): in descending order those rows come last,
+// and every page of them is read.
+TEST(PagedQuery, ADescendingKeyOfTheOptionalSideOfAJoinReadsItsNullsToo) {
+    TestDb db;
+    auto c = db.open();
+    c->script("CREATE TABLE a (id TEXT NOT NULL UNIQUE, code TEXT);"
+              "CREATE TABLE b (code TEXT NOT NULL UNIQUE);"
+              "INSERT INTO a VALUES ('a1', 'k1'), ('a2', 'gone'), ('a3', 'k2'), ('a4', NULL), ('a5', 'k1');"
+              "INSERT INTO b VALUES ('k1'), ('k2');"
+              "CREATE VIEW v AS SELECT a.id AS id, b.code AS code FROM a LEFT JOIN b ON b.code = a.code;");
+    const char* const queries[] = {
+        "SELECT a.id FROM a LEFT JOIN b ON b.code = a.code ORDER BY b.code DESC, a.id DESC",
+        "SELECT a.id FROM a LEFT OUTER JOIN b ON b.code = a.code ORDER BY b.code DESC, a.id",
+        "SELECT id FROM v ORDER BY code DESC, id DESC",
+        "SELECT id FROM (SELECT a.id AS id, b.code AS code FROM a LEFT JOIN b ON b.code = a.code) ORDER BY code DESC, id",
+    };
+    for (const char* sql : queries) {
+        const QStringList whole = ids(c->query(sql).rows);
+        ASSERT_EQ(whole.size(), 5) << sql;
+        for (int n : {1, 2, 10}) {
+            SCOPED_TRACE(QString("%1 / %2 rows").arg(sql).arg(n).toStdString());
+            PagedQuery q(sql, {});
+            QStringList read;
+            for (int guard = 0; !q.atEnd() && guard < 20; ++guard) read << ids(q.next(*c, n).rows);
+            EXPECT_EQ(read, whole);
+        }
+    }
+}
