@@ -42,7 +42,7 @@ r(i, ym, dd, first) AS (SELECT i, printf('%03d%s', CAST(substr(day, 1, 4) AS INT
                  FROM d)
 INSERT INTO 報價作業 (報價單號, 報價日期, 成交, 客戶代號, 印件名稱, 數量, 合計, 稅額, 總計)
 SELECT ym || printf('%04d', i - first + 1), ym || dd, 'N',
-       printf('C%06d', i * 7919 % 100000), '型錄' || i % 1000, 1000, 300, 15, 315 FROM r;
+       printf('C%06d', i * 7919 % 100000), '型錄' || (i % 1000), 1000, 300, 15, 315 FROM r;
 WITH RECURSIVE k(s) AS (SELECT 1 UNION ALL SELECT s + 1 FROM k WHERE s < 3)
 INSERT INTO 報價明細 SELECT '0001', '品項', '', 10, '張', 10, 100, 報價單號, k.s FROM 報價作業 CROSS JOIN k;
 COMMIT;

@@ -1,33 +1,59 @@
-// The invoice listings in customer and in number order printed to PDF: 10,000, 100,000 and
-// 200,000 invoices of 500 customers, all in one range, copied by the report in slices of rowids
-// into its private file and printed from there; beside them the listing's query stepped through alone in one statement, every value
-// read, nothing printed. lock_ms is the longest that the run kept another connection from the
-// file's exclusive lock (LockProbe): about the longest a save on another workstation waits.
+// Every listing the program prints, on the large keyed database of largedb.h (LargeListing):
+// each printed as the clerk's button prints it (the check that it lists anything, the company's
+// name, the print to PDF through QUILLANE_PRINTER=pdf:FOLDER), once, in one process each:
+//   quillane_bench --benchmark_filter='LargeListing/customersDetailed$'
+// The time is the whole print (real time); lock_ms the longest that the print kept another
+// connection from the file's exclusive lock (LockProbe, which asks for it every 10 ms): about
+// the longest a save on another workstation waits; base_MB the process's peak before the print,
+// peak_MB after it; pages the pages of the PDF written. Among them the opening of an invoice
+// listing window (its first and last customers read), and a listing of an empty range (only the
+// check, "查無任何資料!"). The search panes' reads on the same database (the counts, the scroll to
+// the last row, the sorted first screens) are SearchCountLocksWorst and SearchScrollLocks of
+// scale_bench.cpp. Quotations: one and a month's range here; all of them (a page each) in
+// 報價列印_bench.cpp, whose 6,667 quotations make 100,005 printed rows.
 //
-// The deal listing (未成交明細表) of 100,000 open quotations and the other income listing of
-// 100,000 entries, each read by its report as it prints. For every listing peak_MB, the
-// process's peak after the run, should stay near base_MB, the peak before it, whatever the
-// rows. Run one per process to read its peak alone, e.g.
-// quillane_bench --benchmark_filter='InvoiceListingToPdf/byNumber/100000'
+// Beside them, on a database of their own, the invoice listings in customer and in number order
+// printed to PDF: 10,000, 100,000 and 200,000 invoices of 500 customers, all in one range, so that
+// the peak memory shows against the rows (it should stay near base_MB, whatever the rows); and
+// the listing's query stepped through alone in one statement, every value read, nothing printed.
+// Run one per process to read its peak alone, e.g.
+//   quillane_bench --benchmark_filter='InvoiceListingToPdf/byNumber/100000'
+#include "accounts/rpt備忘錄資料表.h"
+#include "accounts/rpt公告.h"
+#include "accounts/rpt其他收支明細表.h"
 #include "common/mod一般.h"
+#include "common/報表列印.h"
+#include "largedb.h"
+#include "listings/frm依客戶排發票明細.h"
+#include "listings/frm統一發票明細.h"
 #include "listings/rpt依單號排發票明細.h"
 #include "listings/rpt依客戶排發票明細.h"
 #include "listings/rpt營業額總表.h"
+#include "listings/發票清單查詢.h"
+#include "lockprobe.h"
+#include "masterdata/rpt品名名冊資料表.h"
 #include "masterdata/rpt客戶名冊資料表.h"
 #include "masterdata/rpt客戶名冊資料表_簡表.h"
-#include "listings/發票清單查詢.h"
-#include "platform/clock.h"
-#include "accounts/rpt其他收支明細表.h"
-#include "largedb.h"
-#include "lockprobe.h"
 #include "peakmemory.h"
+#include "platform/clock.h"
+#include "platform/settings.h"
+#include "quotations/rpt報價名冊資料表.h"
+#include "quotations/rpt已成交明細表.h"
 #include "quotations/rpt未成交明細表.h"
+#include "quotations/報價列印.h"
 #include "quotations/成交明細查詢.h"
+#include "support/dialogrecorder.h"
 #include "support/testdb.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -126,131 +152,144 @@ BENCHMARK_CAPTURE(InvoiceQueryLoop, byCustomer, 發票清單排序::依客戶)->
 BENCHMARK_CAPTURE(InvoiceQueryLoop, byNumber, 發票清單排序::依單號)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-constexpr int kListed = 100000;
-
-// 100,000 open quotations of March of year 113 and 100,000 other income entries, with the
-// customers and the company row.
-const TestDb& dealsAndEntries() {
-    static TestDb* db = [] {
-        auto* d = new TestDb;
-        auto c = d->open();
-        sqldb::Transaction t(*c);
-        addCompanyAndCustomers(*c);
-        sqldb::Statement deal(*c, "INSERT INTO 報價作業 (報價單號, 報價日期, 成交, 客戶代號, 印件名稱, 數量, 成交單價,"
-                                  " 成交總價, 聯絡電話) VALUES (?1, ?2, 'N', ?3, '型錄 A4 彩色', 1000, 1.5, 1500, '02-2222-3333')");
-        sqldb::Statement entry(*c, "INSERT INTO 其他收支資料 (單號, 日期, 內容, 現金金額, 支票金額, 支票號碼, 到期日, 付款人,"
-                                   " 付款銀行) VALUES (?1, '1130315', '雜支 文具', ?2, 0, 'AB123456', '1130415', '王大明', '台灣銀行')");
-        for (int i = 0; i < kListed; ++i) {
-            deal.bindAll({"Q" + digits(i, 8), "11303" + digits(1 + i % 28, 2), "C" + digits(i % kCustomers, 4)});
-            deal.step();
-            deal.reset();
-            entry.bindAll({"113" + digits(i, 7), 100 + i % 997});
-            entry.step();
-            entry.reset();
-        }
-        t.commit();
-        return d;
-    }();
-    return *db;
-}
-
-void DealListingToPdf(benchmark::State& state) {
-    資料庫連線字串 = dealsAndEntries().path();
-    const double base = peakMegabytes();
-    QTemporaryDir out;
-    int pages = 0;
-    LockProbe probe(dealsAndEntries().path(), dealsAndEntries().password());
-    for (auto _ : state) {
-        報表條件三起 = "1130301";
-        報表條件三迄 = "1130331";
-        rpt未成交明細表 r(成交明細查詢({{"1130301", "1130331"}, {"", ""}}, 成交別::未成交));
-        r.exportPdf(out.filePath("deals.pdf"));
-        state.PauseTiming();
-        pages = r.pageCount();
-        state.ResumeTiming();
-    }
-    reportMemory(state, base, pages, probe.stop());
-}
-BENCHMARK(DealListingToPdf)->Unit(benchmark::kSecond)->Iterations(1);
-
-void OtherIncomeListingToPdf(benchmark::State& state) {
-    資料庫連線字串 = dealsAndEntries().path();
-    const double base = peakMegabytes();
-    QTemporaryDir out;
-    int pages = 0;
-    LockProbe probe(dealsAndEntries().path(), dealsAndEntries().password());
-    for (auto _ : state) {
-        報表條件一起 = 全部列印碼;
-        rpt其他收支明細表 r;
-        r.exportPdf(out.filePath("entries.pdf"));
-        state.PauseTiming();
-        pages = r.pageCount();
-        state.ResumeTiming();
-    }
-    reportMemory(state, base, pages, probe.stop());
-}
-BENCHMARK(OtherIncomeListingToPdf)->Unit(benchmark::kSecond)->Iterations(1);
-
 }  // namespace
 
 namespace {
 
-// On the 1,000,000-invoice database: the listing by number of its first 150,000 numbers, date
-// boxes empty, and the listing by customer of the 150,000 invoices of three years, all
-// customers; each recorded as the report draws it, while LockProbe takes the file's exclusive
-// lock every 10 ms. lock_ms is the longest it waited.
-void LargeInvoiceListing(benchmark::State& state, 發票清單排序 order) {
-    const QString path = largedb::use();
-    const double base = peakMegabytes();
-    int texts = 0;
-    LockProbe probe(path, largedb::kPassword);
-    for (auto _ : state) {
-        std::unique_ptr<Report> r;
-        if (order == 發票清單排序::依客戶)
-            r = std::make_unique<rpt依客戶排發票明細>(
-                發票清單查詢({{"093-01-01", "095-12-31"}, {}, {"", ""}, true}, order));
-        else
-            r = std::make_unique<rpt依單號排發票明細>(
-                發票清單查詢({{"", ""}, 範圍{"AB00000000", "AB00149999"}, {"", ""}, true}, order));
-        texts = int(r->record().size());
-    }
-    reportMemory(state, base, 0, probe.stop());
-    state.counters["texts"] = texts;
-}
-BENCHMARK_CAPTURE(LargeInvoiceListing, byCustomer, 發票清單排序::依客戶)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(LargeInvoiceListing, byNumber, 發票清單排序::依單號)->Unit(benchmark::kSecond)->Iterations(1);
+// ---- Every listing on the large database ---------------------------------------------------
 
-// On the same database, the other listings that read a large table: the customer listing in
-// both forms (code boxes empty), the turnover summary of all periods, and one customer's
-// invoices over all dates by number. lock_ms as above.
-std::unique_ptr<Report> largeListing(int which) {
-    switch (which) {
-    case 0:
-    case 1:
-        報表條件一起 = "";
-        報表條件一迄 = "zzzzzzzzzz";
-        報表條件三起 = 報表條件三迄 = "";
-        if (which == 0) return std::make_unique<rpt客戶名冊資料表>();
-        return std::make_unique<rpt客戶名冊資料表_簡表>();
-    case 2: return std::make_unique<rpt營業額總表>(營業額查詢({"", ""}));
-    default:
-        return std::make_unique<rpt依單號排發票明細>(
-            發票清單查詢({{"", ""}, 範圍{"", ""}, {"C000123", "C000123"}, true}, 發票清單排序::依單號));
-    }
+struct LargePrint {
+    const char* name;
+    std::function<void()> print;
+    const char* message = nullptr;  // the one message the print shows, if any
+};
+
+// The report printed as every listing window prints it.
+std::function<void()> printed(std::function<std::unique_ptr<Report>()> make) {
+    return [make] { 檢查後列印報表(false, make); };
 }
 
-void LargeListing(benchmark::State& state, int which) {
-    const QString path = largedb::use();
-    const double base = peakMegabytes();
-    int texts = 0;
-    LockProbe probe(path, largedb::kPassword);
-    for (auto _ : state) texts = int(largeListing(which)->record().size());
-    reportMemory(state, base, 0, probe.stop());
-    state.counters["texts"] = texts;
+// Pair one of the criteria: every record, one record, or a range of keys.
+void 全部() {
+    報表條件一起 = 全部列印碼;
+    報表條件一迄.clear();
 }
-BENCHMARK_CAPTURE(LargeListing, customersDetailed, 0)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(LargeListing, customersBrief, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(LargeListing, turnover, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(LargeListing, oneCustomerByNumber, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+void 單筆(const QString& 代號) {
+    報表條件一起 = 單筆列印碼;
+    報表條件一迄 = 代號;
+}
+void 代號範圍(const QString& 起, const QString& 迄) {
+    報表條件一起 = 起;
+    報表條件一迄 = 迄;
+}
+
+// The customer listing of every customer (code, short name and address boxes empty).
+void 每個客戶() {
+    代號範圍("", "zzzzzzzzzz");
+    報表條件三起 = 報表條件三迄 = "";
+}
+
+std::unique_ptr<Report> 發票清單(發票清單條件 條件, 發票清單排序 排序) {
+    報表條件三起 = 條件.建檔日期.起;
+    報表條件三迄 = 條件.建檔日期.迄;
+    if (排序 == 發票清單排序::依客戶) return std::make_unique<rpt依客戶排發票明細>(發票清單查詢(條件, 排序));
+    return std::make_unique<rpt依單號排發票明細>(發票清單查詢(條件, 排序));
+}
+
+std::unique_ptr<Report> 成交明細(成交別 別) {
+    報表條件三起 = 報表條件三迄 = "";
+    const 報表查詢 q = 成交明細查詢({{"", ""}, {"", ""}}, 別);
+    if (別 == 成交別::未成交) return std::make_unique<rpt未成交明細表>(q);
+    return std::make_unique<rpt已成交明細表>(q);
+}
+
+const LargePrint kLargePrints[] = {
+    // 100,001 customers.
+    {"customersDetailed", printed([] { 每個客戶(); return std::make_unique<rpt客戶名冊資料表>(); })},
+    {"customersBrief", printed([] { 每個客戶(); return std::make_unique<rpt客戶名冊資料表_簡表>(); })},
+    // 150,000 of the 1,000,000 products by their codes, and one product.
+    {"productsRange", printed([] { 代號範圍("P0000000", "P0149999"); return std::make_unique<rpt品名名冊資料表>(); })},
+    {"oneProduct", printed([] { 單筆("P0765432"); return std::make_unique<rpt品名名冊資料表>(); })},
+    // 1,000 items; 2,000 memos; one announcement (a page each).
+    {"itemCatalogue", printed([] { 全部(); return std::make_unique<rpt報價名冊資料表>(); })},
+    {"memos", printed([] { 全部(); return std::make_unique<rpt備忘錄資料表>(); })},
+    {"oneAnnouncement", printed([] { 單筆("M00001234"); return std::make_unique<rpt公告>(); })},
+    // 100,000 entries.
+    {"otherIncome", printed([] { 全部(); return std::make_unique<rpt其他收支明細表>(); })},
+    // 100,000 open quotations, 20,000 deals, all dates and customers.
+    {"openDeals", printed([] { return 成交明細(成交別::未成交); })},
+    {"closedDeals", printed([] { return 成交明細(成交別::已成交); })},
+    // The 150,000 invoices of three years, all customers, by customer; the first 150,000
+    // numbers, date boxes empty, by number.
+    {"invoicesByCustomer",
+     printed([] { return 發票清單({{"093-01-01", "095-12-31"}, {}, {"", ""}, true}, 發票清單排序::依客戶); })},
+    {"invoicesByNumber",
+     printed([] { return 發票清單({{"", ""}, 範圍{"AB00000000", "AB00149999"}, {"", ""}, true}, 發票清單排序::依單號); })},
+    // One customer's ten invoices over all dates, by number; a range of numbers that holds none.
+    {"oneCustomerByNumber",
+     printed([] { return 發票清單({{"", ""}, 範圍{"", ""}, {"C000123", "C000123"}, true}, 發票清單排序::依單號); })},
+    {"emptyRangeByNumber",
+     printed([] { return 發票清單({{"", ""}, 範圍{"AC00000000", "AC99999999"}, {"", ""}, true}, 發票清單排序::依單號); }),
+     "查無任何資料!"},
+    // The 120 periods of the 1,000,000 invoices.
+    {"turnover", printed([] { return std::make_unique<rpt營業額總表>(營業額查詢({"", ""})); })},
+    // The last period's 30 books (7,500 lines, 300 sheets).
+    {"periodDetailList",
+     [] {
+         frm統一發票明細 w;
+         w.txt發票月份->setText("1121112");
+         w.列印報表(false);
+     }},
+    // One quotation; a month of them (500 quotations of three lines, a page each).
+    {"oneQuotation", [] { 列印報價單(報價列印範圍::單筆("Q00060000"), false); }},
+    {"quotationsRange", [] { 列印報價單({false, "Q00100000", "Q00100499"}, false); }},
+    // The invoice listing window opened: its first activation reads the first and last customer.
+    {"openInvoiceListingWindow",
+     [] {
+         frm依客戶排發票明細 w;
+         w.show();
+         w.activateWindow();
+         (void)QTest::qWaitForWindowActive(&w);
+         if (w.txt客戶代號[0]->text().isEmpty()) throw std::runtime_error("the customers were not read");
+     }},
+};
+
+// The pages of the PDF files in a folder.
+int pdfPages(const QString& folder) {
+    int pages = 0;
+    for (const QFileInfo& f : QDir(folder).entryInfoList({"*.pdf"}, QDir::Files)) {
+        QFile file(f.filePath());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray pdf = file.readAll();
+        pages += int(pdf.count("/Type /Page") - pdf.count("/Type /Pages"));
+    }
+    return pages;
+}
+
+void LargeListing(benchmark::State& state, const LargePrint& print) {
+    const QString path = largedb::use();
+    QTemporaryDir out;
+    settings::override(largedb::kPassword, QFileInfo(path).absolutePath(), "pdf:" + out.path());
+    DialogRecorder rec;
+    const double base = peakMegabytes();
+    LockProbe probe(path, largedb::kPassword);
+    try {
+        for (auto _ : state) print.print();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    reportMemory(state, base, pdfPages(out.path()), probe.stop());
+    const QStringList expected = print.message ? QStringList{print.message} : QStringList{};
+    if (rec.texts() != expected) state.SkipWithError(rec.texts().join(" | ").toStdString().c_str());
+}
+
+const bool kLargeRegistered = [] {
+    for (const LargePrint& p : kLargePrints)
+        benchmark::RegisterBenchmark((std::string("LargeListing/") + p.name).c_str(), LargeListing, p)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->UseRealTime();
+    return true;
+}();
 
 }  // namespace
