@@ -16,9 +16,10 @@ const QString kOrderBy = QStringLiteral(" ORDER BY ");
 const QString kSelect = QStringLiteral("SELECT ");
 
 // A walk of this many rows takes some tens of milliseconds where each row is read from the table
-// and its customer looked up (a save on another workstation waits no longer), and a walk of a
-// million rows takes fifty statements.
-std::atomic<int> sliceRowsValue = 20000;
+// and its customer looked up, and under 200 ms where those rows lie scattered over a million
+// invoices (a save on another workstation waits no longer); a walk of a million rows takes a
+// hundred statements.
+std::atomic<int> sliceRowsValue = 10000;
 
 // What a sorted query reads ahead through its walk beside the page asked for: the pages of a
 // scroll to the end each cost a whole walk.

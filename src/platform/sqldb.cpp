@@ -12,6 +12,7 @@
 #include <openssl/evp.h>
 #include <vector>
 #include <sqlcipher/sqlite3.h>
+#include <mutex>
 
 namespace sqldb {
 
@@ -181,6 +182,11 @@ QByteArray pageKey(const QString& password, const QByteArray& salt) {
 }
 
 Connection::Connection(const QString& path, const QString& key, Mode mode, const QString& saltOf) : path_(path) {
+    // No file of SQLite's is mapped into memory, before its first connection: a sort of many rows
+    // (a listing's private copy) would map its scratch file whole and the process grow with the
+    // rows; read through the page cache, memory stays flat.
+    static std::once_flag unmapped;
+    std::call_once(unmapped, [] { sqlite3_config(SQLITE_CONFIG_MMAP_SIZE, sqlite3_int64(0), sqlite3_int64(0)); });
     int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (mode == Mode::Create) flags |= SQLITE_OPEN_CREATE;
     const QByteArray file = path.toUtf8();
