@@ -69,7 +69,9 @@ std::runtime_error scratchFailure(const QString& cause) {
                                   .toStdString());
 }
 
-ScratchFile::ScratchFile() : key_(QUuid::createUuid().toString()) {
+ScratchFile::ScratchFile() : ScratchFile(QUuid::createUuid().toString()) {}
+
+ScratchFile::ScratchFile(const QString& key) : key_(key) {
     if (!folder_.isValid()) throw scratchFailure(folder_.errorString());
     // The folder is the owner's alone; the file too.
     path_ = folder_.filePath("list.db");

@@ -47,12 +47,14 @@ struct ListingSource {
     QString plainSql() const;
 };
 
-// A scratch database of this program's own: a keyed file (with a key of its own) in a folder
-// that only this account may enter, both removed with this object. One that cannot be made
-// throws scratchFailure().
+// A scratch database of this program's own: a keyed file (with a key of its own, or the key
+// given; empty: a plain file) in a folder that only this account may enter, both removed with
+// this object, so that no other account reads it or puts a file where its journal goes. One that
+// cannot be made throws scratchFailure().
 class ScratchFile {
 public:
     ScratchFile();
+    explicit ScratchFile(const QString& key);
     ~ScratchFile();
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
@@ -61,6 +63,7 @@ public:
     sqldb::Connection& connection() { return *connection_; }
     // Another connection to it: a report reads it as it reads the shared file.
     std::unique_ptr<sqldb::Connection> open() const;
+    QString path() const { return path_; }
 
 private:
     QTemporaryDir folder_;

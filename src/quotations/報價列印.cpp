@@ -9,7 +9,6 @@
 #include "platform/vb.h"
 #include "quotations/rpt報價單.h"
 
-#include <QDir>
 #include <stdexcept>
 
 namespace {
@@ -64,20 +63,12 @@ ListingSource 報價單來源(const 報價列印範圍& 範圍) {
     return s;
 }
 
-報價單列印列::報價單列印列(const QString& 密碼)
-    : 檔_(QDir(QDir::tempPath()).filePath("Quillane-報價單-XXXXXX.db")), 密碼_(密碼) {
-    // Closed again at once: SQLite opens it on its own, and a descriptor of this process closed
-    // later would drop SQLite's locks on the file.
-    if (!檔_.open()) throw scratchFailure(檔_.errorString());
-    檔_.close();
-}
+報價單列印列::報價單列印列(const QString& 密碼) : 檔_(密碼), 密碼_(密碼) {}
 
 const QString 報價單列印列::讀取語法 = "SELECT * FROM 列印列 ORDER BY rowid";
 const ListingSource 報價單列印列::來源{.table = "列印列"};
 
-std::unique_ptr<sqldb::Connection> 報價單列印列::開啟() const {
-    return std::make_unique<sqldb::Connection>(檔案(), 密碼_);
-}
+std::unique_ptr<sqldb::Connection> 報價單列印列::開啟() const { return 檔_.open(); }
 
 void 填入報價單列印列(sqldb::Connection& 連線, const 報價列印範圍& 範圍, 報價單列印列& 列) {
     ListingCopy 副本(連線, 報價單來源(範圍));

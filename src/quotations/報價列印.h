@@ -12,7 +12,6 @@
 #include "platform/sqldb.h"
 
 #include <QString>
-#include <QTemporaryFile>
 #include <memory>
 
 // The quotations of a run: all of them, or the numbers from 起 to 迄 (text comparison, both
@@ -26,15 +25,15 @@ struct 報價列印範圍 {
 // Lines printed on a page of a quotation.
 inline constexpr int k報價單每頁列數 = 15;
 
-// The rows of one run, as the view 報價單 gives them, in print order: kept in a scratch file in
-// the system's temporary folder, keyed with the database password, removed with this object.
+// The rows of one run, as the view 報價單 gives them, in print order: kept in a scratch file
+// (ScratchFile) keyed with the database password, removed with this object.
 class 報價單列印列 {
 public:
     explicit 報價單列印列(const QString& 密碼);
     報價單列印列(const 報價單列印列&) = delete;
     報價單列印列& operator=(const 報價單列印列&) = delete;
 
-    QString 檔案() const { return 檔_.fileName(); }
+    QString 檔案() const { return 檔_.path(); }
     QString 密碼() const { return 密碼_; }
     // How many rows the run has.
     qint64 列數 = 0;
@@ -45,7 +44,7 @@ public:
     static const ListingSource 來源;
 
 private:
-    QTemporaryFile 檔_;
+    ScratchFile 檔_;
     QString 密碼_;
 };
 

@@ -330,8 +330,9 @@ void 報表條件視窗外框::查詢客戶(int 索引) {
 }
 
 // Each customer box that holds text names a customer of the current data, by code or short
-// name, and then shows that customer; one that names none stops the print. An empty box is
-// an open end.
+// name (the first in the order of codes), and then shows that customer; one that names none
+// stops the print. An empty box is an open end. The customer of the code and the first of the
+// name are each read from their index alone, however many customers share the name.
 bool 報表條件視窗::確認客戶範圍() {
     try {
         BusyCursor busy;
@@ -343,8 +344,8 @@ bool 報表條件視窗::確認客戶範圍() {
                 continue;
             }
             const sqldb::Rows r = db->query(
-                "SELECT 客戶代號, 客戶簡稱 FROM 客戶資料 WHERE 客戶代號 = ?1 OR 客戶簡稱 = ?1"
-                " ORDER BY 客戶代號 LIMIT 1",
+                "SELECT 客戶代號, 客戶簡稱 FROM 客戶資料 WHERE 客戶代號 = ?1 UNION ALL SELECT * FROM (SELECT 客戶代號,"
+                " 客戶簡稱 FROM 客戶資料 WHERE 客戶簡稱 = ?1 ORDER BY 客戶代號 LIMIT 1) ORDER BY 1 LIMIT 1",
                 {text});
             if (r.empty()) {
                 busy.release();

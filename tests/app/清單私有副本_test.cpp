@@ -39,8 +39,8 @@ struct Listing {
 // Every print of the program, as a clerk reaches it: each work window the main window's menu
 // opens, and in it each report of its print pane over all its records (a record window's scope
 // 列印全部; a criteria window's range boxes emptied, open ends; its other boxes as they open),
-// handed over by its window's title with the press of its 列印.
-void forEachPrint(const std::function<void(const QString& window, const std::function<void()>& press)>& visit) {
+// handed over with its window and the press of its 列印.
+void forEachPrint(const std::function<void(QWidget* window, const std::function<void()>& press)>& visit) {
     EXPECT_EQ(處理登入人數(true), 處理結果::完成);  // as the login leaves it
     const QRegularExpression range("(_起|_末|\\(\\d\\))$");
     forEachWorkWindow([&](QWidget* w) {
@@ -52,10 +52,10 @@ void forEachPrint(const std::function<void(const QString& window, const std::fun
         if (!ssc列印) return;
         const auto press = [&] { clickOption(ssc列印); };
         const QList<QRadioButton*> reports = w->findChildren<QRadioButton*>(QRegularExpression("^sopt選擇報表"));
-        if (reports.isEmpty()) visit(w->windowTitle(), press);
+        if (reports.isEmpty()) visit(w, press);
         for (QRadioButton* r : reports) {
             clickOption(r);
-            visit(w->windowTitle(), press);
+            visit(w, press);
         }
     });
 }
@@ -70,8 +70,8 @@ QList<Listing> everyListing(const QString& shared) {
         if (QFileInfo(c.path()) == QFileInfo(shared)) out << Listing{window, s};
     });
     DialogRecorder rec;
-    forEachPrint([&](const QString& w, const std::function<void()>& press) {
-        window = w;
+    forEachPrint([&](QWidget* w, const std::function<void()>& press) {
+        window = w->windowTitle();
         const qsizetype first = out.size();
         StatementLog log(shared);
         press();
@@ -316,7 +316,8 @@ TEST_F(清單私有副本, APrintWhoseScratchFileCannotBeMadeSaysWhereAndLeavesN
     for (const QString& folder : folders) {
         DialogRecorder rec;
         int prints = 0;
-        forEachPrint([&](const QString& window, const std::function<void()>& press) {
+        forEachPrint([&](QWidget* w, const std::function<void()>& press) {
+            const QString window = w->windowTitle();
             SCOPED_TRACE((window + " / " + folder).toStdString());
             const qsizetype before = rec.messages.size();
             {
@@ -332,4 +333,31 @@ TEST_F(清單私有副本, APrintWhoseScratchFileCannotBeMadeSaysWhereAndLeavesN
         EXPECT_GT(prints, 10);
     }
     if (disk.mounted()) EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"filler"});
+}
+
+// A customer box that holds a short name which many customers share names the first of them by
+// its code: the print's check of the box reads that one customer, no more than a box holding the
+// code itself, however many customers share the name (120 are "客" here).
+TEST_F(清單私有副本, ACustomerBoxHoldingAShortNameThatManyShareReadsOneCustomer) {
+    fill(120);
+    SliceRows rows(4);
+    DialogRecorder rec;
+    int boxes = 0;
+    forEachPrint([&](QWidget* w, const std::function<void()>& press) {
+        auto* box = w->findChild<QLineEdit*>("txt客戶代號(0)");
+        if (!box) return;
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        ++boxes;
+        const auto longest = [&](const QString& text) {
+            box->setText(text);
+            StatementLog log(db.path());
+            press();
+            EXPECT_EQ(box->text(), "k0000");
+            return log.longest();
+        };
+        const auto [byCode, codeSteps] = longest("k0000");
+        const auto [byName, nameSteps] = longest("客");
+        EXPECT_LE(nameSteps, codeSteps) << byName.toStdString();
+    });
+    EXPECT_GE(boxes, 4);
 }

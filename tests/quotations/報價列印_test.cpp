@@ -9,8 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -255,7 +258,9 @@ TEST(報價列印, ASaveElsewhereBetweenSlicesNeverWaitsForTheRun) {
 }
 
 // A keyed database's run keeps its rows keyed: the run's file opens with the database password
-// only, holds the view's values as they are, and is gone once the run ends.
+// only, holds the view's values as they are, and is gone once the run ends. It lies in a folder
+// that only this account may enter, so that no other account can read it or put a file of its
+// own where the run's journal goes.
 TEST(報價列印, TheRunsScratchFileIsKeyedLikeTheDatabaseAndRemovedAfterwards) {
     TestDb db("金鑰");
     auto c = db.open();
@@ -264,6 +269,10 @@ TEST(報價列印, TheRunsScratchFileIsKeyedLikeTheDatabaseAndRemovedAfterwards)
     {
         報價單列印列 列(db.password());
         檔案 = 列.檔案();
+        struct stat 夾;
+        ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(檔案).path()).constData(), &夾), 0);
+        EXPECT_EQ(夾.st_uid, ::geteuid());
+        EXPECT_EQ(夾.st_mode & 07777, 0700u);
         填入報價單列印列(*c, 報價列印範圍::單筆("114050001"), 列);
         EXPECT_EQ(列.列數, 15);
         EXPECT_THROW(sqldb::Connection(檔案, ""), sqldb::Error);
@@ -274,6 +283,7 @@ TEST(報價列印, TheRunsScratchFileIsKeyedLikeTheDatabaseAndRemovedAfterwards)
         EXPECT_EQ(rows.rows[1][16], "2");
     }
     EXPECT_FALSE(QFile::exists(檔案));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(檔案).path()));
     // The database has nothing of the run attached any more.
     EXPECT_EQ(c->query("PRAGMA database_list").count(), 1);
 }
