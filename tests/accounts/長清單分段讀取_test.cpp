@@ -9,6 +9,7 @@
 #include "quotations/rpt已成交明細表.h"
 #include "quotations/rpt未成交明細表.h"
 #include "quotations/成交明細查詢.h"
+#include "support/guards.h"
 #include "support/listingtest.h"
 #include "support/statementlog.h"
 #include "support/workstation.h"
@@ -17,16 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The rowids a slice reads, put back afterwards.
-struct SliceRows {
-    explicit SliceRows(int rows) { ListingCopy::setSliceRows(rows); }
-    ~SliceRows() {
-        ListingCopy::setSliceRows(was);
-        ListingCopy::setBetweenSlices({});
-    }
-    const int was = ListingCopy::sliceRows();
-};
 
 // Every text drawn, one line each: page, item, text and rectangle.
 QStringList pagesOf(Report& r) {
@@ -121,10 +112,10 @@ TEST_F(LongListings, SlicesPrintWhatOneStatementPrints) {
         SCOPED_TRACE(l.what);
         QStringList whole;
         {
-            SliceRows one(1'000'000);
+            ListingSlices one(1'000'000);
             whole = pagesOf(*l.make());
         }
-        SliceRows seven(7);
+        ListingSlices seven(7);
         StatementLog log;
         const QStringList sliced = pagesOf(*l.make());
         EXPECT_GT(log.statements.filter(".rowid BETWEEN ? AND ?").size(), 20);
@@ -151,10 +142,10 @@ TEST_F(LongListings, AnotherWorkstationSavesWhileTheListingsPrint) {
         SCOPED_TRACE(l.what);
         QStringList whole;
         {
-            SliceRows one(1'000'000);
+            ListingSlices one(1'000'000);
             whole = pagesOf(*l.make());
         }
-        SliceRows slices(50);
+        ListingSlices slices(50);
         ListingCopy::setBetweenSlices(save);
         std::unique_ptr<Report> r = l.make();
         r->detail().onFormat = [format = r->detail().onFormat, &save, rows = 0]() mutable {

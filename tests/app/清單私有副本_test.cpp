@@ -5,6 +5,7 @@
 // shared file walks more than its slice.
 #include "app/登入人數.h"
 #include "common/mod一般.h"
+#include "support/guards.h"
 #include "support/clerkinput.h"
 #include "support/dialogrecorder.h"
 #include "support/listingtest.h"
@@ -132,15 +133,6 @@ const QHash<QString, Changes> kChanges = {
       " VALUES (printf('NW%06d', ?1), '113-03-01', '1130304', 'a01', 'N', 1, 1, 2)"}},
 };
 
-struct SliceRows {
-    explicit SliceRows(int rows) { ListingCopy::setSliceRows(rows); }
-    ~SliceRows() {
-        ListingCopy::setSliceRows(was);
-        ListingCopy::setBetweenSlices({});
-    }
-    const int was = ListingCopy::sliceRows();
-};
-
 sqldb::Rows rowsOf(ListingCopy& copy) {
     sqldb::Rows out;
     out.columns = copy.columns();
@@ -203,7 +195,7 @@ protected:
 TEST_F(清單私有副本, EveryListingCopiesWhatOneStatementGivesInBoundedSlices) {
     fill(120);
     const QList<Listing> listings = [&] {
-        SliceRows rows(4);
+        ListingSlices rows(4);
         return everyListing(db.path());
     }();
     QSet<QString> windows;
@@ -216,7 +208,7 @@ TEST_F(清單私有副本, EveryListingCopiesWhatOneStatementGivesInBoundedSlice
 
         // The walk of the whole table at once, and of a slice of 4 rowids.
         auto stepsOf = [&](int slice) {
-            SliceRows rows(slice);
+            ListingSlices rows(slice);
             auto shared = db.open();
             VmSteps steps(*shared);
             ListingCopy copy(*shared, source);
@@ -266,7 +258,7 @@ TEST_F(清單私有副本, RowsChangedBetweenSlicesListOnce) {
         const sqldb::Rows atStart = other->query(source.plainSql(), source.params);
         for (const QVariantList& r : atStart.rows) before << identity(atStart, r);
         const int first = slices;
-        SliceRows rows(5);
+        ListingSlices rows(5);
         ListingCopy::setBetweenSlices([&] {
             ++slices;
             sqldb::Transaction t(*other);
@@ -340,7 +332,7 @@ TEST_F(清單私有副本, APrintWhoseScratchFileCannotBeMadeSaysWhereAndLeavesN
 // code itself, however many customers share the name (120 are "客" here).
 TEST_F(清單私有副本, ACustomerBoxHoldingAShortNameThatManyShareReadsOneCustomer) {
     fill(120);
-    SliceRows rows(4);
+    ListingSlices rows(4);
     DialogRecorder rec;
     int boxes = 0;
     forEachPrint([&](QWidget* w, const std::function<void()>& press) {

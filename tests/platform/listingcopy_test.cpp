@@ -2,6 +2,7 @@
 // their rowids lie, whatever is deleted or added while it reads, each row there from its start to
 // its end is copied once.
 #include "platform/listingcopy.h"
+#include "support/guards.h"
 #include "support/testdb.h"
 
 #include <QSet>
@@ -10,16 +11,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The slice's size for one test; no hook between slices afterwards.
-struct Slices {
-    explicit Slices(int rows) { ListingCopy::setSliceRows(rows); }
-    ~Slices() {
-        ListingCopy::setSliceRows(was);
-        ListingCopy::setBetweenSlices({});
-    }
-    const int was = ListingCopy::sliceRows();
-};
 
 QList<qint64> copied(sqldb::Connection& c) {
     ListingCopy copy(c, {.table = "t", .columns = {"rowid AS id"}, .order = {"id"}});
@@ -53,7 +44,7 @@ TEST(ListingCopy, EveryRowOnceWhereverItsRowidLies) {
         for (qint64 id : rowids) c->exec("INSERT INTO t (rowid, v) VALUES (?1, 1)", {id});
         for (int slice : {1, 4, 1000}) {
             SCOPED_TRACE(QString("%1 rows, slice %2").arg(rowids.size()).arg(slice).toStdString());
-            Slices s(slice);
+            ListingSlices s(slice);
             int slices = 0;
             // A copy that would go on for ever stops.
             ListingCopy::setBetweenSlices([&] {
@@ -78,7 +69,7 @@ TEST(ListingCopy, TheHighestRowDeletedAndRowsAddedWhileItReads) {
         c->script("DELETE FROM t WHERE v > 9;"
                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9)"
                   " INSERT OR IGNORE INTO t SELECT i FROM n;");
-        Slices s(slice);
+        ListingSlices s(slice);
         int slices = 0;
         ListingCopy::setBetweenSlices([&] {
             if (++slices > 100) throw std::runtime_error("the copy goes on");

@@ -3,6 +3,7 @@
 // the environment): what a test changes comes back when its guard goes, however the test ends.
 #include "common/mod一般.h"
 #include "platform/clock.h"
+#include "platform/listingcopy.h"
 #include "platform/pagedquery.h"
 
 #include <QByteArray>
@@ -78,6 +79,22 @@ public:
 
 private:
     int saved_ = sqldb::PagedQuery::sliceRows();
+};
+
+// The rowids that a slice of a listing's copy covers, for one test; no hook between slices
+// afterwards.
+class ListingSlices {
+public:
+    explicit ListingSlices(int rows) { ListingCopy::setSliceRows(rows); }
+    ~ListingSlices() {
+        ListingCopy::setSliceRows(saved_);
+        ListingCopy::setBetweenSlices({});
+    }
+    ListingSlices(const ListingSlices&) = delete;
+    ListingSlices& operator=(const ListingSlices&) = delete;
+
+private:
+    int saved_ = ListingCopy::sliceRows();
 };
 
 // Sees every statement of the paged queries (of any thread) while it lives: how many ran, the
