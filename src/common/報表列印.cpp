@@ -26,7 +26,7 @@ void 檢查後列印報表(bool 預覽, const std::function<std::unique_ptr<Repo
         if (預覽) report->preview();
         else report->print(true);
     } catch (const std::exception& e) {
-        dialogs::message(列印錯誤說明(e), dialogs::Buttons::Ok, dialogs::Icon::Critical, "印表錯誤");
+        顯示列印錯誤("印表錯誤", e);
     }
 }
 
@@ -35,4 +35,8 @@ QString 列印錯誤說明(const std::exception& e) {
     if (!d || d->kind() != sqldb::Error::Kind::DiskFull) return 錯誤說明(e);
     return QString("暫存資料夾 %1 的磁碟空間已滿，無法列印。\n(%2)")
         .arg(QDir::toNativeSeparators(QDir::tempPath()), d->summary());
+}
+
+void 顯示列印錯誤(const QString& title, const std::exception& e) {
+    dialogs::message(列印錯誤說明(e), dialogs::Buttons::Ok, dialogs::Icon::Critical, title);
 }

@@ -19,3 +19,5 @@ void 檢查後列印報表(bool 預覽, const std::function<std::unique_ptr<Repo
 // What a failed print tells the clerk (錯誤說明): a print writes nothing in the database, only
 // its scratch files in the temporary folder, so a full disk is that folder's.
 QString 列印錯誤說明(const std::exception& e);
+// Shows 列印錯誤說明 of a failed print under the title, as 顯示錯誤 shows the database's.
+void 顯示列印錯誤(const QString& title, const std::exception& e);

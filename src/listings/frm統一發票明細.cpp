@@ -51,7 +51,7 @@ void frm統一發票明細::列印報表(bool 預覽) {
         BusyCursor busy;
         結果 = 產生發票明細資料(*動作連線(), txt發票月份->text(), txt發票號碼->text(), 資料);
     } catch (const std::exception& e) {
-        dialogs::message(列印錯誤說明(e), dialogs::Buttons::Ok, dialogs::Icon::Critical, "查詢錯誤");
+        顯示列印錯誤("查詢錯誤", e);
     }
     if (結果 == 處理結果::查無資料) dialogs::info("查無任何符合資料!", "訊息");
     if (結果 != 處理結果::完成) return;
@@ -65,6 +65,6 @@ void frm統一發票明細::列印報表(bool 預覽) {
         if (預覽) 報表.preview();
         else 報表.print(true);
     } catch (const std::exception& e) {
-        dialogs::message(列印錯誤說明(e), dialogs::Buttons::Ok, dialogs::Icon::Critical, "錯誤");
+        顯示列印錯誤("錯誤", e);
     }
 }

@@ -9,10 +9,10 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <mutex>
 #include <openssl/evp.h>
 #include <vector>
 #include <sqlcipher/sqlite3.h>
-#include <mutex>
 
 namespace sqldb {
 
